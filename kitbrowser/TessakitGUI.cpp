@@ -1,0 +1,8 @@
+#include "TessakitGUI.h"
+
+namespace TessakitGUI {
+QString frameworkVersion()
+{
+    return QStringLiteral("0.1");
+}
+}  // namespace TessakitGUI

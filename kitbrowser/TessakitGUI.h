@@ -1,0 +1,7 @@
+#pragma once
+// TessakitGUI: the kit browser framework.
+#include <QString>
+
+namespace TessakitGUI {
+QString frameworkVersion();
+}

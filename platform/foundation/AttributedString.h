@@ -1,0 +1,65 @@
+#pragma once
+// Styled text as a plain value: the characters and runs of attributes over them. It is what the archiver
+// stores and what the text system turns into and out of a QTextDocument. Attribute keys and value types:
+//   Font                "Font"           QFont (family, point size, weight, italic)
+//   Foreground colour   "Color"          QColor
+//   Background colour   "BackgroundColor" QColor
+//   Kerning             "Kern"           double (points)
+//   Underline           "Underline"      int (0 none, 1 single)
+//   Strikethrough       "Strikethrough"  int
+//   Baseline offset     "BaselineOffset" double
+//   Superscript         "Superscript"    int
+//   Paragraph settings  "ParagraphStyle" QVariantMap: "alignment" int (0 left, 1 right, 2 centre,
+//                       3 justified, 4 natural), "lineSpacing", "paragraphSpacing", "paragraphSpacingBefore",
+//                       "headIndent", "tailIndent", "firstLineHeadIndent", "lineHeightMultiple",
+//                       "minimumLineHeight", "maximumLineHeight" (doubles), "baseWritingDirection" int
+//                       (-1 natural, 0 left to right, 1 right to left), "tabStops" list of doubles
+//   Merge field         "ASMergeField"   QVariantMap (the field dictionary)
+// Other keys are carried unchanged.
+#include <QList>
+#include <QMetaType>
+#include <QString>
+#include <QVariantMap>
+
+class AttributedString
+{
+public:
+    struct Run {
+        qsizetype location = 0;
+        qsizetype length = 0;
+        QVariantMap attributes;
+        bool operator==(const Run &other) const;
+    };
+
+    AttributedString() = default;
+    explicit AttributedString(const QString &text, const QVariantMap &attributes = {});
+
+    const QString &string() const { return m_string; }
+    qsizetype length() const { return m_string.size(); }
+    bool isEmpty() const { return m_string.isEmpty(); }
+
+    // Runs cover the whole string, in order, without gaps; neighbours with equal attributes are merged.
+    const QList<Run> &runs() const { return m_runs; }
+    QVariantMap attributesAt(qsizetype index, qsizetype *effectiveLocation = nullptr,
+                             qsizetype *effectiveLength = nullptr) const;
+    QVariant attributeAt(const QString &name, qsizetype index) const;
+
+    void setAttributes(const QVariantMap &attributes, qsizetype location, qsizetype length);
+    void addAttribute(const QString &name, const QVariant &value, qsizetype location, qsizetype length);
+    void removeAttribute(const QString &name, qsizetype location, qsizetype length);
+    void replaceCharacters(qsizetype location, qsizetype length, const QString &text);  // takes the attributes before
+    void append(const AttributedString &other);
+    AttributedString substring(qsizetype location, qsizetype length) const;
+
+    // Builds from runs as stored; false when the runs do not exactly tile the string.
+    static bool fromRuns(const QString &text, const QList<Run> &runs, AttributedString *out);
+
+    bool operator==(const AttributedString &other) const;
+    bool operator!=(const AttributedString &other) const { return !(*this == other); }
+
+private:
+    QString m_string;
+    QList<Run> m_runs;
+    void normalize();
+};
+Q_DECLARE_METATYPE(AttributedString)

@@ -1,0 +1,58 @@
+#include "TempHome.h"
+
+
+#include <QDir>
+
+namespace {
+const char *const kVariables[] = {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME",
+                                  "XDG_STATE_HOME", "XDG_RUNTIME_DIR", "XDG_DOCUMENTS_DIR"};
+}
+
+TempHome::TempHome() : m_dir(QDir::tempPath() + QStringLiteral("/albumora-test-home-XXXXXX"))
+{
+    const QString root = m_dir.path();
+    for (const char *name : kVariables)
+        m_saved[name] = {qEnvironmentVariableIsSet(name), qgetenv(name)};
+    const std::pair<const char *, QString> folders[] = {
+        {"HOME", root},
+        {"XDG_CONFIG_HOME", root + QStringLiteral("/.config")},
+        {"XDG_DATA_HOME", root + QStringLiteral("/.local/share")},
+        {"XDG_CACHE_HOME", root + QStringLiteral("/.cache")},
+        {"XDG_STATE_HOME", root + QStringLiteral("/.local/state")},
+        {"XDG_RUNTIME_DIR", root + QStringLiteral("/.runtime")},
+        {"XDG_DOCUMENTS_DIR", root + QStringLiteral("/Documents")},
+    };
+    for (const auto &[name, folder] : folders) {
+        QDir().mkpath(folder);
+        qputenv(name, folder.toLocal8Bit());
+    }
+    QFile::setPermissions(root + QStringLiteral("/.runtime"),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+TempHome::~TempHome()
+{
+    for (const auto &[name, saved] : m_saved) {
+        if (saved.first)
+            qputenv(name.constData(), saved.second);
+        else
+            qunsetenv(name.constData());
+    }
+}
+
+void TempHomeTest::SetUp()
+{
+    m_home = std::make_unique<TempHome>();
+    ASSERT_TRUE(m_home->isValid());
+}
+
+void TempHomeTest::TearDown()
+{
+    m_home.reset();
+}
+
+QString testDataPath(const QString &name)
+{
+    const QString root = QStringLiteral(ALBUMORA_TEST_DATA);
+    return name.isEmpty() ? root : root + QLatin1Char('/') + name;
+}
