@@ -1,0 +1,445 @@
+#include "ASDocument.h"
+
+#include "ASGlobals.h"
+#include "ASWindowController.h"
+#include "Beep.h"
+#include "LocalizedString.h"
+#include "NotificationCenter.h"
+#include "StringForms.h"
+#include "UndoManager.h"
+
+#include <QPageSize>
+#include <QTimer>
+
+const QString ASDocument::RedrawGraphicViewsNotification = QStringLiteral("ASRedrawGraphicViews");
+const QString ASDocument::AutoRecoverIntervalChangedNotification = QStringLiteral("ASAutoRecoverIntervalChanged");
+const QString ASDocument::ImageQualityChangedNotification = QStringLiteral("ASImageQualityChanged");
+
+namespace {
+const QString kFormatType = QStringLiteral("Albumora Format");
+const QString kPageTemplateType = QStringLiteral("Albumora Page Template");
+const QString kSmartPageTemplateType = QStringLiteral("Albumora Smart Page Template");
+} // namespace
+
+QString ASDocument::documentTypeStringForExtension(const QString &extension)
+{
+    static const QList<QPair<QString, QString>> table{
+        {QStringLiteral("albumora"), kFormatType},
+        {QStringLiteral("albumoraa"), QStringLiteral("Albumora Album Format")},
+        {QStringLiteral("albumorapt"), kPageTemplateType},
+        {QStringLiteral("albumoraat"), QStringLiteral("Albumora Album Template")},
+        {QStringLiteral("albumorasp"), kSmartPageTemplateType},
+        {QStringLiteral("albumorasa"), QStringLiteral("Albumora Smart Album Template")},
+        {QStringLiteral("albumoratl"), QStringLiteral("Albumora Template Library")},
+    };
+    for (const auto &entry : table)
+        if (entry.first == extension)
+            return entry.second;
+    return kFormatType;
+}
+
+QString ASDocument::docExtensionForSelectedCardType()
+{
+    return QStringLiteral("albumora");
+}
+
+bool ASDocument::isPageDocumentType(const QString &typeName)
+{
+    return typeName == kFormatType || typeName == kPageTemplateType || typeName == kSmartPageTemplateType;
+}
+
+QSizeF ASDocument::defaultPaperSize()
+{
+    // The paper every new page starts from; "paperSize" below names it.
+    return QPageSize(QPageSize::Letter).size(QPageSize::Point);
+}
+
+QVariantMap ASDocument::defaultDimensionInfo()
+{
+    const QSizeF paper = defaultPaperSize();
+    return QVariantMap{
+        {QStringLiteral("pageWidth"), paper.width()},
+        {QStringLiteral("pageHeight"), paper.height()},
+        {QStringLiteral("documentType"), 1},
+        {QStringLiteral("labelWidth"), 252.0},
+        {QStringLiteral("labelHeight"), 144.0},
+        {QStringLiteral("numRows"), 5},
+        {QStringLiteral("numColumns"), 2},
+        {QStringLiteral("topMargin"), 36.0},
+        {QStringLiteral("leftMargin"), 54.0},
+        {QStringLiteral("hLabelSpace"), 0.0},
+        {QStringLiteral("vLabelSpace"), 0.0},
+        {QStringLiteral("labelDirection"), 1},
+        {QStringLiteral("startLabel"), 1},
+        {QStringLiteral("labelType"), 1},
+        {QStringLiteral("paperSize"), QStringLiteral("Letter")},
+        {QStringLiteral("paperCode"), QStringLiteral("0")},
+        {QStringLiteral("paperManufacturer"), QStringLiteral("ZEMRA")},
+        {QStringLiteral("outerDiameter"), 0.0},
+        {QStringLiteral("innerDiameter"), 0.0},
+        {QStringLiteral("cornerRadius"), 0.0},
+    };
+}
+
+ASDocument::ASDocument(QObject *parent)
+    : Document(parent),
+      m_dimensionInfo(defaultDimensionInfo()),
+      m_graphics{Layers{GraphicList(), GraphicList()}},
+      m_layerNameArray{LocalizedString(QStringLiteral("Background"), QStringLiteral("Miscellaneous")),
+                       LocalizedString(QStringLiteral("Foreground"), QStringLiteral("Miscellaneous"))},
+      m_layerVisibilityArray{true, true}
+{
+}
+
+ASDocument::~ASDocument()
+{
+    // Drop the undo stack while this document still exists: its closures hold graphics, and a
+    // graphic must never outlive its document still pointing at it.
+    undoManager()->removeAllActions();
+    NotificationCenter::defaultCenter().removeObserver(this);
+    detachGraphics();
+}
+
+void ASDocument::detachGraphics()
+{
+    for (const Layers &layers : std::as_const(m_graphics))
+        for (const GraphicList &layer : layers)
+            for (const GraphicPtr &graphic : layer)
+                detachGraphic(graphic);
+}
+
+// ---- Lifecycle and opening
+
+bool ASDocument::initWithContentsOfFile(const QString &path, const QString &typeName, QString *error)
+{
+    if (!ASSharedWindowController) {
+        // Launch has not finished: the main window opens the path once its library has loaded.
+        ASPendingOpenFilePath = path;
+        m_closeThisDocument = true;
+    } else if (!ASSharedWindowController->continueOpeningDocument(path)) {
+        m_closeThisDocument = true;
+    }
+    const bool ok = Document::initWithContentsOfFile(path, typeName, error);
+    if (ok && !m_closeThisDocument)
+        m_openedExistingFile = true;
+    return ok;
+}
+
+bool ASDocument::readFromFile(const QString &path, const QString &typeName, QString *error)
+{
+    if (m_closeThisDocument)
+        return true;  // never shown, so nothing is read
+    if (!isPageDocumentType(typeName)) {
+        if (error)
+            *error = QStringLiteral("\"%1\" is not a page.").arg(path);
+        return false;
+    }
+    return readPackage(path, typeName, error);
+}
+
+void ASDocument::makeWindowControllers()
+{
+    if (m_closeThisDocument) {
+        close();
+        return;
+    }
+    // The document owns the controller it makes for itself; one that attaches itself stays its own.
+    auto *controller = new ASWindowController(this);
+    controller->setDocument(this);
+}
+
+ASWindowController *ASDocument::windowController() const
+{
+    for (QObject *object : windowControllers())
+        if (auto *controller = qobject_cast<ASWindowController *>(object))
+            return controller;
+    return nullptr;
+}
+
+QList<ASWindowController *> ASDocument::pageWindowControllers() const
+{
+    QList<ASWindowController *> list;
+    for (QObject *object : windowControllers())
+        if (auto *controller = qobject_cast<ASWindowController *>(object))
+            list.append(controller);
+    return list;
+}
+
+QWidget *ASDocument::appropriateWindowForDocModalOperations() const
+{
+    for (ASWindowController *controller : pageWindowControllers())
+        if (QWidget *window = controller->window())
+            return window;
+    return nullptr;
+}
+
+void ASDocument::close()
+{
+    removeRetainers();
+    Document::close();
+}
+
+void ASDocument::removeRetainers()
+{
+    if (m_saveTempFileTimer)
+        m_saveTempFileTimer->stop();
+    undoManager()->removeAllActionsWithTarget(this);
+    NotificationCenter::defaultCenter().removeObserver(this);
+}
+
+// ---- Pages
+
+ASDocument::Layers ASDocument::graphicsOnPage(int page) const
+{
+    return hasPage(page) ? m_graphics.at(page) : Layers();
+}
+
+void ASDocument::addPageWithGraphics(const Layers &layers)
+{
+    m_graphics.append(layers);
+}
+
+void ASDocument::insertPageWithGraphics(const Layers &layers, int index)
+{
+    if (index < 0 || index > m_graphics.size()) {
+        Beep();
+        return;
+    }
+    m_graphics.insert(index, layers);
+}
+
+void ASDocument::removePageAtIndex(int index)
+{
+    if (!hasPage(index)) {
+        Beep();
+        return;
+    }
+    m_graphics.removeAt(index);
+}
+
+// ---- Redraw
+
+void ASDocument::invalidateGraphic(ASGraphic *graphic)
+{
+    if (!graphic)
+        return;
+    for (int page = 0; page < m_graphics.size(); ++page) {
+        const Layers &layers = m_graphics.at(page);
+        for (int layer = 0; layer < layers.size(); ++layer)
+            for (const GraphicPtr &candidate : layers.at(layer))
+                if (candidate.get() == graphic) {
+                    invalidateGraphic(graphic, layer, page);
+                    return;
+                }
+    }
+}
+
+void ASDocument::invalidateGraphic(ASGraphic *graphic, int, int page)
+{
+    for (ASWindowController *controller : pageWindowControllers())
+        controller->invalidateGraphic(graphic, page);
+}
+
+// ---- Layers
+
+QString ASDocument::layerNameAtIndex(int index) const
+{
+    return m_layerNameArray.value(index);
+}
+
+bool ASDocument::layerAtIndexIsVisible(int index)
+{
+    if (index < 0)
+        return true;
+    if (index >= m_layerVisibilityArray.size()) {
+        // A page with more layers than names: name one more, however far past the end the index is.
+        m_layerVisibilityArray.append(true);
+        m_layerNameArray.append(QStringLiteral("New Layer"));
+        return true;
+    }
+    return m_layerVisibilityArray.at(index);
+}
+
+void ASDocument::setSelectedLayerIndex(int index)
+{
+    const qint64 old = m_selectedLayerIndex;
+    registerUndo([this, old] { setSelectedLayerIndex(int(old)); });
+    m_selectedLayerIndex = index;
+}
+
+void ASDocument::showLayerAtIndex(int index, bool show)
+{
+    if (index < 0 || index >= m_layerVisibilityArray.size()) {
+        Beep();
+        return;
+    }
+    const bool old = m_layerVisibilityArray.at(index);
+    registerUndo([this, index, old] { showLayerAtIndex(index, old); });
+    m_layerVisibilityArray[index] = show;
+    NotificationCenter::defaultCenter().postNotification(RedrawGraphicViewsNotification, this);
+}
+
+void ASDocument::replaceLayerNameAtIndex(int index, const QString &name)
+{
+    if (index < 0 || index >= m_layerNameArray.size()) {
+        Beep();
+        return;
+    }
+    const QString old = m_layerNameArray.at(index);
+    registerUndo([this, index, old] { replaceLayerNameAtIndex(index, old); });
+    m_layerNameArray[index] = name;
+}
+
+void ASDocument::insertLayerWithName(const QString &name, int index)
+{
+    if (index < 0 || index > layerCount()) {
+        Beep();
+        return;
+    }
+    m_layerNameArray.insert(index, name);
+    m_layerVisibilityArray.insert(qMin<qsizetype>(index, m_layerVisibilityArray.size()), true);
+    for (Layers &layers : m_graphics) {
+        // A page short of layers gets the missing ones first, so the new layer lands at its index.
+        while (layers.size() < index)
+            layers.append(GraphicList());
+        layers.insert(index, GraphicList());
+    }
+}
+
+void ASDocument::deleteLayerAtIndex(int index)
+{
+    if (!validLayer(index)) {
+        Beep();
+        return;
+    }
+    for (Layers &layers : m_graphics)
+        if (index < layers.size()) {
+            for (const GraphicPtr &graphic : std::as_const(layers[index]))
+                detachGraphic(graphic);
+            layers.removeAt(index);
+        }
+    m_layerNameArray.removeAt(index);
+    if (index < m_layerVisibilityArray.size())
+        m_layerVisibilityArray.removeAt(index);
+}
+
+void ASDocument::moveLayerAtIndex(int from, int to)
+{
+    if (!validLayer(from) || !validLayer(to)) {
+        Beep();
+        return;
+    }
+    if (from == to)
+        return;
+    // Taking the layer out and putting it back so it ends at index `to`.
+    for (Layers &layers : m_graphics)
+        if (from < layers.size() && to < layers.size())
+            layers.move(from, to);
+    m_layerNameArray.move(from, to);
+    if (from < m_layerVisibilityArray.size() && to < m_layerVisibilityArray.size())
+        m_layerVisibilityArray.move(from, to);
+}
+
+// ---- Sizes
+
+int ASDocument::dimensionType() const
+{
+    return intValue(m_dimensionInfo.value(QStringLiteral("documentType")));
+}
+
+void ASDocument::setDimensionInfo(const QVariantMap &info)
+{
+    const QVariantMap old = m_dimensionInfo;
+    registerUndo([this, old] { setDimensionInfo(old); });
+    m_dimensionInfo = info;
+    undoManager()->setActionName(LocalizedString(QStringLiteral("Change Dimensions"), QStringLiteral("UndoStrings")));
+    for (ASWindowController *controller : pageWindowControllers())
+        controller->setupForDocument();
+}
+
+QSizeF ASDocument::documentSize() const
+{
+    return QSizeF(floatValue(m_dimensionInfo.value(QStringLiteral("pageWidth"))),
+                  floatValue(m_dimensionInfo.value(QStringLiteral("pageHeight"))));
+}
+
+QSizeF ASDocument::editableDocumentSize() const
+{
+    if (dimensionType() == 1)
+        return QSizeF(floatValue(m_dimensionInfo.value(QStringLiteral("labelWidth"))),
+                      floatValue(m_dimensionInfo.value(QStringLiteral("labelHeight"))));
+    return documentSize();
+}
+
+// ---- Change tracking
+
+void ASDocument::updateChangeCount(int kind)
+{
+    if (kind == ChangeDone && !m_documentWasReallyChanged) {
+        // A change of selection alone is recorded for undo but does not make the page edited.
+        const QString selectionChange = LocalizedString(QStringLiteral("Selection Change"), QStringLiteral("UndoStrings"));
+        if (undoManager()->undoActionName() != selectionChange) {
+            m_documentWasReallyChanged = true;
+            if (ASWindowController *controller = windowController())
+                controller->clearSlideshow();
+        }
+    } else if (kind == ChangeCleared) {
+        undoManager()->removeAllActions();
+        m_documentWasReallyChanged = false;
+    }
+    if (kind != ChangeCleared)
+        m_temporaryFileIsDirty = true;
+    Document::updateChangeCount(kind);
+}
+
+bool ASDocument::isDocumentEdited() const
+{
+    return Document::isDocumentEdited() && m_documentWasReallyChanged;
+}
+
+void ASDocument::resetChangeCount()
+{
+    updateChangeCount(ChangeCleared);
+}
+
+void ASDocument::resetThenSetChangeCount()
+{
+    updateChangeCount(ChangeCleared);
+    updateChangeCount(ChangeDone);
+}
+
+void ASDocument::setLabelRepeatCount(qint64 count)
+{
+    m_labelRepeatCount = count;
+    updateChangeCount(ChangeDone);
+}
+
+// ---- Menu and document-base overrides
+
+bool ASDocument::validateMenuItem(const MenuItem &item) const
+{
+    if (item.action == QLatin1String("saveDocument:"))
+        return fileName().isEmpty() || isDocumentEdited();
+    if (item.action == QLatin1String("revertDocumentToSaved:"))
+        return !fileName().isEmpty() && isDocumentEdited();
+    return Document::validateMenuItem(item);
+}
+
+void ASDocument::saveDocument(QObject *sender)
+{
+    if (m_printing)
+        return;
+    Document::saveDocument(sender);
+}
+
+void ASDocument::saveDocumentAs(QObject *)
+{
+    Document::saveDocumentAs(nullptr);
+}
+
+// ---- Undo
+
+void ASDocument::registerUndo(std::function<void()> action)
+{
+    undoManager()->registerUndo(this, std::move(action));
+}

@@ -1,0 +1,245 @@
+#pragma once
+// One page of an album in memory: the graphics tree (pages → layers → graphics front to back), the
+// page's document-wide layers, its dimensions, background and author record, and the bookkeeping that
+// ties it to the main window. Every graphic edit registers its inverse on the undo manager.
+#include "Document.h"
+#include "GraphicPtr.h"
+
+#include <QByteArray>
+#include <QColor>
+#include <QImage>
+#include <QList>
+#include <QRectF>
+#include <QSet>
+#include <QSizeF>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+
+#include <functional>
+
+class ASGraphic;
+class ASWindowController;
+class QTimer;
+class QWidget;
+class QTextDocument;
+class QTextLayout;
+
+class ASDocument : public Document
+{
+    Q_OBJECT
+public:
+    using Layers = QList<GraphicList>;        // one page: its layers, back to front
+    using GraphicsTree = QList<Layers>;       // every page
+
+    // The names of the page file types, and the extension of each.
+    static QString documentTypeStringForExtension(const QString &extension);
+    static QString docExtensionForSelectedCardType();
+    static bool isPageDocumentType(const QString &typeName);
+    static QVariantMap defaultDimensionInfo();
+    // The paper a new page is sized to.
+    static QSizeF defaultPaperSize();
+
+    explicit ASDocument(QObject *parent = nullptr);
+    ~ASDocument() override;
+
+    // Lifecycle and opening.
+    bool initWithContentsOfFile(const QString &path, const QString &typeName, QString *error = nullptr) override;
+    void makeWindowControllers() override;
+    ASWindowController *windowController() const;           // the first, or null
+    QList<ASWindowController *> pageWindowControllers() const;
+    QWidget *appropriateWindowForDocModalOperations() const;
+    void close() override;
+    void removeRetainers();
+    bool closeThisDocument() const { return m_closeThisDocument; }
+    bool openedExistingFile() const { return m_openedExistingFile; }
+
+    // Pages (no undo of their own).
+    int numPages() const { return int(m_graphics.size()); }
+    const GraphicsTree &graphicsArray() const { return m_graphics; }
+    // That page's layers; an empty list for a page past the end.
+    Layers graphicsOnPage(int page) const;
+    bool hasPage(int page) const { return page >= 0 && page < m_graphics.size(); }
+    void addPageWithGraphics(const Layers &layers);
+    void insertPageWithGraphics(const Layers &layers, int index);
+    void removePageAtIndex(int index);
+    void setGraphics(const Layers &layers, int page);
+
+    // Graphics, each undoable; callers set the action name.
+    void insertGraphic(const GraphicPtr &graphic, int index, int layer, int page);
+    void removeGraphicAtIndex(int index, int layer, int page);
+    void removeGraphic(const GraphicPtr &graphic, int layer, int page);
+    void moveGraphic(const GraphicPtr &graphic, int toIndex, int layer, int page);
+    // Redraw requests: the first finds the graphic's page and layer itself.
+    void invalidateGraphic(ASGraphic *graphic);
+    void invalidateGraphic(ASGraphic *graphic, int layer, int page);
+
+    // Unions of a list of graphics' rectangles; the zero rectangle for an empty list.
+    static QRectF boundsForGraphics(const GraphicList &graphics);
+    static QRectF drawingBoundsForGraphics(const GraphicList &graphics);
+    static QRectF shadowBoundsForGraphics(const GraphicList &graphics);
+
+    // Layers, shared by every page.
+    int layerCount() const { return int(m_layerNameArray.size()); }
+    QString layerNameAtIndex(int index) const;
+    // An index past the end grows the layer lists by one visible "New Layer" and answers true.
+    bool layerAtIndexIsVisible(int index);
+    int selectedLayerIndex() const { return m_selectedLayerIndex; }
+    void setSelectedLayerIndex(int index);
+    void showLayerAtIndex(int index, bool show);
+    void replaceLayerNameAtIndex(int index, const QString &name);
+    void insertLayerWithName(const QString &name, int index);
+    void deleteLayerAtIndex(int index);
+    void moveLayerAtIndex(int from, int to);
+    void duplicateLayerAtIndex(int index);
+    void deleteGraphicsOnLayer(int layer);
+    // Moves the graphics of the set (every graphic when the set is null) from one layer to another.
+    void moveGraphics(const QSet<ASGraphic *> *graphics, int fromLayer, int toLayer);
+
+    // Sizes.
+    QVariantMap &dimensionInfo() { return m_dimensionInfo; }
+    const QVariantMap &dimensionInfo() const { return m_dimensionInfo; }
+    int dimensionType() const;
+    void setDimensionInfo(const QVariantMap &info);
+    QSizeF documentSize() const;
+    QSizeF editableDocumentSize() const;
+
+    // Change tracking.
+    void updateChangeCount(int kind) override;
+    bool isDocumentEdited() const override;
+    void resetChangeCount();
+    void resetThenSetChangeCount();
+    bool documentWasReallyChanged() const { return m_documentWasReallyChanged; }
+    bool temporaryFileIsDirty() const { return m_temporaryFileIsDirty; }
+    void setTemporaryFileIsDirty(bool dirty) { m_temporaryFileIsDirty = dirty; }
+
+    // Linked-text hooks: the linked text flow calls these; a page keeps no shared text storage.
+    void createMultitextStorage() {}
+    void setupMultitextStorage() {}
+    void deleteMultitextStorage() {}
+    void setMultitextStorage(QTextDocument *) {}
+    QTextDocument *multitextStorage() const { return m_multitextStorage; }
+    QTextLayout *multitextLayoutManager() const { return nullptr; }
+    void createMultitextContainersForArray(const QList<QObject *> &) {}
+    void removePagesAfterContainerIndex(int) {}
+    void multitextAddPage() {}
+    void resetTextContainers() {}
+    int numMultitextContainersOnPage(int) const { return 0; }
+    void setParentPageNum(int, int) {}
+    int parentPageNumForPage(int) const { return 0; }
+    QList<int> parentPages() const { return m_parentPages; }
+
+    // Menu and document-base overrides.
+    bool validateMenuItem(const MenuItem &item) const override;
+    void saveDocument(QObject *sender) override;
+    void saveDocumentAs(QObject *sender) override;
+    bool shouldRunSavePanelWithAccessoryView() const { return false; }
+    bool readFromFile(const QString &path, const QString &typeName, QString *error) override;
+
+    QVariantMap projectDescription() const { return m_projectDescription; }
+    void setProjectDescription(const QVariantMap &description) { m_projectDescription = description; }
+    qint64 labelRepeatCount() const { return m_labelRepeatCount; }
+    void setLabelRepeatCount(qint64 count);
+    bool graphicsAreRepositioned() const { return m_graphicsAreRepositioned; }
+    void setGraphicsAreRepositioned(bool on) { m_graphicsAreRepositioned = on; }
+    bool printing() const { return m_printing; }
+    void setPrinting(bool on) { m_printing = on; }
+    qint64 downsampledImageDPI() const { return m_downsampledImageDPI; }
+    void setDownsampledImageDPI(qint64 dpi) { m_downsampledImageDPI = dpi; }
+    bool createFilePreview() const { return m_createFilePreview; }
+    void setCreateFilePreview(bool on) { m_createFilePreview = on; }
+    double prePrintZoomFactor() const { return m_prePrintZoomFactor; }
+    bool updateDocumentForPrintInfoChanges() const { return m_updateDocumentForPrintInfoChanges; }
+
+    // Background settings; their undoable setters belong with the background.
+    QImage backgroundImage() const { return m_backgroundImage; }
+    QString backgroundImagePath() const { return m_backgroundImagePath; }
+    QColor backgroundColor() const { return m_backgroundColor; }
+    bool drawBackgroundColor() const { return m_drawBackgroundColor; }
+    bool printBackgroundColor() const { return m_printBackgroundColor; }
+    qint64 backgroundImageScaling() const { return m_backgroundImageScaling; }
+    double backgroundImageTransparency() const { return m_backgroundImageTransparency; }
+    bool hasBackgroundPlaceholder() const { return m_hasBackgroundPlaceholder; }
+    QString placeholderLabel() const { return m_placeholderLabel; }
+    qint64 placeholderLabelPosition() const { return m_placeholderLabelPosition; }
+    bool placeholderLabelIsVertical() const { return m_placeholderLabelIsVertical; }
+    QColor placeholderColor() const { return m_placeholderColor; }
+    qint64 placeholderPatternIndex() const { return m_placeholderPatternIndex; }
+    QColor placeholderLabelColor() const { return m_placeholderLabelColor; }
+
+    // The renderer of a print run, not owned.
+    QObject *printRenderingView() const { return m_printRenderingView; }
+    void setPrintRenderingView(QObject *view) { m_printRenderingView = view; }
+
+    QString temporaryFilePath() const { return m_temporaryFilePath; }
+    void setTemporaryFilePath(const QString &path) { m_temporaryFilePath = path; }
+    bool temporaryFileExists() const { return m_temporaryFileExists; }
+
+    QString authorName() const { return m_authorName; }
+    void setAuthorName(const QString &name) { m_authorName = name; }
+    QString authorURL() const { return m_authorURL; }
+    void setAuthorURL(const QString &url) { m_authorURL = url; }
+    QByteArray authorPictureData() const { return m_authorPictureData; }
+    void setAuthorPictureData(const QByteArray &data) { m_authorPictureData = data; }
+    QString pageCommentsStr() const { return m_pageCommentsStr; }
+    void setPageCommentsStr(const QString &comments) { m_pageCommentsStr = comments; }
+
+    // Notifications this document posts and observes.
+    static const QString RedrawGraphicViewsNotification;       // "ASRedrawGraphicViews"
+    static const QString AutoRecoverIntervalChangedNotification; // "ASAutoRecoverIntervalChanged"
+    static const QString ImageQualityChangedNotification;      // "ASImageQualityChanged"
+
+private:
+    // Fields in their declared order.
+    QVariantMap m_dimensionInfo;
+    QImage m_backgroundImage;
+    QString m_backgroundImagePath;
+    QColor m_backgroundColor = QColor(Qt::red);
+    bool m_drawBackgroundColor = false;
+    bool m_printBackgroundColor = false;
+    qint64 m_backgroundImageScaling = 1;
+    double m_backgroundImageTransparency = 1.0;
+    bool m_hasBackgroundPlaceholder = false;
+    QString m_placeholderLabel;
+    qint64 m_placeholderLabelPosition = 0;
+    bool m_placeholderLabelIsVertical = false;
+    QColor m_placeholderColor;
+    qint64 m_placeholderPatternIndex = 0;
+    QColor m_placeholderLabelColor;
+    QTextDocument *m_multitextStorage = nullptr;  // never assigned
+    QList<int> m_parentPages;                     // never filled
+    QObject *m_printRenderingView = nullptr;      // not owned
+    GraphicsTree m_graphics;
+    bool m_openedExistingFile = false;
+    QString m_temporaryFilePath;
+    bool m_temporaryFileExists = false;
+    QTimer *m_saveTempFileTimer = nullptr;
+    bool m_temporaryFileIsDirty = false;
+    bool m_createFilePreview = true;
+    double m_prePrintZoomFactor = 1.0;
+    QVariantMap m_projectDescription;
+    qint64 m_labelRepeatCount = 1;
+    qint64 m_downsampledImageDPI = 0;
+    bool m_graphicsAreRepositioned = false;
+    bool m_printing = false;
+    QStringList m_layerNameArray;
+    QList<bool> m_layerVisibilityArray;
+    qint64 m_selectedLayerIndex = 1;
+    bool m_closeThisDocument = false;
+    QString m_authorName;
+    QString m_authorURL;
+    QByteArray m_authorPictureData;
+    QString m_pageCommentsStr;
+    bool m_documentWasReallyChanged = false;
+    bool m_updateDocumentForPrintInfoChanges = true;
+
+    bool validLayer(int layer) const { return layer >= 0 && layer < layerCount(); }
+    // The layer's graphics when page and layer exist in the tree itself, else null.
+    GraphicList *layerList(int layer, int page);
+    void registerUndo(std::function<void()> action);
+    // Reads a page package into this document (the package format).
+    bool readPackage(const QString &path, const QString &typeName, QString *error);
+    // Clears the back reference of a graphic that leaves this document for good.
+    void detachGraphic(const GraphicPtr &graphic);
+    void detachGraphics();
+};

@@ -1,0 +1,36 @@
+#pragma once
+// The edit area of the main window, as the window controller and the document reach it. The page
+// canvases come later; these bodies keep the bindings and the redraw observation, and the edit area
+// overrides the drawing.
+#include <QObject>
+#include <QPointer>
+
+class ASDocument;
+class ASGraphic;
+class ASWindowController;
+
+class ASEditController : public QObject
+{
+    Q_OBJECT
+public:
+    explicit ASEditController(QObject *parent = nullptr);
+    ~ASEditController() override;
+
+    // Binds the edit area to the window controller and so to its page document, whose
+    // "ASRedrawGraphicViews" notifications then reach redrawGraphicViews.
+    virtual void setWindowController(ASWindowController *controller);
+    ASWindowController *windowController() const;
+    ASDocument *document() const;
+
+    // Takes up the window controller's current document (after it changed) and refreshes.
+    virtual void updateView();
+    virtual void redrawGraphicViews() {}
+    virtual void deselectAll() {}
+    virtual void invalidateGraphic(ASGraphic *graphic, int page);
+    virtual void scrollerFrameChanged(QObject *sender);
+
+private:
+    QPointer<ASWindowController> m_windowController;
+    const ASDocument *m_observedDocument = nullptr;
+    void observeDocument(const ASDocument *document);
+};

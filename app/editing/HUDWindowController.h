@@ -1,0 +1,31 @@
+#pragma once
+// The floating inspector, as the graphics and the page document reach it. The panel itself comes
+// later; these bodies keep the state the callers set, and the inspector overrides them.
+#include <QObject>
+
+class HUDWindowController : public QObject
+{
+    Q_OBJECT
+public:
+    explicit HUDWindowController(QObject *parent = nullptr);
+    ~HUDWindowController() override;
+
+    // Switches to the crop tools (first flag) for the image being cropped; the second flag says
+    // whether the crop-constraint controls are shown.
+    virtual void forceSelectCropTools(bool forceCropTools, bool showConstrainTools);
+    bool forcesCropTools() const { return m_forceCropTools; }
+    bool showsConstrainTools() const { return m_showConstrainTools; }
+
+    // Moves the inspector under the selected graphics (it stays put while frozen).
+    virtual void centerWindowUnderSelectedGraphics() {}
+    // While frozen the inspector keeps its place and does not follow the selection.
+    virtual void setFreezeWindow(bool freeze);
+    bool freezeWindow() const { return m_freezeWindow; }
+
+    virtual void orderOut() {}
+
+private:
+    bool m_forceCropTools = false;
+    bool m_showConstrainTools = false;
+    bool m_freezeWindow = false;
+};
