@@ -53,7 +53,7 @@ Document::Document(QObject *parent)
                             UndoManager::DidCloseUndoGroupNotification};
     for (const QString &name : names)
         center.addObserver(this, name, m_undoManager.get(),
-                           [this](const Notification &note) { undoManagerNotified(note.name()); });
+                           [this](const Notification &note) { undoManagerNotified(note); });
 }
 
 Document::~Document()
@@ -85,18 +85,21 @@ void Document::setObservesUndoManager(bool on)
     m_observesUndoManager = on;
 }
 
-void Document::undoManagerNotified(const QString &name)
+void Document::undoManagerNotified(const Notification &note)
 {
     if (!m_observesUndoManager)
         return;
+    const QString &name = note.name();
     if (name == UndoManager::DidUndoChangeNotification) {
         updateChangeCount(ChangeUndone);
     } else if (name == UndoManager::DidRedoChangeNotification) {
         updateChangeCount(ChangeRedone);
     } else if (name == UndoManager::DidCloseUndoGroupNotification) {
-        // Only a finished top-level step is a change; the groups that undo and redo build for their
-        // own inverses are counted by the undo and redo notifications instead.
-        if (m_undoManager->groupingLevel() == 0 && !m_undoManager->isUndoing() && !m_undoManager->isRedoing())
+        // Only a finished top-level step that recorded something is a change; groups nested in it, and
+        // the ones that undo and redo build for their inverses, are not.
+        const QVariantMap &info = note.userInfo();
+        if (info.value(UndoManager::GroupIsTopLevelKey).toBool() && info.value(UndoManager::GroupHasActionsKey).toBool()
+            && !m_undoManager->isUndoing() && !m_undoManager->isRedoing())
             updateChangeCount(ChangeDone);
     }
 }

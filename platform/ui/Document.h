@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+class Notification;
 class UndoManager;
 
 class Document : public QObject
@@ -104,6 +105,6 @@ private:
     bool m_lastEdited = false;
     bool m_observesUndoManager = true;
     bool saveWithPresenter(bool alwaysAsk);
-    void undoManagerNotified(const QString &name);
+    void undoManagerNotified(const Notification &note);
     void reportEditedChange();
 };

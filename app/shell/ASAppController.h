@@ -1,0 +1,30 @@
+#pragma once
+// The application controller: start-up state that the rest of the program relies on before any
+// window exists. Registered defaults, the private folders and the globals they fill.
+#include <QObject>
+#include <QString>
+#include <QVariantMap>
+
+class ASAppController : public QObject
+{
+    Q_OBJECT
+public:
+    explicit ASAppController(QObject *parent = nullptr);  // becomes ASSharedAppController
+    ~ASAppController() override;
+
+    // Once per process, before anything reads a preference or a folder global: registers the
+    // defaults, caches the display resolution and creates the folders. Answers false when a folder
+    // could not be made private and usable.
+    static bool initialize();
+
+    static QVariantMap registeredDefaultValues();
+    static void registerDefaults();
+
+    // Creates the temporary-files folder (private to the user) and the support folders, and sets
+    // ASTemporaryFilesPath and ASApplicationSupportPath.
+    static bool createFolders();
+    // Under the platform's cache and data locations.
+    static QString temporaryFilesFolder();   // ends in a path separator
+    static QString supportFolder();          // the maker's folder
+    static QString applicationSupportFolder();
+};
