@@ -16,6 +16,9 @@
 //                       (-1 natural, 0 left to right, 1 right to left), "tabStops" list of doubles
 //   Merge field         "ASMergeField"   QVariantMap (the field dictionary)
 // Other keys are carried unchanged.
+//
+// Ranges given to the editing operations are clipped to the string. An empty string has no runs. The
+// type is a registered metatype: it travels in QVariant::fromValue and compares with == there.
 #include <QList>
 #include <QMetaType>
 #include <QString>
@@ -45,13 +48,17 @@ public:
     QVariant attributeAt(const QString &name, qsizetype index) const;
 
     void setAttributes(const QVariantMap &attributes, qsizetype location, qsizetype length);
+    // An invalid value removes the attribute over the range.
     void addAttribute(const QString &name, const QVariant &value, qsizetype location, qsizetype length);
     void removeAttribute(const QString &name, qsizetype location, qsizetype length);
-    void replaceCharacters(qsizetype location, qsizetype length, const QString &text);  // takes the attributes before
+    // The new text takes the attributes of the character before location, or at location 0 those of the
+    // first character (the first replaced one, or the one after the insertion point).
+    void replaceCharacters(qsizetype location, qsizetype length, const QString &text);
     void append(const AttributedString &other);
     AttributedString substring(qsizetype location, qsizetype length) const;
 
-    // Builds from runs as stored; false when the runs do not exactly tile the string.
+    // Builds from runs as stored; false (and out untouched) when the runs do not exactly tile the string.
+    // Empty runs in place are dropped and equal neighbours merged.
     static bool fromRuns(const QString &text, const QList<Run> &runs, AttributedString *out);
 
     bool operator==(const AttributedString &other) const;
@@ -61,5 +68,7 @@ private:
     QString m_string;
     QList<Run> m_runs;
     void normalize();
+    qsizetype runIndexAt(qsizetype index) const;  // index inside the string
+    qsizetype splitAt(qsizetype position);         // index of the run starting at position (or count)
 };
 Q_DECLARE_METATYPE(AttributedString)
