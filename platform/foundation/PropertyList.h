@@ -1,17 +1,35 @@
 #pragma once
 // Property lists: the value model is QVariant holding QString, QByteArray (data), qint64/int (integer),
-// double (real), bool, QDateTime (date), QVariantList (array) and QVariantMap or PlistDictionary
-// (dictionary). Two text forms: the old-style ASCII form and the XML form with the standard DTD.
+// double (real), bool, QDateTime (date), QVariantList or QStringList (array) and QVariantMap,
+// QVariantHash or PlistDictionary (dictionary). Two text forms: the old-style ASCII form and the XML
+// form with the standard DTD.
 //
 // Old-style writer layout (stable):
 //   dictionary: "{\n" + per entry: indent+1 tabs, key, " = ", value, ";\n" + indent tabs + "}"
-//   array:      "(\n" + per element: indent+1 tabs, value, ",\n" except no comma after the last + indent tabs + ")"
+//   array:      "(\n" + per element: indent+1 tabs, value, ",\n" except "\n" after the last + indent tabs + ")"
 //   empty ones: "{}" and "()"
-//   strings:    unquoted when non-empty and made only of [A-Za-z0-9_$+/:.-], else quoted with \" \\ \n \t
-//               \r \a \b \f \v escapes and \Uxxxx for characters outside printable ASCII; the output is ASCII.
-//   data:       <0fbd7788 1234abcd> (hex, lower case, a space every 4 bytes)
-//   numbers and booleans are written as strings ("%lld", shortest round-trip real, YES/NO); dates as strings.
-//   QVariantMap keys come out sorted; PlistDictionary keys in insertion order. Trailing newline: none.
+//   strings:    unquoted when non-empty, made only of [A-Za-z0-9_$+/:.-] and holding neither "//" nor
+//               "/*"; else quoted, with \" \\ \n \t \r \a \b \f \v escapes and \Uxxxx (four lower-case
+//               hex digits, a surrogate pair for characters beyond U+FFFF) for every other character
+//               outside printable ASCII; the output is ASCII.
+//   data:       <0fbd7788 1234abcd> (hex, lower case, a space every 4 bytes); empty data "<>"
+//   numbers and booleans are written as strings ("%lld", shortest round-trip real, YES/NO); dates as
+//   strings "yyyy-MM-dd HH:mm:ss +0000" in UTC. Reading gives strings back for all of these.
+//   QVariantMap and QVariantHash keys come out sorted; PlistDictionary keys in insertion order.
+//   Trailing newline: none.
+// Old-style reader: quoted strings take the escapes above plus octal \ooo (one to three digits, the
+// character of that code) and \U with one to four hex digits; a surrogate pair of \U escapes joins into
+// one character, a lone surrogate is an error; any other escaped character stands for itself. Arrays
+// accept a trailing comma; every dictionary entry ends in ';'. Input is UTF-8 (a UTF-8 or UTF-16 byte
+// order mark is honoured); invalid UTF-8 and NUL bytes are errors.
+//
+// XML writer: tab-indented, integers in decimal, reals in the shortest round-trip form ("nan",
+// "+infinity", "-infinity" for the others), data in base64, dates "yyyy-MM-ddTHH:mm:ssZ" in UTC
+// (seconds; years 1 to 9999). Strings holding characters XML cannot carry (controls other than tab,
+// newline and carriage return; unpaired surrogates; U+FFFE, U+FFFF) make the writer fail.
+// XML reader: integers become qint64 (quint64 above its range), reals double, dates QDateTime in UTC.
+//
+// Readers bound nesting at MaxDepth containers and never recurse on the C++ stack.
 #include <QByteArray>
 #include <QString>
 #include <QVariant>
@@ -23,22 +41,25 @@ struct Error {
     QString message;      // empty when there was no error
     qsizetype offset = -1;  // byte offset of the fault in the input
     int line = 0;         // 1-based, 0 when unknown
-    int column = 0;
+    int column = 0;       // 1-based, in bytes for the old-style form and in characters for XML
     bool isError() const { return !message.isEmpty(); }
-    QString toString() const;  // "line L, column C: message"
+    QString toString() const;  // "line L, column C: message" (just the message when the line is unknown)
 };
 
 inline constexpr int MaxDepth = 512;                     // deeper nesting is refused
 inline constexpr qsizetype MaxInputBytes = qsizetype(1) << 30;
 
 // Each reader answers an invalid QVariant and fills error on any fault; a partial value is never answered.
+// On success the error is cleared.
 QVariant readOldStyle(const QByteArray &text, Error *error = nullptr);
 QVariant readXml(const QByteArray &xml, Error *error = nullptr);
-// Chooses by content: "<?xml" or "<!DOCTYPE plist" or "<plist" is XML, else old-style.
+// Chooses by content, after a byte order mark and white space: "<?xml" or "<!DOCTYPE plist" or
+// "<plist" is XML, else old-style. Binary property lists are refused with an error.
 QVariant read(const QByteArray &bytes, Error *error = nullptr);
 QVariant readFile(const QString &path, Error *error = nullptr);
 // A .strings table: a brace-less dictionary of "key" = "value"; pairs (UTF-8, or UTF-16 with a BOM),
-// with /* */ and // comments. A bare "key"; means key = key.
+// with /* */ and // comments. A bare "key"; means key = key. A table written as one braced dictionary
+// is accepted too. An empty table is not an error.
 QVariantMap readStringsTable(const QByteArray &bytes, Error *error = nullptr);
 
 QByteArray writeOldStyle(const QVariant &value, Error *error = nullptr);  // error for unsupported kinds
@@ -46,5 +67,10 @@ QByteArray writeXml(const QVariant &value, Error *error = nullptr);
 // Both write through QSaveFile: the previous file stays whole until the new one is complete.
 bool writeXmlFile(const QString &path, const QVariant &value, QString *errorMessage = nullptr);
 bool writeOldStyleFile(const QString &path, const QVariant &value, QString *errorMessage = nullptr);
+
+namespace detail {
+// An error at a byte offset of input, with its line and byte column worked out.
+Error errorAt(const QByteArray &input, qsizetype offset, const QString &message);
+}  // namespace detail
 
 }  // namespace PropertyList

@@ -1,0 +1,835 @@
+// The old-style ASCII form: the reader, the strings-table reader built on it, and the writer.
+#include "PlistDictionary.h"
+#include "PropertyList.h"
+#include "StringForms.h"
+
+#include <QDateTime>
+#include <QStringDecoder>
+#include <QVariantHash>
+#include <QVariantList>
+
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+#include <vector>
+
+namespace PropertyList {
+
+namespace {
+
+unsigned char byteAt(const QByteArray &bytes, qsizetype i)
+{
+    return i < bytes.size() ? static_cast<unsigned char>(bytes[i]) : 0;
+}
+
+// Characters of an unquoted string.
+struct UnquotedTable {
+    bool allowed[256] = {};
+    constexpr UnquotedTable()
+    {
+        for (int c = 'a'; c <= 'z'; ++c)
+            allowed[c] = true;
+        for (int c = 'A'; c <= 'Z'; ++c)
+            allowed[c] = true;
+        for (int c = '0'; c <= '9'; ++c)
+            allowed[c] = true;
+        for (char c : {'_', '$', '+', '/', ':', '.', '-'})
+            allowed[static_cast<unsigned char>(c)] = true;
+    }
+};
+constexpr UnquotedTable unquoted;
+
+bool isUnquoted(char c) { return unquoted.allowed[static_cast<unsigned char>(c)]; }
+
+bool isBlank(char c) { return c == ' ' || c == '\n' || c == '\t' || c == '\r' || c == '\f' || c == '\v'; }
+
+int hexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+void appendUtf8(QByteArray &out, char32_t code)
+{
+    if (code < 0x80) {
+        out.append(char(code));
+    } else if (code < 0x800) {
+        out.append(char(0xC0 | (code >> 6)));
+        out.append(char(0x80 | (code & 0x3F)));
+    } else if (code < 0x10000) {
+        out.append(char(0xE0 | (code >> 12)));
+        out.append(char(0x80 | ((code >> 6) & 0x3F)));
+        out.append(char(0x80 | (code & 0x3F)));
+    } else {
+        out.append(char(0xF0 | (code >> 18)));
+        out.append(char(0x80 | ((code >> 12) & 0x3F)));
+        out.append(char(0x80 | ((code >> 6) & 0x3F)));
+        out.append(char(0x80 | (code & 0x3F)));
+    }
+}
+
+// Offset of the first byte that is not part of well-formed UTF-8 or is NUL; -1 when the text is clean.
+// Overlong forms, surrogates and code points beyond U+10FFFF are refused as the standard says.
+qsizetype firstBadByte(const char *data, qsizetype begin, qsizetype end, bool *isNul)
+{
+    const auto *s = reinterpret_cast<const unsigned char *>(data);
+    qsizetype i = begin;
+    while (i < end) {
+        // Eight ASCII, non-NUL bytes at a time: the usual case for files this program writes.
+        if (end - i >= 8) {
+            quint64 word;
+            memcpy(&word, s + i, 8);
+            const quint64 high = word & 0x8080808080808080ULL;
+            const quint64 zero = (word - 0x0101010101010101ULL) & ~word & 0x8080808080808080ULL;
+            if ((high | zero) == 0) {
+                i += 8;
+                continue;
+            }
+        }
+        const unsigned char c = s[i];
+        if (c == 0) {
+            *isNul = true;
+            return i;
+        }
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        int length;
+        unsigned char low = 0x80, high = 0xBF;
+        if (c >= 0xC2 && c <= 0xDF) {
+            length = 2;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            length = 3;
+            if (c == 0xE0)
+                low = 0xA0;
+            else if (c == 0xED)
+                high = 0x9F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            length = 4;
+            if (c == 0xF0)
+                low = 0x90;
+            else if (c == 0xF4)
+                high = 0x8F;
+        } else {
+            *isNul = false;
+            return i;
+        }
+        if (end - i < length) {
+            *isNul = false;
+            return i;
+        }
+        if (s[i + 1] < low || s[i + 1] > high) {
+            *isNul = false;
+            return i;
+        }
+        for (int k = 2; k < length; ++k) {
+            if ((s[i + k] & 0xC0) != 0x80) {
+                *isNul = false;
+                return i;
+            }
+        }
+        i += length;
+    }
+    return -1;
+}
+
+// The text as UTF-8 and where it starts: a UTF-16 text (with its byte order mark) is converted, a UTF-8
+// byte order mark skipped. Checks the encoding and refuses NUL bytes.
+bool prepareText(const QByteArray &text, QByteArray *utf8, qsizetype *start, Error *error)
+{
+    if (text.size() > MaxInputBytes) {
+        *error = Error{QStringLiteral("input too large (%1 bytes)").arg(text.size()), 0, 0, 0};
+        return false;
+    }
+    const unsigned char b0 = byteAt(text, 0);
+    const unsigned char b1 = byteAt(text, 1);
+    *start = 0;
+    if ((b0 == 0xFF && b1 == 0xFE) || (b0 == 0xFE && b1 == 0xFF)) {
+        QStringDecoder decoder(b0 == 0xFF ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE,
+                               QStringDecoder::Flag::Stateless);
+        const QString decoded = decoder.decode(QByteArrayView(text).sliced(2));
+        if (decoder.hasError() || text.size() % 2 != 0) {
+            *error = detail::errorAt(text, 0, QStringLiteral("invalid UTF-16 text"));
+            return false;
+        }
+        *utf8 = decoded.toUtf8();
+    } else {
+        *utf8 = text;
+        if (b0 == 0xEF && b1 == 0xBB && byteAt(text, 2) == 0xBF)
+            *start = 3;
+    }
+    bool isNul = false;
+    const qsizetype bad = firstBadByte(utf8->constData(), *start, utf8->size(), &isNul);
+    if (bad >= 0) {
+        *error = detail::errorAt(*utf8, bad, isNul ? QStringLiteral("NUL byte in text") : QStringLiteral("invalid UTF-8"));
+        return false;
+    }
+    return true;
+}
+
+class OldStyleReader
+{
+public:
+    OldStyleReader(const QByteArray &text, qsizetype start, bool stringsTable)
+        : m_text(text),
+          m_begin(text.constData()),
+          m_p(text.constData() + start),
+          m_end(text.constData() + text.size()),
+          m_stringsTable(stringsTable)
+    {
+    }
+
+    QVariant parse();
+    const Error &error() const { return m_error; }
+
+private:
+    struct Frame {
+        bool isDictionary = false;
+        bool implicit = false;  // the brace-less outer dictionary of a strings table
+        qsizetype start = 0;
+        QVariantList list;
+        QVariantMap map;
+        QString key;
+    };
+
+    bool fail(const char *at, const QString &message)
+    {
+        m_error = detail::errorAt(m_text, at - m_begin, message);
+        return false;
+    }
+    bool skipBlanks();
+    bool atEnd() const { return m_p >= m_end; }
+    bool parseString(QString *out);  // quoted or unquoted; m_p at its first character
+    bool parseQuoted(QString *out);
+    bool parseData(QByteArray *out);
+    static QString describe(char c);
+
+    const QByteArray &m_text;
+    const char *m_begin;
+    const char *m_p;
+    const char *m_end;
+    bool m_stringsTable;
+    Error m_error;
+};
+
+QString OldStyleReader::describe(char c)
+{
+    if (c >= 0x20 && c < 0x7F)
+        return QStringLiteral("'%1'").arg(QLatin1Char(c));
+    return QStringLiteral("byte 0x%1").arg(static_cast<unsigned char>(c), 2, 16, QLatin1Char('0'));
+}
+
+bool OldStyleReader::skipBlanks()
+{
+    for (;;) {
+        while (m_p < m_end && isBlank(*m_p))
+            ++m_p;
+        if (m_end - m_p < 2 || m_p[0] != '/')
+            return true;
+        if (m_p[1] == '/') {
+            m_p += 2;
+            while (m_p < m_end && *m_p != '\n' && *m_p != '\r')
+                ++m_p;
+        } else if (m_p[1] == '*') {
+            const char *open = m_p;
+            m_p += 2;
+            for (;;) {
+                if (m_end - m_p < 2) {
+                    m_p = m_end;
+                    return fail(open, QStringLiteral("unterminated comment"));
+                }
+                if (m_p[0] == '*' && m_p[1] == '/') {
+                    m_p += 2;
+                    break;
+                }
+                ++m_p;
+            }
+        } else {
+            return true;
+        }
+    }
+}
+
+bool OldStyleReader::parseString(QString *out)
+{
+    if (*m_p == '"')
+        return parseQuoted(out);
+    const char *start = m_p;
+    while (m_p < m_end && isUnquoted(*m_p))
+        ++m_p;
+    *out = QString::fromLatin1(start, m_p - start);
+    return true;
+}
+
+bool OldStyleReader::parseQuoted(QString *out)
+{
+    const char *open = m_p;
+    const char *q = ++m_p;
+    bool ascii = true;
+    while (q < m_end && *q != '"' && *q != '\\') {
+        ascii &= static_cast<unsigned char>(*q) < 0x80;
+        ++q;
+    }
+    if (q >= m_end)
+        return fail(open, QStringLiteral("unterminated string"));
+    if (*q == '"') {
+        *out = ascii ? QString::fromLatin1(m_p, q - m_p) : QString::fromUtf8(m_p, q - m_p);
+        m_p = q + 1;
+        return true;
+    }
+
+    // Escapes: decode into UTF-8 and convert once.
+    QByteArray decoded;
+    decoded.reserve(q - m_p + 16);
+    const char *run = m_p;
+    for (;;) {
+        if (q >= m_end)
+            return fail(open, QStringLiteral("unterminated string"));
+        if (*q == '"')
+            break;
+        if (*q != '\\') {
+            ++q;
+            continue;
+        }
+        decoded.append(run, q - run);
+        const char *escape = q++;
+        if (q >= m_end)
+            return fail(open, QStringLiteral("unterminated string"));
+        const char e = *q++;
+        switch (e) {
+        case 'n': decoded.append('\n'); break;
+        case 't': decoded.append('\t'); break;
+        case 'r': decoded.append('\r'); break;
+        case 'a': decoded.append('\a'); break;
+        case 'b': decoded.append('\b'); break;
+        case 'f': decoded.append('\f'); break;
+        case 'v': decoded.append('\v'); break;
+        case '0': case '1': case '2': case '3': case '4': case '5': case '6': case '7': {
+            char32_t code = char32_t(e - '0');
+            for (int k = 0; k < 2 && q < m_end && *q >= '0' && *q <= '7'; ++k)
+                code = code * 8 + char32_t(*q++ - '0');
+            appendUtf8(decoded, code);
+            break;
+        }
+        case 'U': {
+            auto readUnit = [&](char32_t *unit) {
+                int digits = 0;
+                *unit = 0;
+                while (digits < 4 && q < m_end && hexValue(*q) >= 0) {
+                    *unit = *unit * 16 + char32_t(hexValue(*q++));
+                    ++digits;
+                }
+                return digits > 0;
+            };
+            char32_t unit;
+            if (!readUnit(&unit))
+                return fail(escape, QStringLiteral("\\U escape without hex digits"));
+            if (unit >= 0xDC00 && unit <= 0xDFFF)
+                return fail(escape, QStringLiteral("unpaired surrogate escape \\U%1").arg(uint(unit), 4, 16, QLatin1Char('0')));
+            if (unit >= 0xD800 && unit <= 0xDBFF) {
+                char32_t second = 0;
+                if (m_end - q < 2 || q[0] != '\\' || q[1] != 'U')
+                    return fail(escape, QStringLiteral("unpaired surrogate escape \\U%1").arg(uint(unit), 4, 16, QLatin1Char('0')));
+                q += 2;
+                if (!readUnit(&second) || second < 0xDC00 || second > 0xDFFF)
+                    return fail(escape, QStringLiteral("unpaired surrogate escape \\U%1").arg(uint(unit), 4, 16, QLatin1Char('0')));
+                unit = 0x10000 + ((unit - 0xD800) << 10) + (second - 0xDC00);
+            }
+            appendUtf8(decoded, unit);
+            break;
+        }
+        default:
+            // Any other escaped character stands for itself; a multi-byte one is copied whole with the run.
+            q = escape + 1;
+            run = q;
+            ++q;
+            continue;
+        }
+        run = q;
+    }
+    decoded.append(run, q - run);
+    *out = QString::fromUtf8(decoded);
+    m_p = q + 1;
+    return true;
+}
+
+bool OldStyleReader::parseData(QByteArray *out)
+{
+    const char *open = m_p++;
+    // Count the digits first so that the buffer is allocated once and its size is known to be sane.
+    const char *q = m_p;
+    qsizetype digits = 0;
+    while (q < m_end && *q != '>') {
+        if (hexValue(*q) >= 0)
+            ++digits;
+        else if (!isBlank(*q))
+            return fail(q, QStringLiteral("bad character %1 in data").arg(describe(*q)));
+        ++q;
+    }
+    if (q >= m_end)
+        return fail(open, QStringLiteral("unterminated data"));
+    if (digits % 2 != 0)
+        return fail(q, QStringLiteral("odd number of hex digits in data"));
+    QByteArray bytes(digits / 2, Qt::Uninitialized);
+    char *target = bytes.data();
+    int pending = -1;
+    for (const char *r = m_p; r < q; ++r) {
+        const int v = hexValue(*r);
+        if (v < 0)
+            continue;
+        if (pending < 0) {
+            pending = v;
+        } else {
+            *target++ = char(pending * 16 + v);
+            pending = -1;
+        }
+    }
+    *out = std::move(bytes);
+    m_p = q + 1;
+    return true;
+}
+
+QVariant OldStyleReader::parse()
+{
+    std::vector<Frame> stack;
+    stack.reserve(16);
+    if (!skipBlanks())
+        return {};
+    if (m_stringsTable && (atEnd() || *m_p != '{')) {
+        Frame frame;
+        frame.isDictionary = true;
+        frame.implicit = true;
+        frame.start = m_p - m_begin;
+        stack.push_back(std::move(frame));
+    } else if (atEnd()) {
+        fail(m_p, QStringLiteral("no property list in the text"));
+        return {};
+    }
+
+    for (;;) {
+        QVariant produced;
+        bool haveValue = false;
+        if (!skipBlanks())
+            return {};
+        if (!stack.empty()) {
+            Frame &top = stack.back();
+            if (top.isDictionary) {
+                if (atEnd()) {
+                    if (!top.implicit) {
+                        fail(m_begin + top.start, QStringLiteral("unterminated dictionary"));
+                        return {};
+                    }
+                    produced = std::move(top.map);
+                    stack.pop_back();
+                    haveValue = true;
+                } else if (*m_p == '}' && !top.implicit) {
+                    ++m_p;
+                    produced = std::move(top.map);
+                    stack.pop_back();
+                    haveValue = true;
+                } else {
+                    if (*m_p != '"' && !isUnquoted(*m_p)) {
+                        fail(m_p, QStringLiteral("expected a key string, found %1").arg(describe(*m_p)));
+                        return {};
+                    }
+                    QString key;
+                    if (!parseString(&key) || !skipBlanks())
+                        return {};
+                    if (m_stringsTable && !atEnd() && *m_p == ';') {
+                        ++m_p;
+                        top.map.insert(key, key);
+                        continue;
+                    }
+                    if (atEnd() || *m_p != '=') {
+                        fail(m_p, QStringLiteral("expected '=' after the key \"%1\"").arg(key));
+                        return {};
+                    }
+                    ++m_p;
+                    top.key = std::move(key);
+                    if (!skipBlanks())
+                        return {};
+                }
+            } else {
+                if (atEnd()) {
+                    fail(m_begin + top.start, QStringLiteral("unterminated array"));
+                    return {};
+                }
+                if (*m_p == ')') {
+                    ++m_p;
+                    produced = std::move(top.list);
+                    stack.pop_back();
+                    haveValue = true;
+                }
+            }
+        }
+
+        if (!haveValue) {
+            if (atEnd()) {
+                fail(m_p, QStringLiteral("expected a value"));
+                return {};
+            }
+            const char c = *m_p;
+            if (c == '{' || c == '(') {
+                if (stack.size() >= size_t(MaxDepth)) {
+                    fail(m_p, QStringLiteral("nesting deeper than %1 levels").arg(MaxDepth));
+                    return {};
+                }
+                Frame frame;
+                frame.isDictionary = c == '{';
+                frame.start = m_p - m_begin;
+                stack.push_back(std::move(frame));
+                ++m_p;
+                continue;
+            }
+            if (c == '<') {
+                QByteArray data;
+                if (!parseData(&data))
+                    return {};
+                produced = std::move(data);
+            } else if (c == '"' || isUnquoted(c)) {
+                QString string;
+                if (!parseString(&string))
+                    return {};
+                produced = std::move(string);
+            } else {
+                fail(m_p, QStringLiteral("unexpected %1").arg(describe(c)));
+                return {};
+            }
+        }
+
+        // Hand the finished value to its container, or answer it when it is the whole text.
+        if (stack.empty()) {
+            if (!skipBlanks())
+                return {};
+            if (!atEnd()) {
+                fail(m_p, QStringLiteral("unexpected %1 after the property list").arg(describe(*m_p)));
+                return {};
+            }
+            return produced;
+        }
+        Frame &top = stack.back();
+        if (!skipBlanks())
+            return {};
+        if (top.isDictionary) {
+            top.map.insert(top.key, std::move(produced));
+            if (atEnd() || *m_p != ';') {
+                fail(m_p, QStringLiteral("missing ';' after the value of \"%1\"").arg(top.key));
+                return {};
+            }
+            ++m_p;
+        } else {
+            top.list.append(std::move(produced));
+            if (!atEnd() && *m_p == ',') {
+                ++m_p;
+            } else if (atEnd() || *m_p != ')') {
+                fail(m_p, atEnd() ? QStringLiteral("unterminated array")
+                                  : QStringLiteral("expected ',' or ')' in array, found %1").arg(describe(*m_p)));
+                return {};
+            }
+        }
+    }
+}
+
+// ---- writer ----
+
+class OldStyleWriter
+{
+public:
+    bool write(const QVariant &value, int indent);
+    QByteArray &output() { return m_out; }
+    const QString &error() const { return m_error; }
+
+private:
+    bool writeString(const QString &string);
+    void writeData(const QByteArray &data);
+    void writeIndent(int indent) { m_out.append(indent, '\t'); }
+    bool fail(const QString &message)
+    {
+        if (m_error.isEmpty())
+            m_error = message;
+        return false;
+    }
+    template<typename Map>
+    bool writeSortedMap(const Map &map, int indent);
+
+    QByteArray m_out;
+    QString m_error;
+};
+
+bool needsQuotes(const QString &string)
+{
+    if (string.isEmpty())
+        return true;
+    const char16_t *s = reinterpret_cast<const char16_t *>(string.utf16());
+    const qsizetype n = string.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = s[i];
+        if (c >= 0x80 || !isUnquoted(char(c)))
+            return true;
+        if (c == u'/' && i + 1 < n && (s[i + 1] == u'/' || s[i + 1] == u'*'))
+            return true;
+    }
+    return false;
+}
+
+bool OldStyleWriter::writeString(const QString &string)
+{
+    if (!needsQuotes(string)) {
+        const qsizetype at = m_out.size();
+        m_out.resize(at + string.size());
+        char *target = m_out.data() + at;
+        const char16_t *s = reinterpret_cast<const char16_t *>(string.utf16());
+        for (qsizetype i = 0; i < string.size(); ++i)
+            target[i] = char(s[i]);
+        return true;
+    }
+    static const char hex[] = "0123456789abcdef";
+    m_out.append('"');
+    const char16_t *s = reinterpret_cast<const char16_t *>(string.utf16());
+    const qsizetype n = string.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = s[i];
+        switch (c) {
+        case u'"': m_out.append("\\\"", 2); continue;
+        case u'\\': m_out.append("\\\\", 2); continue;
+        case u'\n': m_out.append("\\n", 2); continue;
+        case u'\t': m_out.append("\\t", 2); continue;
+        case u'\r': m_out.append("\\r", 2); continue;
+        case u'\a': m_out.append("\\a", 2); continue;
+        case u'\b': m_out.append("\\b", 2); continue;
+        case u'\f': m_out.append("\\f", 2); continue;
+        case u'\v': m_out.append("\\v", 2); continue;
+        default: break;
+        }
+        if (c >= 0x20 && c < 0x7F) {
+            m_out.append(char(c));
+            continue;
+        }
+        if (QChar::isHighSurrogate(c)) {
+            if (i + 1 >= n || !QChar::isLowSurrogate(s[i + 1]))
+                return fail(QStringLiteral("string holds an unpaired surrogate"));
+        } else if (QChar::isLowSurrogate(c) && (i == 0 || !QChar::isHighSurrogate(s[i - 1]))) {
+            return fail(QStringLiteral("string holds an unpaired surrogate"));
+        }
+        const char escape[6] = {'\\', 'U', hex[(c >> 12) & 0xF], hex[(c >> 8) & 0xF], hex[(c >> 4) & 0xF], hex[c & 0xF]};
+        m_out.append(escape, 6);
+    }
+    m_out.append('"');
+    return true;
+}
+
+void OldStyleWriter::writeData(const QByteArray &data)
+{
+    static const char hex[] = "0123456789abcdef";
+    m_out.append('<');
+    const auto *s = reinterpret_cast<const unsigned char *>(data.constData());
+    for (qsizetype i = 0; i < data.size(); ++i) {
+        if (i > 0 && i % 4 == 0)
+            m_out.append(' ');
+        m_out.append(hex[s[i] >> 4]);
+        m_out.append(hex[s[i] & 0xF]);
+    }
+    m_out.append('>');
+}
+
+template<typename Map>
+bool OldStyleWriter::writeSortedMap(const Map &map, int indent)
+{
+    QStringList keys = map.keys();
+    std::sort(keys.begin(), keys.end());
+    if (keys.isEmpty()) {
+        m_out.append("{}", 2);
+        return true;
+    }
+    m_out.append("{\n", 2);
+    for (const QString &key : std::as_const(keys)) {
+        writeIndent(indent + 1);
+        if (!writeString(key))
+            return false;
+        m_out.append(" = ", 3);
+        if (!write(map.value(key), indent + 1))
+            return false;
+        m_out.append(";\n", 2);
+    }
+    writeIndent(indent);
+    m_out.append('}');
+    return true;
+}
+
+bool OldStyleWriter::write(const QVariant &value, int indent)
+{
+    char number[32];
+    const int id = value.metaType().id();
+    switch (id) {
+    case QMetaType::QString:
+        return writeString(value.toString());
+    case QMetaType::QByteArray:
+        writeData(value.toByteArray());
+        return true;
+    case QMetaType::Bool:
+        m_out.append(value.toBool() ? "YES" : "NO");
+        return true;
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Long:
+    case QMetaType::Short:
+    case QMetaType::Char:
+    case QMetaType::SChar: {
+        const auto result = std::to_chars(number, number + sizeof number, value.toLongLong());
+        m_out.append(number, result.ptr - number);
+        return true;
+    }
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+    case QMetaType::ULong:
+    case QMetaType::UShort:
+    case QMetaType::UChar: {
+        const auto result = std::to_chars(number, number + sizeof number, value.toULongLong());
+        m_out.append(number, result.ptr - number);
+        return true;
+    }
+    case QMetaType::Double:
+        return writeString(stringFromDouble(value.toDouble()));
+    case QMetaType::Float:
+        return writeString(stringFromFloat(value.toFloat()));
+    case QMetaType::QDateTime: {
+        const QDateTime date = value.toDateTime();
+        if (!date.isValid())
+            return fail(QStringLiteral("invalid date"));
+        return writeString(date.toUTC().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss +0000")));
+    }
+    default:
+        break;
+    }
+    // Containers: only they deepen the nesting.
+    if (indent >= MaxDepth)
+        return fail(QStringLiteral("nesting deeper than %1 levels").arg(MaxDepth));
+    switch (id) {
+    case QMetaType::QVariantList:
+    case QMetaType::QStringList: {
+        const QVariantList list = value.toList();
+        if (list.isEmpty()) {
+            m_out.append("()", 2);
+            return true;
+        }
+        m_out.append("(\n", 2);
+        for (qsizetype i = 0; i < list.size(); ++i) {
+            writeIndent(indent + 1);
+            if (!write(list.at(i), indent + 1))
+                return false;
+            m_out.append(i + 1 < list.size() ? ",\n" : "\n");
+        }
+        writeIndent(indent);
+        m_out.append(')');
+        return true;
+    }
+    case QMetaType::QVariantMap: {
+        // QMap iterates in key order already.
+        const QVariantMap map = value.toMap();
+        if (map.isEmpty()) {
+            m_out.append("{}", 2);
+            return true;
+        }
+        m_out.append("{\n", 2);
+        for (auto it = map.constBegin(); it != map.constEnd(); ++it) {
+            writeIndent(indent + 1);
+            if (!writeString(it.key()))
+                return false;
+            m_out.append(" = ", 3);
+            if (!write(it.value(), indent + 1))
+                return false;
+            m_out.append(";\n", 2);
+        }
+        writeIndent(indent);
+        m_out.append('}');
+        return true;
+    }
+    case QMetaType::QVariantHash:
+        return writeSortedMap(value.toHash(), indent);
+    default:
+        break;
+    }
+    if (id == qMetaTypeId<PlistDictionary>()) {
+        const auto &dictionary = *static_cast<const PlistDictionary *>(value.constData());
+        if (dictionary.isEmpty()) {
+            m_out.append("{}", 2);
+            return true;
+        }
+        m_out.append("{\n", 2);
+        for (const QString &key : dictionary.keys()) {
+            writeIndent(indent + 1);
+            if (!writeString(key))
+                return false;
+            m_out.append(" = ", 3);
+            if (!write(dictionary.value(key), indent + 1))
+                return false;
+            m_out.append(";\n", 2);
+        }
+        writeIndent(indent);
+        m_out.append('}');
+        return true;
+    }
+    if (!value.isValid())
+        return fail(QStringLiteral("a property list cannot hold an empty value"));
+    return fail(QStringLiteral("a property list cannot hold a value of type %1")
+                    .arg(QString::fromLatin1(value.metaType().name())));
+}
+
+}  // namespace
+
+QVariant readOldStyle(const QByteArray &text, Error *error)
+{
+    Error local;
+    QByteArray utf8;
+    qsizetype start = 0;
+    QVariant value;
+    if (prepareText(text, &utf8, &start, &local)) {
+        OldStyleReader reader(utf8, start, false);
+        value = reader.parse();
+        local = reader.error();
+    }
+    if (local.isError())
+        value = QVariant();
+    if (error)
+        *error = local;
+    return value;
+}
+
+QVariantMap readStringsTable(const QByteArray &bytes, Error *error)
+{
+    Error local;
+    QByteArray utf8;
+    qsizetype start = 0;
+    QVariantMap table;
+    if (prepareText(bytes, &utf8, &start, &local)) {
+        OldStyleReader reader(utf8, start, true);
+        const QVariant value = reader.parse();
+        local = reader.error();
+        if (!local.isError()) {
+            if (value.metaType().id() == QMetaType::QVariantMap)
+                table = value.toMap();
+            else
+                local = detail::errorAt(utf8, start, QStringLiteral("a strings table must be a dictionary"));
+        }
+    }
+    if (error)
+        *error = local;
+    return local.isError() ? QVariantMap() : table;
+}
+
+QByteArray writeOldStyle(const QVariant &value, Error *error)
+{
+    OldStyleWriter writer;
+    const bool ok = writer.write(value, 0);
+    if (error)
+        *error = ok ? Error{} : Error{writer.error()};
+    return ok ? std::move(writer.output()) : QByteArray();
+}
+
+}  // namespace PropertyList

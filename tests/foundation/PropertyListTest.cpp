@@ -1,0 +1,727 @@
+#include "PlistDictionary.h"
+#include "PropertyList.h"
+#include "TempHome.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QPointF>
+#include <QTemporaryDir>
+#include <QVariantHash>
+#include <QVariantList>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+QByteArray readFixture(const QString &name)
+{
+    QFile file(testDataPath(QStringLiteral("plist/") + name));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
+    return file.readAll();
+}
+
+std::string show(const QVariant &value)
+{
+    PropertyList::Error error;
+    const QByteArray text = PropertyList::writeOldStyle(value, &error);
+    return error.isError() ? "<" + std::string(value.metaType().name() ? value.metaType().name() : "invalid") + ">"
+                           : text.toStdString();
+}
+
+QVariant nested(int depth, bool dictionaries)
+{
+    QVariant value = QStringLiteral("leaf");
+    for (int i = 0; i < depth; ++i) {
+        if (dictionaries)
+            value = QVariantMap{{QStringLiteral("k"), value}};
+        else
+            value = QVariantList{value};
+    }
+    return value;
+}
+
+QByteArray repeat(const char *piece, int count)
+{
+    QByteArray out;
+    for (int i = 0; i < count; ++i)
+        out += piece;
+    return out;
+}
+
+}  // namespace
+
+// ---- old-style reader ----
+
+TEST(PropertyListOldStyle, ReadsEveryConstruct)
+{
+    const QByteArray text = R"(
+        // a line comment
+        {
+            plain = abc_$+/:.-9;   /* a block
+                                      comment */
+            "quoted key" = "two words";
+            data = < 0fbd 77 88
+                     1234abcd >;
+            empty = <>;
+            list = ( a, "b", (), {}, );
+            inner = { x = 1; y = { z = "deep"; }; };
+            path=/usr/local/bin;
+        }
+    )";
+    PropertyList::Error error;
+    const QVariant value = PropertyList::readOldStyle(text, &error);
+    ASSERT_FALSE(error.isError()) << error.toString().toStdString();
+    const QVariantMap expected{
+        {QStringLiteral("plain"), QStringLiteral("abc_$+/:.-9")},
+        {QStringLiteral("quoted key"), QStringLiteral("two words")},
+        {QStringLiteral("data"), QByteArray::fromHex("0fbd77881234abcd")},
+        {QStringLiteral("empty"), QByteArray()},
+        {QStringLiteral("list"), QVariantList{QStringLiteral("a"), QStringLiteral("b"), QVariantList(), QVariantMap()}},
+        {QStringLiteral("inner"), QVariantMap{{QStringLiteral("x"), QStringLiteral("1")},
+                                              {QStringLiteral("y"), QVariantMap{{QStringLiteral("z"), QStringLiteral("deep")}}}}},
+        {QStringLiteral("path"), QStringLiteral("/usr/local/bin")},
+    };
+    EXPECT_EQ(value, QVariant(expected)) << show(value);
+    EXPECT_EQ(value.metaType().id(), QMetaType::QVariantMap);
+}
+
+TEST(PropertyListOldStyle, QuotedStringEscapes)
+{
+    struct Case {
+        const char *text;
+        QString expected;
+    };
+    const Case cases[] = {
+        {R"("a\\b")", QStringLiteral("a\\b")},
+        {R"("say \"hi\"")", QStringLiteral("say \"hi\"")},
+        {R"("\n\t\r\a\b\f\v")", QStringLiteral("\n\t\r\a\b\f\v")},
+        {R"("\101\102C")", QStringLiteral("ABC")},
+        {R"("\0x")", QString(QChar(0)) + QLatin1Char('x')},
+        {R"("\1234")", QString(QChar(0123)) + QLatin1Char('4')},  // at most three octal digits
+        {R"("caf\U00e9")", QStringLiteral(u"café")},
+        {R"("\Ue9!")", QStringLiteral(u"é!")},                    // fewer than four hex digits
+        {R"("\U00E9\U20AC")", QStringLiteral(u"é€")},
+        {R"("\Ud83d\Ude00")", QStringLiteral(u"😀")},             // surrogate pair joins
+        {R"("\q\'\/")", QStringLiteral("q'/")},                   // other escapes stand for themselves
+        {"\"raw \xC3\xA9 utf-8\"", QStringLiteral(u"raw é utf-8")},
+        {"\"\\\xC3\xA9\"", QStringLiteral(u"é")},                 // escaped multi-byte character
+        {"\"line\nbreak\"", QStringLiteral("line\nbreak")},
+        {R"("")", QString()},
+    };
+    for (const Case &c : cases) {
+        PropertyList::Error error;
+        const QVariant value = PropertyList::readOldStyle(c.text, &error);
+        ASSERT_FALSE(error.isError()) << c.text << ": " << error.toString().toStdString();
+        EXPECT_EQ(value.toString(), c.expected) << c.text;
+        EXPECT_EQ(value.metaType().id(), QMetaType::QString) << c.text;
+    }
+}
+
+TEST(PropertyListOldStyle, MalformedInputGivesPositionedError)
+{
+    struct Case {
+        const char *name;
+        QByteArray text;
+        const char *messagePart;
+        int line;    // 0: not checked
+        int column;
+    };
+    const Case cases[] = {
+        {"empty", "", "no property list", 1, 1},
+        {"only a comment", "/* nothing */", "no property list", 0, 0},
+        {"truncated dict", "{ a = b;", "unterminated dictionary", 1, 1},
+        {"truncated dict value", "{ a = ", "expected a value", 1, 7},
+        {"missing ';'", "{\n\ta = b\n}", "missing ';'", 3, 1},
+        {"missing '='", "{ a b; }", "expected '='", 1, 5},
+        {"key not a string", "{ (a) = b; }", "expected a key", 1, 3},
+        {"unterminated string", "( \"abc", "unterminated string", 1, 3},
+        {"unterminated escape", "\"abc\\", "unterminated string", 1, 1},
+        {"bad hex", "<0fzz>", "bad character 'z'", 1, 4},
+        {"odd hex digit count", "<0fb>", "odd number of hex digits", 1, 5},
+        {"unterminated data", "<0fbd", "unterminated data", 1, 1},
+        {"unterminated comment", "( a /* b", "unterminated comment", 1, 5},
+        {"unterminated array", "( a, b", "unterminated array", 1, 7},
+        {"array without commas", "( a b )", "expected ',' or ')'", 1, 5},
+        {"leading comma", "( , a )", "unexpected ','", 1, 3},
+        {"close without open", ")", "unexpected ')'", 1, 1},
+        {"two values", "a b", "after the property list", 1, 3},
+        {"stray semicolon", "{ a = b;; }", "expected a key", 1, 9},
+        {"NUL byte", QByteArray("( a,\0 b )", 9), "NUL byte", 1, 5},
+        {"NUL in string", QByteArray("\"a\0b\"", 5), "NUL byte", 1, 3},
+        {"invalid UTF-8", "\"caf\xE9\"", "invalid UTF-8", 1, 5},
+        {"overlong UTF-8", "\"\xC0\xAF\"", "invalid UTF-8", 1, 2},
+        {"UTF-8 surrogate", "\"\xED\xA0\x80\"", "invalid UTF-8", 1, 2},
+        {"truncated UTF-8", "\"\xE2\x82", "invalid UTF-8", 1, 2},
+        {"lone low surrogate", R"("\Udc00")", "unpaired surrogate", 1, 2},
+        {"lone high surrogate", R"("\Ud800")", "unpaired surrogate", 1, 2},
+        {"high surrogate then letter", R"("\Ud800x")", "unpaired surrogate", 1, 2},
+        {"high then high", R"("\Ud800\Ud800")", "unpaired surrogate", 1, 2},
+        {"\\U without digits", R"("\Uxyz")", "without hex digits", 1, 2},
+        {"depth bomb", QByteArray(100000, '('), "nesting deeper than 512", 1, 513},
+        {"dict depth bomb", repeat("{a=", 100000), "nesting deeper than 512", 1, 512 * 3 + 1},
+        {"odd UTF-16", QByteArray("\xFF\xFE(\0)", 5), "invalid UTF-16", 1, 1},
+    };
+    for (const Case &c : cases) {
+        PropertyList::Error error;
+        const QVariant value = PropertyList::readOldStyle(c.text, &error);
+        EXPECT_FALSE(value.isValid()) << c.name;
+        ASSERT_TRUE(error.isError()) << c.name;
+        EXPECT_TRUE(error.message.contains(QLatin1String(c.messagePart))) << c.name << ": " << error.toString().toStdString();
+        EXPECT_GE(error.offset, 0) << c.name;
+        EXPECT_LE(error.offset, c.text.size()) << c.name;
+        if (c.line > 0) {
+            EXPECT_EQ(error.line, c.line) << c.name << ": " << error.toString().toStdString();
+            EXPECT_EQ(error.column, c.column) << c.name << ": " << error.toString().toStdString();
+        }
+    }
+}
+
+TEST(PropertyListOldStyle, ErrorTextNamesLineAndColumn)
+{
+    PropertyList::Error error;
+    PropertyList::readOldStyle("{\n  a = b;\n  c = <zz>;\n}", &error);
+    EXPECT_EQ(error.line, 3);
+    EXPECT_EQ(error.column, 8);
+    EXPECT_EQ(error.offset, 18);
+    EXPECT_EQ(error.toString(), QStringLiteral("line 3, column 8: bad character 'z' in data"));
+
+    PropertyList::Error noLine{QStringLiteral("plain message")};
+    EXPECT_EQ(noLine.toString(), QStringLiteral("plain message"));
+}
+
+TEST(PropertyListOldStyle, ByteOrderMarksAndUtf16)
+{
+    QVariant expected = QVariantList{QStringLiteral(u"é"), QStringLiteral("b")};
+    PropertyList::Error error;
+    EXPECT_EQ(PropertyList::readOldStyle("\xEF\xBB\xBF(\"\xC3\xA9\", b)", &error), expected);
+    EXPECT_FALSE(error.isError());
+
+    const QString text = QStringLiteral(u"(\"é\", b)");
+    QByteArray little("\xFF\xFE", 2), big("\xFE\xFF", 2);
+    for (QChar c : text) {
+        little.append(char(c.unicode() & 0xFF)).append(char(c.unicode() >> 8));
+        big.append(char(c.unicode() >> 8)).append(char(c.unicode() & 0xFF));
+    }
+    EXPECT_EQ(PropertyList::readOldStyle(little, &error), expected) << error.toString().toStdString();
+    EXPECT_EQ(PropertyList::readOldStyle(big, &error), expected) << error.toString().toStdString();
+}
+
+TEST(PropertyListOldStyle, DepthLimitIsExact)
+{
+    for (bool dictionaries : {false, true}) {
+        const int limit = PropertyList::MaxDepth;
+        const QByteArray open = dictionaries ? "{k=" : "(";
+        const QByteArray close = dictionaries ? ";}" : ")";
+        const QByteArray deepest = repeat(open, limit) + "leaf" + repeat(close, limit);
+        PropertyList::Error error;
+        const QVariant value = PropertyList::readOldStyle(deepest, &error);
+        ASSERT_FALSE(error.isError()) << error.toString().toStdString();
+        EXPECT_EQ(value, nested(limit, dictionaries));
+
+        PropertyList::readOldStyle(repeat(open, limit + 1) + "leaf" + repeat(close, limit + 1), &error);
+        EXPECT_TRUE(error.message.contains(QLatin1String("nesting"))) << error.toString().toStdString();
+    }
+}
+
+// ---- old-style writer ----
+
+TEST(PropertyListOldStyle, WriterLayoutIsPinned)
+{
+    PlistDictionary root;
+    root.insert(QStringLiteral("Bounds"), QStringLiteral("{{10, 20}, {300, 400.5}}"));
+    root.insert(QStringLiteral("Class"), QStringLiteral("ASRoundedRect"));
+    root.insert(QStringLiteral("Empty"), QString());
+    root.insert(QStringLiteral("EmptyList"), QVariantList());
+    root.insert(QStringLiteral("EmptyMap"), QVariantMap());
+    const QVariantMap graphic{{QStringLiteral("Tab"), QStringLiteral("a\tb")},
+                              {QStringLiteral("Name"), QStringLiteral(u"Café \"Lune\"")}};
+    root.insert(QStringLiteral("GraphicsList"),
+                QVariantList{QVariantList{graphic, QByteArray::fromHex("0fbd77881234abcdff")}, QVariantList()});
+    root.insert(QStringLiteral("Key with space"), QStringLiteral("//not a comment"));
+    root.insert(QStringLiteral("Number"), 42);
+    root.insert(QStringLiteral("Real"), 2.5);
+    root.insert(QStringLiteral("Flag"), true);
+
+    PropertyList::Error error;
+    const QByteArray text = PropertyList::writeOldStyle(QVariant::fromValue(root), &error);
+    ASSERT_FALSE(error.isError()) << error.toString().toStdString();
+    EXPECT_EQ(text.toStdString(), readFixture(QStringLiteral("writer-layout.txt")).toStdString());
+}
+
+TEST(PropertyListOldStyle, WriterQuotesOnlyWhenNeeded)
+{
+    struct Case {
+        QString value;
+        const char *written;
+    };
+    const Case cases[] = {
+        {QStringLiteral("abc"), "abc"},
+        {QStringLiteral("A_z$0+9/x:y.z-w"), "A_z$0+9/x:y.z-w"},
+        {QString(), R"("")"},
+        {QStringLiteral("two words"), R"("two words")"},
+        {QStringLiteral("a//b"), R"("a//b")"},
+        {QStringLiteral("/*x"), R"("/*x")"},
+        {QStringLiteral("a/b"), "a/b"},
+        {QStringLiteral("semi;colon"), R"("semi;colon")"},
+        {QStringLiteral("q\"b\\"), R"("q\"b\\")"},
+        {QStringLiteral("\n\t\r\a\b\f\v"), R"("\n\t\r\a\b\f\v")"},
+        {QString(QChar(0)) + QChar(0x1F) + QChar(0x7F), R"("\U0000\U001f\U007f")"},
+        {QStringLiteral(u"é€"), R"("\U00e9\U20ac")"},
+        {QStringLiteral(u"😀"), R"("\Ud83d\Ude00")"},
+    };
+    for (const Case &c : cases) {
+        PropertyList::Error error;
+        const QByteArray text = PropertyList::writeOldStyle(c.value, &error);
+        EXPECT_FALSE(error.isError()) << c.written;
+        EXPECT_EQ(text.toStdString(), std::string(c.written));
+        EXPECT_EQ(PropertyList::readOldStyle(text, &error).toString(), c.value) << c.written;
+    }
+}
+
+TEST(PropertyListOldStyle, NumbersDatesAndBooleansBecomeStrings)
+{
+    struct Case {
+        QVariant value;
+        const char *written;
+    };
+    const Case cases[] = {
+        {QVariant(42), "42"},
+        {QVariant(qint64(-9007199254740993LL)), "-9007199254740993"},
+        {QVariant(quint64(18446744073709551615ULL)), "18446744073709551615"},
+        {QVariant(0.1), "0.1"},
+        {QVariant(-2.5e-7), "-2.5e-07"},
+        {QVariant(1e20), "1e+20"},
+        {QVariant(2.35f), "2.35"},
+        {QVariant(true), "YES"},
+        {QVariant(false), "NO"},
+        {QVariant(QDateTime(QDate(2024, 2, 29), QTime(13, 5, 9), Qt::UTC)), R"("2024-02-29 13:05:09 +0000")"},
+        {QVariant(QStringList{QStringLiteral("a"), QStringLiteral("b c")}), "(\n\ta,\n\t\"b c\"\n)"},
+        {QVariant(QVariantHash{{QStringLiteral("b"), 1}, {QStringLiteral("a"), 2}}), "{\n\ta = 2;\n\tb = 1;\n}"},
+    };
+    for (const Case &c : cases) {
+        PropertyList::Error error;
+        const QByteArray text = PropertyList::writeOldStyle(c.value, &error);
+        EXPECT_FALSE(error.isError()) << c.written;
+        EXPECT_EQ(text.toStdString(), std::string(c.written));
+    }
+}
+
+TEST(PropertyListOldStyle, RoundTripsEveryKind)
+{
+    PlistDictionary ordered{{QStringLiteral("z"), QStringLiteral("last")}, {QStringLiteral("a"), QByteArray("\x00\x01", 2)}};
+    const QString awkward = QStringLiteral(u"tab\t \"quote\" back\\slash é 😀 \u0001 //x /*y");
+    struct Case {
+        const char *name;
+        QVariant value;
+        QVariant readBack;
+    };
+    const Case cases[] = {
+        {"string", QStringLiteral("plain"), QStringLiteral("plain")},
+        {"awkward string", awkward, awkward},
+        {"empty string", QString(), QString()},
+        {"data", QByteArray::fromHex("00ff10203040"), QByteArray::fromHex("00ff10203040")},
+        {"empty data", QByteArray(""), QByteArray("")},
+        {"integer", 7, QStringLiteral("7")},
+        {"real", 0.30000000000000004, QStringLiteral("0.30000000000000004")},
+        {"bool", true, QStringLiteral("YES")},
+        {"array", QVariantList{1, QStringLiteral("x"), QVariantList{}}, QVariantList{QStringLiteral("1"), QStringLiteral("x"), QVariantList{}}},
+        {"map", QVariantMap{{QStringLiteral("k k"), QVariantMap{}}}, QVariantMap{{QStringLiteral("k k"), QVariantMap{}}}},
+        {"ordered dictionary", QVariant::fromValue(ordered), ordered.toMap()},
+        {"key needing quotes", QVariantMap{{awkward, awkward}}, QVariantMap{{awkward, awkward}}},
+    };
+    for (const Case &c : cases) {
+        PropertyList::Error error;
+        const QByteArray text = PropertyList::writeOldStyle(c.value, &error);
+        ASSERT_FALSE(error.isError()) << c.name << ": " << error.toString().toStdString();
+        for (char byte : text)
+            ASSERT_TRUE(byte >= 0 && byte != 0) << c.name << " writes non-ASCII";
+        const QVariant back = PropertyList::readOldStyle(text, &error);
+        ASSERT_FALSE(error.isError()) << c.name << ": " << error.toString().toStdString() << "\n" << text.toStdString();
+        EXPECT_EQ(back, c.readBack) << c.name << "\n" << text.toStdString();
+    }
+}
+
+TEST(PropertyListOldStyle, OrderedDictionaryKeepsInsertionOrder)
+{
+    const PlistDictionary dictionary{{QStringLiteral("b"), QStringLiteral("1")}, {QStringLiteral("a"), QStringLiteral("2")}};
+    EXPECT_EQ(PropertyList::writeOldStyle(QVariant::fromValue(dictionary)), QByteArray("{\n\tb = 1;\n\ta = 2;\n}"));
+    const QVariantMap map{{QStringLiteral("b"), QStringLiteral("1")}, {QStringLiteral("a"), QStringLiteral("2")}};
+    EXPECT_EQ(PropertyList::writeOldStyle(map), QByteArray("{\n\ta = 2;\n\tb = 1;\n}"));
+}
+
+TEST(PropertyListWriters, RefuseWhatTheyCannotWrite)
+{
+    struct Case {
+        const char *name;
+        QVariant value;
+        const char *messagePart;
+    };
+    const Case cases[] = {
+        {"invalid", QVariant(), "empty value"},
+        {"point", QPointF(1, 2), "QPointF"},
+        {"point inside a list", QVariantList{QStringLiteral("ok"), QPointF(1, 2)}, "QPointF"},
+        {"invalid inside a map", QVariantMap{{QStringLiteral("k"), QVariant()}}, "empty value"},
+        {"lone surrogate", QString(QChar(0xD800)), "surrogate"},
+        {"lone low surrogate in key", QVariantMap{{QString(QChar(0xDC00)), 1}}, "surrogate"},
+        {"invalid date", QDateTime(), "date"},
+        {"too deep", nested(PropertyList::MaxDepth + 1, false), "nesting"},
+    };
+    for (const Case &c : cases) {
+        for (bool xml : {false, true}) {
+            PropertyList::Error error;
+            const QByteArray text = xml ? PropertyList::writeXml(c.value, &error) : PropertyList::writeOldStyle(c.value, &error);
+            EXPECT_TRUE(text.isEmpty()) << c.name << (xml ? " (XML)" : "");
+            ASSERT_TRUE(error.isError()) << c.name << (xml ? " (XML)" : "");
+            EXPECT_TRUE(error.message.contains(QLatin1String(c.messagePart))) << c.name << ": " << error.message.toStdString();
+        }
+    }
+}
+
+TEST(PropertyListWriters, DeepestAllowedNestingRoundTrips)
+{
+    for (bool dictionaries : {false, true}) {
+        const QVariant deep = nested(PropertyList::MaxDepth, dictionaries);
+        PropertyList::Error error;
+        EXPECT_EQ(PropertyList::readOldStyle(PropertyList::writeOldStyle(deep, &error), &error), deep)
+            << error.toString().toStdString();
+        EXPECT_EQ(PropertyList::readXml(PropertyList::writeXml(deep, &error), &error), deep) << error.toString().toStdString();
+    }
+}
+
+// ---- XML ----
+
+TEST(PropertyListXml, WritesTheStandardDocument)
+{
+    const QByteArray xml = PropertyList::writeXml(QVariantMap{{QStringLiteral("a"), QVariantList{1, true}}});
+    EXPECT_EQ(xml.toStdString(),
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+              "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+              "<plist version=\"1.0\">\n"
+              "\t<dict>\n"
+              "\t\t<key>a</key>\n"
+              "\t\t<array>\n"
+              "\t\t\t<integer>1</integer>\n"
+              "\t\t\t<true/>\n"
+              "\t\t</array>\n"
+              "\t</dict>\n"
+              "</plist>\n");
+}
+
+TEST(PropertyListXml, RoundTripsEveryKind)
+{
+    const QDateTime date(QDate(1999, 12, 31), QTime(23, 59, 58), Qt::UTC);
+    const PlistDictionary ordered{{QStringLiteral("z"), 1}, {QStringLiteral("a"), 2}};
+    struct Case {
+        const char *name;
+        QVariant value;
+        QVariant readBack;
+    };
+    const Case cases[] = {
+        {"string", QStringLiteral(u"a < b & c > d \"q\" 'a' é 😀"), QStringLiteral(u"a < b & c > d \"q\" 'a' é 😀")},
+        {"white space", QStringLiteral("  lead\n\ttab\r\ncrlf\rcr  "), QStringLiteral("  lead\n\ttab\r\ncrlf\rcr  ")},
+        {"empty string", QString(), QString()},
+        {"data", QByteArray::fromHex("00ff7f80"), QByteArray::fromHex("00ff7f80")},
+        {"empty data", QByteArray(""), QByteArray("")},
+        {"int", 42, qint64(42)},
+        {"negative qint64", qint64(-9223372036854775807LL - 1), qint64(-9223372036854775807LL - 1)},
+        {"big quint64", quint64(18446744073709551615ULL), quint64(18446744073709551615ULL)},
+        {"real", 0.1, 0.1},
+        {"tiny real", 4.9e-324, 4.9e-324},
+        {"huge real", 1.7976931348623157e308, 1.7976931348623157e308},
+        {"infinity", -HUGE_VAL, -HUGE_VAL},
+        {"float", 2.5f, 2.5},
+        {"true", true, true},
+        {"false", false, false},
+        {"date", date, date},
+        {"local date", date.toLocalTime(), date},
+        {"array", QVariantList{QStringLiteral("a"), QVariantList{}, QVariantMap{}}, QVariantList{QStringLiteral("a"), QVariantList{}, QVariantMap{}}},
+        {"string list", QStringList{QStringLiteral("x")}, QVariantList{QStringLiteral("x")}},
+        {"map", QVariantMap{{QStringLiteral("k"), QVariantMap{{QString(), 1.5}}}}, QVariantMap{{QStringLiteral("k"), QVariantMap{{QString(), 1.5}}}}},
+        {"hash", QVariantHash{{QStringLiteral("k"), 1}}, QVariantMap{{QStringLiteral("k"), qint64(1)}}},
+        {"ordered dictionary", QVariant::fromValue(ordered), QVariantMap{{QStringLiteral("a"), qint64(2)}, {QStringLiteral("z"), qint64(1)}}},
+    };
+    for (const Case &c : cases) {
+        PropertyList::Error error;
+        const QByteArray xml = PropertyList::writeXml(c.value, &error);
+        ASSERT_FALSE(error.isError()) << c.name << ": " << error.toString().toStdString();
+        const QVariant back = PropertyList::readXml(xml, &error);
+        ASSERT_FALSE(error.isError()) << c.name << ": " << error.toString().toStdString() << "\n" << xml.toStdString();
+        EXPECT_EQ(back, c.readBack) << c.name << "\n" << xml.toStdString();
+        EXPECT_EQ(back.metaType(), c.readBack.metaType()) << c.name;
+    }
+    PropertyList::Error error;
+    const QVariant nan = PropertyList::readXml(PropertyList::writeXml(std::nan("")), &error);
+    EXPECT_TRUE(std::isnan(nan.toDouble())) << error.toString().toStdString();
+}
+
+TEST(PropertyListXml, ReaderIsTolerantOfLayout)
+{
+    const QByteArray xml = R"(<?xml version="1.0" encoding="UTF-8"?>
+<!-- written by hand -->
+<plist version="1.0"><!-- c --><dict>
+  <key>s</key>   <string><![CDATA[<raw>]]> &amp; &#233;&#x1F600;</string>
+  <key>i</key><integer> -12 </integer>
+  <key>r</key><real>
+     6.5e1
+  </real>
+  <key>d</key><data>
+     AAEC
+     /w==
+  </data>
+  <key>e</key><data></data>
+  <key>t</key><true></true>
+  <key>date</key><date>2001-01-01T00:00:00Z</date>
+  <?ignored processing instruction?>
+  <key>a</key><array/>
+</dict></plist>
+)";
+    PropertyList::Error error;
+    const QVariant value = PropertyList::readXml(xml, &error);
+    ASSERT_FALSE(error.isError()) << error.toString().toStdString();
+    const QVariantMap expected{
+        {QStringLiteral("s"), QStringLiteral(u"<raw> & é😀")},
+        {QStringLiteral("i"), qint64(-12)},
+        {QStringLiteral("r"), 65.0},
+        {QStringLiteral("d"), QByteArray("\x00\x01\x02\xff", 4)},
+        {QStringLiteral("e"), QByteArray("")},
+        {QStringLiteral("t"), true},
+        {QStringLiteral("date"), QDateTime(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC)},
+        {QStringLiteral("a"), QVariantList()},
+    };
+    EXPECT_EQ(value, QVariant(expected)) << show(value);
+}
+
+TEST(PropertyListXml, MalformedInputGivesPositionedError)
+{
+    auto doc = [](const QByteArray &body) { return "<?xml version=\"1.0\"?>\n<plist version=\"1.0\">" + body + "</plist>"; };
+    struct Case {
+        const char *name;
+        QByteArray xml;
+        const char *messagePart;  // nullptr: any message
+    };
+    const Case cases[] = {
+        {"empty", "", nullptr},
+        {"not a plist", "<?xml version=\"1.0\"?><html/>", "expected <plist>"},
+        {"no value", doc(""), "no value"},
+        {"two values", doc("<true/><false/>"), "more than one value"},
+        {"unknown element", doc("<dict><key>a</key><color>red</color></dict>"), "unknown element <color>"},
+        {"key outside dict", doc("<array><key>a</key></array>"), "<key> outside"},
+        {"value without key", doc("<dict><string>a</string></dict>"), "expected <key>"},
+        {"key without value", doc("<dict><key>a</key></dict>"), "has no value"},
+        {"text in array", doc("<array>loose</array>"), "unexpected text"},
+        {"element inside string", doc("<string>a<b/>c</string>"), nullptr},
+        {"bad integer", doc("<integer>12a</integer>"), "malformed integer"},
+        {"real as integer", doc("<integer>1.5</integer>"), "malformed integer"},
+        {"empty integer", doc("<integer></integer>"), "malformed integer"},
+        {"sign only", doc("<integer>-</integer>"), "malformed integer"},
+        {"integer beyond 64 bits", doc("<integer>18446744073709551616</integer>"), "malformed integer"},
+        {"negative beyond 64 bits", doc("<integer>-9223372036854775809</integer>"), "malformed integer"},
+        {"bad real", doc("<real>1.2.3</real>"), "malformed real"},
+        {"real word", doc("<real>abc</real>"), "malformed real"},
+        {"real bare exponent", doc("<real>1e</real>"), "malformed real"},
+        {"bad date", doc("<date>2001-13-01T00:00:00Z</date>"), "malformed date"},
+        {"date without zone", doc("<date>2001-01-01T00:00:00</date>"), "malformed date"},
+        {"bad base64", doc("<data>A$$=</data>"), "malformed base64"},
+        {"content in true", doc("<true>yes</true>"), "must be empty"},
+        {"mismatched tags", doc("<array></dict>"), nullptr},
+        {"truncated", "<?xml version=\"1.0\"?><plist><dict><key>a</key>", nullptr},
+        {"invalid UTF-8", doc("<string>caf\xE9</string>"), nullptr},
+        {"NUL byte", doc(QByteArray("<string>a\0b</string>", 20)), nullptr},
+        {"control character reference", doc("<string>&#1;</string>"), nullptr},
+        {"undefined entity", doc("<string>&nope;</string>"), nullptr},
+        {"depth bomb", doc(repeat("<array>", 100000)), "nesting deeper than 512"},
+    };
+    for (const Case &c : cases) {
+        PropertyList::Error error;
+        const QVariant value = PropertyList::readXml(c.xml, &error);
+        EXPECT_FALSE(value.isValid()) << c.name << " gave " << show(value);
+        ASSERT_TRUE(error.isError()) << c.name;
+        if (c.messagePart) {
+            EXPECT_TRUE(error.message.contains(QLatin1String(c.messagePart))) << c.name << ": " << error.toString().toStdString();
+        }
+        EXPECT_GE(error.line, 1) << c.name;
+        EXPECT_GE(error.column, 1) << c.name;
+        EXPECT_GE(error.offset, 0) << c.name;
+        EXPECT_LE(error.offset, c.xml.size()) << c.name;
+    }
+}
+
+TEST(PropertyListXml, WriterRefusesCharactersXmlCannotCarry)
+{
+    for (const QString &bad : {QString(QChar(1)), QStringLiteral("a") + QChar(0xFFFE), QString(QChar(0x1B))}) {
+        PropertyList::Error error;
+        EXPECT_TRUE(PropertyList::writeXml(bad, &error).isEmpty());
+        EXPECT_TRUE(error.message.contains(QLatin1String("XML cannot carry"))) << error.message.toStdString();
+    }
+}
+
+TEST(PropertyListXml, DepthLimitIsExact)
+{
+    const int limit = PropertyList::MaxDepth;
+    auto doc = [](int depth) {
+        return "<plist>" + repeat("<array>", depth) + "<true/>" + repeat("</array>", depth) + "</plist>";
+    };
+    PropertyList::Error error;
+    EXPECT_TRUE(PropertyList::readXml(doc(limit), &error).isValid()) << error.toString().toStdString();
+    EXPECT_FALSE(PropertyList::readXml(doc(limit + 1), &error).isValid());
+    EXPECT_TRUE(error.message.contains(QLatin1String("nesting")));
+}
+
+// ---- form detection and files ----
+
+TEST(PropertyListRead, ChoosesTheFormByContent)
+{
+    struct Case {
+        const char *name;
+        QByteArray bytes;
+        QVariant expected;  // invalid: an error is expected
+    };
+    const Case cases[] = {
+        {"xml declaration", "<?xml version=\"1.0\"?><plist><string>x</string></plist>", QStringLiteral("x")},
+        {"doctype", "<!DOCTYPE plist><plist><true/></plist>", true},
+        {"bare plist after blanks", " \n<plist><integer>3</integer></plist>", qint64(3)},
+        {"bom then xml", "\xEF\xBB\xBF<plist><string>y</string></plist>", QStringLiteral("y")},
+        {"old-style data is not xml", "<0fbd>", QByteArray::fromHex("0fbd")},
+        {"old-style", "{ a = b; }", QVariantMap{{QStringLiteral("a"), QStringLiteral("b")}}},
+        {"binary", "bplist00\xd1\x01\x02", QVariant()},
+    };
+    for (const Case &c : cases) {
+        PropertyList::Error error;
+        const QVariant value = PropertyList::read(c.bytes, &error);
+        EXPECT_EQ(value, c.expected) << c.name << ": " << error.toString().toStdString();
+        EXPECT_EQ(error.isError(), !c.expected.isValid()) << c.name;
+    }
+}
+
+class PropertyListFileTest : public TempHomeTest
+{
+};
+
+TEST_F(PropertyListFileTest, WritesAtomicallyAndReadsBack)
+{
+    const QString path = homePath() + QStringLiteral("/list.plist");
+    const QVariantMap value{{QStringLiteral("k"), QVariantList{QStringLiteral("v"), QByteArray("\x01", 1)}}};
+    QString message;
+    ASSERT_TRUE(PropertyList::writeXmlFile(path, value, &message)) << message.toStdString();
+    PropertyList::Error error;
+    EXPECT_EQ(PropertyList::readFile(path, &error), QVariant(value)) << error.toString().toStdString();
+
+    // A value that cannot be written leaves the previous file whole.
+    const QByteArray before = [&] { QFile f(path); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+    EXPECT_FALSE(PropertyList::writeXmlFile(path, QVariantList{QPointF()}, &message));
+    EXPECT_FALSE(message.isEmpty());
+    EXPECT_FALSE(PropertyList::writeOldStyleFile(path, QVariantList{QPointF()}, &message));
+    QFile after(path);
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), before);
+    EXPECT_EQ(QDir(homePath()).entryList(QDir::Files), QStringList{QStringLiteral("list.plist")});
+
+    ASSERT_TRUE(PropertyList::writeOldStyleFile(path, value, &message)) << message.toStdString();
+    EXPECT_EQ(PropertyList::readFile(path, &error), QVariant(value));
+}
+
+TEST_F(PropertyListFileTest, ReportsFileProblems)
+{
+    PropertyList::Error error;
+    EXPECT_FALSE(PropertyList::readFile(homePath() + QStringLiteral("/missing.plist"), &error).isValid());
+    EXPECT_TRUE(error.message.contains(QLatin1String("missing.plist")));
+
+    const QString broken = homePath() + QStringLiteral("/broken.plist");
+    QFile file(broken);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("{ a = b }");
+    file.close();
+    EXPECT_FALSE(PropertyList::readFile(broken, &error).isValid());
+    EXPECT_TRUE(error.message.startsWith(broken)) << error.message.toStdString();
+    EXPECT_EQ(error.line, 1);
+
+    QString message;
+    EXPECT_FALSE(PropertyList::writeXmlFile(homePath() + QStringLiteral("/no/such/folder/x.plist"), QString(), &message));
+    EXPECT_TRUE(message.contains(QLatin1String("x.plist"))) << message.toStdString();
+}
+
+// ---- strings tables ----
+
+TEST(PropertyListStringsTable, ReadsPairsCommentsAndBareKeys)
+{
+    const QByteArray text = "/* A table */\n"
+                            "\"Move\" = \"D\xC3\xA9placer\";\n"
+                            "// a line comment\n"
+                            "\"Bare\";\n"
+                            "Unquoted = \"value \\\"q\\\"\";\n"
+                            "\"Multi\nline\" = \"x\";\n";
+    PropertyList::Error error;
+    const QVariantMap table = PropertyList::readStringsTable(text, &error);
+    ASSERT_FALSE(error.isError()) << error.toString().toStdString();
+    EXPECT_EQ(table, (QVariantMap{{QStringLiteral("Move"), QStringLiteral(u"Déplacer")},
+                                  {QStringLiteral("Bare"), QStringLiteral("Bare")},
+                                  {QStringLiteral("Unquoted"), QStringLiteral("value \"q\"")},
+                                  {QStringLiteral("Multi\nline"), QStringLiteral("x")}}));
+}
+
+TEST(PropertyListStringsTable, FormsAndFaults)
+{
+    auto utf16le = [](const QString &text) {
+        QByteArray out("\xFF\xFE", 2);
+        for (QChar c : text)
+            out.append(char(c.unicode() & 0xFF)).append(char(c.unicode() >> 8));
+        return out;
+    };
+    const QVariantMap ab{{QStringLiteral("a"), QStringLiteral("b")}};
+    struct Case {
+        const char *name;
+        QByteArray bytes;
+        QVariantMap expected;
+        bool isError;
+    };
+    const Case cases[] = {
+        {"empty", "", {}, false},
+        {"only comments", "/* x */ // y\n", {}, false},
+        {"braced", "{ \"a\" = \"b\"; }", ab, false},
+        {"UTF-16 with BOM", utf16le(QStringLiteral("\"a\" = \"b\";")), ab, false},
+        {"UTF-8 BOM", "\xEF\xBB\xBF\"a\" = \"b\";", ab, false},
+        {"missing ';'", "\"a\" = \"b\"", {}, true},
+        {"missing value", "\"a\" = ;", {}, true},
+        {"stray brace", "\"a\" = \"b\"; }", {}, true},
+        {"braced non-dictionary", "( a )", {}, true},
+        {"unterminated", "\"a\" = \"b", {}, true},
+    };
+    for (const Case &c : cases) {
+        PropertyList::Error error;
+        const QVariantMap table = PropertyList::readStringsTable(c.bytes, &error);
+        EXPECT_EQ(error.isError(), c.isError) << c.name << ": " << error.toString().toStdString();
+        EXPECT_EQ(table, c.expected) << c.name;
+    }
+}
+
+// ---- regressions found by fuzzing ----
+
+TEST(PropertyListRegressions, SavedInputsFailCleanlyOrRoundTrip)
+{
+    const QDir folder(testDataPath(QStringLiteral("plist")));
+    const QStringList files = folder.entryList({QStringLiteral("regress-*")}, QDir::Files);
+    for (const QString &name : files) {
+        QFile file(folder.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
+        const QByteArray bytes = file.readAll();
+        PropertyList::Error error;
+        const QVariant value = name.contains(QLatin1String(".strings"))
+            ? QVariant(PropertyList::readStringsTable(bytes, &error))
+            : PropertyList::read(bytes, &error);
+        if (error.isError()) {
+            EXPECT_FALSE(value.isValid() && !name.contains(QLatin1String(".strings"))) << name.toStdString();
+            continue;
+        }
+        for (bool xml : {false, true}) {
+            PropertyList::Error writeError;
+            const QByteArray text = xml ? PropertyList::writeXml(value, &writeError) : PropertyList::writeOldStyle(value, &writeError);
+            if (writeError.isError())
+                continue;
+            const QVariant back = PropertyList::read(text, &error);
+            EXPECT_FALSE(error.isError()) << name.toStdString() << ": " << error.toString().toStdString();
+        }
+    }
+}
