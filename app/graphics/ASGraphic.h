@@ -1,0 +1,507 @@
+#pragma once
+// The base of every object that can stand on a page. The rest of the program holds graphics only
+// through this class: it keeps the geometry (bounds, flips, rotation, group rotation), the look (fill,
+// stroke, dash, opacity, shadow, gradient, placeholder settings), the image fill with its masks,
+// adjustments and effects, and the link to the page document that owns it.
+//
+// Change propagation: a user-visible setter compares, registers its inverse on the document's undo
+// manager, stores, drops what depends on the value and calls didChange(), which invalidates the graphic
+// in its document and posts DidChangeNotification synchronously. A graphic with no document (new,
+// copied, loading, library items) registers nothing and invalidates nothing but still posts.
+//
+// Notifications from a graphic carry the ASGraphic base address as sender; observers read it with
+// Notification::objectAs<ASGraphic>().
+//
+// Graphics live in std::shared_ptr (GraphicPtr): undo closures hold the graphic they act on, the way a
+// document's undo stack keeps removed graphics alive. A graphic that is not shared-owned registers no undo.
+#include "GraphicPtr.h"
+
+#include <QColor>
+#include <QImage>
+#include <QList>
+#include <QPainterPath>
+#include <QPointF>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+#include <QTransform>
+#include <QVariantMap>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class ASDocument;
+class ASGradientFill;
+class ASGraphicView;
+class ImageFilter;
+class QMouseEvent;
+class QPainter;
+class UndoManager;
+
+// KnobNumber: 0 none, 1–8 resize knobs, 9 and 10 shape modifiers, 12–15 effect locations.
+using KnobNumber = qint64;
+
+class ASGraphic : public std::enable_shared_from_this<ASGraphic>
+{
+public:
+    // Posted with the graphic as sender.
+    static const QString DidChangeNotification;                 // "ASGraphicDidChange"
+    static const QString StopBoundsManipulationNotification;    // "ASStopBoundsManipulationNotification"
+
+    // GraphicImageType
+    enum ImageType : qint64 { FillImage = 0, ObjectMaskImage = 1, ExternalMaskImage = 2 };
+
+    // The drawable shadow, built from the shadow settings for the zoom in force. Its offset points
+    // y-up, as the platform's shadows do; drawing on a y-down page negates the vertical component.
+    struct Shadow {
+        QPointF offset;
+        double blurRadius = 0.0;
+        QColor color;
+    };
+
+    // The bit field of flags kept beside the attributes.
+    struct GraphicFlags {
+        unsigned fillType : 3 = 0;
+        unsigned drawsStroke : 1 = 0;
+        unsigned manipulatingBounds : 1 = 0;
+    };
+
+    // ---- Operations that subclasses replace, in declaration order ----
+
+    ASGraphic();
+    virtual ~ASGraphic();
+    ASGraphic(const ASGraphic &) = delete;
+    ASGraphic &operator=(const ASGraphic &) = delete;
+
+    // A new graphic of the receiver's class with the receiver's settings, through the setters; the copy
+    // has no document and no image file paths (callers follow with copyImageFilePathsFromGraphic).
+    // Subclasses call this first and then copy their own fields.
+    virtual GraphicPtr copy() const;
+
+    virtual bool isTextBox() const { return false; }
+    virtual bool isShape() const { return false; }
+    virtual bool isShapeWithText() const { return false; }
+
+    virtual void setBounds(const QRectF &bounds);
+
+    // Renders the graphic on its own into a new image scaled by `scale`. Changes the receiver and does
+    // not restore it: meant for graphics that stand on no page (library items, drag images).
+    virtual QImage copyToImageWithScale(double scale, double alphaScaleFactor, bool flipVertically, bool isTextBox);
+
+    virtual void scaleOtherSettingsByFactor(double) {}
+    virtual void flipHorizontally();
+    virtual void flipVertically();
+    virtual KnobNumber moveModifierKnob(KnobNumber knob, const QPointF &point, bool constrainProportions);
+    virtual void makeNaturalSize();
+    virtual bool canDrawStroke() const { return true; }
+    virtual bool canDrawFill() const { return true; }
+    virtual bool hasNaturalSize() const { return true; }
+    virtual bool shouldCreateHiResImageWhenPrinting() const { return fillType() >= 2; }
+
+    virtual QRectF drawingBounds() const;
+    virtual QRectF shadowDrawingBoundsWithHandles(bool withHandles) const;
+
+    // The outline in page coordinates before rotation and flips; an empty path when the graphic has none.
+    virtual QPainterPath bezierPath() const { return {}; }
+    virtual QPainterPath bezierPathForStrokeWidth(double) const { return {}; }
+
+    virtual void setGraphicAlpha(double alpha);
+
+    virtual qint64 arrow1Type() const { return 0; }
+    virtual qint64 arrow2Type() const { return 0; }
+    virtual void drawArrowsInView(QPainter *, ASGraphicView *, bool /*drawShadow*/) {}
+
+    // Paints the graphic into the painter in page coordinates. A null view means output drawing
+    // (printing, export, stand-alone images).
+    virtual void drawInView(QPainter *painter, ASGraphicView *view, bool isSelected);
+
+    virtual quint64 knobMask() const;
+    virtual QPointF modifierKnob1Point() const { return {}; }
+    virtual QPointF modifierKnob2Point() const { return {}; }
+
+    virtual bool isEditable() const;
+    virtual void startEditingWithEvent(QMouseEvent *event, ASGraphicView *view, bool selectContents);
+    virtual void endEditingInView(ASGraphicView *) {}
+
+    virtual void setZoomFactor(double zoomFactor);
+    virtual QRectF rotatedBounds() const { return rotatedDrawingBounds(); }
+    virtual QRectF rotatedDrawingBounds() const;
+    virtual bool scaledForPrinting() const { return false; }
+
+    // An image-filled shape can be cropped in place; image graphics answer NO.
+    virtual bool isImageCrop() const;
+
+    // The class name written in the property list and answered as the scripting graphic type.
+    virtual QString className() const { return QStringLiteral("ASGraphic"); }
+
+    // ---- Creation and copying ----
+
+    void copyImageFilePathsFromGraphic(const ASGraphic &other);
+
+    // ---- Identity ----
+
+    QString graphicType() const { return className(); }
+
+    // ---- Document link ----
+
+    void setDocument(ASDocument *document) { m_document = document; }
+    ASDocument *document() const { return m_document; }
+    UndoManager *undoManager() const;
+
+    // ---- Change propagation ----
+
+    void didChange();
+    void refreshGraphic(bool clearCache);
+
+    // ---- Geometry ----
+
+    QRectF bounds() const { return m_bounds; }
+    void setBoundsNoOtherChanges(const QRectF &bounds);
+    static QRectF roundRectToIntegerBoundaries(const QRectF &rect);
+    void moveBy(const QPointF &offset);
+    void startBoundsManipulation();
+    void stopBoundsManipulation();
+    bool manipulatingBounds() const { return m_gFlags.manipulatingBounds; }
+    QRectF origBounds() const { return m_origBounds; }
+    QRectF origGroupBounds() const { return m_origGroupBounds; }
+
+    void setVisiblePageOrigin(const QPointF &origin) { m_visiblePageOrigin = origin; }
+    QPointF visiblePageOrigin() const { return m_visiblePageOrigin; }
+    double zoomFactor() const { return m_zoomFactor; }
+
+    void setFlippedHorizontally(bool flag);
+    void setFlippedVertically(bool flag);
+    bool flippedHorizontally() const { return m_flippedHorizontally; }
+    bool flippedVertically() const { return m_flippedVertically; }
+    // The resize knob that takes the place of knob (0–8) when the graphic is mirrored.
+    static KnobNumber flipKnob(KnobNumber knob, bool horizontal);
+
+    void setRotation(double degrees);
+    void setGroupRotation(double degrees);
+    double rotation() const { return m_rotationDegrees; }
+    double groupRotation() const { return m_groupRotationDegrees; }
+
+    QRectF groupRotatedDrawingBounds() const;
+    QRectF groupDrawingBounds() const;
+
+    QPointF rotatedPoint(const QPointF &point, bool groupOnly) const;
+    QPointF rotatedPoint(const QPointF &point, const QRectF &bounds, bool groupOnly) const;
+    QPointF unrotatedPoint(const QPointF &point, bool groupOnly) const;
+    QPointF unrotatedPoint(const QPointF &point, const QRectF &bounds, bool groupOnly) const;
+    // The rectangle as a path, turned by rotation + group rotation about center (the rectangle's centre
+    // when none is given).
+    QPainterPath rotatedPathFromRect(const QRectF &rect, const QPointF *center = nullptr) const;
+
+    // The flips-then-rotation transform about the rectangle's centre; nothing when there is nothing to do.
+    static std::optional<QTransform> transformForBounds(const QRectF &rect, bool vFlip, bool hFlip, double rotation);
+    // Saves the painter's state and applies that transform; answers the painter to restore, or null when
+    // nothing was applied (and nothing saved).
+    static QPainter *applyTransformForBounds(QPainter *painter, const QRectF &rect, bool vFlip, bool hFlip, double rotation);
+
+    // Resolution of an image drawn at a size in points; 72 when it cannot be known.
+    static double dpiOfImage(const QImage &image, const QSizeF &drawingSize);
+
+    // ---- Grouping, lock and proportions ----
+
+    void setIsGrouped(bool grouped);
+    bool isGrouped() const { return m_isGrouped; }
+    void setGroupedChildrenCount(qint64 count);
+    qint64 groupedChildrenCount() const { return m_groupedChildrenCount; }
+    void setGroupBounds(const QRectF &groupBounds);
+    QRectF groupBounds() const { return m_groupBounds; }
+    void setLocked(bool locked);
+    bool locked() const { return m_locked; }
+    void setConstrainProportions(bool constrain);
+    bool constrainProportions() const { return m_constrainProportions; }
+
+    // ---- Scripting properties (points, top-left corner with the visible-page origin included) ----
+
+    double xPosition() const { return m_bounds.x(); }
+    double yPosition() const { return m_bounds.y(); }
+    double width() const { return m_bounds.width(); }
+    double height() const { return m_bounds.height(); }
+    void setXPosition(double x);
+    void setYPosition(double y);
+    void setWidth(double width);
+    void setHeight(double height);
+
+    // ---- Fill ----
+
+    void setFillType(qint64 fillType);
+    qint64 fillType() const { return m_gFlags.fillType; }
+    void setFillColor(const QColor &color);
+    void setFillColor1(const QColor &color);
+    // The stored colours with their alpha multiplied by the graphic alpha; invalid when none is stored.
+    QColor fillColor() const;
+    QColor fillColor1() const;
+
+    // ---- Stroke ----
+
+    void setDrawsStroke(bool flag);
+    bool drawsStroke() const { return m_gFlags.drawsStroke; }
+    void setStrokeColor(const QColor &color);
+    QColor strokeColor() const;
+    void setStrokeLineWidth(double width);
+    double strokeLineWidth() const { return m_lineWidth; }
+    // Dash entries are in units of the line width; count 0 is a solid line.
+    void setLineDash(const std::array<double, 4> &pattern, qint64 count);
+    std::array<double, 4> getLineDashPattern() const { return m_lineDashPattern; }
+    std::array<double, 4> getLineDashPatternForDrawing() const;
+    qint64 lineDashCount() const { return m_lineDashCount; }
+
+    // ---- Opacity ----
+
+    double graphicAlpha() const { return m_graphicAlpha; }
+
+    // ---- Shadow ----
+
+    // −1 (−1.0 for alpha, an invalid colour) leaves that setting as it is.
+    void setShadowInfo(qint64 type, qint64 height, qint64 radius, qint64 azimuth, double alpha, const QColor &color);
+    // Answers the type; fills every out-parameter that is given.
+    qint64 shadowInfo(qint64 *height, qint64 *radius, qint64 *azimuth, double *alpha, QColor *color = nullptr) const;
+    qint64 shadowType() const { return m_shadowType; }
+    const std::optional<Shadow> &shadow() const { return m_shadow; }
+    // Bracket a shadowed fill or stroke: with a shadow switched on, start saves the painter's state and
+    // answers true; stop restores it again.
+    bool startShadow(QPainter *painter) const;
+    void stopShadow(QPainter *painter) const;
+
+    // ---- Gradient ----
+
+    void setGradientAngle(double angle);
+    void setGradientCenter(double center);
+    void setGradientCenterSize(double size);
+    double gradientAngle() const { return m_gradientAngle; }
+    double gradientCenter() const { return m_gradientCenter; }
+    double gradientCenterSize() const;
+    ASGradientFill *gradientFill() const { return m_gradientFill.get(); }
+
+    // ---- Placeholder ----
+
+    void setIsPlaceholder(bool flag);
+    bool isPlaceholder() const { return m_isPlaceholder; }
+    void setDrawPlaceholderText(bool flag);
+    bool drawsPlaceholderText() const { return m_drawPlaceholderText; }
+    void setPlaceholderSizeRatio(double ratio) { m_placeholderSizeRatio = ratio; }
+    double placeholderSizeRatio() const { return m_placeholderSizeRatio; }
+    void setPlaceholderLabel(const QString &label);
+    QString placeholderLabel() const { return m_placeholderLabel; }
+    void setPlaceholderLabelPosition(qint64 position);
+    qint64 placeholderLabelPosition() const { return m_placeholderLabelPosition; }
+    void setPlaceholderLabelIsVertical(bool flag);
+    bool placeholderLabelIsVertical() const { return m_placeholderLabelIsVertical; }
+    void setPlaceholderTypeString(const QString &type);
+    QString placeholderTypeString() const { return m_placeholderTypeString; }
+    void setHidePlaceholderOutline(bool flag);
+    bool hidePlaceholderOutline() const { return m_hidePlaceholderOutline; }
+    // Placeholder colours are used as stored, without the graphic alpha.
+    void setPlaceholderColor(const QColor &color);
+    QColor placeholderColor() const { return m_placeholderColor; }
+    void setPlaceholderPatternIndex(qint64 index);
+    qint64 placeholderPatternIndex() const { return m_placeholderPatternIndex; }
+    void setPlaceholderLabelColor(const QColor &color);
+    QColor placeholderLabelColor() const { return m_placeholderLabelColor; }
+
+    // ---- Canvas hooks ----
+
+    void setIsDragTarget(bool flag) { m_isDragTarget = flag; }
+    bool isDragTarget() const { return m_isDragTarget; }
+    void setEffectLocationKnobType(qint64 type, qint64 effectIndex);
+    qint64 effectLocationKnobType() const { return m_effectLocationKnobType; }
+    qint64 effectIndexForEffectKnob() const { return m_effectIndexForEffectKnob; }
+
+    // ---- Image fill and image files ----
+
+    QImage imageOfType(qint64 type) const;
+    QString imageFilePathOfType(qint64 type) const;
+    QImage cachedImageOfType(qint64 type) const { return type == FillImage ? m_cachedImage : QImage(); }
+    void setImage(const QImage &image, qint64 type);
+    void setImageFile(const QString &path, qint64 type);
+    void setImageFilePath(const QString &path, bool copyImageFile, bool locateMask, qint64 type);
+    void locateMaskForFile(const QString &imagePath);
+    void saveOriginalImage();
+    void restoreOriginalImage();
+    QImage origImage() const { return m_origImage; }
+    void clearCachedImage();
+
+    void getCropImageBounds(QRectF *imageBounds, QRectF *shapeBounds) const;
+    void setCropImageBounds(const QRectF &imageBounds, const QRectF &shapeBounds);
+
+    void setFillImageScaling(qint64 scaling);
+    qint64 fillImageScaling() const { return m_fillImageScaling; }
+    void setFillImageTransparency(double transparency);
+    double fillImageTransparency() const { return m_fillImageTransparency; }
+    void setFillImageRotation(double rotation, bool flippedHorizontally, bool flippedVertically);
+    void getFillImageRotation(double *rotation, bool *flippedHorizontally, bool *flippedVertically) const;
+    void setOrigShapeRotation(double rotation, bool flippedHorizontally, bool flippedVertically);
+    void getOrigShapeRotation(double *rotation, bool *flippedHorizontally, bool *flippedVertically) const;
+
+    void setDownsampleFillImage(bool flag) { m_downsampleFillImage = flag; }
+    bool downsampleFillImageEnabled() const { return m_downsampleFillImage; }
+    void downsampleFillImage(bool reload);
+    void setImageWasDownsampled(bool flag) { m_imageWasDownsampled = flag; }
+    bool imageWasDownsampled() const { return m_imageWasDownsampled; }
+    void setDownSampledImageWasResampled(bool flag) { m_downSampledImageWasResampled = flag; }
+    bool downSampledImageWasResampled() const { return m_downSampledImageWasResampled; }
+    bool downSampledImageBoundsWereChanged() const { return m_downSampledImageBoundsWereChanged; }
+
+    // ---- Masks and colour mask ----
+
+    // Rewrites the fill image with the mask's brightness as alpha (colour premultiplied).
+    void applyMask(const QImage &mask, bool isObjectMask);
+    void setMaskImage(const QImage &maskImage);
+    QImage maskImage() const { return m_maskImage; }
+    qint64 colorMaskType() const { return m_colorMaskType; }
+    void colorMaskType(qint64 *type, qint64 *size, qint64 *softness, qint64 *opacity, qint64 *offset,
+                       qint64 *angle) const;
+    void setColorMaskType(qint64 type, qint64 size, qint64 softness, qint64 opacity, qint64 offset, qint64 angle);
+    void updateColorMask();
+
+    // ---- Image adjustments (0 is neutral) ----
+
+    void setBrightness(double value);
+    void setContrast(double value);
+    void setHue(double value);
+    void setSaturation(double value);
+    void setSharpness(double value);
+    void setExposure(double value);
+    double brightness() const { return m_brightness; }
+    double contrast() const { return m_contrast; }
+    double hue() const { return m_hue; }
+    double saturation() const { return m_saturation; }
+    double sharpness() const { return m_sharpness; }
+    double exposure() const { return m_exposure; }
+
+    // ---- Image effects ----
+
+    // 65535 for a modifier, x 4294967295.0 for a location and an invalid colour stand for the kind's default.
+    void addEffect(qint64 kind, qint64 modifier0, qint64 modifier1, qint64 modifier2, qint64 modifier3,
+                   qint64 modifier4, qint64 modifier5, const QPointF &location0, const QPointF &location1,
+                   const QPointF &location2, const QPointF &location3, const QColor &color, bool notifyHUD);
+    void removeEffectAtIndex(qint64 index, bool notifyHUD);
+    void copyImageEffectsFromGraphic(const ASGraphic &other);
+    qint64 indexOfEffect(qint64 kind) const;   // the last effect of that kind, or -1
+    qint64 numEffects() const { return m_effects.size(); }
+    // The live dictionary; nullptr past the end.
+    QVariantMap *effectDictionaryAtIndex(qint64 index);
+    const QVariantMap *effectDictionaryAtIndex(qint64 index) const;
+
+protected:
+    // Registers the inverse of a change on the document's undo manager; nothing without one. The closure
+    // receives the graphic (kept alive by the undo stack) and calls the same setter with the old value.
+    void registerUndo(std::function<void(ASGraphic &)> inverse);
+    // A fresh graphic of the receiver's class with its defaults: what copy() starts from. Every subclass
+    // answers its own class.
+    virtual GraphicPtr newGraphicOfSameClass() const;
+
+    // Fields in their declared order.
+    double m_rotationDegrees = 0.0;
+    double m_groupRotationDegrees = 0.0;
+    double m_zoomFactor = 1.0;
+    double m_graphicAlpha = 1.0;
+    QColor m_fillColor;
+    QColor m_fillColor1;
+    QImage m_image;
+    QImage m_origImage;
+    QImage m_objectMask;
+    QImage m_externalMask;
+    QImage m_cachedImage;
+    QImage m_cachedCIImage;
+    QString m_imageFilePath;
+    QString m_objectMaskFilePath;
+    QString m_externalMaskFilePath;
+    QImage m_maskImage;
+    QRectF m_origCropImageBounds;
+    QRectF m_origCropGraphicBounds;
+    QPointF m_visiblePageOrigin;
+    std::shared_ptr<ASGradientFill> m_gradientFill;  // made by the first gradient drawing
+    ASDocument *m_document = nullptr;                // not owned
+    QRectF m_bounds;
+    QRectF m_origBounds;
+    bool m_flippedHorizontally = false;
+    bool m_flippedVertically = false;
+    double m_lineWidth = 1.0;
+    QColor m_strokeColor;
+    GraphicFlags m_gFlags;
+    std::array<double, 4> m_lineDashPattern{};
+    qint64 m_lineDashCount = 0;
+    std::optional<Shadow> m_shadow;  // made when a shadow is first switched on
+    qint64 m_shadowType = 0;
+    qint64 m_shadowHeight = 3;
+    qint64 m_shadowRadius = 3;
+    qint64 m_shadowAzimuth = 90;
+    double m_shadowAlpha = 0.25;
+    QColor m_shadowColor;
+    double m_gradientAngle = 0.0;
+    double m_gradientCenter = 1.0;
+    double m_gradientCenterSize = 0.0;
+    bool m_locked = false;
+    bool m_isGrouped = false;
+    qint64 m_groupedChildrenCount = 0;
+    QRectF m_groupBounds;
+    QRectF m_origGroupBounds;
+    bool m_constrainProportions = false;
+    bool m_isDragTarget = false;
+    qint64 m_fillImageScaling = 2;
+    double m_fillImageTransparency = 1.0;
+    double m_fillImageRotation = 0.0;
+    bool m_fillImageFlippedHorizontally = false;
+    bool m_fillImageFlippedVertically = false;
+    double m_origShapeRotation = 0.0;
+    bool m_origShapeFlippedHorizontally = false;
+    bool m_origShapeFlippedVertically = false;
+    double m_brightness = 0.0;
+    double m_contrast = 0.0;
+    double m_hue = 0.0;
+    double m_saturation = 0.0;
+    double m_sharpness = 0.0;
+    double m_exposure = 0.0;
+    std::shared_ptr<ImageFilter> m_colorControlsFilter;
+    std::shared_ptr<ImageFilter> m_hueFilter;
+    std::shared_ptr<ImageFilter> m_sharpnessFilter;
+    std::shared_ptr<ImageFilter> m_blurFilter;
+    std::shared_ptr<ImageFilter> m_exposureFilter;
+    QList<QVariantMap> m_effects;                               // EffectDictionary, in application order
+    QList<QList<std::shared_ptr<ImageFilter>>> m_effectFilters; // parallel to m_effects
+    qint64 m_effectIndexForEffectKnob = 0;
+    qint64 m_effectLocationKnobType = 0;
+    QPointF m_origEffectLocation0;
+    QPointF m_origEffectLocation1;
+    QPointF m_origEffectLocation2;
+    QPointF m_origEffectLocation3;
+    QPointF m_perspectiveDrawingOffset;
+    bool m_isPlaceholder = false;
+    bool m_drawPlaceholderText = false;
+    double m_placeholderSizeRatio = 0.0;
+    QString m_placeholderLabel;
+    qint64 m_placeholderLabelPosition = 0;
+    bool m_placeholderLabelIsVertical = false;
+    QString m_placeholderTypeString;
+    bool m_hidePlaceholderOutline = false;
+    QColor m_placeholderColor;
+    qint64 m_placeholderPatternIndex = 0;
+    QColor m_placeholderLabelColor;
+    qint64 m_colorMaskType = 0;
+    qint64 m_colorMaskSize = 0;
+    qint64 m_colorMaskSoftness = 0;
+    qint64 m_colorMaskOpacity = 0;
+    qint64 m_colorMaskOffset = 0;
+    qint64 m_colorMaskAngle = 0;
+    QImage m_colorMaskImage;
+    bool m_imageWasDownsampled = false;
+    bool m_downSampledImageWasResampled = false;
+    bool m_downSampledImageBoundsWereChanged = false;
+    bool m_downsampleFillImage = true;
+    bool m_skipImageEffects = false;
+
+private:
+    void setAdjustment(double &field, void (ASGraphic::*setter)(double), double value);
+    void rebuildShadow();
+    // Keep an existing gradient fill object in step with the settings: the type and the parameters as
+    // the accessors give them, or with the centre size as stored (what a change of the centre hands over).
+    void updateGradientFillType();
+    void updateGradientFillCenter();
+    void updateGradientFillColors(const QColor &start, const QColor &end);
+};

@@ -1,0 +1,286 @@
+// The three images a graphic can carry (fill image, object mask, external mask) with their file paths,
+// the crop rectangles and the settings of an image fill, and the cache of the rendered fill image.
+#include "ASGraphic.h"
+
+#include "ASDocument.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImageReader>
+
+namespace {
+
+// Images are shared values; "the same image" means the same pixels object, not equal pixels.
+bool sameImage(const QImage &a, const QImage &b)
+{
+    if (a.isNull() || b.isNull())
+        return a.isNull() && b.isNull();
+    return a.cacheKey() == b.cacheKey();
+}
+
+QString expandedPath(const QString &path)
+{
+    QString expanded = path;
+    if (expanded == QLatin1String("~"))
+        expanded = QDir::homePath();
+    else if (expanded.startsWith(QLatin1String("~/")))
+        expanded = QDir::homePath() + expanded.mid(1);
+    return QDir::cleanPath(expanded);
+}
+
+QImage readImageFile(const QString &path)
+{
+    // The reader's allocation limit refuses pictures whose pixels would not fit in memory.
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    return reader.read();
+}
+
+}  // namespace
+
+QImage ASGraphic::imageOfType(qint64 type) const
+{
+    switch (type) {
+    case FillImage:
+        return m_image;
+    case ObjectMaskImage:
+        return m_objectMask;
+    case ExternalMaskImage:
+        return m_externalMask;
+    default:
+        return QImage();
+    }
+}
+
+QString ASGraphic::imageFilePathOfType(qint64 type) const
+{
+    switch (type) {
+    case ObjectMaskImage:
+        return m_objectMaskFilePath;
+    case ExternalMaskImage:
+        return m_externalMaskFilePath;
+    default:
+        return m_imageFilePath;
+    }
+}
+
+void ASGraphic::setImage(const QImage &image, qint64 type)
+{
+    clearCachedImage();
+    didChange();
+    const QImage old = imageOfType(type);
+    if (sameImage(image, old))
+        return;
+    registerUndo([old, type](ASGraphic &g) { g.setImage(old, type); });
+    switch (type) {
+    case FillImage:
+        // Masks already applied stay with the old picture; a new one is unmasked until masked again.
+        m_image = image;
+        break;
+    case ObjectMaskImage:
+        m_objectMask = image;
+        if (!image.isNull())
+            applyMask(image, true);
+        break;
+    case ExternalMaskImage:
+        // Every external mask is laid over the unmasked picture, never over an earlier mask.
+        restoreOriginalImage();
+        m_externalMask = image;
+        if (!image.isNull()) {
+            saveOriginalImage();
+            applyMask(image, false);
+            clearCachedImage();
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void ASGraphic::setImageFile(const QString &path, qint64 type)
+{
+    if (type >= FillImage && type <= ExternalMaskImage) {
+        const QString oldPath = imageFilePathOfType(type);
+        registerUndo([oldPath, type](ASGraphic &g) { g.setImageFile(oldPath, type); });
+    }
+    if (path.isNull()) {
+        if (type == FillImage)
+            m_imageFilePath.clear();
+        else if (type == ObjectMaskImage)
+            m_objectMaskFilePath.clear();
+        else if (type == ExternalMaskImage)
+            m_externalMaskFilePath.clear();
+        return;
+    }
+
+    QString found = expandedPath(path);
+    if (!QFileInfo::exists(found)) {
+        // A page's images live in its package or its auto-recover copy; only the file's name is looked
+        // up there, so a stored path cannot lead outside them.
+        found.clear();
+        const QString name = QFileInfo(path).fileName();
+        if (m_document && !name.isEmpty() && name != QLatin1String("..")) {
+            for (const QString &folder : {m_document->temporaryFilePath(), m_document->fileName()}) {
+                if (!folder.isEmpty() && QFileInfo::exists(QDir(folder).filePath(name))) {
+                    found = QDir(folder).filePath(name);
+                    break;
+                }
+            }
+        }
+        if (found.isEmpty())
+            return;
+    }
+
+    const QImage image = readImageFile(found);
+    if (image.isNull())
+        return;
+    setImage(image, type);
+    if (type == FillImage)
+        m_imageFilePath = found;
+    else if (type == ObjectMaskImage)
+        m_objectMaskFilePath = found;
+    else if (type == ExternalMaskImage)
+        m_externalMaskFilePath = found;
+    if (type == FillImage)
+        downsampleFillImage(false);
+}
+
+void ASGraphic::setImageFilePath(const QString &path, bool copyImageFile, bool locateMask, qint64 type)
+{
+    if (copyImageFile) {
+        setImageFile(path, type);
+        if (locateMask)
+            locateMaskForFile(path);
+        return;
+    }
+    if (type == FillImage)
+        m_imageFilePath = path;
+    else if (type == ObjectMaskImage)
+        m_objectMaskFilePath = path;
+    else if (type == ExternalMaskImage)
+        m_externalMaskFilePath = path;
+}
+
+void ASGraphic::locateMaskForFile(const QString &imagePath)
+{
+    // A kit keeps its masks in "Masks" beside its "Images" folder, as PNGs named like the picture.
+    const QFileInfo image(imagePath);
+    const QDir kitFolder(image.dir().absolutePath() + QLatin1String("/.."));
+    const QString candidate =
+        QDir::cleanPath(kitFolder.filePath(QStringLiteral("Masks/") + image.completeBaseName() + QStringLiteral(".png")));
+    if (QFileInfo::exists(candidate))
+        setImageFilePath(candidate, true, false, ObjectMaskImage);
+}
+
+void ASGraphic::saveOriginalImage()
+{
+    if (m_origImage.isNull())
+        m_origImage = m_image.copy();
+}
+
+void ASGraphic::restoreOriginalImage()
+{
+    if (m_origImage.isNull())
+        return;
+    m_image = m_origImage.copy();
+    m_origImage = QImage();
+    clearCachedImage();
+}
+
+void ASGraphic::clearCachedImage()
+{
+    m_cachedImage = QImage();
+    m_cachedCIImage = QImage();
+}
+
+void ASGraphic::downsampleFillImage(bool)
+{
+    if (!m_downsampleFillImage || m_imageFilePath.isEmpty())
+        return;
+    const QRectF drawingRect = isImageCrop() ? m_origCropImageBounds : bounds();
+    if (!(drawingRect.width() > 1.0 && drawingRect.height() > 1.0))
+        return;
+    // The reduction to the display resolution is the page document's image reducer; a graphic without it
+    // keeps its full picture, which draws the same, only with more memory.
+}
+
+void ASGraphic::getCropImageBounds(QRectF *imageBounds, QRectF *shapeBounds) const
+{
+    if (imageBounds)
+        *imageBounds = m_origCropImageBounds;
+    if (shapeBounds)
+        *shapeBounds = m_origCropGraphicBounds;
+}
+
+void ASGraphic::setCropImageBounds(const QRectF &imageBounds, const QRectF &shapeBounds)
+{
+    const QRectF oldImage = m_origCropImageBounds;
+    const QRectF oldShape = m_origCropGraphicBounds;
+    registerUndo([oldImage, oldShape](ASGraphic &g) { g.setCropImageBounds(oldImage, oldShape); });
+    m_origCropImageBounds = imageBounds;
+    m_origCropGraphicBounds = shapeBounds;
+}
+
+void ASGraphic::setFillImageScaling(qint64 scaling)
+{
+    if (scaling == m_fillImageScaling)
+        return;
+    const qint64 old = m_fillImageScaling;
+    registerUndo([old](ASGraphic &g) { g.setFillImageScaling(old); });
+    m_fillImageScaling = scaling;
+    clearCachedImage();
+    didChange();
+}
+
+void ASGraphic::setFillImageTransparency(double transparency)
+{
+    if (transparency == m_fillImageTransparency)
+        return;
+    const double old = m_fillImageTransparency;
+    registerUndo([old](ASGraphic &g) { g.setFillImageTransparency(old); });
+    m_fillImageTransparency = transparency;
+    clearCachedImage();
+    didChange();
+}
+
+void ASGraphic::setFillImageRotation(double rotation, bool flippedHorizontally, bool flippedVertically)
+{
+    const double oldRotation = m_fillImageRotation;
+    const bool oldH = m_fillImageFlippedHorizontally, oldV = m_fillImageFlippedVertically;
+    registerUndo([=](ASGraphic &g) { g.setFillImageRotation(oldRotation, oldH, oldV); });
+    m_fillImageRotation = rotation;
+    m_fillImageFlippedHorizontally = flippedHorizontally;
+    m_fillImageFlippedVertically = flippedVertically;
+    clearCachedImage();
+    didChange();
+}
+
+void ASGraphic::getFillImageRotation(double *rotation, bool *flippedHorizontally, bool *flippedVertically) const
+{
+    if (rotation)
+        *rotation = m_fillImageRotation;
+    if (flippedHorizontally)
+        *flippedHorizontally = m_fillImageFlippedHorizontally;
+    if (flippedVertically)
+        *flippedVertically = m_fillImageFlippedVertically;
+}
+
+void ASGraphic::setOrigShapeRotation(double rotation, bool flippedHorizontally, bool flippedVertically)
+{
+    const double oldRotation = m_origShapeRotation;
+    const bool oldH = m_origShapeFlippedHorizontally, oldV = m_origShapeFlippedVertically;
+    registerUndo([=](ASGraphic &g) { g.setOrigShapeRotation(oldRotation, oldH, oldV); });
+    m_origShapeRotation = rotation;
+    m_origShapeFlippedHorizontally = flippedHorizontally;
+    m_origShapeFlippedVertically = flippedVertically;
+}
+
+void ASGraphic::getOrigShapeRotation(double *rotation, bool *flippedHorizontally, bool *flippedVertically) const
+{
+    if (rotation)
+        *rotation = m_origShapeRotation;
+    if (flippedHorizontally)
+        *flippedHorizontally = m_origShapeFlippedHorizontally;
+    if (flippedVertically)
+        *flippedVertically = m_origShapeFlippedVertically;
+}
