@@ -5,6 +5,7 @@
 #include "Beep.h"
 #include "LocalizedString.h"
 #include "NotificationCenter.h"
+#include "RunLoop.h"
 #include "StringForms.h"
 #include "UndoManager.h"
 
@@ -185,6 +186,7 @@ void ASDocument::removeRetainers()
         m_saveTempFileTimer->stop();
     undoManager()->removeAllActionsWithTarget(this);
     NotificationCenter::defaultCenter().removeObserver(this);
+    RunLoop::cancelPreviousPerformRequests(static_cast<QObject *>(this));
 }
 
 // ---- Pages

@@ -68,7 +68,9 @@ void ASDocument::insertGraphic(const GraphicPtr &graphic, int index, int layer, 
 
 void ASDocument::removeGraphicAtIndex(int index, int layer, int page)
 {
-    GraphicList *list = validLayer(layer) ? layerList(layer, page) : nullptr;
+    // The layer must exist on that page. With every page holding one list per named layer this is the
+    // layer count; a page given more layers than names (setGraphics) must still undo its inserts there.
+    GraphicList *list = layerList(layer, page);
     if (!list || index < 0 || index >= list->size()) {
         Beep();
         return;
@@ -94,7 +96,7 @@ void ASDocument::removeGraphic(const GraphicPtr &graphic, int layer, int page)
 
 void ASDocument::moveGraphic(const GraphicPtr &graphic, int toIndex, int layer, int page)
 {
-    GraphicList *list = validLayer(layer) ? layerList(layer, page) : nullptr;
+    GraphicList *list = layerList(layer, page);
     if (!list) {
         Beep();
         return;

@@ -5,9 +5,10 @@
 #include <QString>
 #include <QVariantMap>
 
+// No signals or slots of its own yet, so no meta-object: nothing that links the model has to link
+// the preferences with it.
 class ASAppController : public QObject
 {
-    Q_OBJECT
 public:
     explicit ASAppController(QObject *parent = nullptr);  // becomes ASSharedAppController
     ~ASAppController() override;
