@@ -25,7 +25,7 @@
 //   The group that collects the inverse during undo or redo opens and closes silently. isUndoing()
 //   (isRedoing()) is already true when WillUndoChange (WillRedoChange) is posted and false again when
 //   DidUndoChange (DidRedoChange) is posted.
-// - Main thread only.
+// - Main thread only. An action must not destroy the manager that is running it.
 #include <QObject>
 #include <QString>
 #include <QVariantMap>
