@@ -1,6 +1,7 @@
 #include "ASDocument.h"
 
 #include "ASGlobals.h"
+#include "ASGraphic.h"
 #include "ASWindowController.h"
 #include "Beep.h"
 #include "LocalizedString.h"
@@ -196,8 +197,18 @@ ASDocument::Layers ASDocument::graphicsOnPage(int page) const
     return hasPage(page) ? m_graphics.at(page) : Layers();
 }
 
+void ASDocument::attachGraphics(const Layers &layers)
+{
+    for (const GraphicList &layer : layers)
+        for (const GraphicPtr &graphic : layer)
+            if (graphic)
+                graphic->setDocument(this);
+}
+
 void ASDocument::addPageWithGraphics(const Layers &layers)
 {
+    // Every graphic in the tree refers back to its document, however it got there.
+    attachGraphics(layers);
     m_graphics.append(layers);
 }
 
@@ -207,6 +218,7 @@ void ASDocument::insertPageWithGraphics(const Layers &layers, int index)
         Beep();
         return;
     }
+    attachGraphics(layers);
     m_graphics.insert(index, layers);
 }
 
@@ -216,6 +228,9 @@ void ASDocument::removePageAtIndex(int index)
         Beep();
         return;
     }
+    for (const GraphicList &layer : std::as_const(m_graphics[index]))
+        for (const GraphicPtr &graphic : layer)
+            detachGraphic(graphic);
     m_graphics.removeAt(index);
 }
 

@@ -242,4 +242,5 @@ private:
     // Clears the back reference of a graphic that leaves this document for good.
     void detachGraphic(const GraphicPtr &graphic);
     void detachGraphics();
+    void attachGraphics(const Layers &layers);
 };

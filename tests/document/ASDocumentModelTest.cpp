@@ -233,9 +233,26 @@ TEST_F(DocumentFixture, PagesAddInsertAndRemove)
     ASSERT_EQ(doc->numPages(), 3);
     EXPECT_EQ(layer(1, 1), QStringLiteral("B"));
     EXPECT_EQ(layer(1, 2), QStringLiteral("C"));
+    const GraphicPtr b = graphic(QStringLiteral("B"), 1, 1);
+    EXPECT_EQ(b->document(), doc.get());  // pages added whole still belong to the document
     doc->removePageAtIndex(1);
     EXPECT_EQ(layer(1, 1), QStringLiteral("C"));
     EXPECT_EQ(doc->graphicsArray().size(), 2);
+    EXPECT_EQ(b->document(), nullptr);
+}
+
+TEST_F(DocumentFixture, WindowControllerAsksThePrintingDocumentForLayerVisibilityFirst)
+{
+    ASDocument printing;
+    printing.showLayerAtIndex(1, false);
+    RecordingWindowController window;
+    window.setDocument(doc.get());
+    EXPECT_TRUE(window.layerAtIndexIsVisible(1));
+    window.setPrintingDocument(&printing);
+    EXPECT_FALSE(window.layerAtIndexIsVisible(1));
+    window.setPrintingDocument(nullptr);
+    EXPECT_TRUE(window.layerAtIndexIsVisible(2));  // the open page's lists grow as the document's do
+    EXPECT_EQ(doc->layerCount(), 3);
 }
 
 // ---- Layers
