@@ -39,9 +39,9 @@ namespace PropertyList {
 
 struct Error {
     QString message;      // empty when there was no error
-    qsizetype offset = -1;  // byte offset of the fault in the input
+    qsizetype offset = -1;  // byte offset of the fault in the input, -1 when unknown
     int line = 0;         // 1-based, 0 when unknown
-    int column = 0;       // 1-based, in bytes for the old-style form and in characters for XML
+    int column = 0;       // 1-based: old-style UTF-8 in bytes, old-style UTF-16 in code units, XML in characters
     bool isError() const { return !message.isEmpty(); }
     QString toString() const;  // "line L, column C: message" (just the message when the line is unknown)
 };

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 namespace PropertyList {
@@ -139,10 +140,29 @@ qsizetype firstBadByte(const char *data, qsizetype begin, qsizetype end, bool *i
     return -1;
 }
 
+// An error found in the UTF-8 form of a UTF-16 text, moved to the original: the byte offset in the
+// UTF-16 input and the column in UTF-16 code units.
+Error errorInUtf16(const QByteArray &utf8, Error error)
+{
+    const auto *s = reinterpret_cast<const unsigned char *>(utf8.constData());
+    qsizetype units = 0, unitsAtLineStart = 0;
+    for (qsizetype i = 0; i < error.offset && i < utf8.size(); ++i) {
+        if ((s[i] & 0xC0) == 0x80)
+            continue;
+        if (s[i] == '\n')
+            unitsAtLineStart = units + 1;
+        units += s[i] >= 0xF0 ? 2 : 1;
+    }
+    error.offset = 2 + 2 * units;
+    error.column = int(qMin<qsizetype>(units - unitsAtLineStart + 1, std::numeric_limits<int>::max()));
+    return error;
+}
+
 // The text as UTF-8 and where it starts: a UTF-16 text (with its byte order mark) is converted, a UTF-8
 // byte order mark skipped. Checks the encoding and refuses NUL bytes.
-bool prepareText(const QByteArray &text, QByteArray *utf8, qsizetype *start, Error *error)
+bool prepareText(const QByteArray &text, QByteArray *utf8, qsizetype *start, bool *fromUtf16, Error *error)
 {
+    *fromUtf16 = false;
     if (text.size() > MaxInputBytes) {
         *error = Error{QStringLiteral("input too large (%1 bytes)").arg(text.size()), 0, 0, 0};
         return false;
@@ -159,6 +179,7 @@ bool prepareText(const QByteArray &text, QByteArray *utf8, qsizetype *start, Err
             return false;
         }
         *utf8 = decoded.toUtf8();
+        *fromUtf16 = true;
     } else {
         *utf8 = text;
         if (b0 == 0xEF && b1 == 0xBB && byteAt(text, 2) == 0xBF)
@@ -168,10 +189,13 @@ bool prepareText(const QByteArray &text, QByteArray *utf8, qsizetype *start, Err
     const qsizetype bad = firstBadByte(utf8->constData(), *start, utf8->size(), &isNul);
     if (bad >= 0) {
         *error = detail::errorAt(*utf8, bad, isNul ? QStringLiteral("NUL byte in text") : QStringLiteral("invalid UTF-8"));
+        if (*fromUtf16)
+            *error = errorInUtf16(*utf8, *error);
         return false;
     }
     return true;
 }
+
 
 class OldStyleReader
 {
@@ -788,11 +812,14 @@ QVariant readOldStyle(const QByteArray &text, Error *error)
     Error local;
     QByteArray utf8;
     qsizetype start = 0;
+    bool fromUtf16 = false;
     QVariant value;
-    if (prepareText(text, &utf8, &start, &local)) {
+    if (prepareText(text, &utf8, &start, &fromUtf16, &local)) {
         OldStyleReader reader(utf8, start, false);
         value = reader.parse();
         local = reader.error();
+        if (local.isError() && fromUtf16)
+            local = errorInUtf16(utf8, local);
     }
     if (local.isError())
         value = QVariant();
@@ -806,8 +833,9 @@ QVariantMap readStringsTable(const QByteArray &bytes, Error *error)
     Error local;
     QByteArray utf8;
     qsizetype start = 0;
+    bool fromUtf16 = false;
     QVariantMap table;
-    if (prepareText(bytes, &utf8, &start, &local)) {
+    if (prepareText(bytes, &utf8, &start, &fromUtf16, &local)) {
         OldStyleReader reader(utf8, start, true);
         const QVariant value = reader.parse();
         local = reader.error();
@@ -817,6 +845,8 @@ QVariantMap readStringsTable(const QByteArray &bytes, Error *error)
             else
                 local = detail::errorAt(utf8, start, QStringLiteral("a strings table must be a dictionary"));
         }
+        if (local.isError() && fromUtf16)
+            local = errorInUtf16(utf8, local);
     }
     if (error)
         *error = local;

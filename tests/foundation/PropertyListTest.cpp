@@ -207,6 +207,26 @@ TEST(PropertyListOldStyle, ByteOrderMarksAndUtf16)
     }
     EXPECT_EQ(PropertyList::readOldStyle(little, &error), expected) << error.toString().toStdString();
     EXPECT_EQ(PropertyList::readOldStyle(big, &error), expected) << error.toString().toStdString();
+
+    // Faults in UTF-16 text are placed in the original bytes and counted in code units.
+    struct Case {
+        QString text;
+        qsizetype offset;
+        int line, column;
+    };
+    const Case faults[] = {
+        {QStringLiteral(u"(\"é😀\", b") + QChar(0) + QStringLiteral(")"), 2 + 2 * 9, 1, 10},
+        {QStringLiteral(u"{\n\"😀\" = x\n}"), 2 + 2 * 11, 3, 1},
+    };
+    for (const Case &c : faults) {
+        QByteArray bytes("\xFF\xFE", 2);
+        for (QChar u : c.text)
+            bytes.append(char(u.unicode() & 0xFF)).append(char(u.unicode() >> 8));
+        EXPECT_FALSE(PropertyList::readOldStyle(bytes, &error).isValid());
+        EXPECT_EQ(error.offset, c.offset) << error.toString().toStdString();
+        EXPECT_EQ(error.line, c.line) << error.toString().toStdString();
+        EXPECT_EQ(error.column, c.column) << error.toString().toStdString();
+    }
 }
 
 TEST(PropertyListOldStyle, DepthLimitIsExact)
@@ -713,6 +733,11 @@ TEST(PropertyListRegressions, SavedInputsFailCleanlyOrRoundTrip)
             : PropertyList::read(bytes, &error);
         if (error.isError()) {
             EXPECT_FALSE(value.isValid() && !name.contains(QLatin1String(".strings"))) << name.toStdString();
+            // The position refers to the input as given, whatever its encoding.
+            EXPECT_GE(error.offset, 0) << name.toStdString();
+            EXPECT_LE(error.offset, bytes.size()) << name.toStdString();
+            EXPECT_GE(error.line, 1) << name.toStdString();
+            EXPECT_GE(error.column, 1) << name.toStdString();
             continue;
         }
         for (bool xml : {false, true}) {
