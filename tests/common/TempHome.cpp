@@ -1,5 +1,6 @@
 #include "TempHome.h"
 
+#include "UserDefaults.h"
 
 #include <QDir>
 
@@ -28,10 +29,14 @@ TempHome::TempHome() : m_dir(QDir::tempPath() + QStringLiteral("/albumora-test-h
     }
     QFile::setPermissions(root + QStringLiteral("/.runtime"),
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    // The shared defaults were opened under the previous home; the next use opens this one.
+    UserDefaults::resetStandardUserDefaults();
 }
 
 TempHome::~TempHome()
 {
+    // Written and closed while this home still exists.
+    UserDefaults::resetStandardUserDefaults();
     for (const auto &[name, saved] : m_saved) {
         if (saved.first)
             qputenv(name.constData(), saved.second);
