@@ -555,7 +555,11 @@ bool Reader::readFont(QVariant *out, qsizetype at)
         return failAt(at, QStringLiteral("font pixel size %1 is not a whole number").arg(size));
     if (weight < MinimumWeight || weight > MaximumWeight)
         return failAt(at, QStringLiteral("font weight %1 is outside 1 to 1000").arg(weight));
-    QFont font(family);
+    // QFont(family) would split "A, B" into two families; setFamily keeps the stored name whole. The
+    // empty-name constructor starts from plain defaults, as fonts made with QFont(name, size) do, rather
+    // than from the application font.
+    QFont font{QString()};
+    font.setFamily(family);
     if (flags & FontPixelSize)
         font.setPixelSize(int(size));
     else

@@ -9,10 +9,11 @@
 //   value    tag u8, then
 //     0 null | 1 false | 2 true | 3 int64 (i64) | 4 double (8) | 5 string (str) | 6 data (u32 length,
 //     bytes) | 7 array (u32 count, values) | 8 dictionary (dict) | 9 colour (u8 spec: 1 rgb, then four
-//     doubles r g b a; 2 gray, then two doubles white a) | 10 font (str family, double size, i32 weight
-//     1..1000, u8 flags: 1 italic, 2 underline, 4 strikeout, 8 size is in pixels rather than points)
-//     | 11 attributed string (str text, u32 run count, runs of i64 location, i64 length, dict
-//     attributes; the runs tile the text) | 12 date (i64 milliseconds since the epoch, UTC)
+//     doubles r g b a; 2 gray, then two doubles white a) | 10 font (str family, the first of the
+//     font's families; double size; i32 weight 1..1000; u8 flags: 1 italic, 2 underline, 4 strikeout,
+//     8 size is in pixels rather than points) | 11 attributed string (str text, u32 run count, runs of
+//     i64 location, i64 length, dict attributes; the runs tile the text) | 12 date (i64 milliseconds
+//     since the epoch, UTC)
 //
 // What archives to what:
 //   invalid QVariant, std::nullptr_t, invalid QColor, invalid QDateTime → null

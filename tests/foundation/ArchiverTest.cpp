@@ -85,7 +85,8 @@ QVariant roundTrip(const QVariant &value)
 
 QFont font(const char *family, double points, QFont::Weight weight = QFont::Normal, bool italic = false)
 {
-    QFont f(QString::fromLatin1(family));
+    QFont f{QString()};
+    f.setFamily(QString::fromLatin1(family));
     f.setPointSizeF(points);
     f.setWeight(weight);
     f.setItalic(italic);
@@ -191,6 +192,7 @@ TEST(Archiver, RoundTripsEveryKind)
         {"invalid colour is null", QColor(), QVariant()},
         {"point font", font("DejaVu Sans", 11.5, QFont::Bold, true), std::nullopt},
         {"pixel font with lines", pixelFont, std::nullopt},
+        {"family name with a comma", font("Foo, Bar", 9), std::nullopt},
         {"utc date", QDateTime(QDate(1999, 12, 31), QTime(23, 59, 59, 999), Qt::UTC), std::nullopt},
         {"date before the epoch", QDateTime(QDate(1601, 1, 1), QTime(0, 0), Qt::UTC), std::nullopt},
         {"invalid date is null", QDateTime(), QVariant()},
