@@ -193,7 +193,7 @@ void ASGraphic::setShadowInfo(qint64 type, qint64 height, qint64 radius, qint64 
 void ASGraphic::rebuildShadow()
 {
     if (!m_shadow)
-        m_shadow.emplace();
+        m_shadow = Shadow{};
     // The angle uses the five-decimal constant the stored pages were made with.
     const double theta = (double(m_shadowAzimuth) / 360.0) * 3.14159 * 2.0;
     const double distance = double(m_shadowHeight) * m_zoomFactor;
