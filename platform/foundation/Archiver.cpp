@@ -44,6 +44,7 @@ enum FontFlag : quint8 {
 constexpr char Magic[4] = {'A', 'L', 'B', 'A'};
 constexpr int MinimumWeight = 1;
 constexpr int MaximumWeight = 1000;
+constexpr double MaximumExtendedComponent = 65504.0;  // the largest finite half float
 // No real font is this large; a bigger size can only come from damaged data, and QFont would take it.
 constexpr double MaximumFontSize = 1e6;
 
@@ -187,6 +188,9 @@ bool Writer::writeColor(const QColor &color)
     const QColor rgb = color.spec() == QColor::ExtendedRgb ? color : color.toRgb();
     float r, g, b, a;
     rgb.getRgbF(&r, &g, &b, &a);
+    for (const float component : {r, g, b, a})
+        if (!std::isfinite(component))
+            return fail(QStringLiteral("a colour with a component of %1 cannot be archived").arg(component));
     u8(TagColor);
     if (r == g && g == b) {
         u8(SpecGray);
@@ -523,8 +527,9 @@ bool Reader::readColor(QVariant *out, qsizetype at)
     for (int i = 0; i < componentCount; ++i) {
         if (!f64(&components[i], "colour"))
             return false;
-        // Extended colours may leave 0..1, but never the float range, and nothing is NaN.
-        if (!std::isfinite(components[i]) || std::fabs(components[i]) > double(std::numeric_limits<float>::max()))
+        // Extended colours may leave 0..1, but QColor holds them as half floats: beyond that range they
+        // would turn into infinities that could not be archived again.
+        if (!std::isfinite(components[i]) || std::fabs(components[i]) > MaximumExtendedComponent)
             return failAt(at, QStringLiteral("colour component %1 is out of range").arg(components[i]));
     }
     const double alpha = components[componentCount - 1];
