@@ -14,12 +14,12 @@
 //
 // Graphics live in std::shared_ptr (GraphicPtr): undo closures hold the graphic they act on, the way a
 // document's undo stack keeps removed graphics alive. A graphic that is not shared-owned registers no undo.
+#include "BezierPath.h"
 #include "GraphicPtr.h"
 
 #include <QColor>
 #include <QImage>
 #include <QList>
-#include <QPainterPath>
 #include <QPointF>
 #include <QRectF>
 #include <QSizeF>
@@ -103,9 +103,10 @@ public:
     virtual QRectF drawingBounds() const;
     virtual QRectF shadowDrawingBoundsWithHandles(bool withHandles) const;
 
-    // The outline in page coordinates before rotation and flips; an empty path when the graphic has none.
-    virtual QPainterPath bezierPath() const { return {}; }
-    virtual QPainterPath bezierPathForStrokeWidth(double) const { return {}; }
+    // The outline in page coordinates before rotation and flips, carrying its line width and dash; an
+    // empty path when the graphic has none.
+    virtual BezierPath bezierPath() const { return {}; }
+    virtual BezierPath bezierPathForStrokeWidth(double) const { return {}; }
 
     virtual void setGraphicAlpha(double alpha);
 
@@ -192,7 +193,7 @@ public:
     QPointF unrotatedPoint(const QPointF &point, const QRectF &bounds, bool groupOnly) const;
     // The rectangle as a path, turned by rotation + group rotation about center (the rectangle's centre
     // when none is given).
-    QPainterPath rotatedPathFromRect(const QRectF &rect, const QPointF *center = nullptr) const;
+    BezierPath rotatedPathFromRect(const QRectF &rect, const QPointF *center = nullptr) const;
 
     // The flips-then-rotation transform about the rectangle's centre; nothing when there is nothing to do.
     static std::optional<QTransform> transformForBounds(const QRectF &rect, bool vFlip, bool hFlip, double rotation);

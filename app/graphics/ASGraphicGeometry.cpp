@@ -284,13 +284,12 @@ QPointF ASGraphic::unrotatedPoint(const QPointF &point, const QRectF &rect, bool
     return rotationAbout(rect.center(), -angle).map(point);
 }
 
-QPainterPath ASGraphic::rotatedPathFromRect(const QRectF &rect, const QPointF *center) const
+BezierPath ASGraphic::rotatedPathFromRect(const QRectF &rect, const QPointF *center) const
 {
-    QPainterPath path;
-    path.addRect(rect);
+    const BezierPath path = BezierPath::rect(rect);
     if (m_rotationDegrees == 0.0 && m_groupRotationDegrees == 0.0)
         return path;
-    return rotationAbout(center ? *center : rect.center(), m_rotationDegrees + m_groupRotationDegrees).map(path);
+    return path.transformed(rotationAbout(center ? *center : rect.center(), m_rotationDegrees + m_groupRotationDegrees));
 }
 
 std::optional<QTransform> ASGraphic::transformForBounds(const QRectF &rect, bool vFlip, bool hFlip, double rotation)

@@ -195,11 +195,11 @@ TEST(GraphicGeometry, PointsTurnAboutTheBoundsOrTheGroupBounds)
         expectPointNear(g.unrotatedPoint(g.rotatedPoint(p, groupOnly), groupOnly), p);
     }
     // The rotated path of the bounds hit-tests the turned rectangle.
-    const QPainterPath path = g.rotatedPathFromRect(g.bounds());
-    EXPECT_TRUE(path.contains(QPointF(50, 70)));   // below the unturned rectangle, inside the turned one
-    EXPECT_FALSE(path.contains(QPointF(95, 25)));  // inside the unturned rectangle only
+    const BezierPath path = g.rotatedPathFromRect(g.bounds());
+    EXPECT_TRUE(path.containsPoint(QPointF(50, 70)));   // below the unturned rectangle, inside the turned one
+    EXPECT_FALSE(path.containsPoint(QPointF(95, 25)));  // inside the unturned rectangle only
     const QPointF corner(0, 0);
-    EXPECT_TRUE(g.rotatedPathFromRect(QRectF(0, 0, 10, 10), &corner).contains(QPointF(-5, 5)));
+    EXPECT_TRUE(g.rotatedPathFromRect(QRectF(0, 0, 10, 10), &corner).containsPoint(QPointF(-5, 5)));
 }
 
 TEST(GraphicGeometry, MirrorKnobs)
