@@ -16,6 +16,7 @@
 // document's undo stack keeps removed graphics alive. A graphic that is not shared-owned registers no undo.
 #include "BezierPath.h"
 #include "GraphicPtr.h"
+#include "Shadow.h"
 
 #include <QColor>
 #include <QImage>
@@ -52,14 +53,6 @@ public:
 
     // GraphicImageType
     enum ImageType : qint64 { FillImage = 0, ObjectMaskImage = 1, ExternalMaskImage = 2 };
-
-    // The drawable shadow, built from the shadow settings for the zoom in force. Its offset points
-    // y-up, as the platform's shadows do; drawing on a y-down page negates the vertical component.
-    struct Shadow {
-        QPointF offset;
-        double blurRadius = 0.0;
-        QColor color;
-    };
 
     // The bit field of flags kept beside the attributes.
     struct GraphicFlags {
@@ -263,11 +256,13 @@ public:
     // Answers the type; fills every out-parameter that is given.
     qint64 shadowInfo(qint64 *height, qint64 *radius, qint64 *azimuth, double *alpha, QColor *color = nullptr) const;
     qint64 shadowType() const { return m_shadowType; }
-    const std::optional<Shadow> &shadow() const { return m_shadow; }
-    // Bracket a shadowed fill or stroke: with a shadow switched on, start saves the painter's state and
-    // answers true; stop restores it again.
-    bool startShadow(QPainter *painter) const;
-    void stopShadow(QPainter *painter) const;
+    // The drawable shadow, built from the settings for the zoom in force; null until a shadow is first
+    // switched on. Its offset points y-up, as the platform's shadows do.
+    const Shadow *shadow() const { return m_shadow ? &*m_shadow : nullptr; }
+    // Bracket a shadowed fill or stroke: draw with the painter that start answers until stop. With the
+    // shadow off the answer is the painter itself and nothing is cast.
+    QPainter *startShadow(QPainter *painter, const QRectF &drawingBounds = QRectF());
+    void stopShadow();
 
     // ---- Gradient ----
 
@@ -428,7 +423,7 @@ protected:
     GraphicFlags m_gFlags;
     std::array<double, 4> m_lineDashPattern{};
     qint64 m_lineDashCount = 0;
-    std::optional<Shadow> m_shadow;  // made when a shadow is first switched on
+    std::optional<Shadow> m_shadow;  // the platform shadow, made when a shadow is first switched on
     qint64 m_shadowType = 0;
     qint64 m_shadowHeight = 3;
     qint64 m_shadowRadius = 3;

@@ -193,16 +193,16 @@ void ASGraphic::setShadowInfo(qint64 type, qint64 height, qint64 radius, qint64 
 void ASGraphic::rebuildShadow()
 {
     if (!m_shadow)
-        m_shadow = Shadow{};
+        m_shadow.emplace();
     // The angle uses the five-decimal constant the stored pages were made with.
     const double theta = (double(m_shadowAzimuth) / 360.0) * 3.14159 * 2.0;
     const double distance = double(m_shadowHeight) * m_zoomFactor;
-    m_shadow->offset = QPointF(-std::cos(theta) * distance, -std::sin(theta) * distance);
-    m_shadow->blurRadius = double(m_shadowRadius) * m_zoomFactor;
+    m_shadow->setShadowOffset(QPointF(-std::cos(theta) * distance, -std::sin(theta) * distance));
+    m_shadow->setShadowBlurRadius(double(m_shadowRadius) * m_zoomFactor);
     QColor shadowColor = m_shadowColor.isValid() ? m_shadowColor : QColor(Qt::black);
     // The stored alpha is a transparency: 0.25 draws the shadow at 75 % opacity.
     shadowColor.setAlphaF(float(std::clamp(1.0 - m_shadowAlpha, 0.0, 1.0)));
-    m_shadow->color = shadowColor;
+    m_shadow->setShadowColor(shadowColor);
 }
 
 qint64 ASGraphic::shadowInfo(qint64 *height, qint64 *radius, qint64 *azimuth, double *alpha, QColor *color) const
@@ -220,18 +220,17 @@ qint64 ASGraphic::shadowInfo(qint64 *height, qint64 *radius, qint64 *azimuth, do
     return m_shadowType;
 }
 
-bool ASGraphic::startShadow(QPainter *painter) const
+QPainter *ASGraphic::startShadow(QPainter *painter, const QRectF &drawingBounds)
 {
-    if (m_shadowType < 1 || !painter)
-        return false;
-    painter->save();
-    return true;
+    if (m_shadowType < 1 || !m_shadow)
+        return painter;
+    return m_shadow->startShadow(painter, drawingBounds);
 }
 
-void ASGraphic::stopShadow(QPainter *painter) const
+void ASGraphic::stopShadow()
 {
-    if (m_shadowType >= 1 && painter)
-        painter->restore();
+    if (m_shadowType >= 1 && m_shadow)
+        m_shadow->stopShadow();
 }
 
 // ---- Gradient ----

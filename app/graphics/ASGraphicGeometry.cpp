@@ -121,8 +121,8 @@ void ASGraphic::setZoomFactor(double zoomFactor)
         const double ratio = zoomFactor / oldZoom;
         if (oldZoom != 0.0 && std::isfinite(ratio)) {
             // Keep the shadow the same size relative to the graphic.
-            m_shadow->offset *= ratio;
-            m_shadow->blurRadius *= ratio;
+            m_shadow->setShadowOffset(m_shadow->shadowOffset() * ratio);
+            m_shadow->setShadowBlurRadius(m_shadow->shadowBlurRadius() * ratio);
         } else {
             // After a zoom of 0 there is no ratio to scale by; make the shadow from its settings again.
             rebuildShadow();

@@ -34,7 +34,7 @@ TEST(GraphicAttributes, DefaultsOfANewGraphic)
     EXPECT_EQ(z, 90);
     EXPECT_EQ(a, 0.25);
     EXPECT_EQ(c, QColor(Qt::black));
-    EXPECT_FALSE(g.shadow().has_value());
+    EXPECT_FALSE(g.shadow() != nullptr);
     EXPECT_EQ(g.gradientAngle(), 0.0);
     EXPECT_EQ(g.gradientCenter(), 1.0);
     EXPECT_EQ(g.gradientCenterSize(), 0.01);  // stored 0, read as at least 0.01
@@ -141,12 +141,12 @@ TEST(GraphicAttributes, TheShadowObjectFollowsTheSettings)
         SCOPED_TRACE(testing::Message() << "azimuth " << c.azimuth);
         ProbeGraphic g;
         g.setShadowInfo(1, c.height, 6, c.azimuth, c.alpha, QColor(Qt::blue));
-        ASSERT_TRUE(g.shadow().has_value());
-        EXPECT_NEAR(g.shadow()->offset.x(), c.offset.x(), 1e-4);
-        EXPECT_NEAR(g.shadow()->offset.y(), c.offset.y(), 1e-4);
-        EXPECT_DOUBLE_EQ(g.shadow()->blurRadius, 6.0);
-        EXPECT_NEAR(g.shadow()->color.alphaF(), c.opacity, 1e-3);
-        EXPECT_EQ(g.shadow()->color.blue(), 255);
+        ASSERT_TRUE(g.shadow() != nullptr);
+        EXPECT_NEAR(g.shadow()->shadowOffset().x(), c.offset.x(), 1e-4);
+        EXPECT_NEAR(g.shadow()->shadowOffset().y(), c.offset.y(), 1e-4);
+        EXPECT_DOUBLE_EQ(g.shadow()->shadowBlurRadius(), 6.0);
+        EXPECT_NEAR(g.shadow()->shadowColor().alphaF(), c.opacity, 1e-3);
+        EXPECT_EQ(g.shadow()->shadowColor().blue(), 255);
     }
 }
 
@@ -154,24 +154,39 @@ TEST(GraphicAttributes, SwitchingTheShadowOffKeepsTheShadowObjectAsItWas)
 {
     ProbeGraphic g;
     g.setShadowInfo(0, 9, 9, 0, -1.0, QColor());
-    EXPECT_FALSE(g.shadow().has_value());
+    EXPECT_FALSE(g.shadow() != nullptr);
     g.setShadowInfo(1, 3, 3, 90, -1.0, QColor());
-    const QPointF offset = g.shadow()->offset;
+    const QPointF offset = g.shadow()->shadowOffset();
     g.setShadowInfo(0, 20, -1, 0, -1.0, QColor());
-    EXPECT_EQ(g.shadow()->offset, offset);
+    EXPECT_EQ(g.shadow()->shadowOffset(), offset);
 }
 
-TEST(GraphicAttributes, ShadowsBracketThePainterStateOnlyWhenOn)
+TEST(GraphicAttributes, DrawingInsideTheShadowBracketCastsTheShadow)
 {
-    QImage image(4, 4, QImage::Format_ARGB32_Premultiplied);
-    QPainter painter(&image);
-    ProbeGraphic g;
-    EXPECT_FALSE(g.startShadow(&painter));
-    g.setShadowInfo(1, -1, -1, -1, -1.0, QColor());
-    ASSERT_TRUE(g.startShadow(&painter));
-    painter.translate(3, 3);
-    g.stopShadow(&painter);
-    EXPECT_TRUE(painter.worldTransform().isIdentity());
+    struct Case {
+        const char *name;
+        qint64 type;
+        bool castsShadow;
+    } cases[] = {{"shadow off", 0, false}, {"drop shadow", 1, true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QImage image(40, 40, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        ProbeGraphic g;
+        // Straight down by 6, unblurred, fully opaque blue.
+        g.setShadowInfo(1, 6, 0, 90, 0.0, QColor(Qt::blue));
+        g.setShadowInfo(c.type, -1, -1, -1, -1.0, QColor());
+        QPainter *p = g.startShadow(&painter, QRectF(0, 0, 40, 40));
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(p == &painter, !c.castsShadow);
+        p->fillRect(QRectF(10, 10, 10, 10), Qt::red);
+        g.stopShadow();
+        painter.end();
+        EXPECT_EQ(QColor(image.pixel(15, 15)), QColor(Qt::red));
+        EXPECT_EQ(qAlpha(image.pixel(15, 23)) > 128, c.castsShadow);
+        EXPECT_EQ(qAlpha(image.pixel(15, 5)), 0);
+    }
 }
 
 TEST(GraphicAttributes, DashesForDrawingScaleWithTheLineWidth)

@@ -162,24 +162,24 @@ TEST_F(GraphicChange, ADocumentGoingAwayLeavesItsGraphicsOnNoPage)
 TEST(GraphicZoom, TheShadowKeepsItsSizeRelativeToTheGraphic)
 {
     ProbeGraphic g;
-    EXPECT_FALSE(g.shadow().has_value());  // not made until first switched on
+    EXPECT_FALSE(g.shadow() != nullptr);  // not made until first switched on
     g.setZoomFactor(2.0);
-    EXPECT_FALSE(g.shadow().has_value());
+    EXPECT_FALSE(g.shadow() != nullptr);
     g.setShadowInfo(1, 4, 6, 0, -1.0, QColor());
-    ASSERT_TRUE(g.shadow().has_value());
+    ASSERT_TRUE(g.shadow() != nullptr);
     // Azimuth 0: the shadow lies to the left, (−h·zoom, 0).
-    EXPECT_NEAR(g.shadow()->offset.x(), -8.0, 1e-4);
-    EXPECT_NEAR(g.shadow()->offset.y(), 0.0, 1e-4);
-    EXPECT_DOUBLE_EQ(g.shadow()->blurRadius, 12.0);
+    EXPECT_NEAR(g.shadow()->shadowOffset().x(), -8.0, 1e-4);
+    EXPECT_NEAR(g.shadow()->shadowOffset().y(), 0.0, 1e-4);
+    EXPECT_DOUBLE_EQ(g.shadow()->shadowBlurRadius(), 12.0);
     g.setZoomFactor(0.5);
-    EXPECT_NEAR(g.shadow()->offset.x(), -2.0, 1e-4);
-    EXPECT_DOUBLE_EQ(g.shadow()->blurRadius, 3.0);
+    EXPECT_NEAR(g.shadow()->shadowOffset().x(), -2.0, 1e-4);
+    EXPECT_DOUBLE_EQ(g.shadow()->shadowBlurRadius(), 3.0);
     // A zoom of 0 leaves no ratio to scale by; coming back from it rebuilds the shadow.
     g.setZoomFactor(0.0);
     g.setZoomFactor(1.0);
-    EXPECT_NEAR(g.shadow()->offset.x(), -4.0, 1e-4);
-    EXPECT_DOUBLE_EQ(g.shadow()->blurRadius, 6.0);
-    EXPECT_TRUE(std::isfinite(g.shadow()->offset.y()));
+    EXPECT_NEAR(g.shadow()->shadowOffset().x(), -4.0, 1e-4);
+    EXPECT_DOUBLE_EQ(g.shadow()->shadowBlurRadius(), 6.0);
+    EXPECT_TRUE(std::isfinite(g.shadow()->shadowOffset().y()));
 }
 
 TEST(GraphicZoom, AZoomChangeDropsTheRenderedPicture)
