@@ -232,6 +232,7 @@ private:
     bool parseString(QString *out);  // quoted or unquoted; m_p at its first character
     bool parseQuoted(QString *out);
     bool parseData(QByteArray *out);
+    QString shared(const char *text, qsizetype length, bool ascii);
     static QString describe(char c);
 
     const QByteArray &m_text;
@@ -240,7 +241,35 @@ private:
     const char *m_end;
     bool m_stringsTable;
     Error m_error;
+    // Short strings recur all through a page (every graphic repeats the same keys and many of the same
+    // values), so they share one QString each instead of allocating again. A small direct-mapped cache
+    // keyed by a cheap hash of the bytes: a miss costs little, and unique values simply evict.
+    struct SharedSlot {
+        QByteArrayView bytes;  // points into the input, which outlives the parse
+        QString string;
+    };
+    static constexpr qsizetype SharedSlots = 1024;
+    static constexpr qsizetype MaxSharedLength = 24;
+    std::vector<SharedSlot> m_shared;
 };
+
+QString OldStyleReader::shared(const char *text, qsizetype length, bool ascii)
+{
+    if (length > MaxSharedLength || length == 0)
+        return ascii ? QString::fromLatin1(text, length) : QString::fromUtf8(text, length);
+    quint32 hash = 2166136261u;  // FNV-1a
+    for (qsizetype i = 0; i < length; ++i)
+        hash = (hash ^ static_cast<unsigned char>(text[i])) * 16777619u;
+    if (m_shared.empty())
+        m_shared.resize(SharedSlots);
+    SharedSlot &slot = m_shared[hash & (SharedSlots - 1)];
+    const QByteArrayView bytes(text, length);
+    if (slot.bytes == bytes)
+        return slot.string;
+    slot.bytes = bytes;
+    slot.string = ascii ? QString::fromLatin1(text, length) : QString::fromUtf8(text, length);
+    return slot.string;
+}
 
 QString OldStyleReader::describe(char c)
 {
@@ -287,7 +316,7 @@ bool OldStyleReader::parseString(QString *out)
     const char *start = m_p;
     while (m_p < m_end && isUnquoted(*m_p))
         ++m_p;
-    *out = QString::fromLatin1(start, m_p - start);
+    *out = shared(start, m_p - start, true);
     return true;
 }
 
@@ -303,7 +332,7 @@ bool OldStyleReader::parseQuoted(QString *out)
     if (q >= m_end)
         return fail(open, QStringLiteral("unterminated string"));
     if (*q == '"') {
-        *out = ascii ? QString::fromLatin1(m_p, q - m_p) : QString::fromUtf8(m_p, q - m_p);
+        *out = shared(m_p, q - m_p, ascii);
         m_p = q + 1;
         return true;
     }

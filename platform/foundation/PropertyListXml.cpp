@@ -160,6 +160,33 @@ qsizetype byteOffset(const QByteArray &xml, qint64 characters)
     return qMin(i, xml.size());
 }
 
+// Characters XML 1.0 can carry; surrogates only in pairs.
+bool isXmlSafe(const QString &text, QString *problem)
+{
+    const char16_t *s = reinterpret_cast<const char16_t *>(text.utf16());
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = s[i];
+        if (c >= 0x20 && c < 0xD800)
+            continue;
+        if (c == u'\t' || c == u'\n' || c == u'\r')
+            continue;
+        if (c >= 0xE000 && c <= 0xFFFD)
+            continue;
+        if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(s[i + 1])) {
+            ++i;
+            continue;
+        }
+        if (QChar::isSurrogate(c)) {
+            *problem = QStringLiteral("string holds an unpaired surrogate U+%1").arg(uint(c), 4, 16, QLatin1Char('0'));
+            return false;
+        }
+        *problem = QStringLiteral("string holds U+%1, which XML cannot carry").arg(uint(c), 4, 16, QLatin1Char('0'));
+        return false;
+    }
+    return true;
+}
+
 class XmlReader
 {
 public:
@@ -190,7 +217,13 @@ private:
     bool readText(QString *text)
     {
         *text = m_xml.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement);
-        return !m_xml.hasError() || failFromReader();
+        if (m_xml.hasError())
+            return failFromReader();
+        // The stream reader takes any encoding the declaration names, and some decoders let through
+        // what XML cannot hold (an unpaired surrogate from UTF-7, say); such text is refused here so
+        // that whatever reads can be written again.
+        QString problem;
+        return isXmlSafe(*text, &problem) || fail(problem);
     }
     bool readScalar(QStringView name, QVariant *value);
 
@@ -368,33 +401,6 @@ QVariant XmlReader::parse()
 }
 
 // ---- writer ----
-
-// Characters XML 1.0 can carry; surrogates only in pairs.
-bool isXmlSafe(const QString &text, QString *problem)
-{
-    const char16_t *s = reinterpret_cast<const char16_t *>(text.utf16());
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = s[i];
-        if (c >= 0x20 && c < 0xD800)
-            continue;
-        if (c == u'\t' || c == u'\n' || c == u'\r')
-            continue;
-        if (c >= 0xE000 && c <= 0xFFFD)
-            continue;
-        if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(s[i + 1])) {
-            ++i;
-            continue;
-        }
-        if (QChar::isSurrogate(c)) {
-            *problem = QStringLiteral("string holds an unpaired surrogate U+%1").arg(uint(c), 4, 16, QLatin1Char('0'));
-            return false;
-        }
-        *problem = QStringLiteral("string holds U+%1, which XML cannot carry").arg(uint(c), 4, 16, QLatin1Char('0'));
-        return false;
-    }
-    return true;
-}
 
 QString realText(double value)
 {

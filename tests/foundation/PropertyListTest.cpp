@@ -740,13 +740,15 @@ TEST(PropertyListRegressions, SavedInputsFailCleanlyOrRoundTrip)
             EXPECT_GE(error.column, 1) << name.toStdString();
             continue;
         }
-        for (bool xml : {false, true}) {
-            PropertyList::Error writeError;
-            const QByteArray text = xml ? PropertyList::writeXml(value, &writeError) : PropertyList::writeOldStyle(value, &writeError);
-            if (writeError.isError())
-                continue;
-            const QVariant back = PropertyList::read(text, &error);
-            EXPECT_FALSE(error.isError()) << name.toStdString() << ": " << error.toString().toStdString();
-        }
+        // A value that reads writes again in its own form and reads back the same.
+        const bool xml = !name.contains(QLatin1String(".strings")) && PropertyList::readXml(bytes).isValid();
+        PropertyList::Error writeError;
+        const QByteArray text = xml ? PropertyList::writeXml(value, &writeError) : PropertyList::writeOldStyle(value, &writeError);
+        ASSERT_FALSE(writeError.isError()) << name.toStdString() << ": " << writeError.message.toStdString();
+        const QVariant back = xml ? PropertyList::readXml(text, &error)
+            : name.contains(QLatin1String(".strings")) ? QVariant(PropertyList::readStringsTable(text, &error))
+                                                       : PropertyList::readOldStyle(text, &error);
+        EXPECT_FALSE(error.isError()) << name.toStdString() << ": " << error.toString().toStdString();
+        EXPECT_EQ(back, value) << name.toStdString();
     }
 }

@@ -1,0 +1,233 @@
+// Reading and writing property lists: a ~10 MB XML list shaped like the album library and album files,
+// a ~10 MB old-style list shaped like a page's contents file, and a list nested 400 deep. The inputs
+// are generated deterministically at start into ALBUMORA_BENCH_DATA (kept, so scripts/bench can run the
+// peer on the same file) or into a temporary folder.
+#include "PlistDictionary.h"
+#include "PropertyList.h"
+#include "StringForms.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QVariantList>
+#include <QVariantMap>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+constexpr qsizetype TargetBytes = 10 * 1024 * 1024;
+constexpr int DeepNesting = 400;
+
+// A small linear congruential generator: the same numbers on every machine and every run.
+class Numbers
+{
+public:
+    quint32 next()
+    {
+        m_state = m_state * 1664525u + 1013904223u;
+        return m_state >> 8;
+    }
+    double real(double low, double high) { return low + (high - low) * (next() % 100000) / 100000.0; }
+
+private:
+    quint32 m_state = 20240229u;
+};
+
+// One graphic's dictionary as the page writer stores it: strings for every number and flag.
+QVariant graphic(Numbers &n)
+{
+    PlistDictionary g;
+    static const char *const classes[] = {"ASImage", "ASRoundedRect", "ASTextBox", "ASLine", "ASCircle"};
+    g.insert(QStringLiteral("Class"), QString::fromLatin1(classes[n.next() % 5]));
+    g.insert(QStringLiteral("Bounds"), stringFromRect(QRectF(n.real(0, 800), n.real(0, 800), n.real(1, 400), n.real(1, 400))));
+    g.insert(QStringLiteral("FillType"), formatInt(n.next() % 4));
+    g.insert(QStringLiteral("DrawsStroke"), flagString(n.next() % 2));
+    g.insert(QStringLiteral("FillColor"), QByteArray(44, char(n.next() % 256)));
+    g.insert(QStringLiteral("StrokeLineWidth"), format2f(n.real(0, 10)));
+    g.insert(QStringLiteral("Rotation"), format2f(n.real(-180, 180)));
+    g.insert(QStringLiteral("FlippedHorizontally"), QStringLiteral("NO"));
+    g.insert(QStringLiteral("FlippedVertically"), QStringLiteral("NO"));
+    g.insert(QStringLiteral("Opacity"), format6f(n.real(0, 1)));
+    g.insert(QStringLiteral("ShadowOffset"), stringFromPoint(QPointF(n.real(-5, 5), n.real(-5, 5))));
+    g.insert(QStringLiteral("FillImageFilePath"), QStringLiteral("Image %1.jpg").arg(n.next() % 1000));
+    g.insert(QStringLiteral("Contents"), QStringLiteral(u"Caption “%1” — été").arg(n.next()));
+    QVariantList effects;
+    for (int e = 0; e < 2; ++e)
+        effects.append(QVariantMap{{QStringLiteral("effect"), formatInt(n.next() % 35 + 1)},
+                                   {QStringLiteral("modifier0"), format2f(n.real(0, 1))},
+                                   {QStringLiteral("location0"), stringFromPoint(QPointF(n.real(0, 100), n.real(0, 100)))}});
+    g.insert(QStringLiteral("EffectsArray"), effects);
+    return QVariant::fromValue(g);
+}
+
+QVariant pageContents(qsizetype graphics)
+{
+    Numbers n;
+    QVariantList pages;
+    QVariantList layer;
+    for (qsizetype i = 0; i < graphics; ++i) {
+        layer.append(graphic(n));
+        if (layer.size() == 50) {
+            pages.append(QVariant(QVariantList{QVariantList{}, layer}));
+            layer.clear();
+        }
+    }
+    if (!layer.isEmpty())
+        pages.append(QVariant(QVariantList{QVariantList{}, layer}));
+    PlistDictionary contents;
+    contents.insert(QStringLiteral("GraphicsList"), pages);
+    contents.insert(QStringLiteral("DocumentVersion"), QStringLiteral("5301"));
+    return QVariant::fromValue(contents);
+}
+
+// Typed values, as the XML form carries them: the album library and album dictionaries.
+QVariant albumLibrary(qsizetype albums)
+{
+    Numbers n;
+    QVariantList list;
+    const QDateTime epoch(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC);
+    for (qsizetype i = 0; i < albums; ++i) {
+        QVariantList pages, names, spreads;
+        for (int p = 0; p < 8; ++p) {
+            pages.append(QStringLiteral("/home/user/Documents/Veltrane/Albumora/Scrapbooks/Album %1/Page %2.albumora").arg(i).arg(p));
+            names.append(QStringLiteral("Page %1").arg(p));
+            spreads.append(bool(n.next() % 2));
+        }
+        list.append(QVariantMap{{QStringLiteral("PagePaths"), pages},
+                                {QStringLiteral("PageNames"), names},
+                                {QStringLiteral("PageSpreads"), spreads},
+                                {QStringLiteral("SelectedPageIndex"), qint64(n.next() % 8)},
+                                {QStringLiteral("PageWidth"), n.real(100, 1000)},
+                                {QStringLiteral("PageHeight"), n.real(100, 1000)},
+                                {QStringLiteral("Modified"), epoch.addSecs(n.next())},
+                                {QStringLiteral("Thumbnail"), QByteArray(48, char(n.next() % 256))}});
+    }
+    return QVariantMap{{QStringLiteral("Albums"), list}, {QStringLiteral("SelectedAlbumIndex"), qint64(0)}};
+}
+
+QVariant deepList(int depth)
+{
+    QVariant value = QStringLiteral("leaf");
+    for (int i = 0; i < depth; ++i) {
+        if (i % 2)
+            value = QVariantList{QStringLiteral("sibling %1").arg(i), value, i};
+        else
+            value = QVariantMap{{QStringLiteral("depth"), i}, {QStringLiteral("child"), value}};
+    }
+    return value;
+}
+
+// Grows the generated list until its written form reaches the target size.
+template<typename Make, typename Write>
+QByteArray sized(Make make, Write write)
+{
+    qsizetype count = 1000;
+    for (;;) {
+        QByteArray text = write(make(count));
+        if (text.size() >= TargetBytes)
+            return text;
+        count = qsizetype(double(count) * double(TargetBytes) / double(text.size()) * 1.02) + 1;
+    }
+}
+
+struct Inputs {
+    QByteArray largeXml, largeOldStyle, deepXml, deepOldStyle;
+};
+Inputs *inputs = nullptr;
+
+QByteArray xml(const QVariant &v) { return PropertyList::writeXml(v); }
+QByteArray oldStyle(const QVariant &v) { return PropertyList::writeOldStyle(v); }
+
+void save(const QString &folder, const QString &name, const QByteArray &bytes)
+{
+    QFile file(folder + QLatin1Char('/') + name);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(file.fileName()));
+        std::exit(1);
+    }
+}
+
+void read(benchmark::State &state, const QByteArray &bytes, QVariant (*reader)(const QByteArray &, PropertyList::Error *))
+{
+    for (auto _ : state) {
+        PropertyList::Error error;
+        QVariant value = reader(bytes, &error);
+        if (error.isError()) {
+            state.SkipWithError(qPrintable(error.toString()));
+            break;
+        }
+        benchmark::DoNotOptimize(value);
+    }
+    state.SetBytesProcessed(state.iterations() * bytes.size());
+}
+
+void write(benchmark::State &state, const QByteArray &bytes, bool asXml)
+{
+    const QVariant value = asXml ? PropertyList::readXml(bytes) : PropertyList::readOldStyle(bytes);
+    for (auto _ : state) {
+        QByteArray text = asXml ? PropertyList::writeXml(value) : PropertyList::writeOldStyle(value);
+        benchmark::DoNotOptimize(text);
+    }
+    state.SetBytesProcessed(state.iterations() * bytes.size());
+}
+
+void BM_ReadXml_10MB(benchmark::State &state) { read(state, inputs->largeXml, &PropertyList::readXml); }
+void BM_WriteXml_10MB(benchmark::State &state) { write(state, inputs->largeXml, true); }
+void BM_ReadOldStyle_10MB(benchmark::State &state) { read(state, inputs->largeOldStyle, &PropertyList::readOldStyle); }
+void BM_WriteOldStyle_10MB(benchmark::State &state) { write(state, inputs->largeOldStyle, false); }
+void BM_ReadXml_Deep400(benchmark::State &state) { read(state, inputs->deepXml, &PropertyList::readXml); }
+void BM_WriteXml_Deep400(benchmark::State &state) { write(state, inputs->deepXml, true); }
+void BM_ReadOldStyle_Deep400(benchmark::State &state) { read(state, inputs->deepOldStyle, &PropertyList::readOldStyle); }
+void BM_WriteOldStyle_Deep400(benchmark::State &state) { write(state, inputs->deepOldStyle, false); }
+
+}  // namespace
+
+BENCHMARK(BM_ReadXml_10MB)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteXml_10MB)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadOldStyle_10MB)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteOldStyle_10MB)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadXml_Deep400)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WriteXml_Deep400)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReadOldStyle_Deep400)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WriteOldStyle_Deep400)->Unit(benchmark::kMicrosecond);
+
+int main(int argc, char **argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+
+    std::unique_ptr<QTemporaryDir> temporary;
+    QString folder = qEnvironmentVariable("ALBUMORA_BENCH_DATA");
+    if (folder.isEmpty()) {
+        temporary = std::make_unique<QTemporaryDir>();
+        folder = temporary->path();
+    } else {
+        QDir().mkpath(folder);
+    }
+
+    Inputs generated;
+    generated.largeXml = sized(albumLibrary, xml);
+    generated.largeOldStyle = sized(pageContents, oldStyle);
+    generated.deepXml = xml(deepList(DeepNesting));
+    generated.deepOldStyle = oldStyle(deepList(DeepNesting));
+    save(folder, QStringLiteral("large.xml"), generated.largeXml);
+    save(folder, QStringLiteral("large.txt"), generated.largeOldStyle);
+    save(folder, QStringLiteral("deep.xml"), generated.deepXml);
+    save(folder, QStringLiteral("deep.txt"), generated.deepOldStyle);
+    std::fprintf(stderr, "inputs in %s: XML %lld bytes, old-style %lld bytes, deep %lld/%lld bytes\n", qPrintable(folder),
+                 (long long)generated.largeXml.size(), (long long)generated.largeOldStyle.size(),
+                 (long long)generated.deepXml.size(), (long long)generated.deepOldStyle.size());
+    inputs = &generated;
+
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    inputs = nullptr;
+    return 0;
+}
