@@ -185,9 +185,16 @@ bool Writer::writeColor(const QColor &color)
         u8(TagNull);
         return true;
     }
-    const QColor rgb = color.spec() == QColor::ExtendedRgb ? color : color.toRgb();
+    // Extended colours stay extended only while a component is outside 0..1: that is how the reader
+    // will build them again, so what it reads archives to the same bytes.
+    QColor rgb = color.spec() == QColor::ExtendedRgb ? color : color.toRgb();
     float r, g, b, a;
     rgb.getRgbF(&r, &g, &b, &a);
+    const auto inUnitRange = [](float component) { return component >= 0 && component <= 1; };
+    if (rgb.spec() == QColor::ExtendedRgb && inUnitRange(r) && inUnitRange(g) && inUnitRange(b)) {
+        rgb = rgb.toRgb();
+        rgb.getRgbF(&r, &g, &b, &a);
+    }
     for (const float component : {r, g, b, a})
         if (!std::isfinite(component))
             return fail(QStringLiteral("a colour with a component of %1 cannot be archived").arg(component));

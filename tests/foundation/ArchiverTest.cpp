@@ -278,6 +278,20 @@ TEST(Archiver, StoredFixtureStillReadsAndIsWrittenTheSame)
     EXPECT_EQ(Archiver::archive(everything()), stored);
 }
 
+TEST(Archiver, WhatItReadsArchivesToTheSameBytes)
+{
+    // An extended colour whose out-of-range part rounds to -0 in QColor's half floats reads back as a
+    // plain rgb colour; both must archive alike, or a stored colour would change each time it is saved.
+    const QByteArray nearlyGreen = Archiver::archiveColor(QColor::fromRgbF(1.0f, -1e-27f, 0.3f));
+    const QColor read = Archiver::unarchiveColor(nearlyGreen);
+    ASSERT_TRUE(read.isValid());
+    EXPECT_EQ(read.spec(), QColor::Rgb);
+    EXPECT_EQ(Archiver::archiveColor(read), nearlyGreen);
+
+    const QByteArray stored = readFixture(QStringLiteral("everything.alba"));
+    EXPECT_EQ(Archiver::archive(Archiver::unarchive(stored)), stored);
+}
+
 TEST(Archiver, ColourConveniences)
 {
     const QColor colour = QColor::fromRgbF(0.3f, 0.6f, 0.9f, 0.75f);
