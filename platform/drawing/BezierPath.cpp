@@ -366,6 +366,8 @@ void BezierPath::setAssociatedPoints(int index, const std::array<QPointF, 3> &po
     if (element.type == ElementType::ClosePath)
         return;
     element.points = points;
+    if (element.type != ElementType::CurveTo)
+        element.points[1] = element.points[2] = QPointF();  // unused, kept zero so equal paths compare equal
     // The move that starts the last subpath may have been the one changed.
     for (qsizetype i = m_elements.size() - 1; i >= 0; --i) {
         if (m_elements.at(i).type == ElementType::MoveTo) {
