@@ -15,7 +15,8 @@
 //                       "minimumLineHeight", "maximumLineHeight" (doubles), "baseWritingDirection" int
 //                       (-1 natural, 0 left to right, 1 right to left), "tabStops" list of doubles
 //   Merge field         "ASMergeField"   QVariantMap (the field dictionary)
-// Other keys are carried unchanged.
+// Other keys are carried unchanged. Integer attributes read back from an archive are qint64: read them
+// with toInt(); == between attribute maps compares numbers by value, so styled text still compares equal.
 //
 // Ranges given to the editing operations are clipped to the string. An empty string has no runs. The
 // type is a registered metatype: it travels in QVariant::fromValue and compares with == there.
