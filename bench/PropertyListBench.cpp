@@ -1,5 +1,6 @@
 // Reading and writing property lists: a ~10 MB XML list shaped like the album library and album files,
-// a ~10 MB old-style list shaped like a page's contents file, and a list nested 400 deep. The inputs
+// a ~10 MB old-style list shaped like a page's contents file, and a list nested 400 deep; and the
+// string-form readers that turn the stored strings back into numbers and rectangles. The inputs
 // are generated deterministically at start into ALBUMORA_BENCH_DATA (kept, so scripts/bench can run the
 // peer on the same file) or into a temporary folder.
 #include "PlistDictionary.h"
@@ -186,8 +187,31 @@ void BM_WriteXml_Deep400(benchmark::State &state) { write(state, inputs->deepXml
 void BM_ReadOldStyle_Deep400(benchmark::State &state) { read(state, inputs->deepOldStyle, &PropertyList::readOldStyle); }
 void BM_WriteOldStyle_Deep400(benchmark::State &state) { write(state, inputs->deepOldStyle, false); }
 
+// The readers every stored graphic key goes through: one pass over a page's worth of number strings.
+void BM_StringFormReaders(benchmark::State &state)
+{
+    Numbers n;
+    QStringList rects, reals, ints;
+    for (int i = 0; i < 1000; ++i) {
+        rects.append(stringFromRect(QRectF(n.real(0, 800), n.real(0, 800), n.real(1, 400), n.real(1, 400))));
+        reals.append(format2f(n.real(-180, 180)));
+        ints.append(formatInt(n.next() % 5000));
+    }
+    for (auto _ : state) {
+        double sum = 0;
+        for (int i = 0; i < 1000; ++i) {
+            sum += rectFromString(rects[i]).width();
+            sum += floatValue(reals[i]);
+            sum += intValue(ints[i]);
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * 3000);
+}
+
 }  // namespace
 
+BENCHMARK(BM_StringFormReaders)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReadXml_10MB)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteXml_10MB)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadOldStyle_10MB)->Unit(benchmark::kMillisecond);
