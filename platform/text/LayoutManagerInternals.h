@@ -1,0 +1,51 @@
+#pragma once
+// The layout state of LayoutManager, shared by its source files. Not for use outside the class.
+#include "LayoutManager.h"
+#include "TextAttributes.h"
+
+#include <QRectF>
+#include <QTextLayout>
+#include <memory>
+
+struct LayoutManager::Paragraph {
+    int blockNumber = 0;
+    qint64 position = 0;     // character index of the paragraph's first character
+    qint64 length = 0;       // without its separator
+    bool hasSeparator = false;
+    TextAttributes::ParagraphSettings settings;
+    std::unique_ptr<QTextLayout> layout;  // lines are never positioned: Line::origin places them
+    QList<QTextLayout::FormatRange> formats;  // sorted, tiling the paragraph's text
+    int firstLine = 0;       // into m_lines
+    int lineCount = 0;
+    int endContainer = 0;    // where layout goes on after it; the container count when it overflowed
+    qreal endY = 0;
+    bool overflowed = false;
+
+    qint64 end() const { return position + length + (hasSeparator ? 1 : 0); }
+};
+
+struct LayoutManager::Line {
+    int paragraph = 0;       // into m_paragraphs
+    int lineNumber = 0;      // the line of the paragraph's QTextLayout
+    int container = 0;
+    qint64 location = 0;
+    qint64 length = 0;       // with the paragraph's separator on its last line
+    bool endsParagraph = false;
+    bool hardBreak = false;  // the last character is a paragraph or line separator
+    QRectF rect;
+    QRectF usedRect;
+    QPointF origin;          // where the QTextLine's (0, 0) goes in the container
+    qreal ascent = 0;
+
+    qint64 end() const { return location + length; }
+    // The last caret position on the line: before a separator that ends it, else its end.
+    qint64 textEnd() const { return hardBreak ? end() - 1 : end(); }
+};
+
+struct LayoutManager::ContainerState {
+    qint64 location = 0;
+    qint64 length = 0;
+    int firstLine = -1;
+    int lineCount = 0;
+    QRectF usedRect;
+};
