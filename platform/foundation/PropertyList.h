@@ -11,10 +11,11 @@
 //   strings:    unquoted when non-empty, made only of [A-Za-z0-9_$+/:.-] and holding neither "//" nor
 //               "/*"; else quoted, with \" \\ \n \t \r \a \b \f \v escapes and \Uxxxx (four lower-case
 //               hex digits, a surrogate pair for characters beyond U+FFFF) for every other character
-//               outside printable ASCII; the output is ASCII.
+//               outside printable ASCII; the output is ASCII. Keys are written like strings.
 //   data:       <0fbd7788 1234abcd> (hex, lower case, a space every 4 bytes); empty data "<>"
-//   numbers and booleans are written as strings ("%lld", shortest round-trip real, YES/NO); dates as
-//   strings "yyyy-MM-dd HH:mm:ss +0000" in UTC. Reading gives strings back for all of these.
+//   numbers and booleans are written as strings ("%lld" or "%llu", reals as stringFromDouble writes
+//   them, YES/NO); dates as the quoted string "yyyy-MM-dd HH:mm:ss +0000" in UTC. Reading gives strings
+//   back for all of these.
 //   QVariantMap and QVariantHash keys come out sorted; PlistDictionary keys in insertion order.
 //   Trailing newline: none.
 // Old-style reader: quoted strings take the escapes above plus octal \ooo (one to three digits, the
@@ -23,11 +24,14 @@
 // accept a trailing comma; every dictionary entry ends in ';'. Input is UTF-8 (a UTF-8 or UTF-16 byte
 // order mark is honoured); invalid UTF-8 and NUL bytes are errors.
 //
-// XML writer: tab-indented, integers in decimal, reals in the shortest round-trip form ("nan",
+// XML writer: tab-indented, integers in decimal, reals as stringFromDouble writes them ("nan",
 // "+infinity", "-infinity" for the others), data in base64, dates "yyyy-MM-ddTHH:mm:ssZ" in UTC
 // (seconds; years 1 to 9999). Strings holding characters XML cannot carry (controls other than tab,
-// newline and carriage return; unpaired surrogates; U+FFFE, U+FFFF) make the writer fail.
-// XML reader: integers become qint64 (quint64 above its range), reals double, dates QDateTime in UTC.
+// newline and carriage return; unpaired surrogates; U+FFFE, U+FFFF) make the writer fail; a carriage
+// return is written as "&#13;" so that it survives the reader's line-end normalisation.
+// XML reader: integers become qint64 (quint64 above its range), reals double, dates QDateTime in UTC;
+// comments, processing instructions and white space between elements are skipped; unknown elements,
+// malformed numbers, dates and base64, and text holding characters XML cannot carry are errors.
 //
 // Readers bound nesting at MaxDepth containers and never recurse on the C++ stack.
 #include <QByteArray>
