@@ -355,7 +355,7 @@ void LayoutManager::layoutParagraph(int blockNumber, int *containerIndex, qreal 
         QTextLayout::FormatRange range;
         range.start = fragment.position() - block.position();
         range.length = fragment.length();
-        range.format = fragment.charFormat();
+        range.format = layoutCharFormat(fragment.charFormat());
         p.formats.append(range);
     }
     p.layout->setFormats(p.formats);

@@ -6,8 +6,8 @@
 // layout manager whose containers are its boxes, in order.
 //
 // Units and metrics: points, y down, in the coordinates of each container (origin at its top left).
-// Fonts are laid out for a 72 dpi device, unhinted, with design metrics, so results are the same on
-// every screen and printer. The text with no font is set in TextAttributes::defaultFont().
+// Fonts are laid out unhinted, with design metrics, at one device unit per point (TextAttributes), so
+// results are the same on every screen and printer. The text with no font is set in TextAttributes::defaultFont().
 //
 // Glyphs: glyph index i is character index i (a 1:1 map). A character drawn by no glyph of its own
 // (a paragraph separator, the second half of a ligature, a trailing space at a wrap) has an empty

@@ -114,13 +114,24 @@ QFont defaultFont()
     return makeFont(QStringLiteral("Helvetica"), 12.0);
 }
 
+namespace {
+// 5669 dots per metre reads back as 144 dots per inch (Qt rounds the conversion); fonts at half
+// their point size then measure one unit per point.
+constexpr int DotsPerMetre = 5669;
+constexpr double FontScale = 0.5;
+
+double scaledSize(double pointSize)
+{
+    return pointSize * FontScale;
+}
+}  // namespace
+
 const QPaintDevice *pointDevice()
 {
-    // 2835 dots per metre reads back as 72 dots per inch (Qt rounds the conversion).
     static const QImage device = [] {
         QImage image(1, 1, QImage::Format_ARGB32_Premultiplied);
-        image.setDotsPerMeterX(2835);
-        image.setDotsPerMeterY(2835);
+        image.setDotsPerMeterX(DotsPerMetre);
+        image.setDotsPerMeterY(DotsPerMetre);
         return image;
     }();
     return &device;
@@ -129,7 +140,23 @@ const QPaintDevice *pointDevice()
 QFont layoutFont(const QFont &font)
 {
     QFont result(font);
+    if (font.pointSizeF() > 0)
+        result.setPointSizeF(scaledSize(font.pointSizeF()));
+    else if (font.pixelSize() > 0)
+        result.setPointSizeF(scaledSize(font.pixelSize()));  // pixels are points on the page
     result.setHintingPreference(QFont::PreferNoHinting);
+    return result;
+}
+
+QTextCharFormat layoutCharFormat(const QTextCharFormat &format)
+{
+    QTextCharFormat result(format);
+    if (format.hasProperty(QTextFormat::FontPointSize))
+        result.setFontPointSize(scaledSize(format.fontPointSize()));
+    else if (format.hasProperty(QTextFormat::FontPixelSize)) {
+        result.clearProperty(QTextFormat::FontPixelSize);
+        result.setFontPointSize(scaledSize(format.intProperty(QTextFormat::FontPixelSize)));
+    }
     return result;
 }
 

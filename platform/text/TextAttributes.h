@@ -9,8 +9,9 @@
 // writes. Text that did not come from a map (HTML from another program) is read back from those Qt
 // properties instead.
 //
-// Page text is measured in points: fonts are resolved against a 72 dpi paint device, without hinting
-// and with design metrics, so a 12 point font is 12 units high whatever the screen is.
+// Page text is measured in points, without hinting and with design metrics, so a 12 point font is 12
+// units high whatever the screen is. Layout fonts are set at half their size for a 144 dpi device,
+// which comes to one unit per point: on a 72 dpi device Qt 6.4 leaves out letter spacing (kerning).
 #include <QColor>
 #include <QFont>
 #include <QList>
@@ -71,10 +72,11 @@ QFont defaultFont();
 // A font built the way the archiver builds one, so that fonts compare equal after a save and a load.
 QFont makeFont(const QString &family, double pointSize, int weight = QFont::Normal, bool italic = false);
 
-// The 72 dpi paint device page text is laid out for: one device unit is one point.
+// The paint device page text is laid out for, and the fonts for it: with layoutFont sizes one device
+// unit is one point. layoutCharFormat scales a document format's font size the same way.
 const QPaintDevice *pointDevice();
-// The base font of page layout: `font` without hinting, for point-exact design metrics.
 QFont layoutFont(const QFont &font);
+QTextCharFormat layoutCharFormat(const QTextCharFormat &format);
 
 // Character formats for a run's attributes, and back.
 QTextCharFormat charFormat(const QVariantMap &attributes);

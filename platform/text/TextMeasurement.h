@@ -1,7 +1,7 @@
 #pragma once
 // Measuring styled text without a text box: the size it takes drawn on one unbounded line per
 // paragraph, its bounding rectangle within a size, and shortening it with an ellipsis. Lines have no
-// padding here. Same metrics as the layout manager: points, 72 dpi, design metrics.
+// padding here. Same metrics as the layout manager: points, unhinted design metrics.
 #include <QRectF>
 #include <QSizeF>
 
