@@ -405,23 +405,27 @@ void TextView::setSelectedRange(TextRange range, SelectionAffinity affinity, boo
     };
     range = clip(range);
     if (m_delegate)
-        range = clip(m_delegate->textViewWillChangeSelection(this, m_selection, range));
+        range = clip(m_delegate->textViewWillChangeSelection(this, m_notifiedSelection, range));
     const TextRange old = m_selection;
     m_selection = range;
+    m_anchor = range.location;  // callers that extend a selection put their anchor back
     m_affinity = range.length == 0 ? affinity : SelectionAffinity::Downstream;
-    if (old != range) {
-        updateTypingAttributesFromSelection();
+    if (old != range)
         m_goalX = -1;
-    }
+    updateTypingAttributesFromSelection();
     restartCaret();
     update();
-    if (!stillSelecting && old != range) {
+    // Observers hear of a selection once it is settled (not while the mouse is still selecting) and
+    // differs from the one they last heard of; edits that only carry it along tell nobody.
+    if (!stillSelecting && m_notifiedSelection != range) {
+        const TextRange notified = m_notifiedSelection;
+        m_notifiedSelection = range;
         QVariantMap info;
-        info.insert(OldSelectedCharacterRangeKey, stringFromRange(old));
+        info.insert(OldSelectedCharacterRangeKey, stringFromRange(notified));
         NotificationCenter::defaultCenter().postNotification(DidChangeSelectionNotification, this, info);
-        emit selectionChanged(old);
+        emit selectionChanged(notified);
         if (m_delegate)
-            m_delegate->textViewDidChangeSelection(this, old);
+            m_delegate->textViewDidChangeSelection(this, notified);
     }
 }
 

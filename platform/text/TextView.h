@@ -244,12 +244,12 @@ private:
     QRectF m_frame;
     qreal m_frameRotation = 0;
     QTransform m_superviewTransform;
-    QSizeF m_inset;
+    QSizeF m_inset{0, 0};
     bool m_drawsBackground = true;
     QColor m_backgroundColor = Qt::white;
     bool m_horizontallyResizable = false;
     bool m_verticallyResizable = false;
-    QSizeF m_minSize;
+    QSizeF m_minSize{0, 0};
     QSizeF m_maxSize{1e7, 1e7};
     bool m_editable = true;
     bool m_selectable = true;
@@ -260,6 +260,7 @@ private:
     TextViewDelegate *m_delegate = nullptr;
     QPointer<UndoManager> m_undoManager;
     TextRange m_selection;
+    TextRange m_notifiedSelection;  // the selection observers last heard of
     SelectionAffinity m_affinity = SelectionAffinity::Downstream;
     QVariantMap m_typingAttributes;
     std::shared_ptr<TypingRun> m_typing;  // the undo step typing extends

@@ -257,11 +257,8 @@ void TextView::mouseUp(QMouseEvent *event)
         return;
     m_tracking = false;
     // The gesture is over: tell observers about the selection it made, once.
-    const TextRange made = m_selection;
     const qint64 anchor = m_anchor;
-    const SelectionAffinity affinity = m_affinity;
-    m_selection = {-1, 0};
-    setSelectedRange(made, affinity, false);
+    setSelectedRange(m_selection, m_affinity, false);
     m_anchor = anchor;
 }
 
