@@ -214,23 +214,45 @@ private:
         return false;
     }
     bool failFromReader() { return fail(m_xml.errorString()); }
-    bool readText(QString *text)
-    {
-        *text = m_xml.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement);
-        if (m_xml.hasError())
-            return failFromReader();
-        // The stream reader takes any encoding the declaration names, and some decoders let through
-        // what XML cannot hold (an unpaired surrogate from UTF-7, say); such text is refused here so
-        // that whatever reads can be written again.
-        QString problem;
-        return isXmlSafe(*text, &problem) || fail(problem);
-    }
+    bool readText(QString *text);
     bool readScalar(QStringView name, QVariant *value);
 
     const QByteArray &m_bytes;
     QXmlStreamReader m_xml;
     Error m_error;
 };
+
+// The text of the element just started, up to its end tag. Unlike readElementText this refuses an
+// entity it cannot expand (an external one) instead of dropping it, so no text is silently lost.
+bool XmlReader::readText(QString *text)
+{
+    text->clear();
+    const QString element = m_xml.name().toString();
+    for (;;) {
+        switch (m_xml.readNext()) {
+        case QXmlStreamReader::Characters:
+            text->append(m_xml.text());
+            continue;
+        case QXmlStreamReader::Comment:
+        case QXmlStreamReader::ProcessingInstruction:
+            continue;
+        case QXmlStreamReader::EndElement:
+            break;
+        case QXmlStreamReader::EntityReference:
+            return fail(QStringLiteral("entity &%1; cannot be expanded").arg(m_xml.name()));
+        case QXmlStreamReader::StartElement:
+            return fail(QStringLiteral("unexpected <%1> inside <%2>").arg(m_xml.name(), element));
+        default:
+            return m_xml.hasError() ? failFromReader() : fail(QStringLiteral("unterminated <%1>").arg(element));
+        }
+        break;
+    }
+    // The stream reader takes any encoding the declaration names, and some decoders let through what
+    // XML cannot hold (an unpaired surrogate from UTF-7, say); such text is refused here so that
+    // whatever reads can be written again.
+    QString problem;
+    return isXmlSafe(*text, &problem) || fail(problem);
+}
 
 bool XmlReader::readScalar(QStringView name, QVariant *value)
 {
@@ -301,8 +323,16 @@ QVariant XmlReader::parse()
             }
             continue;
         case QXmlStreamReader::EntityReference:
-            fail(QStringLiteral("undefined entity &%1;").arg(m_xml.name()));
+            fail(QStringLiteral("entity &%1; cannot be expanded").arg(m_xml.name()));
             return {};
+        case QXmlStreamReader::DTD:
+            // Property lists declare no entities; refusing them keeps out both entity expansion bombs
+            // and references to outside files.
+            if (!m_xml.entityDeclarations().isEmpty()) {
+                fail(QStringLiteral("entity declarations are not supported in a property list"));
+                return {};
+            }
+            continue;
         case QXmlStreamReader::StartElement: {
             const QStringView name = m_xml.name();
             if (!inPlist) {

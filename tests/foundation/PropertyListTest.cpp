@@ -552,6 +552,14 @@ TEST(PropertyListXml, MalformedInputGivesPositionedError)
         {"NUL byte", doc(QByteArray("<string>a\0b</string>", 20)), nullptr},
         {"control character reference", doc("<string>&#1;</string>"), nullptr},
         {"undefined entity", doc("<string>&nope;</string>"), nullptr},
+        {"external entity", "<!DOCTYPE plist [<!ENTITY x SYSTEM \"file:///etc/hostname\">]><plist><string>&x;</string></plist>",
+         "entity declarations"},
+        {"entity the external DTD may declare",
+         "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">"
+         "<plist><string>a&x;b</string></plist>", "cannot be expanded"},
+        {"internal entity", "<!DOCTYPE plist [<!ENTITY x \"inner\">]><plist><string>&x;</string></plist>", "entity declarations"},
+        {"entity bomb", "<!DOCTYPE plist [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">]>"
+                        "<plist><string>&b;&b;&b;&b;</string></plist>", "entity declarations"},
         {"depth bomb", doc(repeat("<array>", 100000)), "nesting deeper than 512"},
     };
     for (const Case &c : cases) {
