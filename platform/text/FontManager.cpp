@@ -74,7 +74,7 @@ QStringList FontManager::availableFontFamilies() const
     installFontSubstitutions();
     QStringList families = QFontDatabase::families();
     // Families the program's texts name and that draw through a stand-in count as available.
-    for (const QString &substituted : QFont::substitutions())
+    for (const QString &substituted : substitutedFontFamilies())
         if (!families.contains(substituted, Qt::CaseInsensitive))
             families.append(substituted);
     std::sort(families.begin(), families.end(),

@@ -5,14 +5,33 @@
 
 #include <mutex>
 
+namespace {
+struct StandIn {
+    const char *family;
+    const char *standIn;
+};
+constexpr StandIn StandIns[] = {
+    {"Courier New", "Liberation Mono"},
+    {"Helvetica", "Liberation Sans"},
+};
+}  // namespace
+
 void installFontSubstitutions()
 {
     static std::once_flag once;
     std::call_once(once, [] {
-        // Prepended, so the stand-in wins over whatever the desktop's font configuration would pick.
-        QFont::insertSubstitutions(QStringLiteral("Courier New"), {QStringLiteral("Liberation Mono")});
-        QFont::insertSubstitutions(QStringLiteral("Helvetica"), {QStringLiteral("Liberation Sans")});
+        // Qt's own table is consulted before the desktop's font configuration, so the stand-in wins.
+        for (const StandIn &s : StandIns)
+            QFont::insertSubstitutions(QString::fromLatin1(s.family), {QString::fromLatin1(s.standIn)});
     });
+}
+
+QStringList substitutedFontFamilies()
+{
+    QStringList families;
+    for (const StandIn &s : StandIns)
+        families.append(QString::fromLatin1(s.family));
+    return families;
 }
 
 QString substitutedFontFamily(const QString &family)
