@@ -31,7 +31,8 @@
 // return is written as "&#13;" so that it survives the reader's line-end normalisation.
 // XML reader: integers become qint64 (quint64 above its range), reals double, dates QDateTime in UTC;
 // comments, processing instructions and white space between elements are skipped; unknown elements,
-// malformed numbers, dates and base64, and text holding characters XML cannot carry are errors.
+// malformed numbers, dates and base64, text holding characters XML cannot carry, entity declarations
+// and entities that cannot be expanded are errors (nothing outside the text is ever fetched).
 //
 // Readers bound nesting at MaxDepth containers and never recurse on the C++ stack.
 #include <QByteArray>
