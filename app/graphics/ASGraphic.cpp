@@ -267,13 +267,6 @@ QImage ASGraphic::copyToImageWithScale(double scale, double alphaScaleFactor, bo
     return image;
 }
 
-void ASGraphic::drawInView(QPainter *, ASGraphicView *, bool)
-{
-    // The common look (fills, strokes, shadows, placeholders) needs the bezier paths and gradients of
-    // the drawing layer; until that is in place the base class paints nothing and subclasses paint
-    // their own content.
-}
-
 KnobNumber ASGraphic::moveModifierKnob(KnobNumber, const QPointF &, bool)
 {
     return 0;

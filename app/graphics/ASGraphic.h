@@ -100,6 +100,9 @@ public:
     // empty path when the graphic has none.
     virtual BezierPath bezierPath() const { return {}; }
     virtual BezierPath bezierPathForStrokeWidth(double) const { return {}; }
+    // The outline that hit-testing uses: shapes answer their own (their bezierPathForStrokeWidth with
+    // the stroke width in use); any other graphic its bezierPath.
+    virtual BezierPath shapeBezierPath() const { return bezierPath(); }
 
     virtual void setGraphicAlpha(double alpha);
 
@@ -114,6 +117,9 @@ public:
     virtual quint64 knobMask() const;
     virtual QPointF modifierKnob1Point() const { return {}; }
     virtual QPointF modifierKnob2Point() const { return {}; }
+    // The selection knobs of the graphic, or for one drawing the outline that marks it as a drop target.
+    virtual void drawHandlesInView(QPainter *painter, ASGraphicView *view);
+    virtual bool hitTest(const QPointF &point, bool isSelected) const;
 
     virtual bool isEditable() const;
     virtual void startEditingWithEvent(QMouseEvent *event, ASGraphicView *view, bool selectContents);
@@ -307,6 +313,35 @@ public:
     void setEffectLocationKnobType(qint64 type, qint64 effectIndex);
     qint64 effectLocationKnobType() const { return m_effectLocationKnobType; }
     qint64 effectIndexForEffectKnob() const { return m_effectIndexForEffectKnob; }
+
+    // ---- Drawing ----
+
+    // The placeholder prompt, for a placeholder that shows one; drawInView calls it only when drawing
+    // into a view.
+    void drawPlaceholderText(QPainter *painter);
+    // The image fill composed at the graphic's size, transparent outside the outline; null without a
+    // fill image.
+    QImage fillImage();
+    // The colour-mask overlay as it is drawn over the fill; null without one.
+    QImage colorMaskImage();
+    // The gradient painter, made from the current settings on first use. Its colours are taken afresh
+    // each time, so a change of the graphic's opacity reaches a gradient made earlier.
+    ASGradientFill *gradientFillForDrawing();
+
+    // ---- Knobs and hit-testing ----
+
+    // The knob whose hit square holds the point (0 for none). Modifier and effect-location knobs are
+    // tested before the resize knobs, so they win where they overlap.
+    KnobNumber knobUnderPoint(const QPointF &point) const;
+    // Where a knob (1–10, 12–15) sits, turned with the graphic; on the group bounds for a group parent.
+    QPointF knobPoint(KnobNumber knob) const;
+    // One knob image at an already turned point; the images keep their screen size at every zoom.
+    void drawHandleAtPoint(QPainter *painter, const QPointF &point, ASGraphicView *view) const;
+    void drawModifierHandleAtPoint(QPainter *painter, const QPointF &point, ASGraphicView *view) const;
+    void drawEffectLocationHandleAtPoint(QPainter *painter, const QPointF &point, qint64 knobIndex,
+                                         ASGraphicView *view) const;
+    // Location 0–3 of the effect whose knobs are shown, in unrotated page coordinates.
+    QPointF effectLocationKnobPointForIndex(qint64 index) const;
 
     // ---- Image fill and image files ----
 

@@ -1,32 +1,36 @@
-// Keeping a graphic's gradient fill object in step with its settings. The object is made by the first
-// gradient drawing; until then there is nothing to update.
+// A graphic's gradient fill object: made by the first gradient drawing, then kept in step with the
+// settings by the setters. Until it exists there is nothing to update.
 #include "ASGraphic.h"
 
-#if __has_include("ASGradientFill.h")
 #include "ASGradientFill.h"
-#define AS_HAVE_GRADIENT_FILL 1
-#endif
 
 void ASGraphic::updateGradientFillType()
 {
-#ifdef AS_HAVE_GRADIENT_FILL
     if (m_gradientFill)
         m_gradientFill->setGradientType(fillType(), gradientCenter(), gradientCenterSize(), gradientAngle());
-#endif
 }
 
 void ASGraphic::updateGradientFillCenter()
 {
-#ifdef AS_HAVE_GRADIENT_FILL
     if (m_gradientFill)
         m_gradientFill->setGradientType(fillType(), gradientCenter(), m_gradientCenterSize, gradientAngle());
-#endif
 }
 
-void ASGraphic::updateGradientFillColors([[maybe_unused]] const QColor &start, [[maybe_unused]] const QColor &end)
+void ASGraphic::updateGradientFillColors(const QColor &start, const QColor &end)
 {
-#ifdef AS_HAVE_GRADIENT_FILL
     if (m_gradientFill)
         m_gradientFill->setStartColor(start, end);
-#endif
+}
+
+ASGradientFill *ASGraphic::gradientFillForDrawing()
+{
+    if (!m_gradientFill) {
+        m_gradientFill = std::make_shared<ASGradientFill>();
+        m_gradientFill->setGradientType(fillType(), gradientCenter(), gradientCenterSize(), gradientAngle());
+    }
+    // The colour setters hand over one colour as stored and the other with the opacity applied, and an
+    // opacity change hands over neither; taking both through the accessors at every drawing keeps the
+    // two ends consistent with the opacity in force.
+    m_gradientFill->setStartColor(fillColor(), fillColor1());
+    return m_gradientFill.get();
 }

@@ -1,0 +1,464 @@
+// Drawing a graphic: the one base operation every graphic is drawn through (shadowed stroke, colour
+// fill, image or gradient fill, placeholder look, colour-mask overlay, stroke and arrows, placeholder
+// label), and the pictures it composes on the way (the image fill and the colour-mask overlay).
+#include "ASGraphic.h"
+
+#include "ASGradientFill.h"
+#include "FontSubstitutions.h"
+#include "ImageDrawing.h"
+#include "NamedImage.h"
+#include "TextAttributes.h"
+
+#include <QGlyphRun>
+#include <QPainter>
+#include <QTextLayout>
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+#include <memory>
+
+namespace {
+
+const QString DefaultPlaceholderLabel = QStringLiteral("Drag Photo Here");
+const QString PlaceholderFontFamily = QStringLiteral("Courier New");
+constexpr double PlaceholderFontSizes[] = {16.0, 14.0, 12.0, 10.0, 8.0};
+constexpr double PlaceholderTextMargin = 3.0;
+
+// Composed pictures larger than this are made at a reduced resolution; a graphic can be any size
+// (read from a file), its pixels cannot.
+constexpr double MaxComposedSide = 8192.0;
+constexpr double MaxComposedPixels = 64.0 * 1024.0 * 1024.0;
+
+bool isUnrotated(const ASGraphic &graphic)
+{
+    return graphic.rotation() == 0.0 && graphic.groupRotation() == 0.0;
+}
+
+// The area a shadowed draw may reach, for the shadow's offscreen layer: the outline's bounds and the
+// rectangle, grown by how far a stroke (its miter spikes included) can stand out. Arrowheads reach
+// beyond any of that, so a graphic with arrows gets no limit.
+QRectF shadowReach(const ASGraphic &graphic, const BezierPath &path, const QRectF &rect)
+{
+    if (graphic.arrow1Type() != 0 || graphic.arrow2Type() != 0)
+        return QRectF();
+    QRectF reach = rect.normalized();
+    const QRectF outline = path.bounds();
+    if (!outline.isNull())
+        reach = reach.united(outline);
+    const double width = path.lineWidth();
+    const double margin = std::max(width, width * path.miterLimit() / 2.0) + 2.0;
+    if (!std::isfinite(margin) || !reach.isValid())
+        return QRectF();
+    return reach.adjusted(-margin, -margin, margin, margin);
+}
+
+// A pixel canvas for a picture of `size` points at `scale` pixels per point, shrunk until it is
+// allowed. Answers the scale actually used (0 when nothing can be made).
+double allowedScale(const QSizeF &size, double scale)
+{
+    if (!(size.width() > 0.0) || !(size.height() > 0.0) || !std::isfinite(size.width() * size.height()))
+        return 0.0;
+    if (!(scale > 0.0) || !std::isfinite(scale))
+        scale = 1.0;
+    const double side = std::max(size.width(), size.height()) * scale;
+    if (side > MaxComposedSide)
+        scale *= MaxComposedSide / side;
+    const double pixels = size.width() * size.height() * scale * scale;
+    if (pixels > MaxComposedPixels)
+        scale *= std::sqrt(MaxComposedPixels / pixels);
+    return scale;
+}
+
+QImage transparentCanvas(const QSizeF &size)
+{
+    QImage canvas(std::max(1, int(std::ceil(size.width()))), std::max(1, int(std::ceil(size.height()))),
+                  QImage::Format_ARGB32_Premultiplied);
+    if (!canvas.isNull())
+        canvas.fill(Qt::transparent);
+    return canvas;
+}
+
+QRectF rotatedBoundsOf(const QRectF &rect, double degrees)
+{
+    if (degrees == 0.0)
+        return rect;
+    QTransform turn;
+    turn.translate(rect.center().x(), rect.center().y());
+    turn.rotate(degrees);
+    turn.translate(-rect.center().x(), -rect.center().y());
+    return turn.mapRect(rect);
+}
+
+// Lays the label out at one size: lines wrapped at `width` (no wrapping when width is 0).
+struct LabelLayout
+{
+    std::unique_ptr<QTextLayout> layout;
+    double width = 0.0;   // widest line
+    double height = 0.0;  // all lines
+};
+
+LabelLayout layOutLabel(const QString &text, double pointSize, double width)
+{
+    installFontSubstitutions();
+    QFont font = TextAttributes::makeFont(PlaceholderFontFamily, pointSize, QFont::Bold);
+    // Should the family be missing altogether, stay with a bold monospaced face.
+    font.setStyleHint(QFont::TypeWriter);
+    LabelLayout result;
+    result.layout = std::make_unique<QTextLayout>(text, TextAttributes::layoutFont(font), TextAttributes::pointDevice());
+    QTextOption option;
+    option.setTextDirection(Qt::LeftToRight);
+    option.setAlignment(Qt::AlignLeft);
+    option.setWrapMode(width > 0.0 ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
+    result.layout->setTextOption(option);
+    result.layout->beginLayout();
+    double y = 0.0;
+    for (QTextLine line = result.layout->createLine(); line.isValid(); line = result.layout->createLine()) {
+        line.setLeadingIncluded(true);
+        if (width > 0.0)
+            line.setLineWidth(width);
+        line.setPosition(QPointF(0.0, y));
+        y += line.height();
+        result.width = std::max(result.width, double(line.naturalTextWidth()));
+    }
+    result.layout->endLayout();
+    result.height = y;
+    return result;
+}
+
+}  // namespace
+
+// ---- The base drawing ----
+
+void ASGraphic::drawInView(QPainter *painter, ASGraphicView *view, bool /*isSelected*/)
+{
+    // A shape holding text is drawn by the text-box drawing, which sets the text along its outline.
+    if (!painter || isShapeWithText())
+        return;
+
+    BezierPath path = bezierPath();
+    QRectF b = bounds();
+    if (isUnrotated(*this))
+        b = roundRectToIntegerBoundaries(b);
+
+    if (path.isEmpty()) {
+        if (!isPlaceholder())
+            return;
+        // A placeholder without an outline of its own (an image graphic) gets its rectangle.
+        const double inset = drawsStroke() ? strokeLineWidth() / 2.0 : 0.0;
+        path = BezierPath::rect(b.adjusted(inset, inset, -inset, -inset));
+        path.setLineWidth(strokeLineWidth());
+        if (lineDashCount() != 0) {
+            const std::array<double, 4> dash = getLineDashPatternForDrawing();
+            path.setLineDash(dash.data(), int(lineDashCount()), 0.0);
+        }
+    }
+
+    // The placeholder look. Drawing for output keeps the solid colour (and may hide the outline) but
+    // leaves out the pattern, silhouette, highlight and label, which only guide the user on screen.
+    const bool onScreen = view != nullptr;
+    const bool placeholderLook = isPlaceholder() && drawsPlaceholderText();
+    const bool solidPlaceholderFill = placeholderLook;
+    const bool pattern = placeholderLook && placeholderPatternIndex() != 0 && onScreen;
+    const bool outline = drawsStroke() && !(placeholderLook && !onScreen && hidePlaceholderOutline());
+    const bool onScreenExtras = placeholderLook && onScreen;
+
+    const QImage image = imageOfType(FillImage);
+    QPainter *transformed = applyTransformForBounds(painter, b, flippedVertically(), flippedHorizontally(),
+                                                    rotation() + groupRotation());
+
+    // With a shadow, a gradient-filled shape is first filled with its colour so that the shadow follows
+    // the outline; the gradient then covers that fill.
+    const bool colorFill = solidPlaceholderFill || fillType() == 1 || (shadowType() == 1 && fillType() != 0);
+    const QRectF reach = shadowReach(*this, path, b);
+    const QColor stroke = strokeColor();
+
+    bool strokeLast = outline;
+    if (outline && shadowType() == 1) {
+        if (stroke.isValid()) {
+            QPainter *shadowed = startShadow(painter, reach);
+            path.stroke(shadowed, stroke);
+            stopShadow();
+        }
+        drawArrowsInView(painter, view, true);
+        // When nothing will be drawn over it, the shadowed stroke is the final one.
+        strokeLast = colorFill || !image.isNull() || arrow1Type() != 0 || arrow2Type() != 0;
+    }
+
+    // Text boxes take only the stroke from here; their own drawing does the rest.
+    if (!isTextBox()) {
+        if (colorFill) {
+            const QColor color = solidPlaceholderFill ? placeholderColor() : fillColor();
+            if (color.isValid()) {
+                QPainter *shadowed = startShadow(painter, reach);
+                path.fill(shadowed, color);
+                stopShadow();
+            }
+        }
+
+        QImage composedFill;
+        QImage colorMask;
+        const bool gradient = fillType() == 2 || fillType() == 3;
+        if (!image.isNull() || gradient || solidPlaceholderFill || colorMaskType() != 0) {
+            painter->save();
+            if (!image.isNull()) {
+                composedFill = fillImage();
+            } else if (gradient) {
+                path.addClip(painter);
+                gradientFillForDrawing()->drawGradientInRect(painter, b);
+            }
+            if (colorMaskType() != 0)
+                colorMask = colorMaskImage();
+            painter->restore();
+        }
+        if (!composedFill.isNull() && !(placeholderLook && !onScreenExtras)) {
+            if (pattern) {
+                ImageDrawing::drawInRect(painter, composedFill, b);
+            } else {
+                QPainter *shadowed = startShadow(painter, b);
+                ImageDrawing::drawInRect(shadowed, composedFill, b);
+                stopShadow();
+            }
+        }
+
+        if (solidPlaceholderFill && onScreenExtras) {
+            painter->save();
+            path.addClip(painter);
+            const QString type = placeholderTypeString();
+            if (type.isNull() || type == QLatin1String("Photo")) {
+                const double x = b.x(), y = b.y(), w = b.width(), h = b.height();
+                const double a = 0.84 * w;
+                const double c = h - 0.06 * w;
+                const QRectF square = a > c ? QRectF(x + (w - c) / 2.0, y + 0.03 * w, c, c)
+                                            : QRectF(x + 0.08 * w, y + (h - a) / 2.0, a, a);
+                ImageDrawing::drawInRect(painter, NamedImage::image(QStringLiteral("PlaceholderSilhouette")), square);
+            }
+            ImageDrawing::drawInRect(painter, NamedImage::image(QStringLiteral("PlaceholderHilite")), b);
+            painter->restore();
+        }
+
+        if (!colorMask.isNull()) {
+            QPainter *shadowed = startShadow(painter, b);
+            ImageDrawing::drawInRect(shadowed, colorMask, b);
+            stopShadow();
+        }
+    }
+
+    if (strokeLast) {
+        if (stroke.isValid())
+            path.stroke(painter, stroke);
+        drawArrowsInView(painter, view, false);
+    }
+
+    if (onScreenExtras)
+        drawPlaceholderText(painter);
+
+    if (transformed)
+        transformed->restore();
+}
+
+// ---- The placeholder label ----
+
+void ASGraphic::drawPlaceholderText(QPainter *painter)
+{
+    if (!painter || !isPlaceholder() || !drawsPlaceholderText())
+        return;
+    const QString text = placeholderLabel().isNull() ? DefaultPlaceholderLabel : placeholderLabel();
+    if (text.isEmpty())
+        return;
+
+    const qint64 position = placeholderLabelPosition();
+    double alignment = 0.5;  // centred: 0, 1, 2 and anything else
+    if (position == 3 || position == 5 || position == 7)
+        alignment = 0.0;
+    else if (position == 4 || position == 6 || position == 8)
+        alignment = 1.0;
+
+    const QRectF b = bounds();
+    const double x = b.x(), y = b.y(), w = b.width(), h = b.height();
+    const bool vertical = placeholderLabelIsVertical();
+    // A vertical label is set in the bounds turned a quarter turn about their centre.
+    const QRectF r = vertical ? QRectF(x + (w - h) / 2.0 + PlaceholderTextMargin, y + (h - w) / 2.0,
+                                       h - 2.0 * PlaceholderTextMargin, w)
+                              : QRectF(x + PlaceholderTextMargin, y, w - 2.0 * PlaceholderTextMargin, h);
+
+    // The largest size whose one-line width fits strictly inside; 8 points when none does.
+    double size = PlaceholderFontSizes[std::size(PlaceholderFontSizes) - 1];
+    for (const double candidate : PlaceholderFontSizes) {
+        if (layOutLabel(text, candidate, 0.0).width < r.width()) {
+            size = candidate;
+            break;
+        }
+    }
+    const double textHeight = layOutLabel(text, size, 0.0).height;
+
+    double top = r.y() + (r.height() - textHeight) / 2.0;  // 0, 3, 4: the middle
+    if (position == 1 || position == 5 || position == 6)
+        top = r.y() + PlaceholderTextMargin;
+    else if (position == 2 || position == 7 || position == 8)
+        top = r.y() + r.height() - PlaceholderTextMargin - textHeight;
+    const QRectF textRect(r.x(), top, r.width(), r.height());
+    if (!(textRect.width() > 0.0) || !(textRect.height() > 0.0))
+        return;
+
+    const LabelLayout label = layOutLabel(text, size, textRect.width());
+    const QColor color = placeholderLabelColor().isValid() ? placeholderLabelColor() : QColor(Qt::black);
+
+    QPainter *turned = vertical ? applyTransformForBounds(painter, b, false, false, -90.0) : nullptr;
+    painter->save();
+    painter->setClipRect(textRect, Qt::IntersectClip);
+    painter->setPen(QPen(color));
+    for (int i = 0; i < label.layout->lineCount(); ++i) {
+        const QTextLine line = label.layout->lineAt(i);
+        const QPointF origin(textRect.x() + (textRect.width() - line.naturalTextWidth()) * alignment, textRect.y());
+        for (const QGlyphRun &run : line.glyphRuns())
+            painter->drawGlyphRun(origin, run);
+    }
+    painter->restore();
+    if (turned)
+        turned->restore();
+}
+
+// ---- Composed pictures ----
+
+QImage ASGraphic::fillImage()
+{
+    const QImage picture = m_cachedImage.isNull() ? m_image : m_cachedImage;
+    if (picture.isNull())
+        return QImage();
+    const QRectF kept = m_bounds;
+    const bool unrotated = isUnrotated(*this);
+    const double zoom = m_zoomFactor > 0.0 && std::isfinite(m_zoomFactor) ? m_zoomFactor : 1.0;
+    const double fraction = m_fillImageTransparency == 0.0 ? 0.01 : m_fillImageTransparency;
+    const QSizeF pictureSize = ImageDrawing::naturalSize(picture);
+    const double angle = m_fillImageRotation - m_origShapeRotation;
+    const bool vFlip = m_fillImageFlippedVertically != m_origShapeFlippedVertically;
+    const bool hFlip = m_fillImageFlippedHorizontally != m_origShapeFlippedHorizontally;
+
+    // Where the whole picture lies in the graphic's own frame for crop scaling: the crop rectangles
+    // scaled to the present size, or the whole graphic for a picture that was never cropped.
+    const auto cropDestination = [this](const QRectF &frame) {
+        const QRectF graphic = m_origCropGraphicBounds;
+        const QRectF image = m_origCropImageBounds;
+        if (!(graphic.width() > 0.0) || !(graphic.height() > 0.0) || image.isEmpty())
+            return frame;
+        const double sx = frame.width() / graphic.width();
+        const double sy = frame.height() / graphic.height();
+        return QRectF(-(graphic.x() - image.x()) * sx, -(graphic.y() - image.y()) * sy, image.width() * sx,
+                      image.height() * sy);
+    };
+
+    QRectF r(0.0, 0.0, kept.width(), kept.height());
+    double scale = 1.0;
+    if (m_fillImageScaling >= 2) {
+        // Composed at the picture's own resolution, so that a detailed photo stays sharp when zoomed.
+        const double dpi = dpiOfImage(picture, cropDestination(r).size());
+        scale = std::floor(std::max(dpi, 72.0)) / 72.0;
+    }
+    scale = allowedScale(r.size(), scale);
+    if (scale == 0.0)
+        return QImage();
+    r.setSize(r.size() * scale);
+
+    // The outline at the origin and at the composed size.
+    setBoundsNoOtherChanges(r);
+    const QRectF temporaryBounds = r;
+    const BezierPath outline = bezierPath();
+    setBoundsNoOtherChanges(kept);
+    if (unrotated)
+        r = roundRectToIntegerBoundaries(r);
+    const QRectF rb = unrotated ? r : rotatedBoundsOf(r, rotation() + groupRotation());
+
+    QImage canvas = transparentCanvas(r.size());
+    if (canvas.isNull())
+        return QImage();
+    QPainter painter(&canvas);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    if (!outline.isEmpty())
+        outline.addClip(&painter);
+
+    const auto snapped = [unrotated](const QRectF &rect) { return unrotated ? roundRectToIntegerBoundaries(rect) : rect; };
+    if (m_fillImageScaling == 1) {
+        // Tiled at the picture's own size; neighbouring tiles overlap by a device pixel so no seam shows.
+        QPainter *mirrored = applyTransformForBounds(&painter, temporaryBounds, m_fillImageFlippedVertically,
+                                                     m_fillImageFlippedHorizontally, 0.0);
+        const double tileWidth = pictureSize.width() * scale;
+        const double tileHeight = pictureSize.height() * scale;
+        const double stepX = tileWidth - 1.0 / zoom > 0.0 ? tileWidth - 1.0 / zoom : tileWidth;
+        const double stepY = tileHeight - 1.0 / zoom > 0.0 ? tileHeight - 1.0 / zoom : tileHeight;
+        const double columns = std::trunc(rb.width() / stepX + 1.0);
+        const double rows = std::trunc(rb.height() / stepY + 1.0);
+        if (columns * rows <= 65536.0) {
+            for (int i = 0; i < int(rows); ++i)
+                for (int j = 0; j < int(columns); ++j)
+                    ImageDrawing::drawInRect(&painter, picture,
+                                             snapped(QRectF(j * stepX, rb.y() + i * stepY, tileWidth, tileHeight)),
+                                             QRectF(), fraction);
+        } else {
+            // Tiles too small to draw one by one: the same pattern as a brush.
+            QBrush brush(picture);
+            brush.setTransform(QTransform::fromScale(tileWidth / picture.width(), tileHeight / picture.height())
+                               * QTransform::fromTranslate(0.0, rb.y()));
+            painter.save();
+            painter.setOpacity(std::clamp(fraction, 0.0, 1.0));
+            painter.fillRect(rb, brush);
+            painter.restore();
+        }
+        if (mirrored)
+            mirrored->restore();
+    } else if (m_fillImageScaling == 0) {
+        // The picture at its own size, centred.
+        const QSizeF size = pictureSize * scale;
+        QRectF d(rb.center().x() - size.width() / 2.0, rb.center().y() - size.height() / 2.0, size.width(),
+                 size.height());
+        d = snapped(d);
+        QPainter *turned = applyTransformForBounds(&painter, d, vFlip, hFlip, angle);
+        ImageDrawing::drawInRect(&painter, picture, d, QRectF(), fraction);
+        if (turned)
+            turned->restore();
+    } else {
+        // The picture where the crop put it. The graphic's own mirroring is undone here, so that
+        // mirroring the shape mirrors its outline, not the picture cut out with it.
+        const QRectF d = snapped(cropDestination(temporaryBounds));
+        QPainter *unmirrored = applyTransformForBounds(&painter, temporaryBounds, flippedVertically(),
+                                                       flippedHorizontally(), 0.0);
+        QPainter *turned = applyTransformForBounds(&painter, d, vFlip, hFlip, angle);
+        ImageDrawing::drawInRect(&painter, picture, d, QRectF(), fraction);
+        if (turned)
+            turned->restore();
+        if (unmirrored)
+            unmirrored->restore();
+    }
+    painter.end();
+    return canvas;
+}
+
+QImage ASGraphic::colorMaskImage()
+{
+    if (m_colorMaskImage.isNull())
+        return QImage();
+    const QRectF kept = m_bounds;
+    const QSizeF size = kept.size();
+    if (allowedScale(size, 1.0) != 1.0)
+        return QImage();
+
+    setBoundsNoOtherChanges(QRectF(QPointF(0.0, 0.0), size));
+    const BezierPath outline = bezierPath();
+    setBoundsNoOtherChanges(kept);
+
+    QRectF rect(-10.0, -10.0, size.width() + 20.0, size.height() + 20.0);
+    if (isUnrotated(*this))
+        rect = roundRectToIntegerBoundaries(rect);
+    QImage canvas = transparentCanvas(size);
+    if (canvas.isNull())
+        return QImage();
+    QPainter painter(&canvas);
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (!outline.isEmpty())
+        outline.addClip(&painter);
+    const double alpha = graphicAlpha() == 0.0 ? 0.01 : graphicAlpha();
+    ImageDrawing::drawInRect(&painter, m_colorMaskImage, rect, QRectF(), alpha * double(m_colorMaskOpacity) / 100.0);
+    painter.end();
+    return canvas;
+}

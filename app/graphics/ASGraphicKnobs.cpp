@@ -1,0 +1,256 @@
+// Knobs, handles and hit-testing: where each knob of a graphic sits, which knob or graphic lies under a
+// point, and how the selection handles (or the drop-target outline) are drawn.
+//
+// Knob numbers: 1–8 resize knobs on the reference rectangle (the bounds, or the group bounds for a
+// group parent), 9 and 10 the shape modifiers, 12–15 the effect locations. Knob images are drawn at
+// their screen size whatever the zoom, so their half sizes in page units are divided by the zoom.
+#include "ASGraphic.h"
+
+#include "ASGlobals.h"
+#include "ImageDrawing.h"
+#include "NamedImage.h"
+#include "StringForms.h"
+
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPalette>
+
+#include <array>
+#include <cmath>
+
+namespace {
+
+constexpr double ResizeKnobHalfSize = 4.0;
+constexpr double EffectKnobHalfSizeType1 = 9.5;
+constexpr double EffectKnobHalfSizeType2 = 8.0;
+constexpr double KnobSlop = 1.0;
+constexpr double DragTargetLineWidth = 3.0;
+
+// The order in which knobs are tried: modifiers and effect locations before the resize knobs they
+// may cover.
+constexpr std::array<KnobNumber, 14> HitOrder = {9, 10, 12, 13, 14, 15, 1, 2, 3, 4, 5, 6, 7, 8};
+
+constexpr quint64 knobBit(KnobNumber knob)
+{
+    return quint64(1) << (knob - 1);
+}
+
+QPointF resizeKnobPosition(KnobNumber knob, const QRectF &r)
+{
+    const double left = r.x(), top = r.y(), right = r.x() + r.width(), bottom = r.y() + r.height();
+    const double midX = r.x() + r.width() / 2.0, midY = r.y() + r.height() / 2.0;
+    switch (knob) {
+    case 1: return {left, top};
+    case 2: return {midX, top};
+    case 3: return {right, top};
+    case 4: return {left, midY};
+    case 5: return {right, midY};
+    case 6: return {left, bottom};
+    case 7: return {midX, bottom};
+    case 8: return {right, bottom};
+    default: return {};
+    }
+}
+
+// Left and top edges inside, right and bottom outside.
+bool squareContains(const QPointF &centre, double half, const QPointF &point)
+{
+    return point.x() >= centre.x() - half && point.x() < centre.x() + half && point.y() >= centre.y() - half
+        && point.y() < centre.y() + half;
+}
+
+bool rectContains(const QRectF &rect, const QPointF &point)
+{
+    const QRectF r = rect.normalized();
+    return point.x() >= r.left() && point.x() < r.right() && point.y() >= r.top() && point.y() < r.bottom();
+}
+
+double usableZoom(double zoom)
+{
+    return zoom > 0.0 && std::isfinite(zoom) ? zoom : 1.0;
+}
+
+}  // namespace
+
+// ---- Positions ----
+
+QPointF ASGraphic::effectLocationKnobPointForIndex(qint64 index) const
+{
+    QPointF unit;
+    if (index >= 0 && index <= 3) {
+        if (const QVariantMap *effect = effectDictionaryAtIndex(m_effectIndexForEffectKnob))
+            unit = pointFromString(effect->value(QStringLiteral("location%1").arg(index)).toString());
+    }
+    // Locations are kept y-up in the picture; an image-filled shape's picture is composed the other way up.
+    const QRectF b = bounds();
+    const double x = b.x() + b.width() * unit.x();
+    const double y = isImageCrop() ? b.y() + b.height() * unit.y() : b.y() + b.height() - b.height() * unit.y();
+    return QPointF(x, y);
+}
+
+QPointF ASGraphic::knobPoint(KnobNumber knob) const
+{
+    const bool groupParent = groupedChildrenCount() > 0;
+    const QRectF reference = groupParent ? groupBounds() : bounds();
+    QPointF point;
+    if (knob >= 1 && knob <= 8)
+        point = resizeKnobPosition(knob, reference);
+    else if (knob == 9)
+        point = modifierKnob1Point();
+    else if (knob == 10)
+        point = modifierKnob2Point();
+    else if (knob >= 12 && knob <= 15)
+        point = effectLocationKnobPointForIndex(knob - 12);
+    return rotatedPoint(point, reference, groupParent);
+}
+
+// ---- Knob and graphic under a point ----
+
+KnobNumber ASGraphic::knobUnderPoint(const QPointF &point) const
+{
+    const double zoom = usableZoom(zoomFactor());
+    const quint64 mask = knobMask();
+    const double resizeHalf = ResizeKnobHalfSize / zoom;
+    double effectHalf = 0.0;
+    if (effectLocationKnobType() == 1)
+        effectHalf = EffectKnobHalfSizeType1 / zoom;
+    else if (effectLocationKnobType() == 2)
+        effectHalf = EffectKnobHalfSizeType2 / zoom;
+    const double slop = KnobSlop / zoom;
+
+    for (const KnobNumber knob : HitOrder) {
+        if (!(mask & knobBit(knob)))
+            continue;
+        // A member of a group is edited as part of the group: it offers only its resize knobs.
+        if (knob >= 9 && isGrouped())
+            continue;
+        const double half = knob >= 12 ? effectHalf : resizeHalf;
+        if (squareContains(knobPoint(knob), half + slop, point))
+            return knob;
+    }
+    return 0;
+}
+
+bool ASGraphic::hitTest(const QPointF &point, bool isSelected) const
+{
+    if (isSelected && knobUnderPoint(point) != 0)
+        return true;
+    if (rotation() != 0.0 || groupRotation() != 0.0)
+        return rotatedPathFromRect(bounds()).containsPoint(point);
+
+    const BezierPath path = shapeBezierPath();
+    if (path.isEmpty())
+        return rectContains(bounds(), point);
+    // The drawing mirrors the outline about the centre of the rounded bounds; test the outline that is seen.
+    const std::optional<QTransform> mirror = transformForBounds(roundRectToIntegerBoundaries(bounds()),
+                                                                flippedVertically(), flippedHorizontally(), 0.0);
+    return mirror ? path.transformed(*mirror).containsPoint(point) : path.containsPoint(point);
+}
+
+// ---- Handles ----
+
+void ASGraphic::drawHandlesInView(QPainter *painter, ASGraphicView *view)
+{
+    if (!painter || manipulatingBounds() || ASCreatingFilePreview)
+        return;
+    const double zoom = usableZoom(zoomFactor());
+
+    if (isDragTarget()) {
+        const double turn = groupRotation() + rotation();
+        const QRectF b = bounds();
+        if (turn != 0.0) {
+            painter->save();
+            painter->translate(b.center());
+            painter->rotate(turn);
+            painter->translate(-b.center());
+        }
+        // The plain outline, undashed, however the graphic is stroked.
+        const std::array<double, 4> dash = m_lineDashPattern;
+        const qint64 dashCount = m_lineDashCount;
+        m_lineDashPattern = {0.0, 0.0, 0.0, 0.0};
+        m_lineDashCount = 0;
+        BezierPath outline = bezierPathForStrokeWidth(DragTargetLineWidth / zoom);
+        m_lineDashPattern = dash;
+        m_lineDashCount = dashCount;
+        if (outline.isEmpty())
+            outline = BezierPath::rect(b);
+        outline.setLineWidth(DragTargetLineWidth / zoom);
+        outline.setLineDash(QList<qreal>());
+        outline.stroke(painter, QGuiApplication::palette().color(QPalette::Active, QPalette::Highlight));
+        // The outline shows for one drawing; the canvas marks the graphic again while the drag goes on.
+        setIsDragTarget(false);
+        if (turn != 0.0)
+            painter->restore();
+        return;
+    }
+
+    const quint64 mask = knobMask();
+    const bool isLocked = locked();
+    for (const KnobNumber knob : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12, 13, 14, 15}) {
+        if (!(mask & knobBit(knob)))
+            continue;
+        const bool corner = knob == 1 || knob == 3 || knob == 6 || knob == 8;
+        if (corner) {
+            // Four perspective knobs take the corners' place.
+            if (effectLocationKnobType() == 2)
+                continue;
+            drawHandleAtPoint(painter, knobPoint(knob), view);
+        } else if (knob <= 8) {
+            if (!isLocked)
+                drawHandleAtPoint(painter, knobPoint(knob), view);
+        } else if (!isLocked && !isGrouped()) {
+            if (knob <= 10)
+                drawModifierHandleAtPoint(painter, knobPoint(knob), view);
+            else
+                drawEffectLocationHandleAtPoint(painter, knobPoint(knob), knob - 12, view);
+        }
+    }
+}
+
+// The knob images are placed by their lower-left corner, offset by screen points so that they centre
+// on the knob at every zoom.
+
+void ASGraphic::drawHandleAtPoint(QPainter *painter, const QPointF &point, ASGraphicView *) const
+{
+    const double zoom = usableZoom(zoomFactor());
+    const QString name = locked() ? QStringLiteral("KnobLocked")
+                         : isGrouped() ? QStringLiteral("KnobGroup")
+                                       : QStringLiteral("Knob");
+    ImageDrawing::compositeToPoint(painter, NamedImage::image(name),
+                                   QPointF(point.x() - ResizeKnobHalfSize / zoom, point.y() + ResizeKnobHalfSize / zoom));
+}
+
+void ASGraphic::drawModifierHandleAtPoint(QPainter *painter, const QPointF &point, ASGraphicView *) const
+{
+    const double zoom = usableZoom(zoomFactor());
+    ImageDrawing::compositeToPoint(painter, NamedImage::image(QStringLiteral("Knob1")),
+                                   QPointF(point.x() - ResizeKnobHalfSize / zoom, point.y() + ResizeKnobHalfSize / zoom));
+}
+
+void ASGraphic::drawEffectLocationHandleAtPoint(QPainter *painter, const QPointF &point, qint64 knobIndex,
+                                                ASGraphicView *) const
+{
+    const double zoom = usableZoom(zoomFactor());
+    if (effectLocationKnobType() == 1) {
+        ImageDrawing::compositeToPoint(painter, NamedImage::image(QStringLiteral("EffectLocationKnob")),
+                                       QPointF(point.x() - 14.5 / zoom, point.y() + 14.5 / zoom));
+        return;
+    }
+    if (effectLocationKnobType() != 2 || knobIndex < 0 || knobIndex > 3)
+        return;
+    // Each perspective corner image is pulled a few points towards the inside of the quadrilateral.
+    struct Corner
+    {
+        const char *name;
+        double dx;
+        double dy;
+    };
+    static constexpr std::array<Corner, 4> corners = {{{"PerspectiveKnobUpperLeft", 4.0, 5.0},
+                                                       {"PerspectiveKnobUpperRight", -4.0, 5.0},
+                                                       {"PerspectiveKnobLowerLeft", 4.0, -4.0},
+                                                       {"PerspectiveKnobLowerRight", -4.0, -4.0}}};
+    const Corner &corner = corners[size_t(knobIndex)];
+    ImageDrawing::compositeToPoint(painter, NamedImage::image(QString::fromLatin1(corner.name)),
+                                   QPointF(point.x() + corner.dx / zoom - 11.0 / zoom,
+                                           point.y() + corner.dy / zoom + 11.0 / zoom));
+}
