@@ -1,0 +1,261 @@
+#pragma once
+// The text box: a graphic that holds styled text, sizes itself to it, edits it in place on the canvas
+// through a text view and draws it straight (block-aligned inside its bounds), filled with an image
+// or a gradient, or set on a circle or spiral. Every shape derives from it, so a shape can hold text
+// too and then sets that text along its outline.
+//
+// Text: a standalone box (multitextContainerIndex −1) owns its TextStorage, made by the first
+// setContents(). A linked box (index 0 or more) is one container of the page document's linked flow
+// and shows the document's shared storage instead of its own.
+//
+// Measuring and drawing of standalone boxes go through one process-wide layout manager with one
+// container of 1e6 × 1e6 points; a box attaches its storage for one operation and detaches it again
+// before the operation returns, so the layout manager never keeps a storage between operations.
+//
+// Editing: standalone boxes share one editor text view; a box that starts editing while the shared
+// one is in use gets an editor of its own, freed when its editing ends. While it edits, the box is the
+// editor's delegate and grows (never shrinks) as the text needs more room.
+//
+// Notifications (default centre, the box's ASGraphic base address as sender): see the constants.
+#include "ASGraphic.h"
+#include "AttributedString.h"
+#include "StringForms.h"
+#include "TextViewDelegate.h"
+
+#include <QColor>
+#include <QPointer>
+#include <QSizeF>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <QVariantMap>
+
+#include <memory>
+#include <optional>
+
+class LayoutManager;
+class TextContainer;
+class TextStorage;
+class TextView;
+
+class ASTextArea : public ASGraphic, public TextViewDelegate
+{
+public:
+    // Posted with the box as sender.
+    static const QString StartEditingTextNotification;            // "ASStartEditingText"
+    static const QString EndEditingTextNotification;              // "ASEndEditingTextNotification"
+    static const QString StartEditingMultitextNotification;       // "ASStartEditingMultitextNotification"
+    static const QString EndEditingMultitextNotification;         // "ASEndEditingMultitextNotification"
+    static const QString MultitextBoundsChangeNotification;       // "ASMultitextBoundsChangeNotification"
+    static const QString EditedTextSavedNotification;             // "EditedTextSaved"
+
+    // The placeholder type of a smart template's text placeholder: its first edit makes it ordinary text.
+    static const QString RegularTextPlaceholderType;              // "RegularText"
+
+    // Text attribute that marks merge-field characters; its value is the field dictionary.
+    static const QString MergeFieldAttributeName;
+
+    static constexpr double MinWidth = 8.0;
+    static constexpr double MinHeight = 5.0;
+    static constexpr double MaxExtent = 1e6;
+
+    ASTextArea();
+    ~ASTextArea() override;
+
+    // ---- Type answers ----
+
+    bool isTextBox() const override { return true; }
+    bool isShape() const override { return false; }
+    bool isShapeWithText() const override { return false; }
+    bool isEditable() const override { return true; }
+    bool canDrawFill() const override { return true; }
+    bool canDrawStroke() const override { return true; }
+    virtual bool supportsImageMask() const { return false; }
+    QString className() const override { return QStringLiteral("ASTextArea"); }
+
+    // ---- Copying ----
+
+    // The base copy, then the box's settings through the copy's setters. The copy is standalone: a
+    // linked box's copy gets no text.
+    GraphicPtr copy() const override;
+
+    // ---- Text ----
+
+    // The text: the own storage of a standalone box (null before any text was set), the document's
+    // shared storage for a linked box (null while the document keeps none).
+    TextStorage *contents() const;
+    // The box's own storage, whatever the container index.
+    TextStorage *ownContents() const { return m_contents.get(); }
+    // Undoable replacement of the whole own text. A plain string takes the attributes of the text it
+    // replaces; an attributed string brings its own.
+    void setContents(const AttributedString &text);
+    void setContents(const QString &text);
+    // The own text as a value (empty when there is none).
+    AttributedString attributedContents() const;
+
+    void setGraphicAlpha(double alpha) override;
+
+    // Scale fonts (size × factor) and kerning in place.
+    static void adjustFontSizeInString(AttributedString &text, double factor);
+    static void adjustKerningInString(AttributedString &text, double factor, bool ignoreStandardKerning);
+    static void adjustFontSizeInString(TextStorage &text, double factor);
+    static void adjustKerningInString(TextStorage &text, double factor, bool ignoreStandardKerning);
+    void scaleOtherSettingsByFactor(double factor) override;
+
+    // ---- Settings ----
+
+    void setBackgroundColor(const QColor &color);
+    QColor backgroundColor() const { return m_backgroundColor; }
+    void setDrawsBackgroundColor(bool flag);
+    bool drawsBackgroundColor() const { return m_drawsBackgroundColor; }
+    void setTextResizeMask(quint64 mask);
+    quint64 textResizeMask() const { return m_textResizeMask; }
+    void setTextBlockHorizontalAlignment(qint64 alignment);
+    qint64 textBlockHorizontalAlignment() const { return m_horizontalAlignment; }
+    void setTextBlockVerticalAlignment(qint64 alignment);
+    qint64 textBlockVerticalAlignment() const { return m_verticalAlignment; }
+    // Plain store: no undo, no change notification; clears the tab label.
+    void setTextBoxType(qint64 type);
+    qint64 textBoxType() const { return m_textBoxType; }
+    QString addressTabStr() const { return m_addressTabStr; }
+    void setPostnetBarcodeWidth(double width) { m_postnetBarcodeWidth = width; }
+    double postnetBarcodeWidth() const { return m_postnetBarcodeWidth; }
+    void setTextIsLocked(bool flag) { m_textIsLocked = flag; }
+    bool textIsLocked() const { return m_textIsLocked; }
+    void forceDrawTextOutline(bool flag) { m_forceDrawTextOutline = flag; }
+    bool forcesDrawTextOutline() const { return m_forceDrawTextOutline; }
+    void setLabelIndexForNewTextEditor(qint64 index) { m_labelIndexForNewTextEditor = index; }
+    qint64 labelIndexForNewTextEditor() const { return m_labelIndexForNewTextEditor; }
+    double recipientTextHeight() const { return m_textBoxType == 2 ? m_recipientTextHeight : 0.0; }
+
+    QVariantList &shrinkMultipliers();
+    QVariantList &expandMultipliers();
+    void removeMultipliers();
+
+    // ---- Text on a circle or spiral ----
+
+    void setIsCurved(bool flag) { m_isCurved = flag; }  // plain store
+    bool isCurved() const { return m_isCurved; }
+    void setIsSpiral(bool flag);
+    bool isSpiral() const { return m_isSpiral; }
+    void setDrawsOnInsideOfCurve(bool flag);
+    bool drawsOnInsideOfCurve() const { return m_drawsOnInsideOfCurve; }
+    void setCurveStartingAngle(qint64 degrees);
+    qint64 curveStartingAngle() const { return m_curveStartingAngle; }
+    void setSpiralRate(double rate);
+    double spiralRate() const { return m_spiralRate; }
+
+    // ---- Linked text flow ----
+
+    qint64 multitextContainerIndex() const { return m_multitextContainerIndex; }
+    bool isLinked() const { return m_multitextContainerIndex >= 0; }
+    // Joins the document's flow as container number index; with createContainer a new container (and
+    // with createTextView an editor on it, placed over the box in view) is appended to the flow.
+    void setMultitextContainerIndex(qint64 index, bool createContainer, bool createTextView = false,
+                                    ASGraphicView *view = nullptr);
+    // The document's shared layout manager of the flow, null while the document keeps none.
+    LayoutManager *multitextLayoutManager() const;
+
+    // ---- Merge fields and edited texts ----
+
+    // The fields that share a character with the range, each whole, in text order.
+    QList<TextRange> fieldsOverlappingRange(TextRange range) const;
+    // FieldRolloverRecord dictionaries, computed on first request; null without text.
+    const QVariantList *fieldRolloverArray();
+    void resetFieldRolloverArray() { m_fieldRolloverArray.reset(); }
+    // EditedTextEntry dictionaries; shared with copies of the box, as the list is handed on as is.
+    void setEditedTextArray(const std::shared_ptr<QVariantList> &array) { m_editedTextArray = array; }
+    std::shared_ptr<QVariantList> editedTextArray() const { return m_editedTextArray; }
+    void setAddressIndexArray(const std::optional<QVariantList> &array) { m_addressIndexArray = array; }
+    std::optional<QVariantList> addressIndexArray() const { return m_addressIndexArray; }
+
+    // ---- Geometry ----
+
+    virtual QSizeF minSize() const { return QSizeF(MinWidth, MinHeight); }
+    virtual QSizeF maxSize() const { return QSizeF(MaxExtent, MaxExtent); }
+    void setBounds(const QRectF &bounds) override;
+    void setZoomFactor(double zoomFactor) override;
+    // The size the text needs wrapped at width: one point wider than the used width, never below minSize.
+    QSizeF requiredSize(double width) const;
+    void makeNaturalSize() override;
+    QSizeF blockAlignmentDelta() const;
+    QRectF shadowDrawingBoundsWithHandles(bool withHandles) const override;
+    // The type tab standing on the top edge of an address-type box; zero for box type 0.
+    QRectF textTabBounds() const;
+    BezierPath shapeBezierPath() const override;
+    BezierPath bezierPath() const override;
+    // The paragraph alignment common to the whole text (0 left, 1 right, 2 centred, 3 justified), with
+    // natural alignment resolved by the writing direction; 0 without text, −2 when paragraphs differ.
+    qint64 textAlignment() const;
+
+    // ---- Editing ----
+
+    void startEditingWithEvent(QMouseEvent *event, ASGraphicView *view, bool selectContents) override;
+    void setupEditor(TextView *editor, ASGraphicView *view);
+    void endEditingInView(ASGraphicView *view) override;
+    TextView *textEditor() const;
+
+    // Editor delegate.
+    bool textViewShouldChangeTextInRange(TextView *view, TextRange range, const QString &replacement) override;
+    TextRange textViewWillChangeSelection(TextView *view, TextRange oldRange, TextRange newRange) override;
+    void textDidChange(TextView *editor) override;
+
+    // A new editor: a text view owning a layout manager with one container of 1e6 × 1e6, no background,
+    // undo and graphics import allowed. The caller owns the view (and so all three).
+    static TextView *newTextEditor();
+    // Process-wide editor state, for the canvas and for tests.
+    static TextView *sharedTextEditor();
+    static bool sharedTextEditorInUse();
+    static LayoutManager *sharedMeasuringLayoutManager();
+
+    // ---- Drawing ----
+
+    void drawInView(QPainter *painter, ASGraphicView *view, bool isSelected) override;
+    void drawFillImageForGlyphRange(QPainter *painter, TextRange glyphRange, LayoutManager *layoutManager,
+                                    TextStorage *text);
+    void drawTab(QPainter *painter);
+
+    // ---- Hooks filled by the curved-text and shape-outline layouts ----
+
+    // Draws the glyphs of g one by one on a circle or spiral about the box's centre. The base draws
+    // them straight at the box's origin.
+    virtual void drawCurvedGlyphs(QPainter *painter, LayoutManager *layoutManager, TextContainer *container,
+                                  TextRange glyphRange);
+    // The glyph outlines of the text set along the shape's outline; empty until that layout exists.
+    virtual BezierPath textOnOutlineBezierPath() const;
+
+protected:
+    GraphicPtr newGraphicOfSameClass() const override;
+
+    // Fields in their declared order.
+    std::unique_ptr<TextStorage> m_contents;           // own text; null until text is first set
+    QPointer<TextView> m_editor;                       // not owned; null when not editing
+    quint64 m_textResizeMask = 0;
+    std::optional<QVariantList> m_shrinkMultipliers;   // made empty on first request
+    std::optional<QVariantList> m_expandMultipliers;
+    QColor m_backgroundColor;
+    bool m_drawsBackgroundColor = false;
+    qint64 m_horizontalAlignment = 0;
+    qint64 m_verticalAlignment = 0;
+    double m_postnetBarcodeWidth = 0.0;
+    QSizeF m_blockAlignmentDelta;
+    double m_recipientTextHeight = 0.0;
+    qint64 m_multitextContainerIndex = -1;
+    std::optional<QVariantList> m_fieldRolloverArray;  // cache; empty optional when not computed
+    qint64 m_textBoxType = 0;
+    QString m_addressTabStr;
+    qint64 m_labelIndexForNewTextEditor = -1;
+    std::shared_ptr<QVariantList> m_editedTextArray;
+    std::optional<QVariantList> m_addressIndexArray;
+    bool m_textIsLocked = true;
+    bool m_forceDrawTextOutline = false;
+    bool m_drawAddressPopup = false;
+    bool m_isCurved = false;
+    bool m_isSpiral = false;
+    bool m_drawsOnInsideOfCurve = false;
+    qint64 m_curveStartingAngle = 270;
+    double m_spiralRate = 0.2;
+
+private:
+    TextStorage *makeOwnStorage();
+};
