@@ -29,7 +29,9 @@ QTextOption paragraphOption(const ParagraphSettings &s)
 {
     QTextOption option;
     option.setUseDesignMetrics(true);
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    option.setWrapMode(s.lineBreakMode == 0   ? QTextOption::WrapAtWordBoundaryOrAnywhere
+                       : s.lineBreakMode == 1 ? QTextOption::WrapAnywhere
+                                              : QTextOption::NoWrap);
     switch (s.alignment) {
     case ParagraphSettings::Left: option.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute); break;
     case ParagraphSettings::Right: option.setAlignment(Qt::AlignRight | Qt::AlignAbsolute); break;
@@ -187,7 +189,7 @@ void LayoutManager::textStorageEdited(int mask, TextRange newRange, qint64 delta
         m_temporary.replaceCharacters(qsizetype(newRange.location), qsizetype(oldLength), placeholders);
         m_temporary.setAttributes({}, qsizetype(newRange.location), qsizetype(newRange.length));
     }
-    dropLayoutFromCharacter(newRange.location);
+    dropLayoutForEdit(newRange.location, newRange.length - delta, delta);
 }
 
 void LayoutManager::invalidateGlyphsForCharacterRange(TextRange range, qint64, TextRange *actualCharacterRange)
@@ -217,6 +219,24 @@ void LayoutManager::invalidateDisplayForCharacterRange(TextRange)
     emit displayInvalidated();
 }
 
+void LayoutManager::truncateParagraphs(size_t keep, std::vector<std::unique_ptr<Paragraph>> *dropped)
+{
+    if (keep >= m_paragraphs.size())
+        return;
+    const size_t firstDroppedLine = size_t(m_paragraphs[keep]->firstLine);
+    if (dropped) {
+        for (size_t i = keep; i < m_paragraphs.size(); ++i) {
+            Paragraph &p = *m_paragraphs[i];
+            p.savedLines.assign(m_lines.begin() + p.firstLine, m_lines.begin() + p.firstLine + p.lineCount);
+            for (Line &line : p.savedLines)
+                line.location -= p.position;
+            dropped->push_back(std::move(m_paragraphs[i]));
+        }
+    }
+    m_lines.resize(firstDroppedLine);
+    m_paragraphs.resize(keep);
+}
+
 void LayoutManager::dropLayoutFromCharacter(qint64 index)
 {
     // A paragraph stays when all of it, separator included, lies before the edit; the last paragraph
@@ -224,14 +244,69 @@ void LayoutManager::dropLayoutFromCharacter(qint64 index)
     size_t keep = 0;
     while (keep < m_paragraphs.size() && m_paragraphs[keep]->hasSeparator && m_paragraphs[keep]->end() <= index)
         ++keep;
-    if (keep < m_paragraphs.size()) {
-        m_lines.resize(size_t(m_paragraphs[keep]->firstLine));
-        m_paragraphs.resize(keep);
-    }
+    truncateParagraphs(keep, nullptr);
+    m_reusable.clear();
     m_layoutComplete = false;
     m_textExhausted = false;
     m_containerStates.clear();
     emit layoutInvalidated();
+}
+
+void LayoutManager::dropLayoutForEdit(qint64 location, qint64 oldLength, qint64 delta)
+{
+    size_t keep = 0;
+    while (keep < m_paragraphs.size() && m_paragraphs[keep]->hasSeparator && m_paragraphs[keep]->end() <= location)
+        ++keep;
+    std::vector<std::unique_ptr<Paragraph>> dropped;
+    truncateParagraphs(keep, &dropped);
+    // A paragraph is untouched when it starts after the replaced characters, so that even the
+    // separator before it survived; it moves by the change of length.
+    const qint64 editEnd = location + oldLength;
+    std::vector<std::unique_ptr<Paragraph>> reusable;
+    auto consider = [&](std::unique_ptr<Paragraph> &p) {
+        if (p->position > editEnd) {
+            p->position += delta;
+            reusable.push_back(std::move(p));
+        }
+    };
+    for (auto &p : dropped)
+        consider(p);
+    for (auto &p : m_reusable)
+        consider(p);
+    m_reusable = std::move(reusable);
+    m_layoutComplete = false;
+    m_textExhausted = false;
+    m_containerStates.clear();
+    emit layoutInvalidated();
+}
+
+bool LayoutManager::reuseParagraphs(int containerIndex, qreal y)
+{
+    // The next paragraph to lay out may be the first one kept: take it and the ones after it back
+    // when it would start exactly where it started before.
+    if (m_reusable.empty())
+        return false;
+    const qint64 next = m_paragraphs.empty() ? 0 : m_paragraphs.back()->end();
+    Paragraph &first = *m_reusable.front();
+    if (first.position != next || first.startContainer != containerIndex || first.startY != y) {
+        if (first.position <= next)
+            m_reusable.clear();  // passed it: it will not fit in again
+        return false;
+    }
+    const QTextDocument *document = m_storage->m_document;
+    for (auto &p : m_reusable) {
+        p->blockNumber = document->findBlock(int(p->position)).blockNumber();
+        p->firstLine = int(m_lines.size());
+        for (Line line : p->savedLines) {
+            line.location += p->position;
+            line.paragraph = int(m_paragraphs.size());
+            m_lines.push_back(line);
+        }
+        p->savedLines.clear();
+        m_paragraphs.push_back(std::move(p));
+    }
+    m_reusable.clear();
+    return true;
 }
 
 void LayoutManager::dropLayoutFromContainer(int containerIndex)
@@ -245,10 +320,8 @@ void LayoutManager::dropLayoutFromContainer(int containerIndex)
     // A paragraph cut off for want of room may now find it in the new or changed container.
     if (keep == m_paragraphs.size() && !m_paragraphs.empty() && m_paragraphs.back()->overflowed)
         keep = m_paragraphs.size() - 1;
-    if (keep < m_paragraphs.size()) {
-        m_lines.resize(size_t(m_paragraphs[keep]->firstLine));
-        m_paragraphs.resize(keep);
-    }
+    truncateParagraphs(keep, nullptr);
+    m_reusable.clear();
     m_layoutComplete = false;
     m_textExhausted = false;
     m_containerStates.clear();
@@ -287,9 +360,15 @@ void LayoutManager::ensureLayout()
         }
         const QTextDocument *document = m_storage->m_document;
         if (exhausted) {
-            for (QTextBlock block = document->findBlockByNumber(blockNumber); block.isValid(); block = block.next()) {
+            for (QTextBlock block = document->findBlockByNumber(blockNumber); block.isValid();) {
                 if (containerIndex >= containerCount) {
                     exhausted = false;
+                    break;
+                }
+                if (reuseParagraphs(containerIndex, y)) {
+                    // The rest of the text is laid out as it was.
+                    const Paragraph &last = *m_paragraphs.back();
+                    exhausted = !last.overflowed && !last.hasSeparator;
                     break;
                 }
                 layoutParagraph(block.blockNumber(), &containerIndex, &y);
@@ -297,8 +376,10 @@ void LayoutManager::ensureLayout()
                     exhausted = false;
                     break;
                 }
+                block = block.next();
             }
         }
+        m_reusable.clear();
     } else {
         exhausted = !m_storage || m_storage->length() == 0;
     }
@@ -340,6 +421,8 @@ void LayoutManager::layoutParagraph(int blockNumber, int *containerIndex, qreal 
     p.hasSeparator = block.next().isValid();
     p.settings = ParagraphSettings::fromMap(block.blockFormat().property(ParagraphMapProperty).toMap());
     p.firstLine = int(m_lines.size());
+    p.startContainer = *containerIndex;
+    p.startY = *y;
 
     const QString text = block.text();
     QFont base = defaultFont();
@@ -835,6 +918,6 @@ TextContainer *LayoutManager::extraLineFragmentTextContainer()
 
 qreal LayoutManager::defaultLineHeightForFont(const QFont &font) const
 {
-    const QFontMetricsF metrics(layoutFont(font), pointDevice());
+    const QFontMetricsF metrics = pointFontMetrics(font);
     return metrics.ascent() + metrics.descent() + std::max<qreal>(0, metrics.leading());
 }

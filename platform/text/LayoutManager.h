@@ -170,6 +170,10 @@ private:
     TextStorage *m_storage = nullptr;
     std::vector<std::unique_ptr<TextContainer>> m_containers;
     std::vector<std::unique_ptr<Paragraph>> m_paragraphs;  // laid out, in order
+    // Paragraphs after an edit that the edit did not touch, in order, with their old layout: taken
+    // back whole when the layout reaches them in the same place, so typing in a long flow does not
+    // lay out the rest of the flow again.
+    std::vector<std::unique_ptr<Paragraph>> m_reusable;
     std::vector<Line> m_lines;
     std::vector<ContainerState> m_containerStates;
     bool m_layoutComplete = false;   // m_paragraphs covers what can be laid out
@@ -182,6 +186,9 @@ private:
     void storageWillGo(TextStorage *storage);
     void textStorageEdited(int mask, TextRange newRange, qint64 delta);
     void dropLayoutFromCharacter(qint64 index);
+    void dropLayoutForEdit(qint64 location, qint64 oldLength, qint64 delta);
+    void truncateParagraphs(size_t keep, std::vector<std::unique_ptr<Paragraph>> *dropped);
+    bool reuseParagraphs(int containerIndex, qreal y);
     void dropLayoutFromContainer(int containerIndex);
     void ensureLayout();
     void layoutParagraph(int blockNumber, int *containerIndex, qreal *y);

@@ -46,7 +46,7 @@ bool LayoutManager::notShownAttributeForGlyphAtIndex(qint64 index) const
         if (index >= paragraph->position && index < paragraph->end())
             return index >= paragraph->position + paragraph->length ? true
                                                                     : isControl(paragraph->layout->text().at(int(index - paragraph->position)));
-    return isControl(m_storage->string().at(qsizetype(index)));
+    return isControl(m_storage->characterAtIndex(index));
 }
 
 LayoutManager::GlyphInfo LayoutManager::glyphAtIndex(qint64 index)

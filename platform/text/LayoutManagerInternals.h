@@ -7,23 +7,6 @@
 #include <QTextLayout>
 #include <memory>
 
-struct LayoutManager::Paragraph {
-    int blockNumber = 0;
-    qint64 position = 0;     // character index of the paragraph's first character
-    qint64 length = 0;       // without its separator
-    bool hasSeparator = false;
-    TextAttributes::ParagraphSettings settings;
-    std::unique_ptr<QTextLayout> layout;  // lines are never positioned: Line::origin places them
-    QList<QTextLayout::FormatRange> formats;  // sorted, tiling the paragraph's text
-    int firstLine = 0;       // into m_lines
-    int lineCount = 0;
-    int endContainer = 0;    // where layout goes on after it; the container count when it overflowed
-    qreal endY = 0;
-    bool overflowed = false;
-
-    qint64 end() const { return position + length + (hasSeparator ? 1 : 0); }
-};
-
 struct LayoutManager::Line {
     int paragraph = 0;       // into m_paragraphs
     int lineNumber = 0;      // the line of the paragraph's QTextLayout
@@ -40,6 +23,27 @@ struct LayoutManager::Line {
     qint64 end() const { return location + length; }
     // The last caret position on the line: before a separator that ends it, else its end.
     qint64 textEnd() const { return hardBreak ? end() - 1 : end(); }
+};
+
+struct LayoutManager::Paragraph {
+    int blockNumber = 0;
+    qint64 position = 0;     // character index of the paragraph's first character
+    qint64 length = 0;       // without its separator
+    bool hasSeparator = false;
+    TextAttributes::ParagraphSettings settings;
+    std::unique_ptr<QTextLayout> layout;  // lines are never positioned: Line::origin places them
+    QList<QTextLayout::FormatRange> formats;  // sorted, tiling the paragraph's text
+    int firstLine = 0;       // into m_lines
+    int lineCount = 0;
+    int startContainer = 0;  // where its layout began
+    qreal startY = 0;
+    int endContainer = 0;    // where layout goes on after it; the container count when it overflowed
+    qreal endY = 0;
+    bool overflowed = false;
+    // While kept for reuse after an edit elsewhere: its lines, with locations relative to position.
+    std::vector<Line> savedLines;
+
+    qint64 end() const { return position + length + (hasSeparator ? 1 : 0); }
 };
 
 struct LayoutManager::ContainerState {

@@ -26,6 +26,7 @@ const QString kMinimumLineHeight = QStringLiteral("minimumLineHeight");
 const QString kMaximumLineHeight = QStringLiteral("maximumLineHeight");
 const QString kBaseWritingDirection = QStringLiteral("baseWritingDirection");
 const QString kTabStops = QStringLiteral("tabStops");
+const QString kLineBreakMode = QStringLiteral("lineBreakMode");
 
 // Stored numbers are outside input: a NaN or an infinite indent would poison every position after it.
 double finiteOr(const QVariant &value, double fallback)
@@ -65,6 +66,10 @@ ParagraphSettings ParagraphSettings::fromMap(const QVariantMap &map)
         const int d = map.value(kBaseWritingDirection).toInt();
         s.baseWritingDirection = d >= -1 && d <= 1 ? d : -1;
     }
+    if (map.contains(kLineBreakMode)) {
+        const int mode = map.value(kLineBreakMode).toInt();
+        s.lineBreakMode = mode >= 0 && mode <= 5 ? mode : 0;
+    }
     if (map.contains(kTabStops)) {
         s.hasTabStops = true;
         for (const QVariant &v : map.value(kTabStops).toList()) {
@@ -90,6 +95,7 @@ QVariantMap ParagraphSettings::toMap() const
     map.insert(kMinimumLineHeight, minimumLineHeight);
     map.insert(kMaximumLineHeight, maximumLineHeight);
     map.insert(kBaseWritingDirection, baseWritingDirection);
+    map.insert(kLineBreakMode, lineBreakMode);
     if (hasTabStops) {
         QVariantList stops;
         for (double stop : tabStops)
@@ -146,6 +152,11 @@ QFont layoutFont(const QFont &font)
         result.setPointSizeF(scaledSize(font.pixelSize()));  // pixels are points on the page
     result.setHintingPreference(QFont::PreferNoHinting);
     return result;
+}
+
+QFontMetricsF pointFontMetrics(const QFont &font)
+{
+    return QFontMetricsF(layoutFont(font), pointDevice());
 }
 
 QTextCharFormat layoutCharFormat(const QTextCharFormat &format)

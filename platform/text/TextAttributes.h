@@ -14,6 +14,7 @@
 // which comes to one unit per point: on a 72 dpi device Qt 6.4 leaves out letter spacing (kerning).
 #include <QColor>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QList>
 #include <QString>
 #include <QTextFormat>
@@ -58,6 +59,8 @@ struct ParagraphSettings {
     double minimumLineHeight = 0;       // 0: no minimum
     double maximumLineHeight = 0;       // 0: no maximum
     int baseWritingDirection = -1;      // -1 natural, 0 left to right, 1 right to left
+    // "lineBreakMode": 0 wrap at words, 1 wrap anywhere, 2 to 5 (clip, truncate) do not wrap
+    int lineBreakMode = 0;
     QList<double> tabStops;             // left tab stops; used when hasTabStops
     bool hasTabStops = false;
 
@@ -77,6 +80,8 @@ QFont makeFont(const QString &family, double pointSize, int weight = QFont::Norm
 const QPaintDevice *pointDevice();
 QFont layoutFont(const QFont &font);
 QTextCharFormat layoutCharFormat(const QTextCharFormat &format);
+// A font's metrics in points (ascent, descent, advances), as the layout measures it.
+QFontMetricsF pointFontMetrics(const QFont &font);
 
 // Character formats for a run's attributes, and back.
 QTextCharFormat charFormat(const QVariantMap &attributes);

@@ -160,8 +160,40 @@ const AttributedString &TextStorage::cached() const
     return m_cache;
 }
 
+QChar TextStorage::characterAtIndex(qint64 index) const
+{
+    if (index < 0 || index >= length())
+        return {};
+    const QChar c = m_document->characterAt(int(index));
+    if (c != QChar::ParagraphSeparator)
+        return c;
+    // A block break: the character it was made from.
+    const QTextBlock block = m_document->findBlock(int(index));
+    return terminatorOf(block.next().isValid() ? block.next().charFormat() : QTextCharFormat());
+}
+
+QTextCharFormat TextStorage::formatAt(qint64 index) const
+{
+    const QTextBlock block = m_document->findBlock(int(index));
+    if (!block.isValid())
+        return {};
+    if (index == block.position() + block.length() - 1)
+        return block.next().isValid() ? block.next().charFormat() : QTextCharFormat();
+    for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        if (index < fragment.position() + fragment.length())
+            return fragment.charFormat();
+    }
+    return {};
+}
+
 QVariantMap TextStorage::attributesAtIndex(qint64 index, TextRange *effectiveRange) const
 {
+    if (!effectiveRange) {
+        if (index < 0 || index >= length())
+            return {};
+        return attributes(formatAt(index));
+    }
     qsizetype location = 0, runLength = 0;
     const QVariantMap result = cached().attributesAt(qsizetype(index), &location, &runLength);
     if (effectiveRange)

@@ -46,11 +46,13 @@ public:
     // --- Contents ---------------------------------------------------------------------------------
     qint64 length() const;
     QString string() const;
+    QChar characterAtIndex(qint64 index) const;  // null past the end
     AttributedString attributedString() const;
     void setAttributedString(const AttributedString &text);
     AttributedString attributedSubstringFromRange(TextRange range) const;
 
-    // Attributes of the character at index and the run around it. The two-range forms answer the
+    // Attributes of the character at index and the run around it (asking for no range reads the
+    // document directly, without building the whole value). The two-range forms answer the
     // longest run of equal attributes (or of an equal value of one attribute) inside inRange.
     QVariantMap attributesAtIndex(qint64 index, TextRange *effectiveRange = nullptr) const;
     QVariantMap attributesAtIndex(qint64 index, TextRange *longestEffectiveRange, TextRange inRange) const;
@@ -103,6 +105,7 @@ private:
 
     TextRange clip(TextRange range) const;
     const AttributedString &cached() const;
+    QTextCharFormat formatAt(qint64 index) const;
     QVariantMap inheritedAttributes(TextRange range) const;
     // Primitive edits on the document; each one records itself and tells the layout managers.
     void replaceRaw(TextRange range, const AttributedString &text);

@@ -102,13 +102,13 @@ void TextView::containerWillGo(TextContainer *container)
         return;
     m_container = nullptr;
     connectTextSystem();
-    update();
+    setNeedsDisplay();
 }
 
 void TextView::containerMovedToLayoutManager()
 {
     connectTextSystem();
-    update();
+    setNeedsDisplay();
 }
 
 void TextView::disconnectTextSystem()
@@ -127,7 +127,7 @@ void TextView::connectTextSystem()
     m_connectedLayoutManager = manager;
     if (manager) {
         m_connections.append(connect(manager, &LayoutManager::layoutInvalidated, this, &TextView::textSystemChanged));
-        m_connections.append(connect(manager, &LayoutManager::displayInvalidated, this, [this] { update(); }));
+        m_connections.append(connect(manager, &LayoutManager::displayInvalidated, this, [this] { setNeedsDisplay(); }));
     }
     TextStorage *storage = textStorage();
     m_connectedStorage = storage;
@@ -143,7 +143,7 @@ void TextView::textSystemChanged()
     // The layout manager may have been moved to another storage.
     if (textStorage() != m_connectedStorage)
         connectTextSystem();
-    update();
+    setNeedsDisplay();
 }
 
 void TextView::storageEdited(int mask, TextRange range, qint64 delta)
@@ -163,7 +163,7 @@ void TextView::storageEdited(int mask, TextRange range, qint64 delta)
         m_selection.length = std::clamp<qint64>(m_selection.length, 0, length - m_selection.location);
     }
     sizeToFit();
-    update();
+    setNeedsDisplay();
 }
 
 // --- Geometry -----------------------------------------------------------------------------------------------
@@ -238,14 +238,14 @@ void TextView::updateGeometryFromFrame()
     } else {
         clearMask();
     }
-    update();
+    setNeedsDisplay();
 }
 
 void TextView::setTextContainerInset(const QSizeF &inset)
 {
     m_inset = QSizeF(std::max(0.0, inset.width()), std::max(0.0, inset.height()));
     trackContainerSize();
-    update();
+    setNeedsDisplay();
 }
 
 void TextView::trackContainerSize()
@@ -263,13 +263,13 @@ void TextView::trackContainerSize()
 void TextView::setDrawsBackground(bool on)
 {
     m_drawsBackground = on;
-    update();
+    setNeedsDisplay();
 }
 
 void TextView::setBackgroundColor(const QColor &color)
 {
     m_backgroundColor = color;
-    update();
+    setNeedsDisplay();
 }
 
 void TextView::sizeToFit()
@@ -295,7 +295,7 @@ void TextView::setEditable(bool on)
     m_editable = on;
     if (!on)
         breakTyping();
-    update();
+    setNeedsDisplay();
 }
 
 UndoManager *TextView::undoManager() const
@@ -319,6 +319,11 @@ bool TextView::becomeFirstResponder()
 }
 
 // --- Drawing --------------------------------------------------------------------------------------------------
+
+void TextView::setNeedsDisplay()
+{
+    setNeedsDisplayInRect(QRectF(QPointF(), m_frame.size()));
+}
 
 void TextView::setNeedsDisplayInRect(const QRectF &rect)
 {
@@ -414,7 +419,7 @@ void TextView::setSelectedRange(TextRange range, SelectionAffinity affinity, boo
         m_goalX = -1;
     updateTypingAttributesFromSelection();
     restartCaret();
-    update();
+    setNeedsDisplay();
     // Observers hear of a selection once it is settled (not while the mouse is still selecting) and
     // differs from the one they last heard of; edits that only carry it along tell nobody.
     if (!stillSelecting && m_notifiedSelection != range) {
@@ -442,13 +447,13 @@ void TextView::updateTypingAttributesFromSelection()
     TextStorage *storage = textStorage();
     if (!storage || storage->length() == 0)
         return;
-    const QString text = storage->string();
     const qint64 length = storage->length();
     const qint64 at = m_selection.location;
     qint64 source = at;
     if (m_selection.length == 0 && at > 0) {
         source = at - 1;
-        if (isParagraphSeparator(text.at(qsizetype(at - 1))) && at < length && !isParagraphSeparator(text.at(qsizetype(at))))
+        if (isParagraphSeparator(storage->characterAtIndex(at - 1)) && at < length
+            && !isParagraphSeparator(storage->characterAtIndex(at)))
             source = at;
     }
     m_typingAttributes = storage->attributesAtIndex(std::min(source, length - 1));
@@ -456,18 +461,18 @@ void TextView::updateTypingAttributesFromSelection()
 
 TextRange TextView::rangeForUserTextChange() const
 {
-    return m_editable && textStorage() ? m_selection : TextRange{-1, 0};
+    return m_editable && textStorage() ? m_selection : TextRange{NotFound, 0};
 }
 
 TextRange TextView::rangeForUserCharacterAttributeChange() const
 {
-    return m_editable && m_richText && textStorage() ? m_selection : TextRange{-1, 0};
+    return m_editable && m_richText && textStorage() ? m_selection : TextRange{NotFound, 0};
 }
 
 TextRange TextView::rangeForUserParagraphAttributeChange() const
 {
     if (!m_editable || !m_richText || !textStorage())
-        return {-1, 0};
+        return {NotFound, 0};
     const qint64 start = paragraphBoundary(m_selection.location, false);
     const qint64 end = paragraphBoundary(m_selection.location + m_selection.length, true);
     return {start, end - start};

@@ -132,7 +132,8 @@ public:
     SelectionAffinity selectionAffinity() const { return m_affinity; }
     // The selection a mouse gesture proposes, widened to whole words or paragraphs.
     virtual TextRange selectionRangeForProposedRange(TextRange proposedRange, SelectionGranularity granularity);
-    // Where a user edit applies; location -1 when the view does not allow it.
+    // Where a user edit applies; location NotFound when the view does not allow it.
+    static constexpr qint64 NotFound = -1;
     TextRange rangeForUserTextChange() const;
     TextRange rangeForUserCharacterAttributeChange() const;
     TextRange rangeForUserParagraphAttributeChange() const;
@@ -283,6 +284,7 @@ private:
     bool m_droppedOnSelf = false;  // and it ended on this view, which moved the text itself
     qint64 m_dropIndex = -1;       // where a drag over the view would drop, -1 when none
 
+    void setNeedsDisplay();  // the whole view, through setNeedsDisplayInRect
     void connectTextSystem();
     void disconnectTextSystem();
     void containerWillGo(TextContainer *container);

@@ -16,7 +16,9 @@
 #include <QGuiApplication>
 #include <QHash>
 #include <QMimeData>
+#include <QTextBlock>
 #include <QTextBoundaryFinder>
+#include <QTextDocument>
 
 #include <algorithm>
 
@@ -214,7 +216,7 @@ void TextView::setFont(const QFont &font)
         storage->addAttribute(Font, font, {0, storage->length()});
     m_typingAttributes.insert(Font, font);
     breakTyping();
-    update();
+    setNeedsDisplay();
 }
 
 void TextView::setFont(const QFont &font, TextRange range)
@@ -255,7 +257,7 @@ void TextView::setAlignment(int alignment, TextRange range)
     }
     storage->endEditing();
     m_typingAttributes = withAlignment(m_typingAttributes);
-    update();
+    setNeedsDisplay();
 }
 
 void TextView::applyAttributeChange(TextRange range, const QString &actionName,
@@ -342,19 +344,17 @@ void TextView::turnOffKerning()
 
 qint64 TextView::paragraphBoundary(qint64 index, bool end) const
 {
+    // A paragraph is a block of the storage's document; its separator belongs to it.
     TextStorage *storage = textStorage();
     if (!storage)
         return 0;
-    const QString text = storage->string();
-    index = std::clamp<qint64>(index, 0, text.size());
-    if (end) {
-        while (index < text.size() && !isParagraphSeparator(text.at(qsizetype(index))))
-            ++index;
-        return index < text.size() ? index + 1 : index;  // the separator belongs to its paragraph
-    }
-    while (index > 0 && !isParagraphSeparator(text.at(qsizetype(index - 1))))
-        --index;
-    return index;
+    index = std::clamp<qint64>(index, 0, storage->length());
+    const QTextBlock block = storage->document()->findBlock(int(index));
+    if (!block.isValid())
+        return index;
+    if (!end)
+        return block.position();
+    return std::min<qint64>(block.position() + block.length(), storage->length());
 }
 
 qint64 TextView::wordBoundary(qint64 index, bool end) const
@@ -461,7 +461,7 @@ qint64 TextView::lineBoundary(bool end) const
     const qint64 last = info.characterRange.location + info.characterRange.length;
     TextStorage *storage = textStorage();
     if (last > info.characterRange.location && storage) {
-        const QChar c = storage->string().at(qsizetype(last - 1));
+        const QChar c = storage->characterAtIndex(last - 1);
         if (isParagraphSeparator(c) || c == QChar::LineSeparator)
             return last - 1;
     }
@@ -643,7 +643,7 @@ void TextView::doCommandBySelector(const QString &selector)
     case 17: return moveCaret(paragraphBoundary(caretIndexForMove(false), false), false);
     case 18: {
         const qint64 end = paragraphBoundary(caretIndexForMove(true), true);
-        const bool separator = end > 0 && storage && isParagraphSeparator(storage->string().at(qsizetype(end - 1)));
+        const bool separator = end > 0 && storage && isParagraphSeparator(storage->characterAtIndex(end - 1));
         return moveCaret(separator ? end - 1 : end, false);
     }
     case 19: return moveCaret(0, false);

@@ -20,7 +20,9 @@
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QStyleHints>
+#include <QTextBlock>
 #include <QTextBoundaryFinder>
+#include <QTextDocument>
 
 #include <algorithm>
 
@@ -269,7 +271,7 @@ void TextView::focusInEvent(QFocusEvent *event)
     QWidget::focusInEvent(event);
     m_changedSinceFocus = false;
     restartCaret();
-    update();
+    setNeedsDisplay();
 }
 
 void TextView::focusOutEvent(QFocusEvent *event)
@@ -283,7 +285,7 @@ void TextView::focusOutEvent(QFocusEvent *event)
         if (m_delegate)
             m_delegate->textDidEndEditing(this);
     }
-    update();
+    setNeedsDisplay();
 }
 
 // --- Input methods ----------------------------------------------------------------------------------
@@ -317,13 +319,12 @@ QVariant TextView::inputMethodQuery(Qt::InputMethodQuery query) const
         TextStorage *storage = textStorage();
         if (!storage)
             return QString();
-        const qint64 start = paragraphBoundary(m_selection.location, false);
-        const qint64 end = paragraphBoundary(m_selection.location, true);
-        return storage->string().mid(qsizetype(start), qsizetype(end - start));
+        // The paragraph around the caret, read from its block rather than the whole text.
+        return storage->document()->findBlock(int(m_selection.location)).text();
     }
     case Qt::ImCurrentSelection: {
         TextStorage *storage = textStorage();
-        return storage ? storage->string().mid(qsizetype(m_selection.location), qsizetype(m_selection.length)) : QString();
+        return storage ? storage->attributedSubstringFromRange(m_selection).string() : QString();
     }
     default:
         return QWidget::inputMethodQuery(query);
@@ -397,20 +398,20 @@ void TextView::dragMoveEvent(QDragMoveEvent *event)
     }
     m_dropIndex = characterIndexForViewPoint(convertPointFromWidget(event->position()));
     event->acceptProposedAction();
-    update();
+    setNeedsDisplay();
 }
 
 void TextView::dragLeaveEvent(QDragLeaveEvent *)
 {
     m_dropIndex = -1;
-    update();
+    setNeedsDisplay();
 }
 
 void TextView::dropEvent(QDropEvent *event)
 {
     m_dropIndex = -1;
     concludeDragOperation(event);
-    update();
+    setNeedsDisplay();
 }
 
 void TextView::concludeDragOperation(QDropEvent *event)

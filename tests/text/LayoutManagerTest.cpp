@@ -8,6 +8,7 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace TextAttributes;
@@ -176,6 +177,19 @@ TEST_F(LayoutFixture, LongWordsWiderThanTheContainerBreakAnywhere)
     }
 }
 
+TEST_F(LayoutFixture, ParagraphsThatClipDoNotWrap)
+{
+    // Text set along a path is laid out on one line as long as the path, however long the text.
+    TextContainer *container = addContainer({60, 1e4});
+    QVariantMap clipped = sans(12);
+    clipped.insert(ParagraphStyle, QVariantMap{{QStringLiteral("lineBreakMode"), 2}});
+    setText(words(10) + QStringLiteral("\nsecond"), clipped);
+    EXPECT_EQ(layout.numberOfLineFragments(), 2);
+    EXPECT_EQ(layout.lineFragmentAtIndex(0).characterRange, (TextRange{0, storage.string().indexOf(QLatin1Char('\n')) + 1}));
+    EXPECT_GT(layout.locationForGlyphAtIndex(40).x(), 60.0);
+    EXPECT_EQ(layout.glyphRangeForTextContainer(container).length, storage.length());
+}
+
 TEST_F(LayoutFixture, LineFragmentsSpanTheContainerAndFollowOneAnother)
 {
     TextContainer *container = addContainer({200, 1e6});
@@ -269,6 +283,72 @@ TEST_F(LayoutFixture, EditsLayTheTextOutAgain)
     EXPECT_EQ(layout.numberOfLineFragments(), 1);
     container->setContainerSize({5, 5});
     EXPECT_EQ(layout.numberOfLineFragments(), 0);
+}
+
+namespace {
+// Every line of a layout, for comparing two layouts of the same text.
+QList<QString> linesOf(LayoutManager &layout)
+{
+    QList<QString> lines;
+    for (int i = 0; i < layout.numberOfLineFragments(); ++i) {
+        const LayoutManager::LineFragmentInfo l = layout.lineFragmentAtIndex(i);
+        lines << QStringLiteral("%1 %2+%3 %4,%5 %6x%7 used %8,%9 %10 base %11")
+                     .arg(l.containerIndex).arg(l.characterRange.location).arg(l.characterRange.length)
+                     .arg(l.rect.x()).arg(l.rect.y()).arg(l.rect.width()).arg(l.rect.height())
+                     .arg(l.usedRect.x()).arg(l.usedRect.width()).arg(l.usedRect.height()).arg(l.baseline);
+    }
+    return lines;
+}
+}  // namespace
+
+// After an edit only the edited paragraphs are laid out again; the ones after it are taken back
+// when they start in the same place. Whatever the edit, the result must be a fresh layout's.
+TEST_F(LayoutFixture, RelayingOutAfterAnEditMatchesAFreshLayout)
+{
+    const qreal h = lineHeight();
+    for (int i = 0; i < 4; ++i)
+        addContainer({140, 4 * h + 0.5});
+    QStringList paragraphs;
+    for (int i = 0; i < 12; ++i)
+        paragraphs << QStringLiteral("paragraph %1 ").arg(i) + words(i % 4);
+    setText(paragraphs.join(QLatin1Char('\n')));
+    const struct {
+        const char *name;
+        std::function<void(TextStorage &)> edit;
+    } edits[] = {
+        {"a character in a paragraph", [](TextStorage &s) { s.replaceCharactersInRange({3, 0}, QStringLiteral("x")); }},
+        {"enough to add a line", [](TextStorage &s) { s.replaceCharactersInRange({14, 0}, words(5)); }},
+        {"a paragraph split", [](TextStorage &s) { s.replaceCharactersInRange({30, 0}, QStringLiteral("\n")); }},
+        {"two paragraphs merged", [](TextStorage &s) { s.deleteCharactersInRange({s.string().indexOf(QLatin1Char('\n')), 1}); }},
+        {"across paragraphs", [](TextStorage &s) { s.deleteCharactersInRange({20, 60}); }},
+        {"a taller font", [](TextStorage &s) { s.addAttribute(Font, makeFont(Sans, 30), {40, 3}); }},
+        {"a colour only", [](TextStorage &s) { s.addAttribute(Color, QColor(Qt::red), {50, 10}); }},
+        {"at the very end", [](TextStorage &s) { s.replaceCharactersInRange({s.length(), 0}, QStringLiteral(" end")); }},
+        {"at the very start", [](TextStorage &s) { s.replaceCharactersInRange({0, 0}, QStringLiteral("\n\n")); }},
+        {"several in one batch",
+         [](TextStorage &s) {
+             s.beginEditing();
+             s.replaceCharactersInRange({5, 0}, QStringLiteral("ab"));
+             s.deleteCharactersInRange({s.length() - 30, 5});
+             s.replaceCharactersInRange({60, 0}, QStringLiteral("\nnew\n"));
+             s.endEditing();
+         }},
+    };
+    for (const auto &e : edits) {
+        SCOPED_TRACE(e.name);
+        layout.numberOfLineFragments();  // laid out before the edit, so there is something to keep
+        e.edit(storage);
+        LayoutManager fresh;
+        for (TextContainer *c : layout.textContainers())
+            fresh.addTextContainer(std::make_unique<TextContainer>(c->containerSize()));
+        TextStorage copy(storage.attributedString());
+        copy.addLayoutManager(&fresh);
+        EXPECT_EQ(linesOf(layout), linesOf(fresh));
+        for (int c = 0; c < 4; ++c)
+            EXPECT_EQ(layout.glyphRangeForTextContainer(layout.textContainers()[c]),
+                      fresh.glyphRangeForTextContainer(fresh.textContainers()[c]));
+        copy.removeLayoutManager(&fresh);
+    }
 }
 
 TEST_F(LayoutFixture, CaretPositionsAndHitTesting)
