@@ -16,8 +16,10 @@
 // document's undo stack keeps removed graphics alive. A graphic that is not shared-owned registers no undo.
 #include "BezierPath.h"
 #include "GraphicPtr.h"
+#include "PlistDictionary.h"
 #include "Shadow.h"
 
+#include <QByteArray>
 #include <QColor>
 #include <QImage>
 #include <QList>
@@ -419,6 +421,60 @@ public:
     QVariantMap *effectDictionaryAtIndex(qint64 index);
     const QVariantMap *effectDictionaryAtIndex(qint64 index) const;
 
+    // ---- Property-list form (GraphicPropertyList) ----
+    //
+    // The flat dictionary of one graphic is its only stored and carried form: page contents, graphics
+    // pasteboard data and the libraries all hold these dictionaries. Numbers are strings in the C locale
+    // ("%d", "%.2f", "%f", read back at single precision), flags "YES"/"NO", rectangles and points in
+    // their string forms, colours archived, images as data or as the path of their file; "Bounds" and a
+    // grouped graphic's "GroupBounds" are relative to the visible-page origin.
+    //
+    // Subclasses that have keys of their own override both halves and call the base first: the writer
+    // adds its keys after the base keys in the same dictionary, the reader applies its keys after the
+    // base reader has finished (so base defaults and keys are in place). The class table holds, once
+    // every kind exists: ASGraphic, ASImage, ASTextArea, ASShape, ASLine, ASCurvedLine, ASModifiedShape,
+    // ASRoundedRect, ASReverseRoundedRect, ASOneRoundCorner, ASTwoRoundCorner, ASTwoRoundCorner2,
+    // ASReverseTwoRoundCorner, ASThreeRoundCorner, ASPolygon, ASCross, ASStarPolygon, ASArcEndRect,
+    // ASGear, ASWedge, ASIsocelesTrapezoid, ASArrowHead, ASArrow, ASCircle, ASRectangle, ASTriangle,
+    // ASRightTriangle, ASSemiCircle, ASStar, ASDiamond, ASCloud, ASFlowDocument, ASSpeechBubble.
+    // Each subclass registers itself from its own source file:
+    //     static const ASGraphic::ClassRegistration registration(
+    //         QStringLiteral("ASImage"), []() -> GraphicPtr { return std::make_shared<ASImage>(); });
+    // The program links albumora_app statically, so a source file that nothing else refers to would be
+    // left out with its registration; every graphic class is also made directly somewhere (tools,
+    // drawers, copies), which keeps its object file in.
+
+    // The keys in write order, in a new dictionary that keeps that order for the text forms.
+    virtual PlistDictionary propertyListRepresentation() const;
+    // Applies a dictionary to a graphic just made, with no document. Reads no file: image paths are
+    // only recorded; the page's loader resolves them inside its own package.
+    virtual void loadPropertyListRepresentation(const QVariantMap &dictionary);
+    // A new graphic of the class the dictionary names under "Class" (or that name with "AS" in front),
+    // loaded from the dictionary; null for no name or a name that is no graphic class.
+    static GraphicPtr graphicWithPropertyListRepresentation(const QVariantMap &dictionary);
+    // The dictionary in the old-style text form of property lists.
+    QString description() const;
+
+    using GraphicFactory = GraphicPtr (*)();
+    // Later registrations of a name replace earlier ones. Registration happens during static
+    // initialisation; the table is only read afterwards.
+    static void registerGraphicClass(const QString &className, GraphicFactory factory);
+    // The factory registered under exactly that name, or null.
+    static GraphicFactory graphicClassNamed(const QString &className);
+    struct ClassRegistration {
+        ClassRegistration(const QString &className, GraphicFactory factory);
+    };
+
+    // A picture made from stored image data (PNG, TIFF, JPEG, PDF, …), null when the data makes none or
+    // would be too large to decode. PDF and EPS data are also handed back in vectorData, the form in
+    // which they are written again; EPS has no renderer here, so it gives vector data but no picture.
+    static QImage imageFromData(const QByteArray &data, QByteArray *vectorData = nullptr);
+    // The PDF or EPS bytes the current fill image was made from, written as "FillImage" in place of a
+    // bitmap. The bytes belong to the fill image in force when they are set (its unmasked copy when
+    // there is one) and are dropped from use as soon as another picture takes its place.
+    void setFillImageSourceData(const QByteArray &data);
+    QByteArray fillImageSourceData() const;
+
 protected:
     // Registers the inverse of a change on the document's undo manager; nothing without one. The closure
     // receives the graphic (kept alive by the undo stack) and calls the same setter with the old value.
@@ -526,6 +582,10 @@ protected:
     bool m_downSampledImageBoundsWereChanged = false;
     bool m_downsampleFillImage = true;
     bool m_skipImageEffects = false;
+    // Vector source of the fill image (property-list form): the bytes and the cache key of the picture
+    // made from them. A null picture has key 0, so EPS bytes without a picture stay attached too.
+    QByteArray m_fillImageSourceData;
+    qint64 m_fillImageSourceKey = 0;
 
 private:
     void setAdjustment(double &field, void (ASGraphic::*setter)(double), double value);
