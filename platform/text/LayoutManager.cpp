@@ -506,6 +506,20 @@ void LayoutManager::layoutParagraph(int blockNumber, int *containerIndex, qreal 
     }
     layout.endLayout();
 
+    if (s.alignment == ParagraphSettings::Justified) {
+        // Justified lines fill their width; the paragraph's last line (or one ended by a line
+        // separator) keeps its natural width.
+        const bool lastLaidOut = !p.overflowed;
+        for (int i = p.firstLine; i < p.firstLine + p.lineCount; ++i) {
+            Line &line = m_lines[size_t(i)];
+            if ((lastLaidOut && i == p.firstLine + p.lineCount - 1) || line.hardBreak)
+                continue;
+            const qreal padding = m_containers[size_t(line.container)]->lineFragmentPadding();
+            const QTextLine qline = layout.lineAt(line.lineNumber);
+            line.usedRect.setLeft(line.origin.x() - padding);
+            line.usedRect.setWidth(qline.width() + 2 * padding);
+        }
+    }
     if (!p.overflowed && p.lineCount > 0) {
         Line &last = m_lines.back();
         last.endsParagraph = true;

@@ -107,10 +107,15 @@ QVariantMap ParagraphSettings::toMap() const
 
 QFont makeFont(const QString &family, double pointSize, int weight, bool italic)
 {
-    QFont font(family);
+    // Built step by step as the archiver reads a font back: from plain defaults, the family kept
+    // whole (QFont(name) would split it at commas).
+    QFont font{QString()};
+    font.setFamily(family);
     font.setPointSizeF(pointSize > 0 && std::isfinite(pointSize) ? pointSize : 12.0);
     font.setWeight(QFont::Weight(std::clamp(weight, 1, 1000)));
     font.setItalic(italic);
+    font.setUnderline(false);
+    font.setStrikeOut(false);
     return font;
 }
 

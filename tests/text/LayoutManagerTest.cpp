@@ -252,6 +252,15 @@ TEST_F(LayoutFixture, ParagraphSettingsPlaceTheLines)
         storage.setAttributedString(AttributedString(QStringLiteral("abcde"), aligned));
         EXPECT_NEAR(a.edge(layout.boundingRectForGlyphRange({0, 5}, container)), a.expected, 0.01);
     }
+    // Justified lines fill the container but the paragraph's last one.
+    QVariantMap justified = sans(12);
+    justified.insert(ParagraphStyle, QVariantMap{{QStringLiteral("alignment"), 3}});
+    storage.setAttributedString(AttributedString(words(30), justified));
+    const int lines = layout.numberOfLineFragments();
+    ASSERT_GT(lines, 2);
+    EXPECT_DOUBLE_EQ(layout.lineFragmentAtIndex(0).usedRect.width(), 300.0);
+    EXPECT_NEAR(layout.boundingRectForGlyphRange(layout.lineFragmentAtIndex(1).characterRange, container).right(), 295.0, 0.5);
+    EXPECT_LT(layout.lineFragmentAtIndex(lines - 1).usedRect.width(), 300.0);
 }
 
 TEST_F(LayoutFixture, KerningAndFontSizeChangeTheLayout)

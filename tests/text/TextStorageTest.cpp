@@ -1,9 +1,11 @@
 #include "TextStorage.h"
 
+#include "Archiver.h"
 #include "FontSubstitutions.h"
 #include "LayoutManager.h"
 #include "NotificationCenter.h"
 #include "TextAttributes.h"
+#include "TextContainer.h"
 
 #include <QColor>
 #include <QFont>
@@ -99,6 +101,32 @@ TEST(TextStorageRoundTrip, AttributedStringComesBackExactly)
         EXPECT_EQ(reused.attributedString(), c.text);
         for (qint64 i = 0; i < c.text.length(); ++i)
             ASSERT_EQ(storage.attributesAtIndex(i), c.text.attributesAt(qsizetype(i))) << "index " << i;
+    }
+}
+
+// Saved and loaded: the text the storage hands the archiver comes back equal and lays out the same.
+TEST(TextStorageRoundTrip, ThroughTheArchiver)
+{
+    for (const RoundTripCase &c : roundTripCases()) {
+        SCOPED_TRACE(c.name);
+        TextStorage saved(c.text);
+        QString error;
+        const QByteArray data = Archiver::archive(QVariant::fromValue(saved.attributedString()), &error);
+        ASSERT_FALSE(data.isEmpty()) << error.toStdString();
+        const QVariant value = Archiver::unarchive(data, &error);
+        ASSERT_EQ(value.metaType(), QMetaType::fromType<AttributedString>()) << error.toStdString();
+        TextStorage loaded(value.value<AttributedString>());
+        EXPECT_EQ(loaded.attributedString(), c.text);
+        LayoutManager before, after;
+        TextContainer *a = before.addTextContainer(std::make_unique<TextContainer>(QSizeF(150, 1e6)));
+        TextContainer *b = after.addTextContainer(std::make_unique<TextContainer>(QSizeF(150, 1e6)));
+        saved.addLayoutManager(&before);
+        loaded.addLayoutManager(&after);
+        EXPECT_EQ(before.usedRectForTextContainer(a), after.usedRectForTextContainer(b));
+        for (qint64 i = 0; i < c.text.length(); ++i)
+            ASSERT_EQ(before.locationForGlyphAtIndex(i), after.locationForGlyphAtIndex(i)) << "glyph " << i;
+        saved.removeLayoutManager(&before);
+        loaded.removeLayoutManager(&after);
     }
 }
 
