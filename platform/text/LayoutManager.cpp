@@ -586,6 +586,16 @@ int LayoutManager::lineForIndex(qint64 index) const
     return -1;
 }
 
+const LayoutManager::Paragraph *LayoutManager::paragraphHolding(qint64 index) const
+{
+    auto it = std::upper_bound(m_paragraphs.begin(), m_paragraphs.end(), index,
+                               [](qint64 value, const std::unique_ptr<Paragraph> &p) { return value < p->position; });
+    if (it == m_paragraphs.begin())
+        return nullptr;
+    const Paragraph *p = (it - 1)->get();
+    return index < p->end() ? p : nullptr;
+}
+
 const LayoutManager::Paragraph &LayoutManager::paragraphOf(const Line &line) const
 {
     return *m_paragraphs[size_t(line.paragraph)];
@@ -697,16 +707,14 @@ qint64 LayoutManager::nextCursorPosition(qint64 index, bool byWord)
     const qint64 length = m_storage ? m_storage->length() : 0;
     if (index >= length)
         return length;
-    for (const auto &paragraph : m_paragraphs) {
-        if (index < paragraph->position || index >= paragraph->end())
-            continue;
+    if (const Paragraph *paragraph = paragraphHolding(index)) {
         if (index >= paragraph->position + paragraph->length)
             return index + 1;  // over the separator
         const int next = paragraph->layout->nextCursorPosition(
             int(index - paragraph->position), byWord ? QTextLayout::SkipWords : QTextLayout::SkipCharacters);
         return std::min(length, paragraph->position + next);
     }
-    return index + 1;  // text that found no container: one character at a time
+    return std::max<qint64>(0, index + 1);  // text that found no container: one character at a time
 }
 
 qint64 LayoutManager::previousCursorPosition(qint64 index, bool byWord)
@@ -716,9 +724,11 @@ qint64 LayoutManager::previousCursorPosition(qint64 index, bool byWord)
     index = std::min(index, length);
     if (index <= 0)
         return 0;
-    for (const auto &paragraph : m_paragraphs) {
-        if (index <= paragraph->position || index > paragraph->end())
-            continue;
+    // The paragraph the caret is in, or the one it ends (the caret after its last character).
+    const Paragraph *paragraph = paragraphHolding(index);
+    if (!paragraph || index == paragraph->position)
+        paragraph = paragraphHolding(index - 1);
+    if (paragraph) {
         if (index == paragraph->end() && paragraph->hasSeparator)
             return index - 1;  // back over the separator
         const int previous = paragraph->layout->previousCursorPosition(

@@ -195,6 +195,7 @@ private:
     void scheduleCompletion();
     int containerIndexOf(const TextContainer *container) const;
     int lineForIndex(qint64 index) const;
+    const Paragraph *paragraphHolding(qint64 index) const;  // the laid-out paragraph, separator included
     const Paragraph &paragraphOf(const Line &line) const;
     std::pair<qreal, qreal> xRange(const Line &line, qint64 from, qint64 to) const;
     QColor temporaryColor(const QString &name, qint64 index, qint64 *runEnd) const;

@@ -42,10 +42,9 @@ bool LayoutManager::notShownAttributeForGlyphAtIndex(qint64 index) const
 {
     if (!m_storage || index < 0 || index >= m_storage->length())
         return false;
-    for (const auto &paragraph : m_paragraphs)
-        if (index >= paragraph->position && index < paragraph->end())
-            return index >= paragraph->position + paragraph->length ? true
-                                                                    : isControl(paragraph->layout->text().at(int(index - paragraph->position)));
+    if (const Paragraph *paragraph = paragraphHolding(index))
+        return index >= paragraph->position + paragraph->length
+                   || isControl(paragraph->layout->text().at(int(index - paragraph->position)));
     return isControl(m_storage->characterAtIndex(index));
 }
 
