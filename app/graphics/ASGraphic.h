@@ -440,9 +440,9 @@ public:
     // Each subclass registers itself from its own source file:
     //     static const ASGraphic::ClassRegistration registration(
     //         QStringLiteral("ASImage"), []() -> GraphicPtr { return std::make_shared<ASImage>(); });
-    // The program links albumora_app statically, so a source file that nothing else refers to would be
-    // left out with its registration; every graphic class is also made directly somewhere (tools,
-    // drawers, copies), which keeps its object file in.
+    // The app library is linked statically, and the linker leaves out a source file that nothing else
+    // refers to, registration and all: a program that makes such a class only through the factory
+    // would not find it. The table in ASGraphicRegistry.cpp therefore also names the classes directly.
 
     // The keys in write order, in a new dictionary that keeps that order for the text forms.
     virtual PlistDictionary propertyListRepresentation() const;

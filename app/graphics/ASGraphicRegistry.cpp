@@ -1,20 +1,31 @@
 // The class table behind the property-list factory: class names as written under "Class", each with
-// the function that makes a fresh graphic of that class. The base class is in the table from the
-// start; every subclass adds itself from its own source file (see ASGraphic.h).
+// the function that makes a fresh graphic of that class. The classes listed here are in the table
+// from the start; others add themselves from their own source files (see ASGraphic.h).
 #include "ASGraphic.h"
+
+#include "ASShape.h"
+#include "ASTextArea.h"
 
 #include <QHash>
 #include <QReadWriteLock>
 
 namespace {
 
-GraphicPtr makeBaseGraphic()
+template <typename Graphic>
+GraphicPtr makeGraphic()
 {
-    return std::make_shared<ASGraphic>();
+    return std::make_shared<Graphic>();
 }
 
 struct GraphicClassTable {
-    GraphicClassTable() { factories.insert(QStringLiteral("ASGraphic"), &makeBaseGraphic); }
+    // Naming a class here also keeps its code in every program that links the app library, which a
+    // registration inside the class's own file cannot do when nothing else refers to that file.
+    GraphicClassTable()
+    {
+        factories.insert(QStringLiteral("ASGraphic"), &makeGraphic<ASGraphic>);
+        factories.insert(QStringLiteral("ASTextArea"), &makeGraphic<ASTextArea>);
+        factories.insert(QStringLiteral("ASShape"), &makeGraphic<ASShape>);
+    }
     QReadWriteLock lock;
     QHash<QString, ASGraphic::GraphicFactory> factories;
 };

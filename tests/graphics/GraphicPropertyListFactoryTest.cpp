@@ -9,6 +9,12 @@
 
 namespace {
 
+// The dynamic class of a graphic (typeid on a dereferenced pointer warns about its side effects).
+const std::type_info &typeOf(const ASGraphic &graphic)
+{
+    return typeid(graphic);
+}
+
 // A subclass with one key of its own, registered the way every graphic class registers itself.
 class PlistProbeGraphic : public ASGraphic
 {
@@ -72,7 +78,7 @@ TEST(GraphicPropertyListFactory, MakesTheNamedClassTryingTheASPrefix)
             break;
         case Made::Base:
             ASSERT_TRUE(g);
-            EXPECT_EQ(typeid(*g), typeid(ASGraphic));
+            EXPECT_EQ(typeOf(*g), typeid(ASGraphic));
             EXPECT_EQ(g->bounds(), QRectF(1, 2, 3, 4));
             break;
         case Made::Probe:
@@ -133,7 +139,7 @@ TEST(GraphicPropertyListFactory, ADictionaryOfAnOlderPageLoads)
     ASSERT_FALSE(error.isError()) << error.toString().toStdString();
     const GraphicPtr g = loadGraphic(stored.toMap());
     ASSERT_TRUE(g);
-    EXPECT_EQ(typeid(*g), typeid(ASGraphic));  // "Graphic", named without its prefix
+    EXPECT_EQ(typeOf(*g), typeid(ASGraphic));  // "Graphic", named without its prefix
 
     EXPECT_EQ(g->bounds(), QRectF(20, 30, 200, 150));
     EXPECT_EQ(g->fillType(), 1);
@@ -175,4 +181,47 @@ TEST(GraphicPropertyListFactory, ADictionaryOfAnOlderPageLoads)
     const GraphicPtr reopened = loadGraphic(throughText(again));
     ASSERT_TRUE(reopened);
     EXPECT_EQ(textForm(reopened->propertyListRepresentation()), textForm(again));
+}
+
+// Every graphic class that has registered so far comes back as itself, with the same dictionary.
+TEST(GraphicPropertyListFactory, EveryRegisteredClassWritesReadsAndWritesTheSame)
+{
+    const QStringList table = {
+        "ASGraphic", "ASImage", "ASTextArea", "ASShape", "ASLine", "ASCurvedLine", "ASModifiedShape",
+        "ASRoundedRect", "ASReverseRoundedRect", "ASOneRoundCorner", "ASTwoRoundCorner", "ASTwoRoundCorner2",
+        "ASReverseTwoRoundCorner", "ASThreeRoundCorner", "ASPolygon", "ASCross", "ASStarPolygon", "ASArcEndRect",
+        "ASGear", "ASWedge", "ASIsocelesTrapezoid", "ASArrowHead", "ASArrow", "ASCircle", "ASRectangle",
+        "ASTriangle", "ASRightTriangle", "ASSemiCircle", "ASStar", "ASDiamond", "ASCloud", "ASFlowDocument",
+        "ASSpeechBubble",
+    };
+    int registered = 0;
+    for (const QString &name : table) {
+        const ASGraphic::GraphicFactory factory = ASGraphic::graphicClassNamed(name);
+        if (!factory)
+            continue;
+        ++registered;
+        SCOPED_TRACE(name.toStdString());
+        const GraphicPtr original = factory();
+        ASSERT_TRUE(original);
+        EXPECT_EQ(original->className(), name);
+        original->setBounds(QRectF(40, 50, 120, 80));
+        original->setRotation(15);
+        original->setFillType(1);
+        original->setShadowInfo(1, 4, 4, 45, 0.5, QColor(Qt::gray));
+        original->setPlaceholderLabel(QStringLiteral("Label"));
+        const PlistDictionary first = original->propertyListRepresentation();
+        EXPECT_EQ(first.value("Class").toString(), name);
+
+        const GraphicPtr read = loadGraphic(throughText(first));
+        ASSERT_TRUE(read);
+        EXPECT_EQ(typeOf(*read), typeOf(*original));
+        EXPECT_EQ(textForm(read->propertyListRepresentation()), textForm(first));
+        // A dictionary naming the class without its prefix makes the same class.
+        QVariantMap unprefixed = first.toMap();
+        unprefixed.insert(QStringLiteral("Class"), name.mid(2));
+        const GraphicPtr fromShortName = loadGraphic(unprefixed);
+        ASSERT_TRUE(fromShortName);
+        EXPECT_EQ(typeOf(*fromShortName), typeOf(*original));
+    }
+    EXPECT_GE(registered, 3);  // the classes the table names itself: ASGraphic, ASTextArea, ASShape
 }
