@@ -24,6 +24,7 @@ const QString DefaultPlaceholderLabel = QStringLiteral("Drag Photo Here");
 const QString PlaceholderFontFamily = QStringLiteral("Courier New");
 constexpr double PlaceholderFontSizes[] = {16.0, 14.0, 12.0, 10.0, 8.0};
 constexpr double PlaceholderTextMargin = 3.0;
+constexpr double UnwrappedLineWidth = 1.0e6;  // well inside what the layout's fixed-point positions hold
 
 // Composed pictures larger than this are made at a reduced resolution; a graphic can be any size
 // (read from a file), its pixels cannot.
@@ -115,8 +116,8 @@ LabelLayout layOutLabel(const QString &text, double pointSize, double width)
     double y = 0.0;
     for (QTextLine line = result.layout->createLine(); line.isValid(); line = result.layout->createLine()) {
         line.setLeadingIncluded(true);
-        if (width > 0.0)
-            line.setLineWidth(width);
+        // A line is laid out only once it has a width; unwrapped text gets one wider than any label.
+        line.setLineWidth(width > 0.0 ? width : UnwrappedLineWidth);
         line.setPosition(QPointF(0.0, y));
         y += line.height();
         result.width = std::max(result.width, double(line.naturalTextWidth()));

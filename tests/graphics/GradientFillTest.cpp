@@ -1,0 +1,193 @@
+#include "ASGradientFill.h"
+#include "GraphicDrawingSupport.h"
+
+#include <QPainter>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QColor Red(255, 0, 0);
+const QColor Blue(0, 0, 255);
+const QColor Untouched(0, 0, 0, 0);
+
+ASGradientFill gradient(qint64 type, double center, double centerSize, double angle)
+{
+    ASGradientFill fill;
+    fill.setGradientType(type, center, centerSize, angle);
+    fill.setStartColor(Red, Blue);
+    return fill;
+}
+
+// Paints the gradient over rect into a transparent picture, clipped to rect as a shape would clip it.
+QImage paint(const ASGradientFill &fill, const QRectF &rect, int width = 100, int height = 100, bool clip = true)
+{
+    return renderInto(blankPicture(width, height), [&](QPainter &p) {
+        if (clip)
+            p.setClipRect(rect);
+        fill.drawGradientInRect(&p, rect);
+    });
+}
+
+}  // namespace
+
+struct GeometryCase
+{
+    const char *name;
+    qint64 type;
+    double angle;
+    double center;
+    QRectF bounds;
+    QPointF start;
+    QPointF end;
+};
+
+class GradientGeometry : public ::testing::TestWithParam<GeometryCase>
+{
+};
+
+TEST_P(GradientGeometry, StartAndEndPoints)
+{
+    const GeometryCase &c = GetParam();
+    const ASGradientFill fill = gradient(c.type, c.center, 0, c.angle);
+    QPointF start, end;
+    double radius = 123;
+    fill.calculateGradientStartPoint(&start, &end, &radius, c.center, c.bounds);
+    EXPECT_NEAR(start.x(), c.start.x(), 0.01);
+    EXPECT_NEAR(start.y(), c.start.y(), 0.01);
+    EXPECT_NEAR(end.x(), c.end.x(), 0.01);
+    EXPECT_NEAR(end.y(), c.end.y(), 0.01);
+    if (c.type == 2) {
+        EXPECT_EQ(radius, 123) << "the linear geometry leaves the radius alone";
+    }
+}
+
+// The start colour's edge turns with the angle: 0 the top, 90 the right, 180 the bottom, 270 the left.
+// 90 and 270 are computed as 89.95 so that their start points lie a fraction off the edge's middle.
+INSTANTIATE_TEST_SUITE_P(
+    Angles, GradientGeometry,
+    ::testing::Values(GeometryCase{"Down", 2, 0, 1, QRectF(0, 0, 100, 50), {50, 0}, {50, 50}},
+                      GeometryCase{"DownToMiddle", 2, 0, 0.5, QRectF(0, 0, 100, 50), {50, 0}, {50, 25}},
+                      GeometryCase{"FromTheRight", 2, 90, 1, QRectF(0, 0, 100, 50), {100.022, 24.956}, {-0.022, 25.044}},
+                      GeometryCase{"FromTheBottomIsTheSecondShading", 2, 180, 1, QRectF(0, 0, 100, 50), {50, 0}, {50, 0}},
+                      GeometryCase{"FromTheLeft", 2, 270, 1, QRectF(0, 0, 100, 50), {-0.022, 24.956}, {100.022, 25.044}},
+                      GeometryCase{"DiagonalOfASquare", 2, 45, 1, QRectF(0, 0, 100, 100), {100, 0}, {0, 100}},
+                      GeometryCase{"ThirtyDegreesOffOrigin", 2, 30, 1, QRectF(10, 20, 100, 50), {83.325, 4.599}, {36.675, 85.401}},
+                      GeometryCase{"PastThreeQuarters", 2, 300, 0.25, QRectF(10, 20, 100, 50), {11.675, 17.099}, {35.837, 31.050}},
+                      GeometryCase{"NegativeAnglesAreNotFolded", 2, -30, 1, QRectF(0, 0, 100, 50), {73.325, -15.401}, {26.675, 65.401}},
+                      GeometryCase{"RadialCentre", 3, 0, 0.5, QRectF(0, 0, 100, 50), {50, 0}, {50, 25}}),
+    [](const ::testing::TestParamInfo<GeometryCase> &info) { return std::string(info.param.name); });
+
+TEST(GradientGeometry, RadialRadiusGrowsTowardsEitherEnd)
+{
+    const QRectF rect(0, 0, 100, 50);
+    const struct {
+        double center;
+        double radius;
+    } cases[] = {{0.5, 25}, {1.0, 37.5}, {0.0, 37.5}, {0.75, 31.25}, {0.25, 31.25}};
+    for (const auto &c : cases) {
+        const ASGradientFill fill = gradient(3, c.center, 0.2, 0);
+        double radius = -1;
+        QPointF start, end;
+        fill.calculateGradientStartPoint(&start, &end, &radius, c.center, rect);
+        EXPECT_DOUBLE_EQ(radius, c.radius) << c.center;
+    }
+}
+
+// Angle 0, centre 1 on (0, 10, 100, 50): the start colour on the top edge runs into the end colour on
+// the bottom edge. The axial shading is not extended: with no clip, everything beyond its two ends
+// stays as it was.
+TEST(GradientFillDrawing, LinearRunsEdgeToEdgeAndLeavesTheOutsideAlone)
+{
+    const QImage picture = paint(gradient(2, 1, 0, 0), QRectF(0, 10, 100, 50), 100, 80, /*clip*/ false);
+    EXPECT_TRUE(colorIs(picture, 50, 10, Red, 6));
+    EXPECT_TRUE(colorIs(picture, 50, 59, Blue, 6));
+    EXPECT_TRUE(colorIs(picture, 50, 35, QColor(128, 0, 127), 4));
+    EXPECT_TRUE(colorIs(picture, 50, 5, Untouched, 0));
+    EXPECT_TRUE(colorIs(picture, 50, 65, Untouched, 0));
+    EXPECT_TRUE(colorIs(picture, 10, 75, Untouched, 0));
+}
+
+TEST(GradientFillDrawing, CentreHalfPutsTheEndColourInTheMiddle)
+{
+    const QImage picture = paint(gradient(2, 0.5, 0, 0), QRectF(0, 0, 100, 100));
+    EXPECT_TRUE(colorIs(picture, 50, 0, Red, 8));
+    EXPECT_TRUE(colorIs(picture, 50, 99, Red, 8));
+    EXPECT_TRUE(colorIs(picture, 50, 50, Blue, 8));
+    EXPECT_TRUE(colorIs(picture, 50, 25, QColor(128, 0, 127), 6));
+    EXPECT_TRUE(colorIs(picture, 50, 75, QColor(128, 0, 127), 6));
+}
+
+// A centre size of 0.2 leaves the band from 0.4 to 0.6 of the extent to what lies beneath; both
+// shadings reach the end colour at its edges.
+TEST(GradientFillDrawing, CentreSizeLeavesItsBandUnpainted)
+{
+    const QImage picture = paint(gradient(2, 0.5, 0.2, 0), QRectF(0, 0, 100, 100));
+    EXPECT_TRUE(colorIs(picture, 50, 50, Untouched, 0));
+    EXPECT_TRUE(colorIs(picture, 50, 44, Untouched, 0));
+    EXPECT_TRUE(colorIs(picture, 50, 38, Blue, 16));
+    EXPECT_TRUE(colorIs(picture, 50, 61, Blue, 16));
+    EXPECT_TRUE(colorIs(picture, 50, 1, Red, 10));
+    EXPECT_TRUE(colorIs(picture, 50, 98, Red, 10));
+}
+
+TEST(GradientFillDrawing, AngleNinetyStartsAtTheRightEdge)
+{
+    const QImage picture = paint(gradient(2, 1, 0, 90), QRectF(0, 0, 100, 50));
+    EXPECT_TRUE(colorIs(picture, 99, 25, Red, 6));
+    EXPECT_TRUE(colorIs(picture, 0, 25, Blue, 6));
+}
+
+TEST(GradientFillDrawing, AngleOneEightyStartsAtTheBottomEdge)
+{
+    const QImage picture = paint(gradient(2, 1, 0, 180), QRectF(0, 0, 100, 50));
+    EXPECT_TRUE(colorIs(picture, 50, 49, Red, 6));
+    EXPECT_TRUE(colorIs(picture, 50, 0, Blue, 6));
+}
+
+// Radial, centre 0.5, centre size 0.2 on a 100-point square: start circle radius 50, end circle 10,
+// both extended: the end colour fills the inner circle and the start colour the corners beyond.
+TEST(GradientFillDrawing, RadialPutsTheStartColourOutsideAndExtendsBothWays)
+{
+    const QImage picture = paint(gradient(3, 0.5, 0.2, 0), QRectF(0, 0, 100, 100));
+    EXPECT_TRUE(colorIs(picture, 50, 50, Blue, 2));
+    EXPECT_TRUE(colorIs(picture, 54, 50, Blue, 2));
+    EXPECT_TRUE(colorIs(picture, 2, 2, Red, 2));
+    EXPECT_TRUE(colorIs(picture, 80, 50, QColor(128, 0, 127), 8));  // distance 30: halfway from 50 to 10
+}
+
+TEST(GradientFillDrawing, WithoutACentre)
+{
+    // Linear: as if the centre were 1.
+    QImage linear = paint(gradient(2, -1, 0, 0), QRectF(0, 0, 100, 100));
+    EXPECT_TRUE(colorIs(linear, 50, 0, Red, 6));
+    EXPECT_TRUE(colorIs(linear, 50, 99, Blue, 6));
+    // Radial (3): about the rectangle's centre, start radius half the smaller side.
+    QImage radial = paint(gradient(3, -1, 0.2, 0), QRectF(0, 0, 100, 100));
+    EXPECT_TRUE(colorIs(radial, 50, 50, Blue, 2));
+    EXPECT_TRUE(colorIs(radial, 1, 1, Red, 2));
+    // Any other type: nothing.
+    QImage other = paint(gradient(5, -1, 0.2, 0), QRectF(0, 0, 100, 100));
+    EXPECT_TRUE(colorIs(other, 50, 50, Untouched, 0));
+    EXPECT_TRUE(colorIs(other, 1, 1, Untouched, 0));
+}
+
+TEST(GradientFillDrawing, ColoursRunComponentWiseIncludingAlpha)
+{
+    ASGradientFill fill;
+    fill.setGradientType(2, 1, 0, 0);
+    fill.setStartColor(QColor(255, 0, 0, 255), QColor(255, 0, 0, 0));
+    const QImage picture = paint(fill, QRectF(0, 0, 100, 100));
+    EXPECT_TRUE(colorIs(picture, 50, 0, QColor(255, 0, 0, 255), 6));
+    EXPECT_TRUE(colorIs(picture, 50, 50, QColor(255, 0, 0, 127), 4));
+    EXPECT_LE(pixel(picture, 50, 99).alpha(), 6);
+}
+
+// Values read from a damaged page (an infinite angle, a centre that is not a number) paint nothing
+// rather than something undefined.
+TEST(GradientFillDrawing, UnusableSettingsPaintNothing)
+{
+    for (const ASGradientFill &fill : {gradient(2, 1, 0, qInf()), gradient(3, qQNaN(), 0.2, 0), gradient(3, 1, qInf(), 0)}) {
+        const QImage picture = paint(fill, QRectF(0, 0, 100, 100));
+        EXPECT_TRUE(colorIs(picture, 50, 50, Untouched, 0));
+    }
+}
