@@ -14,7 +14,7 @@
 //                       "headIndent", "tailIndent", "firstLineHeadIndent", "lineHeightMultiple",
 //                       "minimumLineHeight", "maximumLineHeight" (doubles), "baseWritingDirection" int
 //                       (-1 natural, 0 left to right, 1 right to left), "tabStops" list of doubles
-//   Merge field         "ASMergeField"   QVariantMap (the field dictionary)
+//   Merge field         "MRGFieldAttributeName"   QVariantMap (the field dictionary)
 // Other keys are carried unchanged. Integer attributes read back from an archive are qint64: read them
 // with toInt(); == between attribute maps compares numbers by value, so styled text still compares equal.
 //

@@ -64,7 +64,7 @@ std::vector<RoundTripCase> roundTripCases()
                                 {QStringLiteral("MRGFieldAttributeName"), field(QStringLiteral("First"))}};
     const QVariantMap paragraphs{{ParagraphStyle, paragraph(2, 6, 10, 4)}, {Kern, 0.0}};
     const QVariantMap unknown{{QStringLiteral("SomeoneElsesKey"), QVariantList{1, QStringLiteral("two")}},
-                              {QStringLiteral("ASMergeField"), field(QStringLiteral("Last"))}};
+                              {QStringLiteral("MRGFieldAttributeName"), field(QStringLiteral("Last"))}};
     return {
         {"empty", AttributedString()},
         {"plain", AttributedString(QStringLiteral("no attributes at all"))},
