@@ -23,6 +23,7 @@
 #include "TextViewDelegate.h"
 
 #include <QColor>
+#include <QFont>
 #include <QPointer>
 #include <QSizeF>
 #include <QString>
@@ -72,6 +73,11 @@ public:
     bool canDrawStroke() const override { return true; }
     virtual bool supportsImageMask() const { return false; }
     QString className() const override { return QStringLiteral("ASTextArea"); }
+
+    // ---- Property-list form: the text-box keys after the base keys ----
+
+    PlistDictionary propertyListRepresentation() const override;
+    void loadPropertyListRepresentation(const QVariantMap &dictionary) override;
 
     // ---- Copying ----
 
@@ -153,7 +159,9 @@ public:
     // with createTextView an editor on it, placed over the box in view) is appended to the flow.
     void setMultitextContainerIndex(qint64 index, bool createContainer, bool createTextView = false,
                                     ASGraphicView *view = nullptr);
-    // The document's shared layout manager of the flow, null while the document keeps none.
+    // The document's shared storage of the flow and its first layout manager; null while the document
+    // keeps none.
+    TextStorage *multitextStorage() const;
     LayoutManager *multitextLayoutManager() const;
 
     // ---- Merge fields and edited texts ----
@@ -199,6 +207,7 @@ public:
     bool textViewShouldChangeTextInRange(TextView *view, TextRange range, const QString &replacement) override;
     TextRange textViewWillChangeSelection(TextView *view, TextRange oldRange, TextRange newRange) override;
     void textDidChange(TextView *editor) override;
+    UndoManager *undoManagerForTextView(TextView *view) override;
 
     // A new editor: a text view owning a layout manager with one container of 1e6 × 1e6, no background,
     // undo and graphics import allowed. The caller owns the view (and so all three).
@@ -256,6 +265,36 @@ protected:
     qint64 m_curveStartingAngle = 270;
     double m_spiralRate = 0.2;
 
+    // Attaches a storage to the shared measuring layout manager for the life of the object and
+    // detaches it again (giving back whatever an enclosing operation had attached).
+    class MeasuringAttachment
+    {
+    public:
+        explicit MeasuringAttachment(TextStorage *storage);
+        ~MeasuringAttachment();
+        MeasuringAttachment(const MeasuringAttachment &) = delete;
+        MeasuringAttachment &operator=(const MeasuringAttachment &) = delete;
+        LayoutManager *manager() const { return m_manager; }
+        TextContainer *container() const;
+
+    private:
+        LayoutManager *m_manager;
+        TextStorage *m_previous;
+    };
+
 private:
     TextStorage *makeOwnStorage();
+    void contentsChanged();
+    static QFont scaledFont(const QFont &font, double factor);
+    static std::optional<double> scaledKerning(const QVariant &kern, double factor, bool ignoreStandardKerning);
+    static void releaseSharedTextEditor();
+    QString tabLabel() const;
+    AttributedString tabLabelText() const;
+    void drawOutline(QPainter *painter, ASGraphicView *view, bool isSelected, BezierPath outline);
+    void drawText(QPainter *painter, ASGraphicView *view);
+    double blockAlignedX(LayoutManager *manager, TextContainer *container, TextStorage *text) const;
+    void drawMultitextBadge(QPainter *painter);
+
+    // Set while the box edits into a storage that was made for the editing; see endEditingInView.
+    bool m_storageMadeForEditing = false;
 };
