@@ -1,0 +1,191 @@
+// Drawing and hit-testing graphics: a page of 500 mixed outlines (rectangles, stars, triangles) with
+// colour, linear and radial gradient fills, strokes, some of them turned and a third of them shadowed,
+// drawn at zoom 1 into an 864-point page; and finding the graphic under the mouse among 10,000.
+//
+// The outlines are built here the way shapes build theirs (inside the bounds inset by half the stroke,
+// carrying the stroke width), so the figures measure the common drawing and hit-testing, not any one
+// shape class. The page is laid out deterministically, the same on every run.
+#include "ASGraphic.h"
+#include "AlbumoraResources.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+#include <numbers>
+#include <vector>
+
+namespace {
+
+// A small linear congruential generator: the same page on every machine and every run.
+class Numbers
+{
+public:
+    quint32 next()
+    {
+        m_state = m_state * 1664525u + 1013904223u;
+        return m_state >> 8;
+    }
+    double real(double low, double high) { return low + (high - low) * (next() % 100000) / 100000.0; }
+
+private:
+    quint32 m_state = 20240229u;
+};
+
+class BenchShape : public ASGraphic
+{
+public:
+    enum class Kind { Rectangle, Star, Triangle };
+    explicit BenchShape(Kind kind) : m_kind(kind) {}
+
+    QString className() const override { return QStringLiteral("BenchShape"); }
+    BezierPath shapeBezierPath() const override { return bezierPathForStrokeWidth(drawsStroke() ? strokeLineWidth() : 0.0); }
+    BezierPath bezierPath() const override { return shapeBezierPath(); }
+    BezierPath bezierPathForStrokeWidth(double width) const override
+    {
+        const QRectF r = bounds().adjusted(width / 2, width / 2, -width / 2, -width / 2);
+        BezierPath path;
+        switch (m_kind) {
+        case Kind::Rectangle:
+            path.appendRect(r);
+            break;
+        case Kind::Star: {
+            QList<QPointF> points;
+            for (const double a : {-18.0, -162.0, 54.0, -90.0, 126.0}) {
+                const double t = a * std::numbers::pi / 180.0;
+                points << QPointF(r.center().x() + r.width() / 2 * std::cos(t), r.center().y() + r.height() / 2 * std::sin(t));
+            }
+            path.appendPolygon(points);
+            break;
+        }
+        case Kind::Triangle:
+            path.appendPolygon({r.bottomLeft(), QPointF(r.center().x(), r.top()), r.bottomRight()});
+            break;
+        }
+        path.setLineWidth(strokeLineWidth());
+        return path;
+    }
+
+protected:
+    GraphicPtr newGraphicOfSameClass() const override { return std::make_shared<BenchShape>(m_kind); }
+
+private:
+    Kind m_kind;
+};
+
+constexpr double PageSide = 864.0;
+
+// Graphics front to back, as a layer holds them. Every third one is shadowed when shadows are asked for.
+std::vector<std::shared_ptr<BenchShape>> makePage(int count, double pageSide, bool shadows, double maxSide = 160.0)
+{
+    Numbers n;
+    std::vector<std::shared_ptr<BenchShape>> page;
+    page.reserve(size_t(count));
+    for (int i = 0; i < count; ++i) {
+        auto g = std::make_shared<BenchShape>(BenchShape::Kind(n.next() % 3));
+        const double w = n.real(20, maxSide), h = n.real(20, maxSide);
+        g->setBounds(QRectF(n.real(0, pageSide - w), n.real(0, pageSide - h), w, h));
+        g->setFillColor(QColor::fromRgb(n.next() % 256, n.next() % 256, n.next() % 256));
+        g->setFillColor1(QColor::fromRgb(n.next() % 256, n.next() % 256, n.next() % 256));
+        g->setFillType(1 + qint64(n.next() % 3));  // colour, linear, radial
+        g->setGradientAngle(double(n.next() % 360));
+        g->setGradientCenter(n.real(0, 1));
+        g->setStrokeColor(QColor::fromRgb(n.next() % 256, n.next() % 256, n.next() % 256));
+        g->setStrokeLineWidth(n.real(0.5, 4));
+        if (n.next() % 4 == 0)
+            g->setRotation(n.real(-45, 45));
+        if (shadows && i % 3 == 0)
+            g->setShadowInfo(1, 3, 3, qint64(n.next() % 360), 0.25, QColor(Qt::black));
+        page.push_back(g);
+    }
+    return page;
+}
+
+void drawPage(benchmark::State &state, bool shadows)
+{
+    const auto page = makePage(500, PageSide, shadows);
+    const int pixels = static_cast<int>(PageSide);
+    QImage image(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        // The canvas draws the layer back to front, each graphic in a state of its own.
+        for (auto it = page.rbegin(); it != page.rend(); ++it) {
+            painter.save();
+            (*it)->drawInView(&painter, nullptr, false);
+            painter.restore();
+        }
+        painter.end();
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    state.SetItemsProcessed(state.iterations() * qint64(page.size()));
+}
+
+void BM_DrawPage500Shapes(benchmark::State &state) { drawPage(state, false); }
+void BM_DrawPage500ShapesWithShadows(benchmark::State &state) { drawPage(state, true); }
+BENCHMARK(BM_DrawPage500Shapes)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DrawPage500ShapesWithShadows)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// What the canvas does for a mouse press: the frontmost graphic whose hit test answers yes.
+const ASGraphic *graphicUnderPoint(const std::vector<std::shared_ptr<BenchShape>> &page, const QPointF &point,
+                                   const ASGraphic *selected)
+{
+    for (const auto &g : page)
+        if (g->hitTest(point, g.get() == selected))
+            return g.get();
+    return nullptr;
+}
+
+void BM_HitTest10000Graphics(benchmark::State &state)
+{
+    // 10,000 small graphics over a large page, so that most of them are tested before a hit is found.
+    const double side = 6000.0;
+    const auto page = makePage(10000, side, false, 80.0);
+    Numbers n;
+    std::vector<QPointF> points(256);
+    for (QPointF &p : points)
+        p = QPointF(n.real(0, side), n.real(0, side));
+    const ASGraphic *selected = page[page.size() / 2].get();
+    size_t i = 0;
+    qint64 hits = 0;
+    for (auto _ : state) {
+        const ASGraphic *found = graphicUnderPoint(page, points[i++ % points.size()], selected);
+        hits += found != nullptr;
+        benchmark::DoNotOptimize(found);
+    }
+    state.counters["hit share"] = double(hits) / double(state.iterations());
+    state.SetItemsProcessed(state.iterations() * qint64(page.size()));
+}
+BENCHMARK(BM_HitTest10000Graphics)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+void BM_KnobUnderPoint(benchmark::State &state)
+{
+    auto g = std::make_shared<BenchShape>(BenchShape::Kind::Rectangle);
+    g->setBounds(QRectF(100, 100, 300, 200));
+    g->setRotation(30);
+    const QPointF miss(250, 200);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(g->knobUnderPoint(miss));
+}
+BENCHMARK(BM_KnobUnderPoint);
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    initAlbumoraResources();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
