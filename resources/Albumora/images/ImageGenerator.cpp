@@ -84,6 +84,14 @@ int main(int argc, char **argv)
         p.setBrush(QColor(255, 200, 0));
         p.drawPolygon(diamond);
     });
+    // A curve's selected control point: a blue square, so it stands out from the resize knobs.
+    squareKnob(QStringLiteral("Knob2"), QColor(70, 140, 255), QColor(20, 40, 120));
+    // A handle of a selected control point: a small red disc, the colour of the line joining it.
+    save(QStringLiteral("Knob3"), 8, 8, [](QPainter &p) {
+        p.setPen(QPen(QColor(120, 0, 0), 1.0));
+        p.setBrush(QColor(255, 70, 70));
+        p.drawEllipse(QPointF(4, 4), 3.0, 3.0);
+    });
     save(QStringLiteral("EffectLocationKnob"), 29, 29, [](QPainter &p) {
         const QPointF centre(14.5, 14.5);
         p.setPen(QPen(QColor(20, 20, 20, 200), 4.0));
