@@ -116,8 +116,8 @@ GraphicPtr ASTextArea::copy() const
     auto *box = dynamic_cast<ASTextArea *>(graphic.get());
     if (!box)
         return graphic;
-    // The own storage only: a linked box's copy is standalone and has no text.
-    if (m_contents)
+    // The own storage only: a linked box's text is the flow's, so its copy is standalone and has none.
+    if (m_contents && !isLinked())
         box->setContents(m_contents->attributedString());
     box->setTextResizeMask(m_textResizeMask);
     box->setBackgroundColor(m_backgroundColor);
