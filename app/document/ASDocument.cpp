@@ -91,6 +91,9 @@ ASDocument::ASDocument(QObject *parent)
                        LocalizedString(QStringLiteral("Foreground"), QStringLiteral("Miscellaneous"))},
       m_layerVisibilityArray{true, true}
 {
+    createTempFileTimer();
+    NotificationCenter::defaultCenter().addObserver(this, AutoRecoverIntervalChangedNotification, nullptr,
+                                                    [this](const Notification &) { createTempFileTimer(); });
 }
 
 ASDocument::~ASDocument()
@@ -99,6 +102,8 @@ ASDocument::~ASDocument()
     // graphic must never outlive its document still pointing at it.
     undoManager()->removeAllActions();
     NotificationCenter::defaultCenter().removeObserver(this);
+    killTempFileTimer();
+    deleteTemporaryFile();
     detachGraphics();
 }
 
@@ -183,8 +188,7 @@ void ASDocument::close()
 
 void ASDocument::removeRetainers()
 {
-    if (m_saveTempFileTimer)
-        m_saveTempFileTimer->stop();
+    killTempFileTimer();
     undoManager()->removeAllActionsWithTarget(this);
     NotificationCenter::defaultCenter().removeObserver(this);
     RunLoop::cancelPreviousPerformRequests(static_cast<QObject *>(this));

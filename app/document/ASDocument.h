@@ -17,9 +17,12 @@
 #include <QVariantMap>
 
 #include <functional>
+#include <optional>
 
 class ASGraphic;
 class ASWindowController;
+class ASPackageWriter;
+class PlistDictionary;
 class QTimer;
 class QWidget;
 class QTextDocument;
@@ -184,6 +187,67 @@ public:
     QString pageCommentsStr() const { return m_pageCommentsStr; }
     void setPageCommentsStr(const QString &comments) { m_pageCommentsStr = comments; }
 
+    // ---- The page package on disk ----
+
+    // Writes the package at path, which must not exist yet; called by the document base with a folder
+    // beside the final one, which it swaps in when this answers true. On failure nothing is left at
+    // path and the graphics and background keep the file names they had.
+    bool writeToFile(const QString &path, const QString &typeName, QString *error) override;
+    // The base's write-beside-and-swap, undoing the file names a failed write had handed out.
+    bool writeSafelyToFile(const QString &path, const QString &typeName, QString *error) override;
+    // "Contents.zemrad" for the page types; empty for anything else.
+    QByteArray dataRepresentationOfType(const QString &typeName);
+    QByteArray documentData();
+    // Every contents key but "GraphicsList", in the stored order.
+    void addAuxiliaryDocumentInfoToDict(PlistDictionary &dict) const;
+    // Reads "Contents.zemrad" bytes into this document; on failure the document is left as it was.
+    bool loadDataRepresentation(const QByteArray &data, const QString &typeName, QString *error = nullptr);
+    // The search metadata written to "Spotlight".
+    QVariantMap metadataDictionary() const;
+    // Repairs a page whose save was cut short between taking the old package away and putting the new
+    // one in its place (the process ended in between): when nothing is at path, the complete copy
+    // left beside it is put back. Leftover copies beside a page that is in place are removed. Answers
+    // whether a package is at path afterwards.
+    static bool recoverInterruptedSave(const QString &path);
+
+    // ---- Graphics as property lists: contents files and the pasteboard ----
+
+    // Graphics copied or dragged from a page, and graphics coming from the drawers, libraries and kit
+    // browser; both carry GraphicsPasteboardData.
+    static const QString GraphicsPasteboardType;         // "ZEMRA Print Line"
+    static const QString LibraryGraphicsPasteboardType;  // "ZEMRA Print Line 1"
+    // {"GraphicsList": …}: a flat list of graphic dictionaries, or pages of layers of them.
+    static PlistDictionary dictionaryForGraphics(const GraphicList &graphics);
+    static PlistDictionary dictionaryForGraphics(const GraphicsTree &pages);
+    // The old-style property list in the data; an empty dictionary for anything else.
+    static QVariantMap dictionaryFromDocumentData(const QByteArray &data);
+    // Graphics from a "GraphicsList" in any of its three nesting forms. Image paths in the dictionaries
+    // come from outside: each is cut down to its file name unless it lies inside one of allowedFolders,
+    // so it can only be found again inside the page package or its auto-recover copy. The flat form
+    // answers the graphics of every page and layer in tree order; the tree form answers a flat list as
+    // one page with an empty layer 0 and the graphics on layer 1, as the two-level form does.
+    static GraphicList graphicsFromDocumentDictionary(const QVariantMap &dict, const QStringList &allowedFolders = {});
+    static GraphicsTree pagesFromDocumentDictionary(const QVariantMap &dict, const QStringList &allowedFolders = {});
+    // GraphicsPasteboardData: ASCII old-style text of dictionaryForGraphics.
+    static QByteArray dataForGraphics(const GraphicList &graphics);
+    static QByteArray dataForGraphics(const GraphicsTree &pages);
+    // Damaged or oversized data gives an empty list.
+    static GraphicList graphicsForData(const QByteArray &data, const QStringList &allowedFolders = {});
+    static constexpr qsizetype MaxPasteboardDataBytes = qsizetype(64) << 20;
+    static constexpr qsizetype MaxContentsFileBytes = qsizetype(512) << 20;
+
+    // ---- The auto-recover copy ----
+
+    // (Re)starts the repeating timer from "AutoRecover Save Interval" (minutes; 0 means none).
+    void createTempFileTimer();
+    void killTempFileTimer();
+    QTimer *saveTempFileTimer() const { return m_saveTempFileTimer; }
+    // The timer's tick: writes the copy when a path is set, the page is edited and the copy is dirty.
+    void saveTemporaryFileIfDirty();
+    // Writes the copy now, while a timer exists and a path is set.
+    void forceSaveTemporaryFile();
+    void deleteTemporaryFile();
+
     // Notifications this document posts and observes.
     static const QString RedrawGraphicViewsNotification;       // "ASRedrawGraphicViews"
     static const QString AutoRecoverIntervalChangedNotification; // "ASAutoRecoverIntervalChanged"
@@ -232,6 +296,8 @@ private:
     QString m_pageCommentsStr;
     bool m_documentWasReallyChanged = false;
     bool m_updateDocumentForPrintInfoChanges = true;
+    // Puts back the file names the last package write handed out, should that write not be kept.
+    QList<std::function<void()>> m_packageRenameRollback;
 
     bool validLayer(int layer) const { return layer >= 0 && layer < layerCount(); }
     // The layer's graphics when page and layer exist in the tree itself, else null.
@@ -239,6 +305,41 @@ private:
     void registerUndo(std::function<void()> action);
     // Reads a page package into this document (the package format).
     bool readPackage(const QString &path, const QString &typeName, QString *error);
+    // Writes the package's entries into the new folder, in the stored order.
+    bool writePackageEntries(ASPackageWriter &writer, const QString &typeName);
+    // Writes the auto-recover copy without previews; answers whether it was written.
+    bool writeTemporaryCopy();
+    // Folders whose files a save takes over instead of copying again: the page's own package and its
+    // auto-recover copy, where each is a folder.
+    QStringList packageSourceFolders() const;
+
+    // Hooks where the package reaches the operations of the image files, the background, printing and
+    // the main window. Each does the plainest sound thing until its owner replaces it.
+    void prepareWindowForPackageWrite();
+    void restoreWindowAfterPackageWrite();
+    void moveImageFilesIntoDocumentPackage(ASPackageWriter &writer);
+    void moveBackgroundImageIntoDocumentPackage(ASPackageWriter &writer);
+    bool loadImageFilesFromDocumentPackage(const QString &packagePath);
+    void loadBackgroundImageFromDocumentPackage(const QString &packagePath);
+    void applyBackgroundContents(const QVariantMap &contents);
+    QString extractEmbeddedBackgroundImageWithData(const QByteArray &data);
+    QByteArray archivedPrintInfo() const;
+    void ourSetPrintInfo(const QByteArray &archived);
+    QImage previewImageFromGraphics();
+    QImage scaledThumbnail(const QImage &preview, const QSize &bound) const;
+    void loadNewThumbnailData(const QByteArray &jpeg);
+    QString selectedPageName() const;
+    QString textContentOfGraphic(const ASGraphic &graphic) const;
+    static void resolveFullImagePaths(ASGraphic &graphic);
+
+    // The "GraphicsList" value of pages, or of one layer; the stored form names image files by their
+    // names inside the package only.
+    static QVariantList graphicsListForPages(const GraphicsTree &pages, bool storedForm);
+    static QVariantList graphicsListForLayer(const GraphicList &graphics, bool storedForm);
+    // The tree of a contents dictionary; nothing when it is larger than any page can be.
+    static std::optional<GraphicsTree> readGraphicsTree(const QVariantMap &dict);
+    // The folders a save of path leaves beside it while it runs ("<name>.saving-…", "<name>.old-…").
+    static QStringList interruptedSaveSiblings(const QString &path);
     // Clears the back reference of a graphic that leaves this document for good.
     void detachGraphic(const GraphicPtr &graphic);
     void detachGraphics();

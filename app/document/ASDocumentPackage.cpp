@@ -1,10 +1,817 @@
+// The page package on disk: a folder holding "Contents.zemrad", the image files, two previews, the
+// author record, the comments and the desktop's preview and search entries. A save builds the whole
+// package in a new folder beside the old one (the document base swaps it in once it is complete), so
+// the previous package stays readable, and a source of image files, until the very end.
 #include "ASDocument.h"
 
-// Reading a page package. The package reader fills this in; until then a page file cannot be opened,
-// and opening one reports it instead of pretending to succeed with an empty page.
-bool ASDocument::readPackage(const QString &path, const QString &, QString *error)
+#include "ASGlobals.h"
+#include "ASGraphic.h"
+#include "ASPackageWriter.h"
+#include "ASTextArea.h"
+#include "ASWindowController.h"
+#include "Archiver.h"
+#include "PathUtilities.h"
+#include "PlistDictionary.h"
+#include "PropertyList.h"
+#include "RunLoop.h"
+#include "StringForms.h"
+#include "TextStorage.h"
+#include "UndoManager.h"
+
+#include <QBuffer>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QImageReader>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QtMath>
+
+namespace {
+const QString kContentsFile = QStringLiteral("Contents.zemrad");
+const QString kPreviewFile = QStringLiteral("Preview.jpg");
+const QString kThumbnailFile = QStringLiteral("Preview120.jpg");
+const QString kAuthorFile = QStringLiteral("Author");
+const QString kCommentsFile = QStringLiteral("Comments");
+const QString kQuickLookFolder = QStringLiteral("QuickLook");
+const QString kSpotlightFile = QStringLiteral("Spotlight");
+const QString kDocumentVersion = QStringLiteral("5301");
+const QString kCouldNotCopyImage = QStringLiteral("Couldn't copy image file into document package");
+
+constexpr qint64 kMaxAuthorFileBytes = qint64(32) << 20;
+constexpr qint64 kMaxCommentsFileBytes = qint64(16) << 20;
+constexpr int kPreviewJpegQuality = 70;  // compression factor 0.7
+constexpr double kMaxPreviewSide = 16384;
+
+bool isWritableDocumentType(const QString &typeName)
 {
-    if (error)
-        *error = QStringLiteral("\"%1\" could not be read as a page.").arg(path);
+    static const QStringList types{
+        QStringLiteral("Albumora Format"),          QStringLiteral("Albumora Album Format"),
+        QStringLiteral("Albumora Page Template"),   QStringLiteral("Albumora Album Template"),
+        QStringLiteral("Albumora Smart Page Template"), QStringLiteral("Albumora Smart Album Template"),
+    };
+    return types.contains(typeName);
+}
+
+// Entries of a package are read only when they are plain files: a link inside a package could lead
+// anywhere on the disk.
+bool isPlainFile(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.isFile() && !info.isSymLink();
+}
+
+// The package's file of that name, when the name is a plain file name and the file lies in the package.
+QString packageEntry(const QString &package, const QString &name)
+{
+    if (package.isEmpty() || !ASPackageWriter::isValidEntryName(name) || name.contains(QLatin1Char('/')))
+        return QString();
+    const QString path = package + QLatin1Char('/') + name;
+    return isPlainFile(path) && isPathInside(path, package) ? path : QString();
+}
+
+// Reads a whole file of at most maxBytes; a null array when it is larger or unreadable.
+QByteArray readSmallFile(const QString &path, qint64 maxBytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > maxBytes)
+        return QByteArray();
+    QByteArray bytes = file.read(maxBytes + 1);
+    if (bytes.size() > maxBytes || file.error() != QFileDevice::NoError)
+        return QByteArray();
+    if (bytes.isNull())
+        bytes = QByteArray("");
+    return bytes;
+}
+
+QImage readImage(const QString &path)
+{
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    return reader.read();
+}
+
+QByteArray jpegData(const QImage &image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.convertToFormat(QImage::Format_RGB32).save(&buffer, "JPEG", kPreviewJpegQuality))
+        return QByteArray();
+    return bytes;
+}
+
+// A stored flag of DimensionInfo: a boolean in memory, a string once read back.
+bool storedBool(const QVariant &value)
+{
+    if (value.typeId() == QMetaType::Bool)
+        return value.toBool();
+    return boolValue(value.toString());
+}
+
+// XML cannot carry every character a text box may hold; search metadata does without them.
+QString xmlSafe(const QString &text)
+{
+    QString safe;
+    safe.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            safe += c;
+            safe += text.at(++i);
+            continue;
+        }
+        const char16_t u = c.unicode();
+        if (c.isSurrogate() || u == 0xFFFE || u == 0xFFFF || (u < 0x20 && u != '\t' && u != '\n' && u != '\r'))
+            continue;
+        safe += c;
+    }
+    return safe;
+}
+} // namespace
+
+// ---- Writing
+
+bool ASDocument::writeToFile(const QString &path, const QString &typeName, QString *error)
+{
+    auto failWith = [error](const QString &message) {
+        if (error)
+            *error = message;
+        return false;
+    };
+    if (!isWritableDocumentType(typeName))
+        return failWith(QStringLiteral("\"%1\" is not a kind of file a page can be saved as.").arg(typeName));
+
+    m_packageRenameRollback.clear();
+    ASPackageWriter writer(path);
+    if (!writer.create())
+        return failWith(writer.errorString());
+
+    prepareWindowForPackageWrite();
+    const bool written = writePackageEntries(writer, typeName);
+    restoreWindowAfterPackageWrite();
+
+    if (!written) {
+        // The graphics and the background go back to the files they named before: the new names
+        // belong to a package that is about to be removed.
+        for (qsizetype i = m_packageRenameRollback.size() - 1; i >= 0; --i)
+            m_packageRenameRollback.at(i)();
+        m_packageRenameRollback.clear();
+        return failWith(writer.errorString().isEmpty() ? QStringLiteral("The page could not be written.")
+                                                       : writer.errorString());
+    }
+    writer.keep();
+    return true;
+}
+
+bool ASDocument::writeSafelyToFile(const QString &path, const QString &typeName, QString *error)
+{
+    const bool ok = Document::writeSafelyToFile(path, typeName, error);
+    if (!ok) {
+        // The package was written but could not be swapped in: the names it handed out lead nowhere.
+        for (qsizetype i = m_packageRenameRollback.size() - 1; i >= 0; --i)
+            m_packageRenameRollback.at(i)();
+    }
+    m_packageRenameRollback.clear();
+    return ok;
+}
+
+bool ASDocument::writePackageEntries(ASPackageWriter &writer, const QString &typeName)
+{
+    Q_UNUSED(typeName);
+    // Image files first: they may change the names the graphics and the background hold, and the
+    // contents must carry the new names.
+    moveImageFilesIntoDocumentPackage(writer);
+    if (!m_backgroundImagePath.isEmpty())
+        moveBackgroundImageIntoDocumentPackage(writer);
+    if (!writer.ok())
+        return false;
+
+    const QByteArray contents = documentData();
+    if (contents.isEmpty())
+        return writer.fail(QStringLiteral("The page's contents could not be put into words."));
+    if (!writer.writeFile(kContentsFile, contents))
+        return false;
+
+    if (m_createFilePreview) {
+        ASCreatingFilePreview = true;
+        const QImage preview = previewImageFromGraphics();
+        ASCreatingFilePreview = false;
+        if (!preview.isNull()) {
+            const QByteArray jpeg = jpegData(preview);
+            if (!jpeg.isEmpty()) {
+                if (!writer.writeFile(kPreviewFile, jpeg))
+                    return false;
+                loadNewThumbnailData(jpeg);
+            }
+            const bool spread = storedBool(m_dimensionInfo.value(QStringLiteral("isPageSpread")));
+            const QImage thumbnail = scaledThumbnail(preview, spread ? QSize(240, 120) : QSize(120, 120));
+            const QByteArray thumbnailJpeg = thumbnail.isNull() ? QByteArray() : jpegData(thumbnail);
+            if (!thumbnailJpeg.isEmpty() && !writer.writeFile(kThumbnailFile, thumbnailJpeg))
+                return false;
+        }
+    }
+
+    if (!m_authorName.isNull() && !m_authorURL.isNull() && !(m_authorName.isEmpty() && m_authorURL.isEmpty())) {
+        PlistDictionary record{{QStringLiteral("AuthorName"), m_authorName}, {QStringLiteral("AuthorURL"), m_authorURL}};
+        if (!m_authorPictureData.isEmpty())
+            record.insert(QStringLiteral("AuthorPicture"), m_authorPictureData);
+        QString message;
+        const QByteArray archived = Archiver::archive(QVariant::fromValue(record), &message);
+        if (archived.isEmpty())
+            return writer.fail(QStringLiteral("The author record could not be archived: %1").arg(message));
+        if (!writer.writeFile(kAuthorFile, archived))
+            return false;
+    }
+
+    if (!m_pageCommentsStr.isNull() && !writer.writeFile(kCommentsFile, m_pageCommentsStr.toUtf8()))
+        return false;
+
+    if (m_createFilePreview) {
+        if (!writer.makeFolder(kQuickLookFolder)
+            || !writer.makeSymbolicLink(kQuickLookFolder + QStringLiteral("/Thumbnail.jpg"), QStringLiteral("../Preview.jpg"))
+            || !writer.makeSymbolicLink(kQuickLookFolder + QStringLiteral("/Preview.jpg"), QStringLiteral("../Preview.jpg")))
+            return false;
+        PropertyList::Error plistError;
+        const QByteArray metadata = PropertyList::writeXml(metadataDictionary(), &plistError);
+        if (metadata.isEmpty())
+            return writer.fail(QStringLiteral("The search metadata could not be written: %1").arg(plistError.message));
+        if (!writer.writeFile(kSpotlightFile, metadata))
+            return false;
+    }
+    return writer.ok();
+}
+
+QByteArray ASDocument::dataRepresentationOfType(const QString &typeName)
+{
+    if (isPageDocumentType(typeName))
+        return documentData();
+    return QByteArray();
+}
+
+QByteArray ASDocument::documentData()
+{
+    PlistDictionary dict{{QStringLiteral("GraphicsList"), graphicsListForPages(m_graphics, true)}};
+    addAuxiliaryDocumentInfoToDict(dict);
+    return PropertyList::writeOldStyle(QVariant::fromValue(dict));
+}
+
+void ASDocument::addAuxiliaryDocumentInfoToDict(PlistDictionary &dict) const
+{
+    dict.insert(QStringLiteral("DocumentVersion"), kDocumentVersion);
+    dict.insert(QStringLiteral("PrintInfo"), archivedPrintInfo());
+    dict.insert(QStringLiteral("DimensionInfo"), m_dimensionInfo);
+    if (!m_backgroundImagePath.isEmpty()) {
+        // Readers take the name only; it is all that is stored.
+        dict.insert(QStringLiteral("BackgroundImageName"), lastPathComponent(m_backgroundImagePath));
+        dict.insert(QStringLiteral("BackgroundImageScaling"), formatInt(m_backgroundImageScaling));
+        dict.insert(QStringLiteral("BackgroundImageTransparency"), format6f(m_backgroundImageTransparency));
+    }
+    dict.insert(QStringLiteral("BackgroundColor"), Archiver::archiveColor(m_backgroundColor));
+    dict.insert(QStringLiteral("DrawBackgroundColor"), flagString(m_drawBackgroundColor));
+    dict.insert(QStringLiteral("PrintBackgroundColor"), flagString(m_printBackgroundColor));
+    if (m_hasBackgroundPlaceholder) {
+        dict.insert(QStringLiteral("HasBackgroundPlaceholder"), flagString(true));
+        dict.insert(QStringLiteral("BackgroundPlaceholderLabel"), m_placeholderLabel.isNull() ? QString(QLatin1String("")) : m_placeholderLabel);
+        dict.insert(QStringLiteral("BackgroundPlaceholderLabelPosition"), formatInt(m_placeholderLabelPosition));
+        dict.insert(QStringLiteral("BackgroundPlaceholderLabelIsVertical"), flagString(m_placeholderLabelIsVertical));
+        dict.insert(QStringLiteral("BackgroundPlaceholderColor"), Archiver::archiveColor(m_placeholderColor));
+        dict.insert(QStringLiteral("BackgroundPlaceholderPatternIndex"), formatInt(m_placeholderPatternIndex));
+        dict.insert(QStringLiteral("BackgroundPlaceholderLabelColor"), Archiver::archiveColor(m_placeholderLabelColor));
+    }
+    if (!m_projectDescription.isEmpty())
+        dict.insert(QStringLiteral("ProjectDescription"), m_projectDescription);
+    dict.insert(QStringLiteral("Label Repeat Count"), m_labelRepeatCount);
+    dict.insert(QStringLiteral("LayerNameArray"), Archiver::archive(m_layerNameArray));
+    QVariantList visibility;
+    for (bool visible : m_layerVisibilityArray)
+        visibility.append(visible);
+    dict.insert(QStringLiteral("LayerVisibilityArray"), Archiver::archive(visibility));
+    dict.insert(QStringLiteral("SelectedLayerIndex"), m_selectedLayerIndex);
+    dict.insert(QStringLiteral("ASDownsampledImageDPI"), qint64(ASImageDisplayDPI));
+}
+
+QVariantMap ASDocument::metadataDictionary() const
+{
+    QVariantMap metadata;
+    const QString name = xmlSafe(selectedPageName());
+    if (!name.isEmpty()) {
+        metadata.insert(QStringLiteral("kMDItemTitle"), name);
+        metadata.insert(QStringLiteral("kMDItemDisplayName"), name);
+    }
+    QString text;
+    for (const Layers &layers : m_graphics)
+        for (const GraphicList &layer : layers)
+            for (const GraphicPtr &graphic : layer) {
+                if (!graphic || !(graphic->isTextBox() || graphic->isShapeWithText()))
+                    continue;
+                const QString contents = textContentOfGraphic(*graphic);
+                if (!contents.isEmpty())
+                    text += contents + QLatin1Char(' ');
+            }
+    if (!text.isEmpty())
+        metadata.insert(QStringLiteral("kMDItemTextContent"), xmlSafe(text));
+    return metadata;
+}
+
+// ---- Reading
+
+bool ASDocument::readPackage(const QString &path, const QString &typeName, QString *error)
+{
+    auto failWith = [error](const QString &message) {
+        if (error)
+            *error = message;
+        return false;
+    };
+    QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink() && recoverInterruptedSave(path))
+        info.refresh();
+    if (!info.isDir())
+        return failWith(QStringLiteral("\"%1\" is not a page package.").arg(path));
+    const QString contentsPath = path + QLatin1Char('/') + kContentsFile;
+    if (!isPlainFile(contentsPath))
+        return failWith(QStringLiteral("\"%1\" holds no page contents.").arg(path));
+    const QByteArray contents = readSmallFile(contentsPath, MaxContentsFileBytes);
+    if (contents.isNull())
+        return failWith(QStringLiteral("The contents of \"%1\" could not be read.").arg(path));
+    if (!loadDataRepresentation(contents, typeName, error))
+        return false;
+
+    // Images are found by their names inside this package; nothing a page stores leads elsewhere.
+    undoManager()->disableUndoRegistration();
+    const bool needsConversion = loadImageFilesFromDocumentPackage(path);
+    if (m_backgroundImage.isNull())
+        loadBackgroundImageFromDocumentPackage(path);
+    undoManager()->enableUndoRegistration();
+    // The setters used while reading count as changes; the page opens unedited all the same.
+    RunLoop::perform(this, [this] { resetChangeCount(); });
+
+    const QString authorPath = path + QLatin1Char('/') + kAuthorFile;
+    if (isPlainFile(authorPath)) {
+        const QVariant record = Archiver::unarchive(readSmallFile(authorPath, kMaxAuthorFileBytes));
+        if (record.typeId() == QMetaType::QVariantMap) {
+            const QVariantMap map = record.toMap();
+            const QVariant name = map.value(QStringLiteral("AuthorName"));
+            const QVariant url = map.value(QStringLiteral("AuthorURL"));
+            const QVariant picture = map.value(QStringLiteral("AuthorPicture"));
+            m_authorName = name.typeId() == QMetaType::QString ? name.toString() : QString();
+            m_authorURL = url.typeId() == QMetaType::QString ? url.toString() : QString();
+            m_authorPictureData = picture.typeId() == QMetaType::QByteArray ? picture.toByteArray() : QByteArray();
+        }
+    }
+    const QString commentsPath = path + QLatin1Char('/') + kCommentsFile;
+    if (isPlainFile(commentsPath)) {
+        const QByteArray comments = readSmallFile(commentsPath, kMaxCommentsFileBytes);
+        if (!comments.isNull())
+            m_pageCommentsStr = QString::fromUtf8(comments);
+    }
+    Q_UNUSED(needsConversion);  // the conversion of EPS and Photoshop images comes with the image files
+    return true;
+}
+
+bool ASDocument::loadDataRepresentation(const QByteArray &data, const QString &typeName, QString *error)
+{
+    auto failWith = [error](const QString &message) {
+        if (error)
+            *error = message;
+        return false;
+    };
+    if (!isPageDocumentType(typeName))
+        return failWith(QStringLiteral("\"%1\" is not a page.").arg(typeName));
+    if (data.size() > MaxContentsFileBytes)
+        return failWith(QStringLiteral("The page's contents are too large."));
+    PropertyList::Error parseError;
+    const QVariant parsed = PropertyList::readOldStyle(data, &parseError);
+    if (parsed.typeId() != QMetaType::QVariantMap)
+        return failWith(QStringLiteral("The page's contents are damaged: %1").arg(parseError.toString()));
+    const QVariantMap contents = parsed.toMap();
+    const std::optional<GraphicsTree> pages = readGraphicsTree(contents);
+    if (!pages)
+        return failWith(QStringLiteral("The page's contents hold more graphics than a page can."));
+
+    // Everything is read; from here on the document changes, and nothing can fail.
+    detachGraphics();
+    m_graphics.clear();
+    if (pages->isEmpty()) {
+        m_graphics.append(Layers{GraphicList()});
+    } else {
+        for (qsizetype i = 0; i < pages->size(); ++i)
+            m_graphics.append(Layers{GraphicList()});
+        for (qsizetype i = 0; i < pages->size(); ++i)
+            setGraphics(pages->at(i), int(i));
+    }
+
+    if (contents.contains(QStringLiteral("PrintInfo")))
+        ourSetPrintInfo(contents.value(QStringLiteral("PrintInfo")).toByteArray());
+    const QVariant dimensions = contents.value(QStringLiteral("DimensionInfo"));
+    if (dimensions.typeId() == QMetaType::QVariantMap)
+        setDimensionInfo(dimensions.toMap());
+    applyBackgroundContents(contents);
+    const QVariant project = contents.value(QStringLiteral("ProjectDescription"));
+    if (project.typeId() == QMetaType::QVariantMap)
+        setProjectDescription(project.toMap());
+    if (contents.contains(QStringLiteral("Label Repeat Count")))
+        m_labelRepeatCount = intValue(contents.value(QStringLiteral("Label Repeat Count")));
+
+    if (contents.contains(QStringLiteral("LayerNameArray"))) {
+        const QVariant names = Archiver::unarchive(contents.value(QStringLiteral("LayerNameArray")).toByteArray());
+        QStringList list;
+        bool valid = names.typeId() == QMetaType::QVariantList && !names.toList().isEmpty();
+        for (const QVariant &name : names.toList()) {
+            valid = valid && name.typeId() == QMetaType::QString;
+            list.append(name.toString());
+        }
+        if (valid)
+            m_layerNameArray = list;
+    }
+    if (contents.contains(QStringLiteral("LayerVisibilityArray"))) {
+        const QVariant flags = Archiver::unarchive(contents.value(QStringLiteral("LayerVisibilityArray")).toByteArray());
+        QList<bool> list;
+        bool valid = flags.typeId() == QMetaType::QVariantList;
+        for (const QVariant &flag : flags.toList()) {
+            valid = valid && flag.typeId() == QMetaType::Bool;
+            list.append(flag.toBool());
+        }
+        if (valid)
+            m_layerVisibilityArray = list;
+    }
+    // Names, visibilities and every page's layers agree in number, whatever the file said: the layer
+    // operations and the canvas index them together.
+    qsizetype layers = m_layerNameArray.size();
+    for (const Layers &page : std::as_const(m_graphics))
+        layers = qMax(layers, page.size());
+    while (m_layerNameArray.size() < layers)
+        m_layerNameArray.append(QStringLiteral("New Layer"));
+    m_layerVisibilityArray.resize(layers, true);
+    for (Layers &page : m_graphics)
+        while (page.size() < layers)
+            page.append(GraphicList());
+
+    if (contents.contains(QStringLiteral("SelectedLayerIndex")))
+        m_selectedLayerIndex = intValue(contents.value(QStringLiteral("SelectedLayerIndex")));
+    if (m_selectedLayerIndex < 0 || m_selectedLayerIndex >= layers)
+        m_selectedLayerIndex = layers - 1;
+    if (contents.contains(QStringLiteral("ASDownsampledImageDPI")))
+        m_downsampledImageDPI = intValue(contents.value(QStringLiteral("ASDownsampledImageDPI")));
+
+    undoManager()->removeAllActions();
+    return true;
+}
+
+// ---- Interrupted saves
+
+QStringList ASDocument::interruptedSaveSiblings(const QString &path)
+{
+    const QString clean = QDir::cleanPath(path);
+    const QFileInfo info(clean);
+    const QString name = info.fileName();
+    if (name.isEmpty())
+        return {};
+    const QRegularExpression pattern(QStringLiteral("^%1\\.(saving|old)-[0-9a-f]{1,8}$").arg(QRegularExpression::escape(name)));
+    QStringList siblings;
+    const QDir parent = info.dir();
+    for (const QString &entry : parent.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+        if (pattern.match(entry).hasMatch())
+            siblings.append(parent.filePath(entry));
+    return siblings;
+}
+
+bool ASDocument::recoverInterruptedSave(const QString &path)
+{
+    const QString clean = QDir::cleanPath(path);
+    const QStringList siblings = interruptedSaveSiblings(clean);
+    auto removeAll = [](const QStringList &paths) {
+        for (const QString &sibling : paths) {
+            const QFileInfo info(sibling);
+            if (info.isDir() && !info.isSymLink())
+                QDir(sibling).removeRecursively();
+            else
+                QFile::remove(sibling);
+        }
+    };
+    const QFileInfo target(clean);
+    if (target.exists() || target.isSymLink()) {
+        removeAll(siblings);
+        return target.isDir();
+    }
+
+    // The newest complete candidate of a kind. A new copy beside an old one was complete: the old one
+    // is only moved aside once the new one has been written whole. Without an old one, a new copy
+    // may have been cut short, and it is taken only when it holds its contents.
+    const QString prefix = target.fileName() + QLatin1Char('.');
+    auto newest = [&siblings, &prefix](const QString &kind) {
+        QString best;
+        QDateTime bestTime;
+        for (const QString &sibling : siblings) {
+            const QFileInfo info(sibling);
+            if (!info.fileName().mid(prefix.size()).startsWith(kind + QLatin1Char('-')) || !info.isDir() || info.isSymLink())
+                continue;
+            if (!isPlainFile(sibling + QLatin1Char('/') + kContentsFile))
+                continue;
+            if (best.isEmpty() || info.lastModified() > bestTime) {
+                best = sibling;
+                bestTime = info.lastModified();
+            }
+        }
+        return best;
+    };
+    const QString old = newest(QStringLiteral("old"));
+    const QString fresh = newest(QStringLiteral("saving"));
+    const QString chosen = !fresh.isEmpty() ? fresh : old;
+    if (chosen.isEmpty() || !QDir().rename(chosen, clean))
+        return false;
+    QStringList rest = siblings;
+    rest.removeAll(chosen);
+    removeAll(rest);
+    return true;
+}
+
+// ---- Hooks into the image files, the background, printing and the main window
+
+QStringList ASDocument::packageSourceFolders() const
+{
+    QStringList folders;
+    const QString own = fileName();
+    if (!own.isEmpty() && QFileInfo(own).isDir())
+        folders << own;
+    const QString copy = m_temporaryFilePath;
+    if (!copy.isEmpty() && QFileInfo(copy).isDir() && !ASTemporaryFilesPath.isEmpty() && isPathInside(copy, ASTemporaryFilesPath))
+        folders << copy;
+    return folders;
+}
+
+void ASDocument::prepareWindowForPackageWrite()
+{
+    // The zoom to 6.0, the frozen inspector and the origin-based layout of the canvases come with the
+    // main window's page views.
+    if (windowController())
+        m_graphicsAreRepositioned = true;
+}
+
+void ASDocument::restoreWindowAfterPackageWrite()
+{
+    if (windowController())
+        m_graphicsAreRepositioned = false;
+}
+
+void ASDocument::moveImageFilesIntoDocumentPackage(ASPackageWriter &writer)
+{
+    const QStringList sources = packageSourceFolders();
+    QHash<QString, QString> copiedSources;  // canonical source file → its name in the new package
+    for (const Layers &layers : std::as_const(m_graphics))
+        for (const GraphicList &layer : layers)
+            for (const GraphicPtr &graphic : layer) {
+                if (!graphic)
+                    continue;
+                for (qint64 type = ASGraphic::FillImage; type <= ASGraphic::ExternalMaskImage; ++type) {
+                    if (!writer.ok())
+                        return;
+                    const QString path = graphic->imageFilePathOfType(type);
+                    if (path.isEmpty())
+                        continue;
+                    // Stored already: the file is taken over under its own name.
+                    const QString name = lastPathComponent(path);
+                    QString stored;
+                    for (const QString &folder : sources)
+                        if (!(stored = packageEntry(folder, name)).isEmpty())
+                            break;
+                    if (!stored.isEmpty()) {
+                        if (!writer.hasEntry(name))
+                            writer.copyFile(name, stored);
+                        continue;
+                    }
+                    // A new file. Only a full path the graphic was given in this session is read; a
+                    // bare name from a package or the pasteboard is found in the folders above or not
+                    // at all.
+                    const QString source = QDir::isAbsolutePath(path) ? QFileInfo(path).canonicalFilePath() : QString();
+                    QString fresh = copiedSources.value(source);
+                    if (fresh.isEmpty()) {
+                        fresh = writer.uniqueTimeStampName(pathExtension(path), sources);
+                        if (fresh.isEmpty()) {
+                            writer.fail(QStringLiteral("No free name for an image file was found."));
+                            return;
+                        }
+                        if (!source.isEmpty() && isPlainFile(source) && QFileInfo(source).isReadable()) {
+                            if (!writer.copyFile(fresh, source))
+                                return;
+                            copiedSources.insert(source, fresh);
+                        } else {
+                            qWarning("%s", qPrintable(kCouldNotCopyImage));
+                        }
+                    }
+                    graphic->setImageFilePath(fresh, false, false, type);
+                    m_packageRenameRollback.append([graphic, path, type] { graphic->setImageFilePath(path, false, false, type); });
+                }
+            }
+}
+
+void ASDocument::moveBackgroundImageIntoDocumentPackage(ASPackageWriter &writer)
+{
+    const QStringList sources = packageSourceFolders();
+    const QString path = m_backgroundImagePath;
+    const QString name = lastPathComponent(path);
+    for (const QString &folder : sources) {
+        const QString stored = packageEntry(folder, name);
+        if (!stored.isEmpty()) {
+            if (!writer.hasEntry(name))
+                writer.copyFile(name, stored);
+            return;
+        }
+    }
+    const QString fresh = writer.uniqueTimeStampName(pathExtension(path), sources);
+    if (fresh.isEmpty()) {
+        writer.fail(QStringLiteral("No free name for the background image was found."));
+        return;
+    }
+    const QString source = QDir::isAbsolutePath(path) ? QFileInfo(path).canonicalFilePath() : QString();
+    if (!source.isEmpty() && isPlainFile(source) && QFileInfo(source).isReadable()) {
+        if (!writer.copyFile(fresh, source))
+            return;
+    } else {
+        qWarning("%s", qPrintable(kCouldNotCopyImage));
+    }
+    m_backgroundImagePath = fresh;
+    m_packageRenameRollback.append([this, path] { m_backgroundImagePath = path; });
+}
+
+bool ASDocument::loadImageFilesFromDocumentPackage(const QString &packagePath)
+{
+    for (const Layers &layers : std::as_const(m_graphics))
+        for (const GraphicList &layer : layers)
+            for (const GraphicPtr &graphic : layer) {
+                if (!graphic)
+                    continue;
+                for (qint64 type = ASGraphic::FillImage; type <= ASGraphic::ExternalMaskImage; ++type) {
+                    const QString stored = graphic->imageFilePathOfType(type);
+                    if (stored.isEmpty())
+                        continue;
+                    const QString name = lastPathComponent(stored);
+                    const QString file = packageEntry(packagePath, name);
+                    if (file.isEmpty()) {
+                        // Missing from the package: the image stays unloaded, and the name is kept
+                        // for a later save to look for.
+                        graphic->setImageFilePath(name, false, false, type);
+                        continue;
+                    }
+                    const QImage image = readImage(file);
+                    if (!image.isNull())
+                        graphic->setImage(image, type);
+                    graphic->setImageFilePath(file, false, false, type);
+                }
+            }
     return false;
+}
+
+void ASDocument::loadBackgroundImageFromDocumentPackage(const QString &packagePath)
+{
+    if (m_backgroundImagePath.isEmpty())
+        return;
+    const QString file = packageEntry(packagePath, lastPathComponent(m_backgroundImagePath));
+    if (file.isEmpty())
+        return;
+    m_backgroundImage = readImage(file);
+    m_backgroundImagePath = file;
+}
+
+void ASDocument::applyBackgroundContents(const QVariantMap &contents)
+{
+    auto has = [&contents](const char *key) { return contents.contains(QLatin1String(key)); };
+    auto text = [&contents](const char *key) { return contents.value(QLatin1String(key)).toString(); };
+    auto data = [&contents](const char *key) { return contents.value(QLatin1String(key)).toByteArray(); };
+
+    if (has("BackgroundImageScaling"))
+        m_backgroundImageScaling = intValue(text("BackgroundImageScaling"));
+    if (has("BackgroundImageTransparency"))
+        m_backgroundImageTransparency = floatValue(text("BackgroundImageTransparency"));
+    QString embedded;
+    if (has("BackgroundImage"))
+        embedded = extractEmbeddedBackgroundImageWithData(data("BackgroundImage"));
+    if (!embedded.isEmpty()) {
+        m_backgroundImagePath = embedded;
+        m_backgroundImage = readImage(embedded);
+    } else if (has("BackgroundImageName")) {
+        // Only the name counts: the file is looked for in the package once the contents are read.
+        const QString name = lastPathComponent(text("BackgroundImageName"));
+        m_backgroundImagePath = ASPackageWriter::isValidEntryName(name) ? name : QString();
+    }
+    if (has("BackgroundColor")) {
+        const QColor color = Archiver::unarchiveColor(data("BackgroundColor"));
+        if (color.isValid())
+            m_backgroundColor = color;
+    }
+    if (has("DrawBackgroundColor"))
+        m_drawBackgroundColor = flagValue(text("DrawBackgroundColor"));
+    if (has("PrintBackgroundColor"))
+        m_printBackgroundColor = flagValue(text("PrintBackgroundColor"));
+    if (has("HasBackgroundPlaceholder"))
+        m_hasBackgroundPlaceholder = flagValue(text("HasBackgroundPlaceholder"));
+    if (has("BackgroundPlaceholderLabel"))
+        m_placeholderLabel = text("BackgroundPlaceholderLabel");
+    if (has("BackgroundPlaceholderLabelPosition"))
+        m_placeholderLabelPosition = intValue(text("BackgroundPlaceholderLabelPosition"));
+    if (has("BackgroundPlaceholderLabelIsVertical"))
+        m_placeholderLabelIsVertical = flagValue(text("BackgroundPlaceholderLabelIsVertical"));
+    if (has("BackgroundPlaceholderColor"))
+        m_placeholderColor = Archiver::unarchiveColor(data("BackgroundPlaceholderColor"));
+    if (has("BackgroundPlaceholderPatternIndex"))
+        m_placeholderPatternIndex = intValue(text("BackgroundPlaceholderPatternIndex"));
+    if (has("BackgroundPlaceholderLabelColor"))
+        m_placeholderLabelColor = Archiver::unarchiveColor(data("BackgroundPlaceholderLabelColor"));
+}
+
+QString ASDocument::extractEmbeddedBackgroundImageWithData(const QByteArray &data)
+{
+    // Older pages carried the background inside their contents. It goes to a file of its own in the
+    // application's private temporary folder, and the next save stores it in the package.
+    if (data.isEmpty() || ASTemporaryFilesPath.isEmpty())
+        return QString();
+    const QString folder = QDir::cleanPath(ASTemporaryFilesPath);
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+        const double seconds = double(QDateTime::currentMSecsSinceEpoch()) / 1000.0 - 978307200.0 + attempt * 0.000001;
+        const QString path = folder + QLatin1Char('/') + QString::asprintf("%f", seconds);
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            continue;
+        if (file.write(data) != data.size() || !file.flush()) {
+            file.close();
+            QFile::remove(path);
+            return QString();
+        }
+        file.close();
+        updateChangeCount(ChangeDone);
+        RunLoop::perform(this, [this] { saveDocument(nullptr); });
+        return path;
+    }
+    return QString();
+}
+
+QByteArray ASDocument::archivedPrintInfo() const
+{
+    // The print settings come with printing; until then the page stores an empty record.
+    return Archiver::archive(QVariantMap());
+}
+
+void ASDocument::ourSetPrintInfo(const QByteArray &)
+{
+}
+
+QImage ASDocument::previewImageFromGraphics()
+{
+    // The page as output draws it: the background colour when the page draws one, then the layers back
+    // to front and in each layer the graphics back to front. The canvas's own picture replaces this
+    // once the page views exist.
+    const QSizeF size = editableDocumentSize();
+    if (!(size.width() >= 1 && size.height() >= 1 && size.width() <= kMaxPreviewSide && size.height() <= kMaxPreviewSide))
+        return QImage();
+    QImage image(QSize(qCeil(size.width()), qCeil(size.height())), QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull())
+        return QImage();
+    image.fill(m_drawBackgroundColor && m_backgroundColor.isValid() ? m_backgroundColor : QColor(Qt::white));
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    if (!m_graphics.isEmpty()) {
+        const Layers &layers = m_graphics.first();
+        for (qsizetype layer = 0; layer < layers.size(); ++layer) {
+            // With the back layer selected every layer is shown, as the page view shows them.
+            if (m_selectedLayerIndex != 0 && !m_layerVisibilityArray.value(layer, true))
+                continue;
+            const GraphicList &graphics = layers.at(layer);
+            for (qsizetype i = graphics.size() - 1; i >= 0; --i)
+                if (graphics.at(i))
+                    graphics.at(i)->drawInView(&painter, nullptr, false);
+        }
+    }
+    painter.end();
+    return image;
+}
+
+QImage ASDocument::scaledThumbnail(const QImage &preview, const QSize &bound) const
+{
+    if (preview.isNull())
+        return QImage();
+    if (preview.width() <= bound.width() && preview.height() <= bound.height())
+        return preview;
+    return preview.scaled(bound, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+}
+
+void ASDocument::loadNewThumbnailData(const QByteArray &)
+{
+    // The page grid takes the new thumbnail once it exists.
+}
+
+QString ASDocument::selectedPageName() const
+{
+    // The page list names the selected page; without it the metadata carries no title.
+    return QString();
+}
+
+QString ASDocument::textContentOfGraphic(const ASGraphic &graphic) const
+{
+    // Text boxes and shapes (which are text boxes too) hold their text in a storage of their own.
+    const auto *box = dynamic_cast<const ASTextArea *>(&graphic);
+    const TextStorage *text = box ? box->contents() : nullptr;
+    return text ? text->string() : QString();
 }

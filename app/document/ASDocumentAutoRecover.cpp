@@ -1,0 +1,115 @@
+// The auto-recover copy: while a page is open it is written, without previews, into the application's
+// temporary-files folder at the "AutoRecover Save Interval", so an abnormal end loses at most one
+// interval of work. The copy is written beside the previous one and swapped in like any save, and it
+// counts as written only once that has succeeded.
+#include "ASDocument.h"
+
+#include "ASGlobals.h"
+#include "PathUtilities.h"
+#include "UserDefaults.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTimer>
+
+#include <limits>
+
+namespace {
+const QString kIntervalKey = QStringLiteral("AutoRecover Save Interval");
+
+// The copy may only ever be written or removed inside the temporary-files folder.
+bool isInsideTemporaryFiles(const QString &path)
+{
+    return !path.isEmpty() && !ASTemporaryFilesPath.isEmpty() && isPathInside(path, ASTemporaryFilesPath);
+}
+
+void removeEntry(const QString &path)
+{
+    const QFileInfo info(path);
+    if (info.isDir() && !info.isSymLink())
+        QDir(path).removeRecursively();
+    else if (info.exists() || info.isSymLink())
+        QFile::remove(path);
+}
+} // namespace
+
+void ASDocument::createTempFileTimer()
+{
+    killTempFileTimer();
+    const qint64 minutes = UserDefaults::standardUserDefaults().integerForKey(kIntervalKey);
+    if (minutes <= 0)
+        return;
+    const qint64 milliseconds = qMin<qint64>(minutes * 60 * 1000, std::numeric_limits<int>::max());
+    m_saveTempFileTimer = new QTimer(this);
+    m_saveTempFileTimer->setInterval(int(milliseconds));
+    connect(m_saveTempFileTimer, &QTimer::timeout, this, &ASDocument::saveTemporaryFileIfDirty);
+    m_saveTempFileTimer->start();
+}
+
+void ASDocument::killTempFileTimer()
+{
+    if (!m_saveTempFileTimer)
+        return;
+    m_saveTempFileTimer->stop();
+    m_saveTempFileTimer->disconnect(this);
+    // The tick may be what stops it; the timer goes once control is back in the event loop.
+    m_saveTempFileTimer->deleteLater();
+    m_saveTempFileTimer = nullptr;
+}
+
+bool ASDocument::writeTemporaryCopy()
+{
+    if (!isInsideTemporaryFiles(m_temporaryFilePath)) {
+        qWarning("The auto-recover copy \"%s\" is not inside the temporary-files folder; it is not written.",
+                 qPrintable(m_temporaryFilePath));
+        return false;
+    }
+    const bool previews = m_createFilePreview;
+    m_createFilePreview = false;
+    QString error;
+    const bool written = writeSafelyToFile(m_temporaryFilePath, documentTypeStringForExtension(pathExtension(m_temporaryFilePath)), &error);
+    m_createFilePreview = previews;
+    if (!written)
+        qWarning("The auto-recover copy could not be written: %s", qPrintable(error));
+    return written;
+}
+
+void ASDocument::saveTemporaryFileIfDirty()
+{
+    if (!m_temporaryFilePath.isEmpty() && isDocumentEdited() && m_temporaryFileIsDirty) {
+        // A copy that could not be written is not taken as written: the next tick tries again.
+        if (!writeTemporaryCopy())
+            return;
+        m_temporaryFileIsDirty = false;
+    }
+    m_temporaryFileExists = true;
+}
+
+void ASDocument::forceSaveTemporaryFile()
+{
+    if (!m_saveTempFileTimer)
+        return;
+    if (!m_temporaryFilePath.isEmpty()) {
+        if (!writeTemporaryCopy())
+            return;
+        m_temporaryFileIsDirty = false;
+    }
+    m_temporaryFileExists = true;
+}
+
+void ASDocument::deleteTemporaryFile()
+{
+    if (m_temporaryFilePath.isEmpty())
+        return;
+    if (!isInsideTemporaryFiles(m_temporaryFilePath)) {
+        qWarning("The auto-recover copy \"%s\" is not inside the temporary-files folder; it is left alone.",
+                 qPrintable(m_temporaryFilePath));
+        return;
+    }
+    // Half-written copies beside it go first, so nothing is left to be taken for an interrupted save.
+    for (const QString &sibling : interruptedSaveSiblings(m_temporaryFilePath))
+        removeEntry(sibling);
+    removeEntry(m_temporaryFilePath);
+    m_temporaryFileExists = false;
+}
