@@ -87,12 +87,15 @@ void ASModifiedShape::loadPropertyListRepresentation(const QVariantMap &dictiona
     auto found = dictionary.constFind(Key::AlternateShape);
     if (found != dictionary.cend())
         setAlternateShape(intValue(*found));
+    // The modifiers are read at full precision, unlike the other stored numbers: a wedge's angles
+    // (up to 450 with six decimals) have more digits than single precision holds, and reading them
+    // that way would change the shape's numbers each time a page is reopened and saved.
     found = dictionary.constFind(Key::ShapeModifier1);
     if (found != dictionary.cend())
-        setModifier1(double(floatValue(*found)));
+        setModifier1(doubleValue(*found));
     found = dictionary.constFind(Key::ShapeModifier2);
     if (found != dictionary.cend())
-        setModifier2(double(floatValue(*found)));
+        setModifier2(doubleValue(*found));
 }
 
 QPointF ASModifiedShape::pointOnCircle(const QPointF &centre, double radius, double degrees)
