@@ -77,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
                       GeometryCase{"RadialCentre", 3, 0, 0.5, QRectF(0, 0, 100, 50), {50, 0}, {50, 25}}),
     [](const ::testing::TestParamInfo<GeometryCase> &info) { return std::string(info.param.name); });
 
-TEST(GradientGeometry, RadialRadiusGrowsTowardsEitherEnd)
+TEST(GradientRadius, GrowsTowardsEitherEnd)
 {
     const QRectF rect(0, 0, 100, 50);
     const struct {

@@ -1,8 +1,9 @@
 #pragma once
 // Pieces shared by the drawing, knob and gradient tests: a graphic with a plain outline (rectangle,
-// star, upward triangle) built the way shapes build theirs, a stand-in for "drawing into a view",
-// and helpers that render into a picture and read it back.
+// star, upward triangle) built the way shapes build theirs, a canvas to draw into, and helpers that
+// render into a picture and read it back.
 #include "ASGraphic.h"
+#include "ASGraphicView.h"
 #include "AlbumoraResources.h"
 #include "FontSubstitutions.h"
 
@@ -13,7 +14,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstddef>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -91,15 +91,21 @@ private:
     Kind m_kind;
 };
 
-// The drawing only asks whether it draws into a view (the canvas) or for output; no view object is
-// ever reached through this pointer.
-inline ASGraphicView *canvasView()
+// The canvas of the running drawing test: drawing into it is drawing on screen, drawing with no view
+// is drawing for output.
+inline ASGraphicView *&currentCanvas()
 {
-    alignas(std::max_align_t) static char token;
-    return reinterpret_cast<ASGraphicView *>(&token);
+    static ASGraphicView *canvas = nullptr;
+    return canvas;
 }
 
-// Named images and the page fonts the drawing looks up.
+inline ASGraphicView *canvasView()
+{
+    EXPECT_NE(currentCanvas(), nullptr) << "only inside a DrawingTest";
+    return currentCanvas();
+}
+
+// Named images, the page fonts the drawing looks up, and a canvas to draw into.
 class DrawingTest : public ::testing::Test
 {
 protected:
@@ -107,7 +113,17 @@ protected:
     {
         initAlbumoraResources();
         installFontSubstitutions();
+        m_canvas = std::make_unique<ASGraphicView>();
+        currentCanvas() = m_canvas.get();
     }
+    void TearDown() override
+    {
+        currentCanvas() = nullptr;
+        m_canvas.reset();
+    }
+
+private:
+    std::unique_ptr<ASGraphicView> m_canvas;
 };
 
 inline QImage blankPicture(int width = 200, int height = 200)
