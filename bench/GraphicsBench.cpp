@@ -1,11 +1,18 @@
-// Drawing and hit-testing graphics: a page of 500 mixed outlines (rectangles, stars, triangles) with
-// colour, linear and radial gradient fills, strokes, some of them turned and a third of them shadowed,
-// drawn at zoom 1 into an 864-point page; and finding the graphic under the mouse among 10,000.
-//
-// The outlines are built here the way shapes build theirs (inside the bounds inset by half the stroke,
-// carrying the stroke width), so the figures measure the common drawing and hit-testing, not any one
-// shape class. The page is laid out deterministically, the same on every run.
-#include "ASGraphic.h"
+// Drawing and hit-testing graphics: a page of 500 mixed plain shapes (rectangles, ovals, stars,
+// triangles, diamonds, clouds, speech bubbles, semicircles, flow documents) with colour, linear and
+// radial gradient fills and strokes, a quarter of them turned and, in the second run, a third of them
+// shadowed, drawn at zoom 1 into an 864-point page; and finding the graphic under the mouse among
+// 10,000. The page is laid out deterministically, the same on every run.
+#include "ASCircle.h"
+#include "ASCloud.h"
+#include "ASDiamond.h"
+#include "ASFlowDocument.h"
+#include "ASRectangle.h"
+#include "ASRightTriangle.h"
+#include "ASSemiCircle.h"
+#include "ASSpeechBubble.h"
+#include "ASStar.h"
+#include "ASTriangle.h"
 #include "AlbumoraResources.h"
 
 #include <QGuiApplication>
@@ -16,7 +23,6 @@
 
 #include <cmath>
 #include <memory>
-#include <numbers>
 #include <vector>
 
 namespace {
@@ -36,57 +42,33 @@ private:
     quint32 m_state = 20240229u;
 };
 
-class BenchShape : public ASGraphic
+// The plain shapes, in turn.
+GraphicPtr makeShape(quint32 which)
 {
-public:
-    enum class Kind { Rectangle, Star, Triangle };
-    explicit BenchShape(Kind kind) : m_kind(kind) {}
-
-    QString className() const override { return QStringLiteral("BenchShape"); }
-    BezierPath shapeBezierPath() const override { return bezierPathForStrokeWidth(drawsStroke() ? strokeLineWidth() : 0.0); }
-    BezierPath bezierPath() const override { return shapeBezierPath(); }
-    BezierPath bezierPathForStrokeWidth(double width) const override
-    {
-        const QRectF r = bounds().adjusted(width / 2, width / 2, -width / 2, -width / 2);
-        BezierPath path;
-        switch (m_kind) {
-        case Kind::Rectangle:
-            path.appendRect(r);
-            break;
-        case Kind::Star: {
-            QList<QPointF> points;
-            for (const double a : {-18.0, -162.0, 54.0, -90.0, 126.0}) {
-                const double t = a * std::numbers::pi / 180.0;
-                points << QPointF(r.center().x() + r.width() / 2 * std::cos(t), r.center().y() + r.height() / 2 * std::sin(t));
-            }
-            path.appendPolygon(points);
-            break;
-        }
-        case Kind::Triangle:
-            path.appendPolygon({r.bottomLeft(), QPointF(r.center().x(), r.top()), r.bottomRight()});
-            break;
-        }
-        path.setLineWidth(strokeLineWidth());
-        return path;
+    switch (which % 10) {
+    case 0: return std::make_shared<ASRectangle>();
+    case 1: return std::make_shared<ASCircle>();
+    case 2: return std::make_shared<ASStar>();
+    case 3: return std::make_shared<ASTriangle>();
+    case 4: return std::make_shared<ASRightTriangle>();
+    case 5: return std::make_shared<ASDiamond>();
+    case 6: return std::make_shared<ASCloud>();
+    case 7: return std::make_shared<ASSpeechBubble>();
+    case 8: return std::make_shared<ASSemiCircle>();
+    default: return std::make_shared<ASFlowDocument>();
     }
-
-protected:
-    GraphicPtr newGraphicOfSameClass() const override { return std::make_shared<BenchShape>(m_kind); }
-
-private:
-    Kind m_kind;
-};
+}
 
 constexpr double PageSide = 864.0;
 
 // Graphics front to back, as a layer holds them. Every third one is shadowed when shadows are asked for.
-std::vector<std::shared_ptr<BenchShape>> makePage(int count, double pageSide, bool shadows, double maxSide = 160.0)
+std::vector<GraphicPtr> makePage(int count, double pageSide, bool shadows, double maxSide = 160.0)
 {
     Numbers n;
-    std::vector<std::shared_ptr<BenchShape>> page;
+    std::vector<GraphicPtr> page;
     page.reserve(size_t(count));
     for (int i = 0; i < count; ++i) {
-        auto g = std::make_shared<BenchShape>(BenchShape::Kind(n.next() % 3));
+        GraphicPtr g = makeShape(n.next());
         const double w = n.real(20, maxSide), h = n.real(20, maxSide);
         g->setBounds(QRectF(n.real(0, pageSide - w), n.real(0, pageSide - h), w, h));
         g->setFillColor(QColor::fromRgb(n.next() % 256, n.next() % 256, n.next() % 256));
@@ -132,7 +114,7 @@ BENCHMARK(BM_DrawPage500Shapes)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DrawPage500ShapesWithShadows)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // What the canvas does for a mouse press: the frontmost graphic whose hit test answers yes.
-const ASGraphic *graphicUnderPoint(const std::vector<std::shared_ptr<BenchShape>> &page, const QPointF &point,
+const ASGraphic *graphicUnderPoint(const std::vector<GraphicPtr> &page, const QPointF &point,
                                    const ASGraphic *selected)
 {
     for (const auto &g : page)
@@ -165,7 +147,7 @@ BENCHMARK(BM_HitTest10000Graphics)->Unit(benchmark::kMicrosecond)->UseRealTime()
 
 void BM_KnobUnderPoint(benchmark::State &state)
 {
-    auto g = std::make_shared<BenchShape>(BenchShape::Kind::Rectangle);
+    auto g = std::make_shared<ASRectangle>();
     g->setBounds(QRectF(100, 100, 300, 200));
     g->setRotation(30);
     const QPointF miss(250, 200);
