@@ -306,7 +306,7 @@ private:
     // Reads a page package into this document (the package format).
     bool readPackage(const QString &path, const QString &typeName, QString *error);
     // Writes the package's entries into the new folder, in the stored order.
-    bool writePackageEntries(ASPackageWriter &writer, const QString &typeName);
+    bool writePackageEntries(ASPackageWriter &writer);
     // Writes the auto-recover copy without previews; answers whether it was written.
     bool writeTemporaryCopy();
     // Folders whose files a save takes over instead of copying again: the page's own package and its

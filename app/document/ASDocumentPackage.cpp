@@ -150,7 +150,7 @@ bool ASDocument::writeToFile(const QString &path, const QString &typeName, QStri
         return failWith(writer.errorString());
 
     prepareWindowForPackageWrite();
-    const bool written = writePackageEntries(writer, typeName);
+    const bool written = writePackageEntries(writer);
     restoreWindowAfterPackageWrite();
 
     if (!written) {
@@ -178,9 +178,8 @@ bool ASDocument::writeSafelyToFile(const QString &path, const QString &typeName,
     return ok;
 }
 
-bool ASDocument::writePackageEntries(ASPackageWriter &writer, const QString &typeName)
+bool ASDocument::writePackageEntries(ASPackageWriter &writer)
 {
-    Q_UNUSED(typeName);
     // Image files first: they may change the names the graphics and the background hold, and the
     // contents must carry the new names.
     moveImageFilesIntoDocumentPackage(writer);

@@ -8,6 +8,8 @@
 
 #include <QTimer>
 
+#include <limits>
+
 namespace {
 
 const QString kInterval = QStringLiteral("AutoRecover Save Interval");
