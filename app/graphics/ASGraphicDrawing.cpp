@@ -264,9 +264,13 @@ void ASGraphic::drawPlaceholderText(QPainter *painter)
 {
     if (!painter || !isPlaceholder() || !drawsPlaceholderText())
         return;
-    const QString text = placeholderLabel().isNull() ? DefaultPlaceholderLabel : placeholderLabel();
+    QString text = placeholderLabel().isNull() ? DefaultPlaceholderLabel : placeholderLabel();
     if (text.isEmpty())
         return;
+    // Line breaks typed into the label start new lines, as they do in any drawn text.
+    text.replace(QLatin1String("\r\n"), QString(QChar::LineSeparator));
+    text.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    text.replace(QLatin1Char('\r'), QChar::LineSeparator);
 
     const qint64 position = placeholderLabelPosition();
     double alignment = 0.5;  // centred: 0, 1, 2 and anything else

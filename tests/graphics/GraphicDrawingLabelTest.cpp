@@ -166,3 +166,16 @@ TEST_F(PlaceholderLabel, TurnsWithTheGraphic)
     EXPECT_GT(ink.height(), 2 * ink.width());
     EXPECT_NEAR(ink.center().y(), 120, 1.5);
 }
+
+TEST_F(PlaceholderLabel, LineBreaksStartNewLines)
+{
+    const QRectF bounds(20, 20, 200, 100);
+    auto one = labelled(bounds, QStringLiteral("HI HO"), 0);
+    auto two = labelled(bounds, QStringLiteral("HI\nHO"), 0);
+    const QRectF single = inkBox(*one);
+    const QRectF broken = inkBox(*two);
+    EXPECT_LT(single.height(), 16);
+    EXPECT_GT(broken.height(), 1.5 * 16);
+    EXPECT_LT(broken.width(), 0.5 * single.width() + 2);
+    EXPECT_NEAR(broken.center().y(), 70, 4);  // both lines centred together
+}
