@@ -115,7 +115,7 @@ AttributedString letter()
           {QStringLiteral("ParagraphStyle"), paragraph}}},
         {5, 12,
          {{QStringLiteral("Font"), font("DejaVu Sans", 14, QFont::Bold)},
-          {QStringLiteral("MRGFieldAttributeName"),
+          {QStringLiteral("ASMergeField"),
            QVariantMap{{QStringLiteral("Field"), QStringLiteral("First Name")}, {QStringLiteral("Type"), qint64(1)}}},
           {QStringLiteral("Underline"), qint64(1)},
           {QStringLiteral("BackgroundColor"), QColor::fromRgbF(0.9f, 0.9f, 0.9f, 0.5f)}}},
