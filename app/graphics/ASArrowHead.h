@@ -1,8 +1,8 @@
 #pragma once
 // The notched arrow head: a tip, two barbs and a notch point on the axis, pointing up, left, down or
 // right by its angle (0, 90, 180, 270). modifier1 is how deep the notch reaches into the head, as a
-// fraction of the head's length. Knob 9 sits on the axis at the notch depth measured from the tip's
-// opposite edge.
+// fraction of the head's length. Knob 9 sits on the axis, modifier1 × the head's length in from the
+// edge opposite the tip.
 //
 // The angle is a plain setting like a triangle's: no undo, no change notification, and the flips
 // turn it instead of mirroring the graphic. Any other angle beeps each time the outline is built and
