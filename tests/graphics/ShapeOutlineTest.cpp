@@ -115,9 +115,9 @@ TEST(ShapeOutline, InsetRectangleTurnedInsideOutIsUsedAsItIs)
     // A stroke wider than the shape: the inset rectangle has negative size and is not normalised,
     // so the outline's corners come out in mirrored order instead of being silently corrected.
     ASRectangle rectangle;
-    rectangle.setBounds(QRectF(0, 0, 4, 4));
-    const BezierPath path = rectangle.bezierPathForStrokeWidth(10);
-    EXPECT_EQ(cornerPoints(path), (QList<QPointF>{{5, 5}, {-1, 5}, {-1, -1}, {5, -1}}));
+    rectangle.setBounds(QRectF(0, 0, 10, 10));
+    const BezierPath path = rectangle.bezierPathForStrokeWidth(14);
+    EXPECT_EQ(cornerPoints(path), (QList<QPointF>{{7, 7}, {3, 7}, {3, 3}, {7, 3}}));
 }
 
 // Points inside the bounds that each outline must or must not enclose (no stroke, Bounds).
