@@ -199,6 +199,13 @@ void ASTextArea::setContents(const QString &text)
     didChange();
 }
 
+QVariant ASTextArea::coerceValueForContents(const QVariant &value)
+{
+    if (value.metaType().id() == QMetaType::QString || value.metaType() == QMetaType::fromType<AttributedString>())
+        return value;
+    return QVariant::fromValue(AttributedString(value.toString()));
+}
+
 AttributedString ASTextArea::attributedContents() const
 {
     return m_contents ? m_contents->attributedString() : AttributedString();

@@ -27,6 +27,7 @@
 #include <QPointer>
 #include <QSizeF>
 #include <QString>
+#include <QTransform>
 #include <QVariant>
 #include <QVariantList>
 #include <QVariantMap>
@@ -96,6 +97,8 @@ public:
     // replaces; an attributed string brings its own.
     void setContents(const AttributedString &text);
     void setContents(const QString &text);
+    // Scripting: a string is taken as it is, styled text too; anything else as its text form.
+    static QVariant coerceValueForContents(const QVariant &value);
     // The own text as a value (empty when there is none).
     AttributedString attributedContents() const;
 
@@ -290,6 +293,8 @@ private:
     static void releaseSharedTextEditor();
     QString tabLabel() const;
     AttributedString tabLabelText() const;
+    // Turn and mirrors of the box about its centre; nothing when it has neither.
+    std::optional<QTransform> boxTransform() const;
     void drawOutline(QPainter *painter, ASGraphicView *view, bool isSelected, BezierPath outline);
     void drawText(QPainter *painter, ASGraphicView *view);
     double blockAlignedX(LayoutManager *manager, TextContainer *container, TextStorage *text) const;

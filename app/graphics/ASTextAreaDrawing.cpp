@@ -102,11 +102,27 @@ void ASTextArea::drawInView(QPainter *painter, ASGraphicView *view, bool isSelec
 {
     if (!painter)
         return;
-    // The base drawing gives a text box its stroke and nothing of its fill.
-    ASGraphic::drawInView(painter, view, isSelected);
-
     const QRectF b = bounds();
     const double turn = rotation() + groupRotation();
+    const std::optional<QTransform> turned = boxTransform();
+
+    // The background goes under everything else: painted after the base drawing, it would cover the
+    // stroke, which lies inside the bounds.
+    if (m_drawsBackgroundColor) {
+        painter->save();
+        if (turned)
+            painter->setWorldTransform(*turned, true);
+        QPainter *shadowed = startShadow(painter, b.adjusted(-1, -1, 1, 1));
+        if (shadowType() == 0)
+            shadowed->fillRect(b, m_backgroundColor);
+        else
+            BezierPath::rect(b).fill(shadowed, m_backgroundColor);
+        stopShadow();
+        painter->restore();
+    }
+
+    // The base drawing gives a text box its stroke and nothing of its fill.
+    ASGraphic::drawInView(painter, view, isSelected);
     const bool linked = isLinked();
     const bool unaligned = linked || !isAxisAligned(turn);
     bool edited = false;
@@ -128,26 +144,8 @@ void ASTextArea::drawInView(QPainter *painter, ASGraphicView *view, bool isSelec
     if ((unaligned || m_isCurved) && edited)
         frameRect(painter, b.adjusted(-1, -1, 1, 1), editFrameColor);
 
-    if (turn != 0.0 || flippedHorizontally() || flippedVertically()) {
-        // Rotated first, then mirrored; with exactly one mirror the turn runs the other way, so the
-        // mirrored box is still turned by the angle the user set.
-        const bool oneFlip = flippedHorizontally() != flippedVertically();
-        const QPointF c = b.center();
-        QTransform transform = QTransform::fromTranslate(-c.x(), -c.y());
-        transform *= QTransform().rotate(oneFlip ? -turn : turn);
-        transform *= QTransform::fromScale(flippedHorizontally() ? -1.0 : 1.0, flippedVertically() ? -1.0 : 1.0);
-        transform *= QTransform::fromTranslate(c.x(), c.y());
-        painter->setWorldTransform(transform, true);
-    }
-
-    if (m_drawsBackgroundColor) {
-        QPainter *shadowed = startShadow(painter, b.adjusted(-1, -1, 1, 1));
-        if (shadowType() == 0)
-            shadowed->fillRect(b, m_backgroundColor);
-        else
-            BezierPath::rect(b).fill(shadowed, m_backgroundColor);
-        stopShadow();
-    }
+    if (turned)
+        painter->setWorldTransform(*turned, true);
 
     BezierPath outline = BezierPath::rect(b);
     outline.setLineWidth(0);  // the thinnest line the device draws
@@ -166,6 +164,22 @@ void ASTextArea::drawInView(QPainter *painter, ASGraphicView *view, bool isSelec
 
     if (view && linked && !edited)
         drawMultitextBadge(painter);
+}
+
+std::optional<QTransform> ASTextArea::boxTransform() const
+{
+    const double turn = rotation() + groupRotation();
+    if (turn == 0.0 && !flippedHorizontally() && !flippedVertically())
+        return std::nullopt;
+    // Rotated first, then mirrored; with exactly one mirror the turn runs the other way, so the
+    // mirrored box is still turned by the angle the user set.
+    const bool oneFlip = flippedHorizontally() != flippedVertically();
+    const QPointF c = bounds().center();
+    QTransform transform = QTransform::fromTranslate(-c.x(), -c.y());
+    transform *= QTransform().rotate(oneFlip ? -turn : turn);
+    transform *= QTransform::fromScale(flippedHorizontally() ? -1.0 : 1.0, flippedVertically() ? -1.0 : 1.0);
+    transform *= QTransform::fromTranslate(c.x(), c.y());
+    return transform;
 }
 
 void ASTextArea::drawOutline(QPainter *painter, ASGraphicView *view, bool isSelected, BezierPath outline)

@@ -321,7 +321,7 @@ TEST(TextAreaDrawing, TypeTabIsDrawnForASelectedAddressBoxOnScreenOnly)
     }
 }
 
-TEST(TextAreaDrawing, BackgroundIsPaintedWhenAsked)
+TEST(TextAreaDrawing, BackgroundIsPaintedWhenAskedUnderTheStroke)
 {
     ASTextArea box;
     box.setBounds(Box);
@@ -329,6 +329,14 @@ TEST(TextAreaDrawing, BackgroundIsPaintedWhenAsked)
     EXPECT_EQ(render(box).pixelColor(100, 70), QColor(Qt::white));
     box.setDrawsBackgroundColor(true);
     EXPECT_EQ(render(box).pixelColor(100, 70), QColor(255, 0, 0));
+
+    // A stroke lies inside the bounds, so the background must go under it, not over it.
+    box.setStrokeColor(QColor(0, 0, 255));
+    box.setStrokeLineWidth(4);
+    box.setDrawsStroke(true);
+    const QImage stroked = render(box);
+    EXPECT_EQ(stroked.pixelColor(int(Box.left()) + 2, 70), QColor(0, 0, 255));
+    EXPECT_EQ(stroked.pixelColor(100, 70), QColor(255, 0, 0));
 }
 
 TEST(TextAreaDrawing, MergeFieldsAreShadedGreyWithoutChangingTheText)
