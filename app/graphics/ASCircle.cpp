@@ -22,13 +22,12 @@ BezierPath ASCircle::bezierPathForStrokeWidth(double strokeWidth) const
 
 QRectF ASCircle::rotatedBounds() const
 {
-    const double turn = rotation() + groupRotation();
     if (rotation() == 0.0 && groupRotation() == 0.0)
         return bounds();
     const QPointF c = bounds().center();
     QTransform about;
     about.translate(c.x(), c.y());
-    about.rotate(turn);
+    about.rotate(rotation() + groupRotation());
     about.translate(-c.x(), -c.y());
     // Bounds of the turned curves, not of their control points: the control polygon of an oval
     // reaches past the oval itself.
