@@ -25,8 +25,8 @@ class ASPackageWriter;
 class PlistDictionary;
 class QTimer;
 class QWidget;
-class QTextDocument;
-class QTextLayout;
+class LayoutManager;
+class TextStorage;
 
 class ASDocument : public Document
 {
@@ -120,9 +120,9 @@ public:
     void createMultitextStorage() {}
     void setupMultitextStorage() {}
     void deleteMultitextStorage() {}
-    void setMultitextStorage(QTextDocument *) {}
-    QTextDocument *multitextStorage() const { return m_multitextStorage; }
-    QTextLayout *multitextLayoutManager() const { return nullptr; }
+    void setMultitextStorage(TextStorage *) {}
+    TextStorage *multitextStorage() const { return m_multitextStorage; }
+    LayoutManager *multitextLayoutManager() const { return nullptr; }
     void createMultitextContainersForArray(const QList<QObject *> &) {}
     void removePagesAfterContainerIndex(int) {}
     void multitextAddPage() {}
@@ -270,7 +270,7 @@ private:
     QColor m_placeholderColor;
     qint64 m_placeholderPatternIndex = 0;
     QColor m_placeholderLabelColor;
-    QTextDocument *m_multitextStorage = nullptr;  // never assigned
+    TextStorage *m_multitextStorage = nullptr;  // never assigned
     QList<int> m_parentPages;                     // never filled
     QObject *m_printRenderingView = nullptr;      // not owned
     GraphicsTree m_graphics;

@@ -148,9 +148,8 @@ TextStorage *ASTextArea::contents() const
 
 TextStorage *ASTextArea::multitextStorage() const
 {
-    // The page document keeps no shared storage of a linked flow yet: its flow hooks answer nothing,
-    // so a linked box has no text, measures as empty and draws no text.
-    return nullptr;
+    // A linked flow's text lives in its page document; a box on no page has none.
+    return document() ? document()->multitextStorage() : nullptr;
 }
 
 LayoutManager *ASTextArea::multitextLayoutManager() const
