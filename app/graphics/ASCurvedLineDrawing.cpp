@@ -291,5 +291,6 @@ QImage ASCurvedLine::copyToImageWithScale(double scale, double alphaScaleFactor,
     else
         image = ASLine::copyToImageWithScale(scale, alphaScaleFactor, flipVertically, isTextBox);
     m_includeModifierRectsInBounds = true;
+    // A QImage carries no flipped flag: its rows already run top to bottom, the way the page does.
     return image;
 }
