@@ -138,6 +138,10 @@ bool ASGraphic::hitTest(const QPointF &point, bool isSelected) const
     if (rotation() != 0.0 || groupRotation() != 0.0)
         return rotatedPathFromRect(bounds()).containsPoint(point);
 
+    // The outline lies inside the bounds (mirrored about their rounded centre at most half a point
+    // off), so a point well outside them misses without building the outline at all.
+    if (!bounds().adjusted(-1.0, -1.0, 1.0, 1.0).contains(point))
+        return false;
     const BezierPath path = shapeBezierPath();
     if (path.isEmpty())
         return rectContains(bounds(), point);
