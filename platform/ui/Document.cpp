@@ -38,11 +38,38 @@ bool pathExists(const QString &path)
     const QFileInfo info(path);
     return info.exists() || info.isSymLink();
 }
+
+Document::SwapFaultInjector &swapFaultInjector()
+{
+    static Document::SwapFaultInjector injector;
+    return injector;
+}
+
+bool stepAllowed(Document::SwapStep step)
+{
+    const Document::SwapFaultInjector &injector = swapFaultInjector();
+    return !injector || injector(step);
+}
+
+bool renameStep(Document::SwapStep step, const QString &from, const QString &to)
+{
+    return stepAllowed(step) && QFile::rename(from, to);
+}
+
+bool removeStep(Document::SwapStep step, const QString &path)
+{
+    return stepAllowed(step) && removePath(path);
+}
 } // namespace
 
 void Document::setSavePathPresenter(SavePathPresenter presenter)
 {
     savePathPresenter() = std::move(presenter);
+}
+
+void Document::setSwapFaultInjectorForTesting(SwapFaultInjector injector)
+{
+    swapFaultInjector() = std::move(injector);
 }
 
 Document::Document(QObject *parent)
@@ -182,42 +209,74 @@ bool Document::writeToFile(const QString &, const QString &, QString *error)
     return false;
 }
 
+bool Document::putBackStrandedCopy(QString *error)
+{
+    if (m_strandedCopy.isEmpty())
+        return true;
+    // Gone (opening the page put it back) or no longer needed (something is at its path again):
+    // nothing is left to do.
+    if (!pathExists(m_strandedCopy) || pathExists(m_strandedCopyPath)) {
+        m_strandedCopy.clear();
+        m_strandedCopyPath.clear();
+        return true;
+    }
+    if (!renameStep(SwapStep::PutOldBack, m_strandedCopy, m_strandedCopyPath)) {
+        if (error)
+            *error = QStringLiteral("The previous copy, at \"%1\", could not be put back in place.").arg(m_strandedCopy);
+        return false;
+    }
+    m_strandedCopy.clear();
+    m_strandedCopyPath.clear();
+    return true;
+}
+
 bool Document::writeSafelyToFile(const QString &path, const QString &typeName, QString *error)
 {
+    auto fail = [error](const QString &message) {
+        if (error)
+            *error = message;
+        return false;
+    };
+    // Writing without it would cost what the new copy takes over from it, and leave a page at its
+    // path that makes the copy beside it look like debris.
+    if (!putBackStrandedCopy(error))
+        return false;
+
     // Write the new copy beside the old one and swap it in, so a failed write leaves the old file.
     const QString fresh = siblingPath(path, QStringLiteral("saving"));
     QString message;
     if (!writeToFile(fresh, typeName, &message)) {
         if (pathExists(fresh))
-            removePath(fresh);
-        if (error)
-            *error = message.isEmpty() ? QStringLiteral("The document could not be written.") : message;
-        return false;
+            removeStep(SwapStep::RemoveNew, fresh);
+        return fail(message.isEmpty() ? QStringLiteral("The document could not be written.") : message);
     }
     if (!pathExists(path)) {
-        if (!QFile::rename(fresh, path)) {
-            removePath(fresh);
-            if (error)
-                *error = QStringLiteral("The document could not be moved into place.");
-            return false;
+        if (!renameStep(SwapStep::MoveNewIntoPlace, fresh, path)) {
+            removeStep(SwapStep::RemoveNew, fresh);
+            return fail(QStringLiteral("The document could not be moved into place."));
         }
         return true;
     }
     const QString old = siblingPath(path, QStringLiteral("old"));
-    if (!QFile::rename(path, old)) {
-        removePath(fresh);
-        if (error)
-            *error = QStringLiteral("The previous copy could not be moved aside.");
-        return false;
+    if (!renameStep(SwapStep::MoveOldAside, path, old)) {
+        removeStep(SwapStep::RemoveNew, fresh);
+        return fail(QStringLiteral("The previous copy could not be moved aside."));
     }
-    if (!QFile::rename(fresh, path)) {
-        QFile::rename(old, path);  // put the previous copy back
-        removePath(fresh);
-        if (error)
-            *error = QStringLiteral("The document could not be moved into place.");
-        return false;
+    if (!renameStep(SwapStep::MoveNewIntoPlace, fresh, path)) {
+        // The previous copy goes back before the new one goes: a removal cut short then leaves debris
+        // beside a whole page, never a partial new copy as the only one there is.
+        const bool putBack = renameStep(SwapStep::PutOldBack, old, path);
+        removeStep(SwapStep::RemoveNew, fresh);
+        if (!putBack) {
+            m_strandedCopy = old;
+            m_strandedCopyPath = path;
+            return fail(QStringLiteral("The document could not be moved into place, and the previous copy is at \"%1\".").arg(old));
+        }
+        return fail(QStringLiteral("The document could not be moved into place."));
     }
-    removePath(old);
+    // The new copy is in place and the save is done: an old copy that cannot be removed is only
+    // debris beside it now, left for the repair of interrupted saves to clear.
+    removeStep(SwapStep::RemoveOld, old);
     return true;
 }
 

@@ -32,6 +32,19 @@ public:
     using SavePathPresenter = std::function<QString(Document *document)>;
     static void setSavePathPresenter(SavePathPresenter presenter);
 
+    // The file-system steps writeSafelyToFile takes once the new copy is written beside the old one.
+    enum class SwapStep {
+        MoveOldAside,      // the previous copy, from its path to a sibling
+        MoveNewIntoPlace,  // the new copy, from its sibling to the path
+        PutOldBack,        // the previous copy, back to its path when the new one could not go there
+        RemoveOld,         // the previous copy, once the new one is in place
+        RemoveNew,         // the new copy, when it was not written whole or could not be put in place
+    };
+    // Asked before every such step; answering false makes the step fail, with nothing on the disk
+    // touched, as a refused rename or removal would. For tests that interrupt a save at each step.
+    using SwapFaultInjector = std::function<bool(SwapStep step)>;
+    static void setSwapFaultInjectorForTesting(SwapFaultInjector injector);
+
     explicit Document(QObject *parent = nullptr);
     ~Document() override;
 
@@ -104,7 +117,13 @@ private:
     bool m_closed = false;
     bool m_lastEdited = false;
     bool m_observesUndoManager = true;
+    // A previous copy a failed save could not put back, and the path it belongs at. It is the only
+    // copy of the file there is, and a subclass takes stored parts of it over into the next copy it
+    // writes, so every save first tries to put it back.
+    QString m_strandedCopy;
+    QString m_strandedCopyPath;
     bool saveWithPresenter(bool alwaysAsk);
+    bool putBackStrandedCopy(QString *error);
     void undoManagerNotified(const Notification &note);
     void reportEditedChange();
 };
