@@ -2,6 +2,7 @@
 
 #include "AttributedString.h"
 #include "PlistDictionary.h"
+#include "VariantKinds.h"
 
 #include <QDateTime>
 #include <QFont>
@@ -133,8 +134,7 @@ private:
 
 bool Writer::writeInteger(const QVariant &value)
 {
-    const int id = value.metaType().id();
-    if (id == QMetaType::ULongLong || id == QMetaType::ULong) {
+    if (VariantKinds::isWideUnsigned(value.metaType().id())) {
         const qulonglong wide = value.toULongLong();
         if (wide > qulonglong(std::numeric_limits<qint64>::max()))
             return fail(QStringLiteral("unsigned integer %1 is beyond the archived integer range").arg(wide));
@@ -263,6 +263,8 @@ bool Writer::writeValue(const QVariant &value, int depth)
         return true;
     }
     const QMetaType type = value.metaType();
+    if (VariantKinds::isInteger(type.id()))
+        return writeInteger(value);
     switch (type.id()) {
     case QMetaType::Nullptr:
         u8(TagNull);
@@ -270,18 +272,6 @@ bool Writer::writeValue(const QVariant &value, int depth)
     case QMetaType::Bool:
         u8(value.toBool() ? TagTrue : TagFalse);
         return true;
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::UChar:
-        return writeInteger(value);
     case QMetaType::Double:
     case QMetaType::Float:
         u8(TagDouble);

@@ -1,5 +1,7 @@
 #include "StringForms.h"
 
+#include "VariantKinds.h"
+
 #include <QVariant>
 
 #include <algorithm>
@@ -396,32 +398,13 @@ bool isString(const QVariant &value) { return value.metaType().id() == QMetaType
 
 bool isNumber(const QVariant &value)
 {
-    switch (value.metaType().id()) {
-    case QMetaType::Bool:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::UChar:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return true;
-    default:
-        return false;
-    }
+    const int id = value.metaType().id();
+    return id == QMetaType::Bool || VariantKinds::isInteger(id) || VariantKinds::isReal(id);
 }
 
-bool isUnsignedWide(const QVariant &value)
-{
-    const int id = value.metaType().id();
-    return id == QMetaType::ULongLong || id == QMetaType::ULong;
-}
+bool isUnsignedWide(const QVariant &value) { return VariantKinds::isWideUnsigned(value.metaType().id()); }
+
+bool isReal(const QVariant &value) { return VariantKinds::isReal(value.metaType().id()); }
 
 }  // namespace
 
@@ -431,8 +414,7 @@ int intValue(const QVariant &value)
         return intValue(value.toString());
     if (!isNumber(value))
         return 0;
-    const int id = value.metaType().id();
-    if (id == QMetaType::Double || id == QMetaType::Float)
+    if (isReal(value))
         return saturate<int>(value.toDouble());
     if (isUnsignedWide(value)) {
         const qulonglong wide = value.toULongLong();
@@ -465,8 +447,7 @@ double doubleValue(const QVariant &value)
         return 0;
     if (isUnsignedWide(value))
         return double(value.toULongLong());
-    const int id = value.metaType().id();
-    if (id == QMetaType::Double || id == QMetaType::Float)
+    if (isReal(value))
         return value.toDouble();
     return double(value.toLongLong());
 }

@@ -4,6 +4,7 @@
 #include "PlistDictionary.h"
 #include "PropertyList.h"
 #include "StringForms.h"
+#include "VariantKinds.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -69,7 +70,22 @@ QString unescapeKey(const QString &escaped)
 // The one stored form of a value (see the header), or false for what a property list cannot hold.
 bool storedForm(const QVariant &value, QVariant *out, int depth)
 {
-    switch (value.metaType().id()) {
+    const int id = value.metaType().id();
+    // Integers of every width are stored as qint64, and as quint64 only past its range, so that a
+    // value reads back the same whatever width the caller happened to hand in.
+    if (VariantKinds::isWideUnsigned(id)) {
+        const qulonglong wide = value.toULongLong();
+        if (wide > qulonglong(std::numeric_limits<qint64>::max()))
+            *out = QVariant::fromValue<quint64>(wide);
+        else
+            *out = QVariant::fromValue<qint64>(qint64(wide));
+        return true;
+    }
+    if (VariantKinds::isInteger(id)) {
+        *out = QVariant::fromValue<qint64>(value.toLongLong());
+        return true;
+    }
+    switch (id) {
     case QMetaType::QString:
     case QMetaType::QByteArray:
     case QMetaType::Bool:
@@ -79,26 +95,6 @@ bool storedForm(const QVariant &value, QVariant *out, int depth)
     case QMetaType::Float:
         *out = double(value.toFloat());
         return true;
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::Long:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::UChar:
-        *out = QVariant::fromValue<qint64>(value.toLongLong());
-        return true;
-    case QMetaType::ULongLong:
-    case QMetaType::ULong: {
-        const qulonglong wide = value.toULongLong();
-        if (wide > qulonglong(std::numeric_limits<qint64>::max()))
-            *out = QVariant::fromValue<quint64>(wide);
-        else
-            *out = QVariant::fromValue<qint64>(qint64(wide));
-        return true;
-    }
     case QMetaType::QDateTime: {
         const QDateTime date = value.toDateTime();
         const int year = date.isValid() ? date.toUTC().date().year() : 0;
@@ -112,7 +108,6 @@ bool storedForm(const QVariant &value, QVariant *out, int depth)
     }
     if (depth >= PropertyList::MaxDepth)
         return false;
-    const int id = value.metaType().id();
     if (id == QMetaType::QVariantList || id == QMetaType::QStringList) {
         const QVariantList list = value.toList();
         QVariantList stored;
@@ -244,26 +239,6 @@ void dropStandardAtExit()
     UserDefaults::resetStandardUserDefaults();
 }
 
-bool isIntegerKind(int id)
-{
-    switch (id) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::UChar:
-        return true;
-    default:
-        return false;
-    }
-}
-
 }  // namespace
 
 const QString UserDefaults::DidChangeNotification = QStringLiteral("UserDefaultsDidChangeNotification");
@@ -370,11 +345,11 @@ QString UserDefaults::stringForKey(const QString &key) const
         return value.toString();
     if (id == QMetaType::Bool)
         return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
-    if (id == QMetaType::ULongLong || id == QMetaType::ULong)
+    if (VariantKinds::isWideUnsigned(id))
         return QString::number(value.toULongLong());
-    if (isIntegerKind(id))
+    if (VariantKinds::isInteger(id))
         return formatInt(value.toLongLong());
-    if (id == QMetaType::Double || id == QMetaType::Float)
+    if (VariantKinds::isReal(id))
         return stringFromDouble(value.toDouble());
     return QString();
 }
@@ -408,9 +383,9 @@ bool UserDefaults::boolForKey(const QString &key) const
         return value.toBool();
     if (id == QMetaType::QString)
         return boolValue(value.toString());
-    if (id == QMetaType::Double || id == QMetaType::Float)
+    if (VariantKinds::isReal(id))
         return value.toDouble() != 0;
-    if (isIntegerKind(id))
+    if (VariantKinds::isInteger(id))
         return value.toULongLong() != 0;
     return false;
 }
