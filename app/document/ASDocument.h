@@ -4,6 +4,7 @@
 // ties it to the main window. Every graphic edit registers its inverse on the undo manager.
 #include "Document.h"
 #include "GraphicPtr.h"
+#include "PdfPicture.h"
 
 #include <QByteArray>
 #include <QColor>
@@ -169,6 +170,40 @@ public:
     QColor placeholderColor() const { return m_placeholderColor; }
     qint64 placeholderPatternIndex() const { return m_placeholderPatternIndex; }
     QColor placeholderLabelColor() const { return m_placeholderLabelColor; }
+    // A PDF background keeps its vector picture for drawing; backgroundImage() then holds it rendered
+    // at one pixel per point.
+    PdfPicture backgroundPdfPicture() const { return m_backgroundPdfPicture; }
+
+    // How the background image fills the page (the stored values of "BackgroundImageScaling").
+    enum BackgroundImageScaling : qint64 {
+        BackgroundCentered = 0,   // centred at the image's own size
+        BackgroundTiled = 1,      // repeated across the page from its top-left corner
+        BackgroundStretched = 2,  // stretched to the page
+        BackgroundFitted = 3,     // scaled proportionally to fit, centred
+    };
+
+    // Undoable background setters. None names its undo step; the settings sheets do. "Redraw" below is
+    // RedrawGraphicViewsNotification with this document as object.
+    void setBackgroundColor(const QColor &color);          // edited; redraws while the colour is drawn
+    void setDrawBackgroundColor(bool on);                  // edited, redraws
+    void setPrintBackgroundColor(bool on);                 // edited
+    void setBackgroundImageScaling(qint64 scaling);        // edited, redraws
+    void setBackgroundImageTransparency(double opacity);   // edited, redraws
+    void setHasBackgroundPlaceholder(bool on);             // only when it changes; not edited
+    void setPlaceholderLabel(const QString &label);        // these three only when they change; edited, redraw
+    void setPlaceholderLabelPosition(qint64 position);
+    void setPlaceholderLabelIsVertical(bool vertical);
+    void setPlaceholderLabelColor(const QColor &color);    // edited, redraws
+    // The placeholder colour becomes the drawn background colour; none turns drawing off over white.
+    void setPlaceholderColor(const QColor &color);
+    // Pattern n > 0 becomes the tiled background image; 0 removes the background image.
+    void setPlaceholderPatternIndex(qint64 index);
+    // Sets the background image from a file (a null path: none). EPS and Photoshop files are turned
+    // into PDF and PNG files in the temporary-files folder when they can be; an image finer than
+    // printing needs for the page is replaced by a downsampled copy there. With updateImage false only
+    // the path changes. A path that is not absolute names a file of the page package (or its
+    // auto-recover copy) and is never read from anywhere else. Does not mark the page edited.
+    void setBackgroundImagePath(const QString &path, bool updateImage);
 
     // The renderer of a print run, not owned.
     QObject *printRenderingView() const { return m_printRenderingView; }
@@ -270,6 +305,7 @@ private:
     QColor m_placeholderColor;
     qint64 m_placeholderPatternIndex = 0;
     QColor m_placeholderLabelColor;
+    PdfPicture m_backgroundPdfPicture;             // set with a PDF background image
     TextStorage *m_multitextStorage = nullptr;  // never assigned
     QList<int> m_parentPages;                     // never filled
     QObject *m_printRenderingView = nullptr;      // not owned
@@ -323,6 +359,15 @@ private:
     void loadBackgroundImageFromDocumentPackage(const QString &packagePath);
     void applyBackgroundContents(const QVariantMap &contents);
     QString extractEmbeddedBackgroundImageWithData(const QByteArray &data);
+    // The background's own parts: the redraw request, the plain stores the placeholder setters undo
+    // through (their other effects undo through the setters they call), and the file readers.
+    void postBackgroundRedraw();
+    void storePlaceholderColor(const QColor &color);
+    void storePlaceholderPatternIndex(qint64 index);
+    // The file a stored background path names: itself when absolute, else the entry of that name in
+    // the page package or its auto-recover copy; empty when there is none.
+    QString resolvedBackgroundFile(const QString &path) const;
+    static void readBackgroundPicture(const QString &file, QImage *image, PdfPicture *pdf);
     QByteArray archivedPrintInfo() const;
     void ourSetPrintInfo(const QByteArray &archived);
     QImage previewImageFromGraphics();

@@ -667,10 +667,12 @@ void ASDocument::loadBackgroundImageFromDocumentPackage(const QString &packagePa
 {
     if (m_backgroundImagePath.isEmpty())
         return;
+    // Found by its name inside this package only; a missing file leaves the page without a picture
+    // and keeps the name for a later save to look for.
     const QString file = packageEntry(packagePath, lastPathComponent(m_backgroundImagePath));
     if (file.isEmpty())
         return;
-    m_backgroundImage = readImage(file);
+    readBackgroundPicture(file, &m_backgroundImage, &m_backgroundPdfPicture);
     m_backgroundImagePath = file;
 }
 
@@ -681,43 +683,49 @@ void ASDocument::applyBackgroundContents(const QVariantMap &contents)
     auto data = [&contents](const char *key) { return contents.value(QLatin1String(key)).toByteArray(); };
 
     if (has("BackgroundImageScaling"))
-        m_backgroundImageScaling = intValue(text("BackgroundImageScaling"));
+        setBackgroundImageScaling(intValue(text("BackgroundImageScaling")));
     if (has("BackgroundImageTransparency"))
-        m_backgroundImageTransparency = floatValue(text("BackgroundImageTransparency"));
+        setBackgroundImageTransparency(floatValue(text("BackgroundImageTransparency")));
     QString embedded;
     if (has("BackgroundImage"))
         embedded = extractEmbeddedBackgroundImageWithData(data("BackgroundImage"));
     if (!embedded.isEmpty()) {
-        m_backgroundImagePath = embedded;
-        m_backgroundImage = readImage(embedded);
+        setBackgroundImagePath(embedded, true);
     } else if (has("BackgroundImageName")) {
-        // Only the name counts: the file is looked for in the package once the contents are read.
+        // Only the name counts: the file is looked for in the package once the contents are read. A
+        // full path stored by an older page is cut to its name too, so the page opens with the file
+        // of its own package rather than a fresh copy that the package does not hold.
         const QString name = lastPathComponent(text("BackgroundImageName"));
-        m_backgroundImagePath = ASPackageWriter::isValidEntryName(name) ? name : QString();
+        if (ASPackageWriter::isValidEntryName(name))
+            setBackgroundImagePath(name, false);
     }
     if (has("BackgroundColor")) {
         const QColor color = Archiver::unarchiveColor(data("BackgroundColor"));
         if (color.isValid())
-            m_backgroundColor = color;
+            setBackgroundColor(color);
     }
     if (has("DrawBackgroundColor"))
-        m_drawBackgroundColor = flagValue(text("DrawBackgroundColor"));
+        setDrawBackgroundColor(flagValue(text("DrawBackgroundColor")));
     if (has("PrintBackgroundColor"))
-        m_printBackgroundColor = flagValue(text("PrintBackgroundColor"));
+        setPrintBackgroundColor(flagValue(text("PrintBackgroundColor")));
     if (has("HasBackgroundPlaceholder"))
-        m_hasBackgroundPlaceholder = flagValue(text("HasBackgroundPlaceholder"));
+        setHasBackgroundPlaceholder(flagValue(text("HasBackgroundPlaceholder")));
     if (has("BackgroundPlaceholderLabel"))
-        m_placeholderLabel = text("BackgroundPlaceholderLabel");
+        setPlaceholderLabel(text("BackgroundPlaceholderLabel"));
     if (has("BackgroundPlaceholderLabelPosition"))
-        m_placeholderLabelPosition = intValue(text("BackgroundPlaceholderLabelPosition"));
+        setPlaceholderLabelPosition(intValue(text("BackgroundPlaceholderLabelPosition")));
     if (has("BackgroundPlaceholderLabelIsVertical"))
-        m_placeholderLabelIsVertical = flagValue(text("BackgroundPlaceholderLabelIsVertical"));
+        setPlaceholderLabelIsVertical(flagValue(text("BackgroundPlaceholderLabelIsVertical")));
+    // The placeholder colour and pattern are restored as they were saved, without their effects: the
+    // background colour, its drawing flag, the scaling and the image they once set are stored under
+    // their own keys (and may have been changed since). Running the effects again would replace the
+    // page's background file with a fresh pattern copy, or remove it for pattern 0.
     if (has("BackgroundPlaceholderColor"))
         m_placeholderColor = Archiver::unarchiveColor(data("BackgroundPlaceholderColor"));
     if (has("BackgroundPlaceholderPatternIndex"))
         m_placeholderPatternIndex = intValue(text("BackgroundPlaceholderPatternIndex"));
     if (has("BackgroundPlaceholderLabelColor"))
-        m_placeholderLabelColor = Archiver::unarchiveColor(data("BackgroundPlaceholderLabelColor"));
+        setPlaceholderLabelColor(Archiver::unarchiveColor(data("BackgroundPlaceholderLabelColor")));
 }
 
 QString ASDocument::extractEmbeddedBackgroundImageWithData(const QByteArray &data)

@@ -10,6 +10,8 @@
 class ASDocument;
 class ASEditController;
 class ASGraphic;
+class QPainter;
+class QRectF;
 class QWidget;
 
 class ASWindowController : public QObject
@@ -43,6 +45,17 @@ public:
     virtual bool drawsToScreen() const { return true; }
     virtual void refreshWindow();
     virtual bool layerAtIndexIsVisible(int index);
+
+    // Page drawing of the background, for the printing document while one is set, else the open page.
+    // The colour fills rect with the page's background colour when the page draws it on screen (and
+    // this controller draws to the screen) or prints it, and with white otherwise.
+    void drawBackgroundColor(QPainter *painter, const QRectF &rect);
+    // The background image inside viewBounds (the page) and rect, at the page's opacity, by its
+    // scaling: centred at its own size, tiled from the page's top-left corner, stretched, or fitted
+    // proportionally and centred; an unknown scaling tiles, as a new page does. Then a placeholder's
+    // label: position 0 centred, 1 top, 2 bottom, 3 left, 4 right (18 points in from the edge),
+    // turned a quarter to the left when vertical, in the label colour or grey.
+    void drawBackgroundImage(QPainter *painter, const QRectF &rect, const QRectF &viewBounds);
 
     virtual bool bezierMode() const { return m_bezierMode; }
     virtual void setBezierMode(bool on);
