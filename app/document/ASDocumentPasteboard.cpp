@@ -219,7 +219,7 @@ QVariantList ASDocument::graphicsListForLayer(const GraphicList &graphics, bool 
     for (const GraphicPtr &graphic : graphics) {
         if (!graphic)
             continue;
-        resolveFullImagePaths(*graphic);
+        graphic->createFullImagePaths();
         QVariant dict = QVariant::fromValue(graphic->propertyListRepresentation());
         if (storedForm) {
             // A page file names its image files by their names inside the package: that is all any

@@ -354,6 +354,10 @@ public:
     void setImageFile(const QString &path, qint64 type);
     void setImageFilePath(const QString &path, bool copyImageFile, bool locateMask, qint64 type);
     void locateMaskForFile(const QString &imagePath);
+    // Turns the three image paths into files of the document: the file of that name in the package when
+    // there is one, else that name in the written auto-recover copy. Only a path's last component is
+    // used, so a stored path never leads outside the two; without a document nothing changes.
+    void createFullImagePaths();
     void saveOriginalImage();
     void restoreOriginalImage();
     QImage origImage() const { return m_origImage; }

@@ -172,6 +172,34 @@ void ASGraphic::locateMaskForFile(const QString &imagePath)
         setImageFilePath(candidate, true, false, ObjectMaskImage);
 }
 
+void ASGraphic::createFullImagePaths()
+{
+    if (!m_document)
+        return;
+    const QString package = m_document->fileName();
+    const QString recovered = m_document->temporaryFileExists() ? m_document->temporaryFilePath() : QString();
+    for (QString *path : {&m_imageFilePath, &m_objectMaskFilePath, &m_externalMaskFilePath}) {
+        if (path->isEmpty())
+            continue;
+        const QString name = QFileInfo(*path).fileName();
+        if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+            continue;
+        if (!package.isEmpty()) {
+            const QFileInfo inPackage(QDir(package).filePath(name));
+            // A link inside the package could point anywhere; only a plain file of the package counts.
+            if (inPackage.isFile() && !inPackage.isSymLink()) {
+                *path = inPackage.filePath();
+                continue;
+            }
+        }
+        // A bare name (what a save leaves) belongs in the auto-recover copy; a full path that still
+        // names a readable file keeps it, since that copy may not hold the file yet.
+        const QFileInfo current(*path);
+        if (!recovered.isEmpty() && !(current.isAbsolute() && current.isFile()))
+            *path = QDir(recovered).filePath(name);
+    }
+}
+
 void ASGraphic::saveOriginalImage()
 {
     if (m_origImage.isNull())

@@ -1,0 +1,291 @@
+#include "ASImage.h"
+
+#include "ImageDrawing.h"
+#include "PdfPicture.h"
+#include "UserDefaults.h"
+
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const ASGraphic::ClassRegistration registration(QStringLiteral("ASImage"),
+                                                []() -> GraphicPtr { return std::make_shared<ASImage>(); });
+
+constexpr double NoPictureSide = 10.0;
+constexpr int DefaultPrintQuality = 300;
+// The rendered picture is bounded like every composed picture: a graphic can be any size (read from a
+// file), its pixels cannot.
+constexpr double MaxRenderedSide = 8192.0;
+constexpr double MaxRenderedPixels = 64.0 * 1024.0 * 1024.0;
+
+bool isUnrotated(const ASGraphic &graphic)
+{
+    return graphic.rotation() == 0.0 && graphic.groupRotation() == 0.0;
+}
+
+bool isPdfData(const QByteArray &data)
+{
+    return data.startsWith("%PDF");
+}
+
+// Pixels of the picture rendered at `size` points times `zoom`, within the limits; empty when none.
+QSize renderedPixelSize(const QSizeF &size, double zoom)
+{
+    double w = size.width() * zoom;
+    double h = size.height() * zoom;
+    if (!(w > 0.0) || !(h > 0.0) || !std::isfinite(w * h))
+        return QSize();
+    double shrink = 1.0;
+    if (std::max(w, h) > MaxRenderedSide)
+        shrink = MaxRenderedSide / std::max(w, h);
+    if (w * h * shrink * shrink > MaxRenderedPixels)
+        shrink *= std::sqrt(MaxRenderedPixels / (w * h * shrink * shrink));
+    w *= shrink;
+    h *= shrink;
+    return QSize(std::max(1, int(std::lround(w))), std::max(1, int(std::lround(h))));
+}
+
+}  // namespace
+
+ASImage::ASImage()
+{
+    // A picture has no stroke until the user asks for one, and keeps its proportions when resized.
+    m_gFlags.drawsStroke = 0;
+    m_constrainProportions = true;
+}
+
+ASImage::~ASImage() = default;
+
+GraphicPtr ASImage::newGraphicOfSameClass() const
+{
+    return std::make_shared<ASImage>();
+}
+
+GraphicPtr ASImage::copy() const
+{
+    GraphicPtr graphic = ASGraphic::copy();
+    if (auto *image = dynamic_cast<ASImage *>(graphic.get())) {
+        image->setSpecialImageType(m_specialImageType);
+        image->setScaledForPrinting(m_scaledForPrinting);
+    }
+    return graphic;
+}
+
+void ASImage::makeNaturalSize()
+{
+    const QRectF current = bounds();
+    const QSizeF size = m_image.isNull() ? QSizeF(NoPictureSide, NoPictureSide) : ImageDrawing::naturalSize(m_image);
+    setBounds(QRectF(current.topLeft(), size));
+    setFlippedHorizontally(false);
+    setFlippedVertically(false);
+}
+
+void ASImage::setZoomFactor(double zoomFactor)
+{
+    ASGraphic::setZoomFactor(zoomFactor);
+    // The picture is rendered at the zoom.
+    clearCachedImage();
+}
+
+bool ASImage::shouldCreateHiResImageWhenPrinting() const
+{
+    // Only a vector picture gains from a print-resolution copy, and only when something would keep it
+    // from going to the output as vector data.
+    if (fillImageSourceData().isEmpty())
+        return false;
+    const bool adjusted = brightness() != 0.0 || contrast() != 0.0 || hue() != 0.0 || saturation() != 0.0
+        || sharpness() != 0.0 || exposure() != 0.0;
+    return adjusted || numEffects() > 0 || graphicAlpha() < 1.0 || shadowType() == 1;
+}
+
+void ASImage::setScaledForPrinting(bool flag)
+{
+    clearCachedImage();
+    m_scaledForPrinting = flag;
+}
+
+void ASImage::recacheImage(bool /*aboutToPrint*/)
+{
+    if (m_image.isNull()) {
+        clearCachedImage();
+        return;
+    }
+    if (!m_cachedImage.isNull())
+        return;
+    const double zoom = zoomFactor() > 0.0 && std::isfinite(zoomFactor()) ? zoomFactor() : 1.0;
+    const QSize pixels = renderedPixelSize(bounds().size(), zoom);
+    if (pixels.isEmpty())
+        return;
+    // A picture already at the rendered size is used as it is, without a copy.
+    if (m_image.size() == pixels)
+        m_cachedImage = m_image;
+    else
+        m_cachedImage = m_image.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+QImage ASImage::transformedImage(bool aboutToPrint)
+{
+    recacheImage(aboutToPrint);
+    return m_cachedImage;
+}
+
+void ASImage::copyCachedImageFromObject(const ASGraphic &other)
+{
+    clearCachedImage();
+    m_cachedImage = other.cachedImageOfType(FillImage).copy();
+}
+
+void ASImage::setTemporaryCropGraphic(const GraphicPtr &graphic)
+{
+    const std::weak_ptr<ASGraphic> old = m_temporaryCropGraphic;
+    registerUndo([old](ASGraphic &g) {
+        if (auto *image = dynamic_cast<ASImage *>(&g))
+            image->setTemporaryCropGraphic(old.lock());
+    });
+    m_temporaryCropGraphic = graphic;
+}
+
+double ASImage::shadowMargin() const
+{
+    if (shadowType() != 1)
+        return 0.0;
+    qint64 height = 0, radius = 0;
+    shadowInfo(&height, &radius, nullptr, nullptr);
+    return double(height + radius / 2) * zoomFactor();
+}
+
+void ASImage::drawInView(QPainter *painter, ASGraphicView *view, bool isSelected)
+{
+    if (!painter)
+        return;
+    const GraphicPtr crop = cropGraphic();
+    if (!crop) {
+        ourDrawInView(painter, view, isSelected);
+        return;
+    }
+
+    // During an interactive crop the whole picture shows faded to a third, and the part inside the
+    // crop outline again at full strength.
+    const QRectF c = roundRectToIntegerBoundaries(crop->bounds());
+    const double alpha = m_graphicAlpha;
+    m_graphicAlpha = alpha / 3.0;
+    ourDrawInView(painter, view, isSelected);
+    m_graphicAlpha = alpha;
+
+    BezierPath outline = crop->bezierPath();
+    if (outline.isEmpty()) {
+        outline = BezierPath::rect(c);
+    } else {
+        const double sign = crop->flippedHorizontally() == crop->flippedVertically() ? 1.0 : -1.0;
+        if (const std::optional<QTransform> turn = transformForBounds(c, crop->flippedVertically(),
+                                                                      crop->flippedHorizontally(),
+                                                                      crop->rotation() * sign))
+            outline.transform(*turn);
+    }
+    painter->save();
+    outline.addClip(painter);
+    ourDrawInView(painter, view, isSelected);
+    painter->restore();
+}
+
+void ASImage::ourDrawInView(QPainter *painter, ASGraphicView *view, bool isSelected)
+{
+    if (!painter)
+        return;
+    const bool unrotated = isUnrotated(*this);
+    QRectF b = bounds();
+    if (unrotated)
+        b = roundRectToIntegerBoundaries(b);
+    const auto snapped = [unrotated](const QRectF &rect) { return unrotated ? roundRectToIntegerBoundaries(rect) : rect; };
+
+    const QImage picture = transformedImage(false);
+    const QImage ciPicture = m_cachedCIImage;
+    if (!picture.isNull() || !ciPicture.isNull()) {
+        const bool onScreen = view != nullptr;
+        const bool printCopy = !onScreen && m_scaledForPrinting;
+        double s = 1.0;
+        if (printCopy) {
+            int quality = UserDefaults::standardUserDefaults().integerForKey(QStringLiteral("Print Quality"));
+            if (quality <= 0)
+                quality = DefaultPrintQuality;
+            s = 72.0 / double(quality);
+        }
+        const double zoom = zoomFactor() > 0.0 && std::isfinite(zoomFactor()) ? zoomFactor() : 1.0;
+        const double fraction = graphicAlpha() == 0.0 ? 0.01 : graphicAlpha();
+
+        // The rendered picture is a y-down image like the page, so it is upright unless mirrored.
+        QPainter *transformed = nullptr;
+        if (!unrotated || flippedVertically() || flippedHorizontally())
+            transformed = applyTransformForBounds(painter, QRectF(b.x(), b.y(), b.width() * s, b.height() * s),
+                                                  flippedVertically(), flippedHorizontally(),
+                                                  rotation() + groupRotation());
+
+        const double w = drawsStroke() ? strokeLineWidth() : 0.0;
+        BezierPath strokePath;
+        const QColor stroke = strokeColor();
+        if (w > 0.0) {
+            strokePath = BezierPath::rect(b.adjusted(w / 2.0, w / 2.0, -w / 2.0, -w / 2.0));
+            strokePath.setLineWidth(w);
+            if (lineDashCount() != 0) {
+                const std::array<double, 4> dash = getLineDashPatternForDrawing();
+                strokePath.setLineDash(dash.data(), int(lineDashCount()), 0.0);
+            }
+        }
+        const double margin = shadowMargin();
+        const QRectF reach = b.adjusted(-margin / zoom - w, -margin / zoom - w, margin / zoom + w, margin / zoom + w);
+        QPainter *shadowed = startShadow(painter, reach);
+        if (w > 0.0 && stroke.isValid())
+            strokePath.stroke(shadowed, stroke);
+
+        const QImage &drawn = ciPicture.isNull() ? picture : ciPicture;
+        const double iw = drawn.width();
+        const double ih = drawn.height();
+        const QByteArray vector = fillImageSourceData();
+        const bool vectorOut = !onScreen && graphicAlpha() == 1.0 && isPdfData(vector);
+        const auto drawPicture = [&](const QRectF &destination, const QRectF &source) {
+            if (ciPicture.isNull() && vectorOut) {
+                const PdfPicture pdf = PdfPicture::fromData(vector);
+                if (!pdf.isNull()) {
+                    pdf.draw(shadowed, destination);
+                    return;
+                }
+            }
+            ImageDrawing::drawInRect(shadowed, drawn, destination, source, fraction);
+        };
+
+        if (!printCopy) {
+            const double m = margin;
+            const QRectF source(-m, -m, iw + 2.0 * m, ih + 2.0 * m);
+            // The rendered picture may have been held below the zoom for its size; its pixels still
+            // cover the bounds.
+            const double sx = iw > 0.0 ? b.width() * zoom / iw : 1.0;
+            const double sy = ih > 0.0 ? b.height() * zoom / ih : 1.0;
+            QRectF destination(b.x() - m * sx / zoom, b.y() - m * sy / zoom, (iw + 2.0 * m) * sx / zoom,
+                               (ih + 2.0 * m) * sy / zoom);
+            if (w != 0.0)
+                destination.adjust(w, w, -w, -w);
+            if (!ciPicture.isNull())
+                destination.translate(m_perspectiveDrawingOffset / zoom);
+            drawPicture(snapped(destination), source);
+        } else {
+            const QRectF destination = roundRectToIntegerBoundaries(QRectF(b.x(), b.y(), iw * s, ih * s));
+            drawPicture(destination, QRectF(0.0, 0.0, iw, ih));
+        }
+
+        stopShadow();
+        if (w > 0.0 && stroke.isValid())
+            strokePath.stroke(painter, stroke);
+        if (transformed)
+            transformed->restore();
+    }
+
+    // The base drawing adds only the placeholder look: the picture is drawn above, so it is kept out
+    // of the base's image fill for the call.
+    const QImage kept = m_image;
+    m_image = QImage();
+    ASGraphic::drawInView(painter, view, isSelected);
+    m_image = kept;
+}
