@@ -1,0 +1,46 @@
+#include "GaussianBlurFilter.h"
+
+#include "ImagingKernels.h"
+
+namespace {
+
+int reach(const QVariantMap &params)
+{
+    return gaussianHalfWidth(params.value(QStringLiteral("inputRadius")).toDouble());
+}
+
+}  // namespace
+
+QVariantMap GaussianBlurFilter::defaults() const
+{
+    return {{QStringLiteral("inputRadius"), 10.0}};
+}
+
+QString GaussianBlurFilter::checkParameters(const QVariantMap &params) const
+{
+    if (number(params, QStringLiteral("inputRadius")) > maxRadius)
+        return QStringLiteral("inputRadius above %1").arg(maxRadius);
+    return {};
+}
+
+std::optional<QRect> GaussianBlurFilter::outputExtent(const ImageInputs &inputs, const QVariantMap &params) const
+{
+    const int r = reach(params);
+    return image(inputs, inputImageKey).extent().adjusted(-r, -r, r, r);
+}
+
+QRect GaussianBlurFilter::regionOfInterest(const QString &, const QRect &outputRect, const QVariantMap &params) const
+{
+    const int r = reach(params);
+    return outputRect.adjusted(-r, -r, r, r);
+}
+
+ImageBuffer GaussianBlurFilter::render(const ImageInputs &inputs, const QVariantMap &params, const QRect &area,
+                                       QString *error) const
+{
+    const double radius = number(params, QStringLiteral("inputRadius"));
+    const ImageBuffer &source = image(inputs, inputImageKey);
+    if (radius <= 0)
+        return mapPixels(source, area, error, [](float *) {});
+    return separableConvolve(source, gaussianKernel(radius), area, error);
+}

@@ -1,0 +1,78 @@
+#pragma once
+// A float RGBA image for the image filters: four floats per pixel (red, green, blue, alpha), colour
+// premultiplied by alpha, nominally 0 to 1 (filters may go outside; toQImage clamps).
+//
+// Coordinates point UP, like the filter space the graphic model works in: the extent's origin (x, y)
+// is the bottom-left corner, pixel(x, y) is the pixel whose bottom-left corner is (x, y), and rows are
+// stored bottom row first. fromQImage/toQImage turn the y-down QImage rows over: the QImage's top row
+// is the buffer's top row, extent.y() + height − 1. The extent is a QRect used only for its origin and
+// size (never its right()/bottom(), whose meaning is y-down).
+//
+// Sizes are checked before anything is allocated: create() refuses a negative size, a side above
+// maxSide or more than maxPixels pixels and answers a null buffer with a reason.
+#include <QRect>
+#include <QString>
+#include <cstddef>
+#include <vector>
+
+class QImage;
+
+struct RgbaPixel
+{
+    float r = 0, g = 0, b = 0, a = 0;
+};
+
+class ImageBuffer
+{
+public:
+    static constexpr int maxSide = 65536;
+    static constexpr qint64 maxPixels = qint64(1) << 27;  // 2 GiB of floats
+
+    ImageBuffer() = default;  // null: no extent, no pixels
+
+    // A transparent image covering `extent`; null with *error set when the size is refused or the
+    // memory cannot be had. An empty extent gives a valid image without pixels.
+    static ImageBuffer create(const QRect &extent, QString *error = nullptr);
+    static ImageBuffer create(int width, int height, QString *error = nullptr)
+    {
+        return create(QRect(0, 0, width, height), error);
+    }
+    // Why a size is refused, or empty when it can be allocated.
+    static QString sizeProblem(qint64 width, qint64 height);
+
+    // The image at the origin, y turned over as described above. A null QImage gives a null buffer.
+    static ImageBuffer fromQImage(const QImage &image, QString *error = nullptr);
+    // Premultiplied 8-bit RGBA (QImage::Format_RGBA8888_Premultiplied), samples clamped to [0, 1] and colour to at most alpha.
+    QImage toQImage() const;
+
+    bool isNull() const { return !m_valid; }
+    QRect extent() const { return m_extent; }
+    int width() const { return m_extent.width(); }
+    int height() const { return m_extent.height(); }
+    // Moves the extent without touching the pixels.
+    void setOrigin(int x, int y) { m_extent.moveTo(x, y); }
+
+    bool contains(int x, int y) const
+    {
+        return x >= m_extent.x() && y >= m_extent.y() && x < m_extent.x() + m_extent.width()
+               && y < m_extent.y() + m_extent.height();
+    }
+    // Transparent outside the extent.
+    RgbaPixel pixel(int x, int y) const;
+    void setPixel(int x, int y, const RgbaPixel &p);  // ignored outside the extent
+    void fill(const RgbaPixel &p);
+
+    // Row `row` counted from the bottom (0 is the row at extent.y()), 4 × width floats.
+    float *row(int row) { return m_pixels.data() + std::size_t(row) * std::size_t(width()) * 4; }
+    const float *row(int row) const
+    {
+        return m_pixels.data() + std::size_t(row) * std::size_t(width()) * 4;
+    }
+    float *data() { return m_pixels.data(); }
+    const float *data() const { return m_pixels.data(); }
+
+private:
+    QRect m_extent;
+    std::vector<float> m_pixels;
+    bool m_valid = false;
+};

@@ -1,0 +1,81 @@
+#pragma once
+// An image filter: a stateless function of its input images, a parameter dictionary and the rectangle
+// of the output wanted. Each filter documents its keys and defaults (defaults()); apply() fills in the
+// defaults for missing keys, checks the images and numbers it is given, and answers either an image or
+// the reason it could not make one — never a partial result.
+//
+//     auto blur = ImageFilter::create(QStringLiteral("GaussianBlur"));
+//     FilterResult r = blur->apply({{ImageFilter::inputImageKey, &picture}}, {{"inputRadius", 4.0}});
+//     if (!r.ok()) qWarning() << r.error;
+//
+// Space: the y-up integer pixel grid of ImageBuffer. Each filter says which rectangle it changes
+// (outputExtent(): std::nullopt for an output without bounds, such as a constant colour) and which part of
+// each input it reads to make a given output rectangle (regionOfInterest()). Pixels outside an input's
+// extent are transparent black.
+//
+// Numbers may be given as any QVariant that converts to double; a value that does not convert, or is
+// not finite, is refused. Images are keyed by name ("inputImage", "inputBackgroundImage",
+// "inputMaskImage") and not owned.
+#include "ImageBuffer.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+#include <memory>
+#include <optional>
+
+using ImageInputs = QHash<QString, const ImageBuffer *>;
+
+struct FilterResult
+{
+    ImageBuffer image;
+    QString error;  // empty on success
+    bool ok() const { return error.isEmpty() && !image.isNull(); }
+};
+
+class ImageFilter
+{
+public:
+    static inline const QString inputImageKey = QStringLiteral("inputImage");
+    static inline const QString backgroundImageKey = QStringLiteral("inputBackgroundImage");
+    static inline const QString maskImageKey = QStringLiteral("inputMaskImage");
+
+    virtual ~ImageFilter() = default;
+
+    // A new filter of the given name (see names()), or null for an unknown name.
+    static std::unique_ptr<ImageFilter> create(const QString &name);
+    static QStringList names();
+
+    virtual QString name() const = 0;
+    // Every non-image key the filter reads, with the value it takes when the key is missing.
+    virtual QVariantMap defaults() const = 0;
+    // The image keys the filter requires.
+    virtual QStringList imageKeys() const { return {inputImageKey}; }
+
+    // The rectangle the output covers for these inputs and (complete) parameters; std::nullopt when it
+    // has no bounds, in which case apply() needs an area.
+    virtual std::optional<QRect> outputExtent(const ImageInputs &inputs, const QVariantMap &params) const = 0;
+    // The rectangle of image `key` read to make `outputRect`.
+    virtual QRect regionOfInterest(const QString &key, const QRect &outputRect, const QVariantMap &params) const;
+
+    // The filter's output over `area` (default: the output extent). Parameters missing from `params`
+    // take their defaults; keys the filter does not know are ignored.
+    FilterResult apply(const ImageInputs &inputs, const QVariantMap &params = {},
+                       std::optional<QRect> area = std::nullopt) const;
+
+protected:
+    // `params` is complete and checked; `area` has passed the size check.
+    virtual ImageBuffer render(const ImageInputs &inputs, const QVariantMap &params, const QRect &area,
+                               QString *error) const = 0;
+    // Extra checks of parameter values; answers the problem or an empty string.
+    virtual QString checkParameters(const QVariantMap &params) const;
+
+    static double number(const QVariantMap &params, const QString &key) { return params.value(key).toDouble(); }
+    static const ImageBuffer &image(const ImageInputs &inputs, const QString &key) { return *inputs.value(key); }
+};
+
+// The smallest rectangle holding both; an empty rectangle counts as nothing.
+QRect unitedExtent(const QRect &a, const QRect &b);
+// The overlap, or an empty rectangle at a's origin.
+QRect intersectedExtent(const QRect &a, const QRect &b);

@@ -1,0 +1,88 @@
+// Gaussian blur and unsharp mask: what must hold whatever the exact kernel.
+#include "ImagingTestSupport.h"
+
+namespace {
+
+double totalAlpha(const ImageBuffer &image)
+{
+    double sum = 0;
+    for (int r = 0; r < image.height(); ++r)
+        for (int x = 0; x < image.width(); ++x)
+            sum += image.row(r)[4 * x + 3];
+    return sum;
+}
+
+}  // namespace
+
+TEST(GaussianBlur, GrowsByThreeSigmaKeepsTotalAlphaAndFlatInterior)
+{
+    const RgbaPixel colour = premultiplied(0.8f, 0.4f, 0.2f, 0.5f);
+    const ImageBuffer flat = solidImage(QRect(10, -5, 40, 30), colour);
+    const FilterResult r = runFilter("GaussianBlur", flat, {{"inputRadius", 2.0}});
+    ASSERT_TRUE(r.ok()) << r.error.toStdString();
+    EXPECT_EQ(r.image.extent(), QRect(4, -11, 52, 42));
+    EXPECT_NEAR(totalAlpha(r.image), totalAlpha(flat), 1e-3 * totalAlpha(flat));
+    // More than 3 sigma from every edge the image is unchanged.
+    for (const QPoint p : {QPoint(17, 2), QPoint(30, 10), QPoint(42, 17)})
+        expectPixelNear(r.image.pixel(p.x(), p.y()), colour, 1e-4f, "interior");
+    // The first pixel inside the edge keeps the share of the Gaussian that lies inside, Φ(0.5 / σ).
+    EXPECT_NEAR(r.image.pixel(10, 10).a, 0.5f * 0.5987f, 3e-3f);
+    // The outermost ring holds only the 3-sigma tail.
+    EXPECT_GT(r.image.pixel(4, 10).a, 0.0f);
+    EXPECT_LT(r.image.pixel(4, 10).a, 2e-3f);
+}
+
+TEST(GaussianBlur, SpreadsAPointSymmetricallyWithTheStandardDeviation)
+{
+    ImageBuffer dot = ImageBuffer::create(QRect(0, 0, 1, 1));
+    dot.setPixel(0, 0, {1, 1, 1, 1});
+    const double sigma = 3.0;
+    const FilterResult r = runFilter("GaussianBlur", dot, {{"inputRadius", sigma}});
+    ASSERT_TRUE(r.ok());
+    EXPECT_NEAR(totalAlpha(r.image), 1.0, 1e-4);
+    // Variance along x of the spread point is sigma² (a kernel of the wrong width shows here).
+    double variance = 0;
+    for (int x = -9; x <= 9; ++x)
+        for (int y = -9; y <= 9; ++y)
+            variance += double(x) * x * r.image.pixel(x, y).a;
+    EXPECT_NEAR(variance, sigma * sigma, 0.3);
+    EXPECT_FLOAT_EQ(r.image.pixel(2, 1).a, r.image.pixel(-2, -1).a);
+    EXPECT_FLOAT_EQ(r.image.pixel(2, 1).a, r.image.pixel(1, 2).a);
+}
+
+TEST(GaussianBlur, RefusesAnAbsurdRadiusAndAnOutputTooLarge)
+{
+    const ImageBuffer input = patternImage(4, 4);
+    EXPECT_FALSE(runFilter("GaussianBlur", input, {{"inputRadius", 1e12}}).ok());
+    // Within the radius limit, but the grown extent would be far too many pixels.
+    const FilterResult r = runFilter("GaussianBlur", input, {{"inputRadius", 4900.0}});
+    EXPECT_FALSE(r.ok());
+    EXPECT_TRUE(r.error.contains("exceeds")) << r.error.toStdString();
+}
+
+TEST(UnsharpMask, AddsIntensityTimesTheDifferenceFromTheBlur)
+{
+    // A step from 0.2 to 0.8: the mask pushes each side away from the other, and leaves flat parts.
+    ImageBuffer step = ImageBuffer::create(40, 40);
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x) {
+            const float v = x < 20 ? 0.2f : 0.8f;
+            step.setPixel(x, y, {v, v, v, 1});
+        }
+    const double radius = 2.0, intensity = 1.5;
+    const FilterResult sharp = runFilter("UnsharpMask", step, {{"inputRadius", radius}, {"inputIntensity", intensity}});
+    const FilterResult blur = runFilter("GaussianBlur", step, {{"inputRadius", radius}});
+    ASSERT_TRUE(sharp.ok() && blur.ok());
+    EXPECT_EQ(sharp.image.extent(), step.extent());
+    // Far from the picture's border the two blurs agree.
+    for (int x : {10, 18, 19, 20, 21, 30}) {
+        const float o = step.pixel(x, 20).r;
+        const float expected = o + float(intensity) * (o - blur.image.pixel(x, 20).r);
+        EXPECT_NEAR(sharp.image.pixel(x, 20).r, expected, 1e-5f) << "x " << x;
+    }
+    EXPECT_LT(sharp.image.pixel(19, 20).r, 0.2f);
+    EXPECT_GT(sharp.image.pixel(20, 20).r, 0.8f);
+    // Flat parts stay flat right up to the picture's border: no halo where the picture ends.
+    for (const QPoint p : {QPoint(5, 2), QPoint(0, 0), QPoint(39, 39), QPoint(5, 39)})
+        EXPECT_NEAR(sharp.image.pixel(p.x(), p.y()).r, step.pixel(p.x(), p.y()).r, 1e-5f) << p.x() << ", " << p.y();
+}
