@@ -633,11 +633,6 @@ BezierPath ASTextArea::bezierPath() const
     return isShapeWithText() ? textOnOutlineBezierPath() : shapeBezierPath();
 }
 
-BezierPath ASTextArea::textOnOutlineBezierPath() const
-{
-    return BezierPath();
-}
-
 qint64 ASTextArea::textAlignment() const
 {
     TextStorage *text = contents();

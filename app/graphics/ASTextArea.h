@@ -229,11 +229,17 @@ public:
 
     // ---- Hooks filled by the curved-text and shape-outline layouts ----
 
-    // Draws the glyphs of g one by one on a circle or spiral about the box's centre. The base draws
-    // them straight at the box's origin.
+    // Draws the glyphs of g one by one on a circle (a spiral when isSpiral) about the box's centre,
+    // laid out in the container on unbounded lines, which breaks them only at line breaks; the
+    // container gets its size back afterwards. The circle's radius is half the box's smaller side
+    // plus the depth of the text below each glyph's baseline, so further lines stand nearer the
+    // centre; each glyph of a spiral stands closer by (radius / end of g × spiralRate × 0.9). The
+    // first glyph stands at curveStartingAngle (270: left of the centre); inside text runs
+    // anticlockwise on the page with its tops to the centre, outside text clockwise.
     virtual void drawCurvedGlyphs(QPainter *painter, LayoutManager *layoutManager, TextContainer *container,
                                   TextRange glyphRange);
-    // The glyph outlines of the text set along the shape's outline; empty until that layout exists.
+    // The glyph outlines of the text set along the shape's outline (TextOnPath), the outline taken
+    // inside the bounds by the height of one line of the text; empty without text.
     virtual BezierPath textOnOutlineBezierPath() const;
 
 protected:

@@ -435,15 +435,6 @@ void ASTextArea::drawTab(QPainter *painter)
     measuring.manager()->drawGlyphsForGlyphRange(glyphs, QPointF(t.x() + 6.0 - padding, t.y()), painter);
 }
 
-// ---- Hooks ----
-
-void ASTextArea::drawCurvedGlyphs(QPainter *painter, LayoutManager *layoutManager, TextContainer *, TextRange glyphRange)
-{
-    // Until the circle and spiral layout exists the text is drawn straight at the box's origin.
-    if (painter && layoutManager)
-        layoutManager->drawGlyphsForGlyphRange(glyphRange, bounds().topLeft(), painter);
-}
-
 void ASTextArea::drawMultitextBadge(QPainter *painter)
 {
     static const QImage badge = NamedImage::image(QStringLiteral("Multitext"));
