@@ -2,6 +2,8 @@
 // its starting angle, a spiral closing in on the centre, and a shape's text along its outline.
 #include "ASRectangle.h"
 #include "ASTextArea.h"
+#include "LayoutManager.h"
+#include "TextContainer.h"
 #include "TextAttributes.h"
 #include "TextStorage.h"
 
@@ -11,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 
 using namespace TextAttributes;
 
@@ -105,21 +108,25 @@ TEST(TextAreaCurved, ASpiralClosesInOnTheCentre)
     EXPECT_GT(nearCentre(true), 20);
 }
 
-TEST(TextAreaCurved, CurvedDrawingLeavesALinkedSizeAlone)
+TEST(TextAreaCurved, CurvedDrawingGivesTheContainerBackItsSize)
 {
-    // Drawing a curved box lays its text out on unbounded lines; the container it was handed keeps
-    // its size for whatever lays out next.
+    // The glyphs are laid out on unbounded lines; a linked flow's container must not keep that size,
+    // or it would take in the text of the boxes after it.
+    TextStorage storage(blackText(QStringLiteral("Curved")));
+    LayoutManager layout;
+    TextContainer *container = layout.addTextContainer(std::make_unique<TextContainer>(QSizeF(200, 50)));
+    storage.addLayoutManager(&layout);
     ASTextArea box;
     box.setBounds(QRectF(20, 20, 200, 120));
-    box.setContents(blackText(QStringLiteral("Curved")));
     box.setIsCurved(true);
-    render(box);
-    ASTextArea straight;
-    straight.setBounds(QRectF(20, 20, 60, 200));
-    // Wrapped at the box's width, not on one unbounded line.
-    straight.setContents(blackText(QStringLiteral("one two three four five six")));
-    const QImage image = render(straight, QSize(240, 240));
-    EXPECT_GT(inkIn(image, QRect(20, 60, 60, 60), isDark), 20);
+    QImage image(240, 160, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    box.drawCurvedGlyphs(&painter, &layout, container, TextRange{0, storage.length()});
+    painter.end();
+    EXPECT_EQ(container->containerSize(), QSizeF(200, 50));
+    EXPECT_GT(inkIn(image, image.rect(), isDark), 30);
+    storage.removeLayoutManager(&layout);
 }
 
 // A shape holding text sets it along its outline, drawn inside the bounds by one line's height: on a
