@@ -2,10 +2,14 @@
 // The main window controller, shell half: the operations the page document and the graphics call.
 // The window itself is built later; these bodies do what is true without a window, and the shell
 // overrides them. Attaching to a page document goes through setDocument.
+#include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
+#include <optional>
 
 class ASDocument;
 class ASEditController;
@@ -69,7 +73,117 @@ public:
     bool isLoadingPage() const { return m_loadingPage; }
     void setLoadingPage(bool on) { m_loadingPage = on; }
 
+    // ---- The album library on disk ----
+    // The Scrapbooks folder holds "Library.xml" and one plain folder per album; each album folder
+    // holds its pages (".albumora" packages) and its dictionary ("<folder>.albumoraad"). Paths stored
+    // in either file come from outside: only their last component is used, resolved inside the
+    // Scrapbooks or album folder, so a stored path can never lead out of the library.
+    static QString scrapbooksPath();
+    static QString libraryFilePath();
+    static constexpr double DefaultPageSide = 864.0;
+    static constexpr qsizetype MaxLibraryFileBytes = qsizetype(64) << 20;
+    static constexpr qsizetype MaxListEntries = 100000;
+
+    // Queues loadLibrary on the run loop, so that it runs once the window is up.
+    void scheduleLibraryLoad();
+    void loadLibrary();
+    bool saveLibraryXMLFile();
+    void manuallyLoadLibrary();
+    void updateLibraryFolderFromV1();
+    void createDefaultAlbums();
+    // The Scrapbooks folder plus the stored entry's last component; empty for a bad index or an entry
+    // whose last component names no folder ("", ".", "..").
+    QString albumPathAtIndex(int index) const;
+    static QString albumDictNameForAlbumAtPath(const QString &albumPath);
+    // Writes the loaded album's dictionary; clears the pending-write flag in every case.
+    bool saveAlbumXMLFile();
+    void selectAlbumAtIndex(int index);
+    void manuallyLoadAlbumAtIndex(int index);
+    static void errorCheckSpreadsArray(QList<bool> &spreads, qsizetype numPages);
+    static bool fileAtPathIsValid(const QString &path);
+    static std::optional<QVariantMap> dimensionInfoForFileAtPath(const QString &pagePath);
+    void selectAlbumPaths(const QStringList &paths);
+    // The album table's selection as the user changes it: asks shouldSelectAlbumRows, then reacts.
+    void setSelectedAlbumRows(const QList<int> &rows);
+    void albumTableSelectionDidChange();
+    // Reloads the album table and selects and loads the row at index when it is one.
+    void reloadAlbumTableAndSelectIndex(int index);
+
+    QStringList albumPathsArray() const { return m_albumPathsArray; }
+    QStringList albumNamesArray() const { return m_albumNamesArray; }
+    QStringList pagePathsArray() const { return m_pagePathsArray; }
+    QStringList pageNamesArray() const { return m_pageNamesArray; }
+    QList<bool> pageSpreadsArray() const { return m_pageSpreadsArray; }
+    int numPageSpreads() const { return m_numPageSpreads; }
+    QSizeF albumPageSize() const { return m_albumPageSize; }
+    void setAlbumPageSize(const QSizeF &size) { m_albumPageSize = size; }
+    QList<int> selectedAlbumRows() const { return m_selectedAlbumRows; }
+    // The album table's selected row as the table reports it: the last selected one, or -1.
+    int selectedAlbumRow() const { return m_selectedAlbumRows.isEmpty() ? -1 : m_selectedAlbumRows.last(); }
+    // The album whose pages are in the page lists, or -1.
+    int loadedAlbumIndex() const { return m_loadedAlbumIndex; }
+    bool needsAlbumXMLFileSave() const { return m_saveAlbumXMLFile; }
+    void setNeedsAlbumXMLFileSave(bool on) { m_saveAlbumXMLFile = on; }
+    bool reloadPages() const { return m_reloadPages; }
+    void setReloadPages(bool on) { m_reloadPages = on; }
+    bool forceSelectPage1() const { return m_forceSelectPage1; }
+    void setForceSelectPage1(bool on) { m_forceSelectPage1 = on; }
+    bool ignoreTableSelectionChanges() const { return m_ignoreTableSelectionChanges; }
+    // What the canvas shows instead of a page, empty while a page shows.
+    QString pageViewMessage() const { return m_pageViewMessage; }
+    // Faults found in the library and album files by the last loads, for the log and the tests.
+    QStringList libraryProblems() const { return m_libraryProblems; }
+
+    // Seams the page grid, the window and the page opening fill in; these bodies do what is true
+    // without a window.
+    virtual int selectedPageIndex() const { return m_selectedPageIndex; }
+    virtual void clearDummyPages();
+    virtual void loadDummyPages() {}
+    virtual void loadPageThumbnails() {}
+    virtual void removeAllPagesFromTable();
+    // Reloads the page grid and selects the page at index; the page opens 0.1 s later.
+    virtual void reloadPageTableAndSelectIndex(int index);
+    virtual void selectPageAtIndexNum(int) {}
+    virtual void updatePageSelectorPopup() {}
+    virtual void reloadAlbumTableView() {}
+    virtual void hidePageView(bool hide, const QString &message);
+    virtual bool shouldSelectAlbumRows(const QList<int> &rows);
+    virtual void processPlusButton(int) {}
+    virtual int checkForRecoveredFile() { return -1; }
+    virtual void displayRecoveredFileAlert() {}
+    // Ends in-place editing of a graphic on the canvas before its page goes away.
+    virtual void endCanvasEditing() {}
+    // Writes an empty single page; the default album gets one.
+    virtual bool writeBlankPage(const QString &path);
+    // The platform has no hidden-extension attribute here; the shell may mark the file another way.
+    virtual void hideFileExtension(const QString &) {}
+
+protected:
+    void noteLibraryProblem(const QString &problem);
+
 private:
+    void repairStrippedPackages(const QString &albumPath);
+    bool checkListedPages(const QString &albumPath, int &selectedIndex);
+    bool addUnlistedPages(const QString &albumPath);
+    void finishAlbumLoad(int selectedIndex, bool changed);
+
+    QStringList m_albumPathsArray;
+    QStringList m_albumNamesArray;
+    QStringList m_pagePathsArray;
+    QStringList m_pageNamesArray;
+    QList<bool> m_pageSpreadsArray;
+    int m_numPageSpreads = 0;
+    QSizeF m_albumPageSize{DefaultPageSide, DefaultPageSide};
+    QList<int> m_selectedAlbumRows;
+    int m_loadedAlbumIndex = -1;
+    int m_selectedPageIndex = -1;
+    bool m_saveAlbumXMLFile = false;
+    bool m_reloadPages = false;
+    bool m_forceSelectPage1 = false;
+    bool m_ignoreTableSelectionChanges = false;
+    QString m_pageViewMessage;
+    QStringList m_libraryProblems;
+
     QPointer<ASDocument> m_document;
     QPointer<ASDocument> m_printingDocument;
     QPointer<ASEditController> m_editController;
