@@ -375,7 +375,6 @@ private:
     void loadNewThumbnailData(const QByteArray &jpeg);
     QString selectedPageName() const;
     QString textContentOfGraphic(const ASGraphic &graphic) const;
-    static void resolveFullImagePaths(ASGraphic &graphic);
 
     // The "GraphicsList" value of pages, or of one layer; the stored form names image files by their
     // names inside the package only.

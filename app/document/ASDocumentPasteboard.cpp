@@ -173,34 +173,6 @@ GraphicList flatten(const ASDocument::GraphicsTree &pages)
 }
 } // namespace
 
-// Paths the graphics hold as bare names (after a save) are turned back into the files they name in the
-// auto-recover copy or the package, so the dictionary carries a path that can be read.
-void ASDocument::resolveFullImagePaths(ASGraphic &graphic)
-{
-    const ASDocument *document = graphic.document();
-    if (!document)
-        return;
-    QStringList folders;
-    if (document->temporaryFileExists())
-        folders << document->temporaryFilePath();
-    folders << document->fileName();
-    for (qint64 type = ASGraphic::FillImage; type <= ASGraphic::ExternalMaskImage; ++type) {
-        const QString path = graphic.imageFilePathOfType(type);
-        if (path.isEmpty() || path.contains(QLatin1Char('/')) || path == QLatin1String(".."))
-            continue;
-        for (const QString &folder : std::as_const(folders)) {
-            if (folder.isEmpty())
-                continue;
-            const QString candidate = folder + QLatin1Char('/') + path;
-            const QFileInfo info(candidate);
-            if (info.isFile() && !info.isSymLink()) {
-                graphic.setImageFilePath(candidate, false, false, type);
-                break;
-            }
-        }
-    }
-}
-
 QVariantList ASDocument::graphicsListForPages(const GraphicsTree &pages, bool storedForm)
 {
     QVariantList list;
