@@ -65,6 +65,19 @@ ImageBuffer separableConvolve(const ImageBuffer &source, const std::vector<float
         for (int r = begin; r < end; ++r) {
             const float *in = source.row(rowBegin + r - src.y());
             float *out = horizontal.row(r);
+            if (!extend) {
+                // Tap by tap over the whole row: contiguous, so the compiler vectorises it (about
+                // twice as fast as summing each pixel's taps in turn).
+                const int shift = area.x() - src.x();  // source column of output column 0
+                for (int k = -half; k <= half; ++k) {
+                    const float weight = kernel[std::size_t(k + half)];
+                    const int x0 = std::max(0, -shift - k), x1 = std::min(w, src.width() - shift - k);
+                    const float *p = in + 4 * (shift + k);
+                    for (int i = 4 * x0; i < 4 * x1; ++i)
+                        out[i] += weight * p[i];
+                }
+                continue;
+            }
             for (int x = 0; x < w; ++x) {
                 const int cx = area.x() + x - src.x();  // source column under the output column
                 const int k0 = extend ? -half : std::max(-half, -cx);
