@@ -2,6 +2,7 @@
 #include "PlistDictionary.h"
 #include "PropertyList.h"
 #include "StringForms.h"
+#include "VariantKinds.h"
 
 #include <QDateTime>
 #include <QStringDecoder>
@@ -608,8 +609,16 @@ private:
             m_error = message;
         return false;
     }
-    template<typename Map>
-    bool writeSortedMap(const Map &map, int indent);
+    template<typename Integer>
+    void writeInteger(Integer value)
+    {
+        char number[32];
+        const auto result = std::to_chars(number, number + sizeof number, value);
+        m_out.append(number, result.ptr - number);
+    }
+    template<typename ForEachEntry>
+    bool writeDictionary(bool isEmpty, const ForEachEntry &forEachEntry, int indent);
+    bool writeEntries(const QStringList &keys, const auto &lookup, int indent);
 
     QByteArray m_out;
     QString m_error;
@@ -691,34 +700,58 @@ void OldStyleWriter::writeData(const QByteArray &data)
     m_out.append('>');
 }
 
-template<typename Map>
-bool OldStyleWriter::writeSortedMap(const Map &map, int indent)
+// A dictionary, "{}" when it is empty. forEachEntry(entry) calls entry(key, value) for each entry in
+// the order they are written, and gives up as soon as one of those calls answers false.
+template<typename ForEachEntry>
+bool OldStyleWriter::writeDictionary(bool isEmpty, const ForEachEntry &forEachEntry, int indent)
 {
-    QStringList keys = map.keys();
-    std::sort(keys.begin(), keys.end());
-    if (keys.isEmpty()) {
+    if (isEmpty) {
         m_out.append("{}", 2);
         return true;
     }
     m_out.append("{\n", 2);
-    for (const QString &key : std::as_const(keys)) {
+    const bool written = forEachEntry([&](const QString &key, const QVariant &value) {
         writeIndent(indent + 1);
         if (!writeString(key))
             return false;
         m_out.append(" = ", 3);
-        if (!write(map.value(key), indent + 1))
+        if (!write(value, indent + 1))
             return false;
         m_out.append(";\n", 2);
-    }
+        return true;
+    });
+    if (!written)
+        return false;
     writeIndent(indent);
     m_out.append('}');
     return true;
 }
 
+// A dictionary with its entries in the order of keys, lookup giving each key's value.
+bool OldStyleWriter::writeEntries(const QStringList &keys, const auto &lookup, int indent)
+{
+    return writeDictionary(
+        keys.isEmpty(),
+        [&](const auto &entry) {
+            for (const QString &key : keys)
+                if (!entry(key, lookup(key)))
+                    return false;
+            return true;
+        },
+        indent);
+}
+
 bool OldStyleWriter::write(const QVariant &value, int indent)
 {
-    char number[32];
     const int id = value.metaType().id();
+    if (VariantKinds::isSignedInteger(id)) {
+        writeInteger(value.toLongLong());
+        return true;
+    }
+    if (VariantKinds::isUnsignedInteger(id)) {
+        writeInteger(value.toULongLong());
+        return true;
+    }
     switch (id) {
     case QMetaType::QString:
         return writeString(value.toString());
@@ -728,25 +761,6 @@ bool OldStyleWriter::write(const QVariant &value, int indent)
     case QMetaType::Bool:
         m_out.append(value.toBool() ? "YES" : "NO");
         return true;
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::Long:
-    case QMetaType::Short:
-    case QMetaType::Char:
-    case QMetaType::SChar: {
-        const auto result = std::to_chars(number, number + sizeof number, value.toLongLong());
-        m_out.append(number, result.ptr - number);
-        return true;
-    }
-    case QMetaType::UInt:
-    case QMetaType::ULongLong:
-    case QMetaType::ULong:
-    case QMetaType::UShort:
-    case QMetaType::UChar: {
-        const auto result = std::to_chars(number, number + sizeof number, value.toULongLong());
-        m_out.append(number, result.ptr - number);
-        return true;
-    }
     case QMetaType::Double:
         return writeString(stringFromDouble(value.toDouble()));
     case QMetaType::Float:
@@ -783,50 +797,30 @@ bool OldStyleWriter::write(const QVariant &value, int indent)
         return true;
     }
     case QMetaType::QVariantMap: {
-        // QMap iterates in key order already.
+        // QMap iterates in key order already, and walking it spares a lookup for every key.
         const QVariantMap map = value.toMap();
-        if (map.isEmpty()) {
-            m_out.append("{}", 2);
-            return true;
-        }
-        m_out.append("{\n", 2);
-        for (auto it = map.constBegin(); it != map.constEnd(); ++it) {
-            writeIndent(indent + 1);
-            if (!writeString(it.key()))
-                return false;
-            m_out.append(" = ", 3);
-            if (!write(it.value(), indent + 1))
-                return false;
-            m_out.append(";\n", 2);
-        }
-        writeIndent(indent);
-        m_out.append('}');
-        return true;
+        return writeDictionary(
+            map.isEmpty(),
+            [&](const auto &entry) {
+                for (auto it = map.constBegin(); it != map.constEnd(); ++it)
+                    if (!entry(it.key(), it.value()))
+                        return false;
+                return true;
+            },
+            indent);
     }
-    case QMetaType::QVariantHash:
-        return writeSortedMap(value.toHash(), indent);
+    case QMetaType::QVariantHash: {
+        const QVariantHash hash = value.toHash();
+        QStringList keys = hash.keys();
+        std::sort(keys.begin(), keys.end());
+        return writeEntries(keys, [&](const QString &key) { return hash.value(key); }, indent);
+    }
     default:
         break;
     }
     if (id == qMetaTypeId<PlistDictionary>()) {
         const auto &dictionary = *static_cast<const PlistDictionary *>(value.constData());
-        if (dictionary.isEmpty()) {
-            m_out.append("{}", 2);
-            return true;
-        }
-        m_out.append("{\n", 2);
-        for (const QString &key : dictionary.keys()) {
-            writeIndent(indent + 1);
-            if (!writeString(key))
-                return false;
-            m_out.append(" = ", 3);
-            if (!write(dictionary.value(key), indent + 1))
-                return false;
-            m_out.append(";\n", 2);
-        }
-        writeIndent(indent);
-        m_out.append('}');
-        return true;
+        return writeEntries(dictionary.keys(), [&](const QString &key) { return dictionary.value(key); }, indent);
     }
     if (!value.isValid())
         return fail(QStringLiteral("a property list cannot hold an empty value"));

@@ -2,6 +2,7 @@
 #include "PlistDictionary.h"
 #include "PropertyList.h"
 #include "StringForms.h"
+#include "VariantKinds.h"
 
 #include <QDateTime>
 #include <QVariantHash>
@@ -521,6 +522,14 @@ bool XmlWriter::writeEntries(const QStringList &keys, const auto &lookup, int de
 bool XmlWriter::write(const QVariant &value, int depth)
 {
     const int id = value.metaType().id();
+    if (VariantKinds::isSignedInteger(id)) {
+        m_xml.writeTextElement(QStringLiteral("integer"), QString::number(value.toLongLong()));
+        return true;
+    }
+    if (VariantKinds::isUnsignedInteger(id)) {
+        m_xml.writeTextElement(QStringLiteral("integer"), QString::number(value.toULongLong()));
+        return true;
+    }
     switch (id) {
     case QMetaType::QString:
         return writeString(QStringLiteral("string"), value.toString());
@@ -529,21 +538,6 @@ bool XmlWriter::write(const QVariant &value, int depth)
         return true;
     case QMetaType::Bool:
         m_xml.writeEmptyElement(value.toBool() ? QStringLiteral("true") : QStringLiteral("false"));
-        return true;
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::Long:
-    case QMetaType::Short:
-    case QMetaType::Char:
-    case QMetaType::SChar:
-        m_xml.writeTextElement(QStringLiteral("integer"), QString::number(value.toLongLong()));
-        return true;
-    case QMetaType::UInt:
-    case QMetaType::ULongLong:
-    case QMetaType::ULong:
-    case QMetaType::UShort:
-    case QMetaType::UChar:
-        m_xml.writeTextElement(QStringLiteral("integer"), QString::number(value.toULongLong()));
         return true;
     case QMetaType::Double:
         m_xml.writeTextElement(QStringLiteral("real"), realText(value.toDouble()));
