@@ -1,7 +1,6 @@
 #include "ASTriangle.h"
 
-#include "Beep.h"
-#include "StringForms.h"
+#include "QuarterTurnAngle.h"
 
 namespace {
 const ASGraphic::ClassRegistration registration(QStringLiteral("ASTriangle"),
@@ -29,58 +28,37 @@ BezierPath ASTriangle::bezierPathForStrokeWidth(double strokeWidth) const
     const QRectF r = insetBounds(strokeWidth);
     const double x = r.x(), y = r.y(), X = r.x() + r.width(), Y = r.y() + r.height();
     const double cx = x + r.width() / 2.0, cy = y + r.height() / 2.0;
-    BezierPath path;
-    switch (m_angle) {
-    case 0:
-        path.appendPolygon({QPointF(x, Y), QPointF(cx, y), QPointF(X, Y)});
-        break;
-    case 90:
-        path.appendPolygon({QPointF(X, Y), QPointF(x, cy), QPointF(X, y)});
-        break;
-    case 180:
-        path.appendPolygon({QPointF(x, y), QPointF(cx, Y), QPointF(X, y)});
-        break;
-    case 270:
-        path.appendPolygon({QPointF(x, y), QPointF(X, cy), QPointF(x, Y)});
-        break;
-    default:
-        // Only the four quarter turns have corners; an angle from elsewhere (a damaged file, a
-        // script) is refused rather than guessed at, and the empty outline draws nothing.
-        Beep();
-        path.closePath();
-        break;
-    }
+    // The corners at 0, 90, 180 and 270 degrees: apex up, left, down and right.
+    const QuarterTurnAngle::TriangleCorners corners{{
+        {QPointF(x, Y), QPointF(cx, y), QPointF(X, Y)},
+        {QPointF(X, Y), QPointF(x, cy), QPointF(X, y)},
+        {QPointF(x, y), QPointF(cx, Y), QPointF(X, y)},
+        {QPointF(x, y), QPointF(X, cy), QPointF(x, Y)},
+    }};
+    BezierPath path = QuarterTurnAngle::triangleOutline(m_angle, corners);
     applyStrokeStyle(path);
     return path;
 }
 
 void ASTriangle::flipHorizontally()
 {
-    if (m_angle == 90)
-        m_angle = 270;
-    else if (m_angle == 270)
-        m_angle = 90;
+    m_angle = QuarterTurnAngle::flipped(m_angle, {0, 270, 180, 90});
 }
 
 void ASTriangle::flipVertically()
 {
-    if (m_angle == 0)
-        m_angle = 180;
-    else if (m_angle == 180)
-        m_angle = 0;
+    m_angle = QuarterTurnAngle::flipped(m_angle, {180, 90, 0, 270});
 }
 
 PlistDictionary ASTriangle::propertyListRepresentation() const
 {
     PlistDictionary dictionary = ASShape::propertyListRepresentation();
-    dictionary.insert(AngleKey, formatInt(m_angle));
+    QuarterTurnAngle::save(dictionary, AngleKey, m_angle);
     return dictionary;
 }
 
 void ASTriangle::loadPropertyListRepresentation(const QVariantMap &dictionary)
 {
     ASShape::loadPropertyListRepresentation(dictionary);
-    const auto found = dictionary.constFind(AngleKey);
-    if (found != dictionary.cend())
-        setAngle(intValue(*found));
+    m_angle = QuarterTurnAngle::loaded(dictionary, AngleKey, m_angle);
 }
