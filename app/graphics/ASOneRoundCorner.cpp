@@ -19,14 +19,5 @@ GraphicPtr ASOneRoundCorner::newGraphicOfSameClass() const
 
 BezierPath ASOneRoundCorner::outlineInRect(const QRectF &r, double radius) const
 {
-    const double x = r.x(), y = r.y(), X = r.x() + r.width(), Y = r.y() + r.height();
-    const double R = radius;
-    BezierPath path;
-    path.moveTo({x, y});
-    path.lineTo({X - R, y});
-    path.appendArcFromPoint({X, y}, {X, y + R}, R);
-    path.lineTo({X, Y});
-    path.lineTo({x, Y});
-    path.closePath();
-    return path;
+    return cornerOutline(r, radius, Corner::Square, Corner::Round, Corner::Square, Corner::Square);
 }

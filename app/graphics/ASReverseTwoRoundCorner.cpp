@@ -19,15 +19,5 @@ GraphicPtr ASReverseTwoRoundCorner::newGraphicOfSameClass() const
 
 BezierPath ASReverseTwoRoundCorner::outlineInRect(const QRectF &r, double radius) const
 {
-    const double x = r.x(), y = r.y(), X = r.x() + r.width(), Y = r.y() + r.height();
-    const double R = radius;
-    BezierPath path;
-    path.moveTo({x, y});
-    path.lineTo({X - R, y});
-    path.appendArcFromPoint({X - R, y + R}, {X, y + R}, R);
-    path.lineTo({X, Y});
-    path.lineTo({x + R, Y});
-    path.appendArcFromPoint({x + R, Y - R}, {x, Y - R}, R);
-    path.closePath();
-    return path;
+    return cornerOutline(r, radius, Corner::Square, Corner::Concave, Corner::Square, Corner::Concave);
 }

@@ -75,3 +75,36 @@ BezierPath ASRoundedRect::outlineInRect(const QRectF &r, double radius) const
     path.closePath();
     return path;
 }
+
+BezierPath ASRoundedRect::cornerOutline(const QRectF &r, double radius, Corner topLeft, Corner topRight,
+                                        Corner bottomRight, Corner bottomLeft)
+{
+    const double x = r.x(), y = r.y(), X = r.x() + r.width(), Y = r.y() + r.height();
+    const double R = radius;
+    // Each corner with the points a rounded one needs: where its arc starts on the side coming in,
+    // the point R inside the corner on both sides, and where the arc ends on the side going out.
+    struct Place {
+        Corner shape;
+        QPointF corner, entry, inner, exit;
+    };
+    const Place places[] = {
+        {topLeft, {x, y}, {x, y + R}, {x + R, y + R}, {x + R, y}},
+        {topRight, {X, y}, {X - R, y}, {X - R, y + R}, {X, y + R}},
+        {bottomRight, {X, Y}, {X, Y - R}, {X - R, Y - R}, {X - R, Y}},
+        {bottomLeft, {x, Y}, {x + R, Y}, {x + R, Y - R}, {x, Y - R}},
+    };
+    BezierPath path;
+    for (const Place &place : places) {
+        const QPointF &reach = place.shape == Corner::Square ? place.corner : place.entry;
+        if (&place == places)
+            path.moveTo(reach);
+        else
+            path.lineTo(reach);
+        // A round corner's arc turns at the corner itself, a concave one's at the inner point, so that
+        // it curves into the rectangle.
+        if (place.shape != Corner::Square)
+            path.appendArcFromPoint(place.shape == Corner::Round ? place.corner : place.inner, place.exit, R);
+    }
+    path.closePath();
+    return path;
+}

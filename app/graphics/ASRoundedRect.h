@@ -25,4 +25,12 @@ protected:
     GraphicPtr newGraphicOfSameClass() const override;
     // The closed outline in r = (x, y, w, h) with corner radius R.
     virtual BezierPath outlineInRect(const QRectF &r, double radius) const;
+
+    // How one corner of a variant's outline is drawn: the rectangle's own corner, a quarter circle
+    // bulging out as the rounded rectangle's do, or a quarter circle about the corner cut into it.
+    enum class Corner { Square, Round, Concave };
+    // The outline of the corner variants: clockwise from the top left corner, each corner as given,
+    // every rounded one of radius R.
+    static BezierPath cornerOutline(const QRectF &r, double radius, Corner topLeft, Corner topRight,
+                                    Corner bottomRight, Corner bottomLeft);
 };
