@@ -23,7 +23,7 @@ QPointF ASArrow::modifierKnob1Point() const
     const QRectF b = bounds();
     const double y = b.y() + modifier2() * b.height();
     if (flippedHorizontally())
-        return {b.x() + b.width() - modifier1() * b.width(), y};
+        return {xInFromRight(modifier1()), y};
     return {b.x() + modifier1() * b.width(), y};
 }
 
@@ -33,7 +33,7 @@ KnobNumber ASArrow::moveModifierKnob(KnobNumber knob, const QPointF &point, bool
         return ASModifiedShape::moveModifierKnob(knob, point, constrainProportions);
     const QRectF b = bounds();
     if (flippedHorizontally())
-        setModifier1(dragFraction(b.x() + b.width() - point.x(), b.width()));
+        setModifier1(fractionInFromRight(point.x()));
     else
         setModifier1(dragFraction(point.x() - b.x(), b.width()));
     setModifier2(dragFraction(point.y() - b.y(), b.height()));

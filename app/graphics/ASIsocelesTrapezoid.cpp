@@ -19,16 +19,14 @@ GraphicPtr ASIsocelesTrapezoid::newGraphicOfSameClass() const
 
 QPointF ASIsocelesTrapezoid::modifierKnob1Point() const
 {
-    const QRectF b = bounds();
-    return {b.x() + b.width() - modifier1() * b.width(), b.y()};
+    return {xInFromRight(modifier1()), bounds().y()};
 }
 
 KnobNumber ASIsocelesTrapezoid::moveModifierKnob(KnobNumber knob, const QPointF &point, bool constrainProportions)
 {
     if (knob != 9)
         return ASModifiedShape::moveModifierKnob(knob, point, constrainProportions);
-    const QRectF b = bounds();
-    setModifier1(dragFraction(b.x() + b.width() - point.x(), b.width()));
+    setModifier1(fractionInFromRight(point.x()));
     return knob;
 }
 

@@ -117,6 +117,18 @@ double ASModifiedShape::dragFraction(double numerator, double denominator)
     return denominator == 0.0 ? 0.0 : numerator / denominator;
 }
 
+double ASModifiedShape::xInFromRight(double fraction) const
+{
+    const QRectF b = bounds();
+    return b.x() + b.width() - fraction * b.width();
+}
+
+double ASModifiedShape::fractionInFromRight(double x) const
+{
+    const QRectF b = bounds();
+    return dragFraction(b.x() + b.width() - x, b.width());
+}
+
 QString ASModifiedShape::sliderTitle(const QString &key)
 {
     return LocalizedString(key, SlidersTable);

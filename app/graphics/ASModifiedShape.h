@@ -63,6 +63,11 @@ protected:
     static QPointF pointOnEllipse(const QRectF &rect, double degrees);
     // numerator / denominator for a knob drag; a bounds side of 0 gives 0, which the setter clamps.
     static double dragFraction(double numerator, double denominator);
+    // For the knobs placed a fraction of the width in from the right edge (the arc-end bar's, the
+    // trapezoid's, the mirrored block arrow's): the x of the knob for a fraction, and the fraction a
+    // drag to x reads back, the same measure both ways.
+    double xInFromRight(double fraction) const;
+    double fractionInFromRight(double x) const;
     // The localized title of key in the sliders table.
     static QString sliderTitle(const QString &key);
 
