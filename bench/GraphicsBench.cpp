@@ -13,34 +13,16 @@
 #include "ASSpeechBubble.h"
 #include "ASStar.h"
 #include "ASTriangle.h"
-#include "AlbumoraResources.h"
-
-#include <QGuiApplication>
-#include <QImage>
-#include <QPainter>
+#include "PageBenchSupport.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cmath>
 #include <memory>
 #include <vector>
 
 namespace {
 
-// A small linear congruential generator: the same page on every machine and every run.
-class Numbers
-{
-public:
-    quint32 next()
-    {
-        m_state = m_state * 1664525u + 1013904223u;
-        return m_state >> 8;
-    }
-    double real(double low, double high) { return low + (high - low) * (next() % 100000) / 100000.0; }
-
-private:
-    quint32 m_state = 20240229u;
-};
+using BenchSupport::Numbers;
 
 // The plain shapes, in turn.
 GraphicPtr makeShape(quint32 which)
@@ -89,23 +71,7 @@ std::vector<GraphicPtr> makePage(int count, double pageSide, bool shadows, doubl
 
 void drawPage(benchmark::State &state, bool shadows)
 {
-    const auto page = makePage(500, PageSide, shadows);
-    const int pixels = static_cast<int>(PageSide);
-    QImage image(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
-    for (auto _ : state) {
-        image.fill(Qt::white);
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing);
-        // The canvas draws the layer back to front, each graphic in a state of its own.
-        for (auto it = page.rbegin(); it != page.rend(); ++it) {
-            painter.save();
-            (*it)->drawInView(&painter, nullptr, false);
-            painter.restore();
-        }
-        painter.end();
-        benchmark::DoNotOptimize(image.constBits());
-    }
-    state.SetItemsProcessed(state.iterations() * qint64(page.size()));
+    BenchSupport::drawPage(state, makePage(500, PageSide, shadows), PageSide);
 }
 
 void BM_DrawPage500Shapes(benchmark::State &state) { drawPage(state, false); }
@@ -113,35 +79,11 @@ void BM_DrawPage500ShapesWithShadows(benchmark::State &state) { drawPage(state, 
 BENCHMARK(BM_DrawPage500Shapes)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DrawPage500ShapesWithShadows)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// What the canvas does for a mouse press: the frontmost graphic whose hit test answers yes.
-const ASGraphic *graphicUnderPoint(const std::vector<GraphicPtr> &page, const QPointF &point,
-                                   const ASGraphic *selected)
-{
-    for (const auto &g : page)
-        if (g->hitTest(point, g.get() == selected))
-            return g.get();
-    return nullptr;
-}
-
 void BM_HitTest10000Graphics(benchmark::State &state)
 {
     // 10,000 small graphics over a large page, so that most of them are tested before a hit is found.
     const double side = 6000.0;
-    const auto page = makePage(10000, side, false, 80.0);
-    Numbers n;
-    std::vector<QPointF> points(256);
-    for (QPointF &p : points)
-        p = QPointF(n.real(0, side), n.real(0, side));
-    const ASGraphic *selected = page[page.size() / 2].get();
-    size_t i = 0;
-    qint64 hits = 0;
-    for (auto _ : state) {
-        const ASGraphic *found = graphicUnderPoint(page, points[i++ % points.size()], selected);
-        hits += found != nullptr;
-        benchmark::DoNotOptimize(found);
-    }
-    state.counters["hit share"] = double(hits) / double(state.iterations());
-    state.SetItemsProcessed(state.iterations() * qint64(page.size()));
+    BenchSupport::hitTestPage(state, makePage(10000, side, false, 80.0), side, 20240229u);
 }
 BENCHMARK(BM_HitTest10000Graphics)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
@@ -160,14 +102,5 @@ BENCHMARK(BM_KnobUnderPoint);
 
 int main(int argc, char **argv)
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    initAlbumoraResources();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return BenchSupport::runWithApplication(argc, argv);
 }

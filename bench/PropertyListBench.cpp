@@ -3,6 +3,7 @@
 // string-form readers that turn the stored strings back into numbers and rectangles. The inputs
 // are generated deterministically at start into ALBUMORA_BENCH_DATA (kept, so scripts/bench can run the
 // peer on the same file) or into a temporary folder.
+#include "BenchSupport.h"
 #include "PlistDictionary.h"
 #include "PropertyList.h"
 #include "StringForms.h"
@@ -25,20 +26,7 @@ namespace {
 constexpr qsizetype TargetBytes = 10 * 1024 * 1024;
 constexpr int DeepNesting = 400;
 
-// A small linear congruential generator: the same numbers on every machine and every run.
-class Numbers
-{
-public:
-    quint32 next()
-    {
-        m_state = m_state * 1664525u + 1013904223u;
-        return m_state >> 8;
-    }
-    double real(double low, double high) { return low + (high - low) * (next() % 100000) / 100000.0; }
-
-private:
-    quint32 m_state = 20240229u;
-};
+using BenchSupport::Numbers;
 
 // One graphic's dictionary as the page writer stores it: strings for every number and flag.
 QVariant graphic(Numbers &n)

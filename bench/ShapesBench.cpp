@@ -15,11 +15,7 @@
 #include "ASSpeechBubble.h"
 #include "ASStar.h"
 #include "ASTriangle.h"
-#include "AlbumoraResources.h"
-
-#include <QGuiApplication>
-#include <QImage>
-#include <QPainter>
+#include "PageBenchSupport.h"
 
 #include <benchmark/benchmark.h>
 
@@ -28,21 +24,7 @@
 
 namespace {
 
-// A small linear congruential generator: the same page on every machine and every run.
-class Numbers
-{
-public:
-    explicit Numbers(quint32 seed) : m_state(seed) {}
-    quint32 next()
-    {
-        m_state = m_state * 1664525u + 1013904223u;
-        return m_state >> 8;
-    }
-    double real(double low, double high) { return low + (high - low) * (next() % 100000) / 100000.0; }
-
-private:
-    quint32 m_state;
-};
+using BenchSupport::Numbers;
 
 constexpr int ClassCount = 10;
 const char *const ClassNames[ClassCount] = {"rectangle", "oval",     "semicircle",    "star",     "diamond",
@@ -113,23 +95,7 @@ constexpr double PageSide = 864.0;  // a 12-inch page at 72 points per inch
 
 void drawPage(benchmark::State &state, bool shadows)
 {
-    const auto page = makePage(500, PageSide, 170.0, shadows);
-    const int pixels = int(PageSide);
-    QImage image(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
-    for (auto _ : state) {
-        image.fill(Qt::white);
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing);
-        // Back to front, each graphic in a painter state of its own, as the canvas draws a layer.
-        for (auto it = page.rbegin(); it != page.rend(); ++it) {
-            painter.save();
-            (*it)->drawInView(&painter, nullptr, false);
-            painter.restore();
-        }
-        painter.end();
-        benchmark::DoNotOptimize(image.constBits());
-    }
-    state.SetItemsProcessed(state.iterations() * qint64(page.size()));
+    BenchSupport::drawPage(state, makePage(500, PageSide, 170.0, shadows), PageSide);
 }
 
 void BM_DrawShapesPage500WithShadowsAndGradients(benchmark::State &state) { drawPage(state, true); }
@@ -137,35 +103,12 @@ void BM_DrawShapesPage500NoShadows(benchmark::State &state) { drawPage(state, fa
 BENCHMARK(BM_DrawShapesPage500WithShadowsAndGradients)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DrawShapesPage500NoShadows)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The frontmost shape whose hit test answers yes, as the canvas looks for one on a mouse press.
-const ASGraphic *shapeUnderPoint(const std::vector<GraphicPtr> &page, const QPointF &point, const ASGraphic *selected)
-{
-    for (const auto &g : page)
-        if (g->hitTest(point, g.get() == selected))
-            return g.get();
-    return nullptr;
-}
-
 void BM_HitTest10000Shapes(benchmark::State &state)
 {
     // Small shapes spread over a large page, so most of them are tested before a hit is found and
     // many presses find nothing at all (the worst case: every shape is asked).
     const double side = 6000.0;
-    const auto page = makePage(10000, side, 80.0, false);
-    Numbers n(4242u);
-    std::vector<QPointF> points(256);
-    for (QPointF &p : points)
-        p = QPointF(n.real(0, side), n.real(0, side));
-    const ASGraphic *selected = page[page.size() / 2].get();
-    size_t i = 0;
-    qint64 hits = 0;
-    for (auto _ : state) {
-        const ASGraphic *found = shapeUnderPoint(page, points[i++ % points.size()], selected);
-        hits += found != nullptr;
-        benchmark::DoNotOptimize(found);
-    }
-    state.counters["hit share"] = double(hits) / double(state.iterations());
-    state.SetItemsProcessed(state.iterations() * qint64(page.size()));
+    BenchSupport::hitTestPage(state, makePage(10000, side, 80.0, false), side, 4242u);
 }
 BENCHMARK(BM_HitTest10000Shapes)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
@@ -188,14 +131,5 @@ BENCHMARK(BM_OutlineOfClass)->DenseRange(0, ClassCount - 1);
 
 int main(int argc, char **argv)
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    initAlbumoraResources();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return BenchSupport::runWithApplication(argc, argv);
 }

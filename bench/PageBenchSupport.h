@@ -1,0 +1,87 @@
+#pragma once
+// The canvas's work over a page of graphics, for the programs that measure drawing and hit-testing:
+// drawing a layer into a picture, finding the graphic under a press, and a main that brings up the
+// offscreen application the graphics draw in. Each program builds its own page.
+#include "ASGraphic.h"
+#include "AlbumoraResources.h"
+#include "BenchSupport.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+namespace BenchSupport {
+
+// Draws the page, its graphics front to back as a layer holds them, at zoom 1 into a picture
+// pageSide points square, once an iteration.
+inline void drawPage(benchmark::State &state, const std::vector<GraphicPtr> &page, double pageSide)
+{
+    const int pixels = int(pageSide);
+    QImage image(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        // Back to front, each graphic in a painter state of its own, as the canvas draws a layer.
+        for (auto it = page.rbegin(); it != page.rend(); ++it) {
+            painter.save();
+            (*it)->drawInView(&painter, nullptr, false);
+            painter.restore();
+        }
+        painter.end();
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    state.SetItemsProcessed(state.iterations() * qint64(page.size()));
+}
+
+// The frontmost graphic whose hit test answers yes, as the canvas looks for one on a mouse press.
+inline const ASGraphic *graphicUnderPoint(const std::vector<GraphicPtr> &page, const QPointF &point,
+                                          const ASGraphic *selected)
+{
+    for (const auto &g : page)
+        if (g->hitTest(point, g.get() == selected))
+            return g.get();
+    return nullptr;
+}
+
+// One press an iteration, in turn at 256 points spread over the side × side page from pointSeed, with
+// the middle graphic selected; the share of presses that found a graphic is reported.
+inline void hitTestPage(benchmark::State &state, const std::vector<GraphicPtr> &page, double side, quint32 pointSeed)
+{
+    Numbers n(pointSeed);
+    std::vector<QPointF> points(256);
+    for (QPointF &p : points)
+        p = QPointF(n.real(0, side), n.real(0, side));
+    const ASGraphic *selected = page[page.size() / 2].get();
+    size_t i = 0;
+    qint64 hits = 0;
+    for (auto _ : state) {
+        const ASGraphic *found = graphicUnderPoint(page, points[i++ % points.size()], selected);
+        hits += found != nullptr;
+        benchmark::DoNotOptimize(found);
+    }
+    state.counters["hit share"] = double(hits) / double(state.iterations());
+    state.SetItemsProcessed(state.iterations() * qint64(page.size()));
+}
+
+// The main of a program whose graphics draw: an offscreen application unless a platform is asked
+// for, the program's resources, then the benchmarks.
+inline int runWithApplication(int argc, char **argv)
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    initAlbumoraResources();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
+
+}  // namespace BenchSupport
