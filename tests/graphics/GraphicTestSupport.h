@@ -128,9 +128,9 @@ inline QStringList changedKeys(const QVariantMap &before, const QVariantMap &aft
     return keys;
 }
 
-// One graphic on page 0, layer 1 of a fresh document. Undo registrations are counted one by one
-// (no grouping by event), and the insertion itself is not on the stack.
-class GraphicOnPageTest : public TempHomeTest
+// A fresh document to put graphics on, its undo registrations counted one by one (no grouping by
+// event), so a test can count the steps each setter records.
+class DocumentPageTest : public TempHomeTest
 {
 protected:
     void SetUp() override
@@ -140,20 +140,43 @@ protected:
         undo = document->undoManager();
         ASSERT_NE(undo, nullptr);
         undo->setGroupsByEvent(false);
-        graphic = std::make_shared<ProbeGraphic>();
-        graphic->setBounds(QRectF(10, 20, 100, 50));
-        document->insertGraphic(graphic, 0, 1, 0);
-        ASSERT_EQ(graphic->document(), document.get());
-        undo->removeAllActions();
     }
     void TearDown() override
     {
-        graphic.reset();
         document.reset();
         TempHomeTest::TearDown();
     }
 
+    // Puts graphic first on page 0 in layer, and leaves the insertion itself off the undo stack.
+    void placeOnPage(const GraphicPtr &graphic, int layer)
+    {
+        document->insertGraphic(graphic, 0, layer, 0);
+        undo->removeAllActions();
+    }
+
     std::unique_ptr<ASDocument> document;
     UndoManager *undo = nullptr;
+};
+
+// One graphic on page 0, layer 1 of a fresh document.
+class GraphicOnPageTest : public DocumentPageTest
+{
+protected:
+    void SetUp() override
+    {
+        DocumentPageTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        graphic = std::make_shared<ProbeGraphic>();
+        graphic->setBounds(QRectF(10, 20, 100, 50));
+        placeOnPage(graphic, 1);
+        ASSERT_EQ(graphic->document(), document.get());
+    }
+    void TearDown() override
+    {
+        graphic.reset();
+        DocumentPageTest::TearDown();
+    }
+
     std::shared_ptr<ProbeGraphic> graphic;
 };

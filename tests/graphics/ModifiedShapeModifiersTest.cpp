@@ -184,22 +184,13 @@ TEST_F(ModifiedShapeFamily, SettersKeepEveryModifierInsideItsRange)
 namespace {
 
 // A modified shape on a page of a real document, so its setters record undo one by one.
-class ModifiedShapeOnPage : public TempHomeTest
+class ModifiedShapeOnPage : public DocumentPageTest
 {
 protected:
     void SetUp() override
     {
-        TempHomeTest::SetUp();
         initAlbumoraResources();
-        document = std::make_unique<ASDocument>();
-        undo = document->undoManager();
-        ASSERT_NE(undo, nullptr);
-        undo->setGroupsByEvent(false);
-    }
-    void TearDown() override
-    {
-        document.reset();
-        TempHomeTest::TearDown();
+        DocumentPageTest::SetUp();
     }
 
     template <class Shape>
@@ -207,14 +198,10 @@ protected:
     {
         auto shape = std::make_shared<Shape>();
         shape->setBounds(QRectF(10, 20, 200, 100));
-        document->insertGraphic(shape, 0, 1, 0);
+        placeOnPage(shape, 1);
         EXPECT_EQ(shape->document(), document.get());
-        undo->removeAllActions();
         return shape;
     }
-
-    std::unique_ptr<ASDocument> document;
-    UndoManager *undo = nullptr;
 };
 
 }  // namespace

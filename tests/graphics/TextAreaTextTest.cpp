@@ -3,8 +3,8 @@
 #include "ASDocument.h"
 #include "ASShape.h"
 #include "ASTextArea.h"
+#include "GraphicTestSupport.h"
 #include "NotificationCenter.h"
-#include "TempHome.h"
 #include "TextAttributes.h"
 #include "TextStorage.h"
 #include "UndoManager.h"
@@ -38,30 +38,24 @@ QVariantMap paragraph(int alignment, int writingDirection = -1)
 }
 
 // A text box on page 0, layer 0 of a fresh document, so its setters record undo one by one.
-class TextBoxOnPageTest : public TempHomeTest
+class TextBoxOnPageTest : public DocumentPageTest
 {
 protected:
     void SetUp() override
     {
-        TempHomeTest::SetUp();
-        document = std::make_unique<ASDocument>();
-        undo = document->undoManager();
-        ASSERT_NE(undo, nullptr);
-        undo->setGroupsByEvent(false);
+        DocumentPageTest::SetUp();
+        if (HasFatalFailure())
+            return;
         box = std::make_shared<ASTextArea>();
         box->setBounds(QRectF(10, 20, 200, 100));
-        document->insertGraphic(box, 0, 0, 0);
-        undo->removeAllActions();
+        placeOnPage(box, 0);
     }
     void TearDown() override
     {
         box.reset();
-        document.reset();
-        TempHomeTest::TearDown();
+        DocumentPageTest::TearDown();
     }
 
-    std::unique_ptr<ASDocument> document;
-    UndoManager *undo = nullptr;
     std::shared_ptr<ASTextArea> box;
 };
 
