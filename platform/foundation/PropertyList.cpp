@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
@@ -34,6 +35,20 @@ Error errorAt(const QByteArray &input, qsizetype offset, const QString &message)
     error.line = line;
     error.column = int(qMin<qsizetype>(error.offset - lineStart + 1, std::numeric_limits<int>::max()));
     return error;
+}
+
+QStringList sortedKeys(const QVariantHash &hash)
+{
+    QStringList keys = hash.keys();
+    std::sort(keys.begin(), keys.end());
+    return keys;
+}
+
+QString cannotHoldMessage(const QVariant &value)
+{
+    if (!value.isValid())
+        return QStringLiteral("a property list cannot hold an empty value");
+    return QStringLiteral("a property list cannot hold a value of type %1").arg(QString::fromLatin1(value.metaType().name()));
 }
 
 }  // namespace detail

@@ -37,7 +37,9 @@
 // Readers bound nesting at MaxDepth containers and never recurse on the C++ stack.
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
+#include <QVariantHash>
 #include <QVariantMap>
 
 namespace PropertyList {
@@ -76,6 +78,10 @@ bool writeOldStyleFile(const QString &path, const QVariant &value, QString *erro
 namespace detail {
 // An error at a byte offset of input, with its line and byte column worked out.
 Error errorAt(const QByteArray &input, qsizetype offset, const QString &message);
+// For both writers: a hash's keys in the sorted order they are written in, and the message that
+// refuses a value of none of the kinds above (the empty QVariant included).
+QStringList sortedKeys(const QVariantHash &hash);
+QString cannotHoldMessage(const QVariant &value);
 }  // namespace detail
 
 }  // namespace PropertyList

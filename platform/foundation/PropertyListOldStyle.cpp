@@ -9,7 +9,6 @@
 #include <QVariantHash>
 #include <QVariantList>
 
-#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <limits>
@@ -811,9 +810,7 @@ bool OldStyleWriter::write(const QVariant &value, int indent)
     }
     case QMetaType::QVariantHash: {
         const QVariantHash hash = value.toHash();
-        QStringList keys = hash.keys();
-        std::sort(keys.begin(), keys.end());
-        return writeEntries(keys, [&](const QString &key) { return hash.value(key); }, indent);
+        return writeEntries(detail::sortedKeys(hash), [&](const QString &key) { return hash.value(key); }, indent);
     }
     default:
         break;
@@ -822,10 +819,7 @@ bool OldStyleWriter::write(const QVariant &value, int indent)
         const auto &dictionary = *static_cast<const PlistDictionary *>(value.constData());
         return writeEntries(dictionary.keys(), [&](const QString &key) { return dictionary.value(key); }, indent);
     }
-    if (!value.isValid())
-        return fail(QStringLiteral("a property list cannot hold an empty value"));
-    return fail(QStringLiteral("a property list cannot hold a value of type %1")
-                    .arg(QString::fromLatin1(value.metaType().name())));
+    return fail(detail::cannotHoldMessage(value));
 }
 
 }  // namespace

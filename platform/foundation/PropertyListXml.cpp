@@ -10,7 +10,6 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
-#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <vector>
@@ -582,9 +581,7 @@ bool XmlWriter::write(const QVariant &value, int depth)
     }
     case QMetaType::QVariantHash: {
         const QVariantHash hash = value.toHash();
-        QStringList keys = hash.keys();
-        std::sort(keys.begin(), keys.end());
-        return writeEntries(keys, [&](const QString &key) { return hash.value(key); }, depth);
+        return writeEntries(detail::sortedKeys(hash), [&](const QString &key) { return hash.value(key); }, depth);
     }
     default:
         break;
@@ -593,10 +590,7 @@ bool XmlWriter::write(const QVariant &value, int depth)
         const auto &dictionary = *static_cast<const PlistDictionary *>(value.constData());
         return writeEntries(dictionary.keys(), [&](const QString &key) { return dictionary.value(key); }, depth);
     }
-    if (!value.isValid())
-        return fail(QStringLiteral("a property list cannot hold an empty value"));
-    return fail(QStringLiteral("a property list cannot hold a value of type %1")
-                    .arg(QString::fromLatin1(value.metaType().name())));
+    return fail(detail::cannotHoldMessage(value));
 }
 
 }  // namespace
