@@ -795,34 +795,26 @@ TextContainer *LayoutManager::textContainerForGlyphAtIndex(qint64 index, TextRan
     return m_containers[size_t(c)].get();
 }
 
-QRectF LayoutManager::lineFragmentRectForGlyphAtIndex(qint64 index, TextRange *effectiveGlyphRange)
+const LayoutManager::Line *LayoutManager::lineFragmentForGlyph(qint64 index, TextRange *effectiveGlyphRange)
 {
     ensureLayout();
     const int i = lineForIndex(index);
-    if (i < 0) {
-        if (effectiveGlyphRange)
-            *effectiveGlyphRange = {0, 0};
-        return {};
-    }
-    const Line &line = m_lines[size_t(i)];
+    const Line *line = i < 0 ? nullptr : &m_lines[size_t(i)];
     if (effectiveGlyphRange)
-        *effectiveGlyphRange = {line.location, line.length};
-    return line.rect;
+        *effectiveGlyphRange = line ? TextRange{line->location, line->length} : TextRange{0, 0};
+    return line;
+}
+
+QRectF LayoutManager::lineFragmentRectForGlyphAtIndex(qint64 index, TextRange *effectiveGlyphRange)
+{
+    const Line *line = lineFragmentForGlyph(index, effectiveGlyphRange);
+    return line ? line->rect : QRectF();
 }
 
 QRectF LayoutManager::lineFragmentUsedRectForGlyphAtIndex(qint64 index, TextRange *effectiveGlyphRange)
 {
-    ensureLayout();
-    const int i = lineForIndex(index);
-    if (i < 0) {
-        if (effectiveGlyphRange)
-            *effectiveGlyphRange = {0, 0};
-        return {};
-    }
-    const Line &line = m_lines[size_t(i)];
-    if (effectiveGlyphRange)
-        *effectiveGlyphRange = {line.location, line.length};
-    return line.usedRect;
+    const Line *line = lineFragmentForGlyph(index, effectiveGlyphRange);
+    return line ? line->usedRect : QRectF();
 }
 
 QPointF LayoutManager::locationForGlyphAtIndex(qint64 index)

@@ -195,6 +195,9 @@ private:
     void scheduleCompletion();
     int containerIndexOf(const TextContainer *container) const;
     int lineForIndex(qint64 index) const;
+    // After laying out, the line of the glyph at index, or null past the text; effectiveGlyphRange,
+    // when asked for, gets the line's glyph range, or {0, 0} when there is no line.
+    const Line *lineFragmentForGlyph(qint64 index, TextRange *effectiveGlyphRange);
     const Paragraph *paragraphHolding(qint64 index) const;  // the laid-out paragraph, separator included
     const Paragraph &paragraphOf(const Line &line) const;
     std::pair<qreal, qreal> xRange(const Line &line, qint64 from, qint64 to) const;
