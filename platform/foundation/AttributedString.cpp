@@ -87,6 +87,20 @@ QVariant AttributedString::attributeAt(const QString &name, qsizetype index) con
     return attributesAt(index).value(name);
 }
 
+template<typename Edit>
+void AttributedString::editAttributesInRange(qsizetype location, qsizetype length, const Edit &edit)
+{
+    qsizetype start, end;
+    clipRange(location, length, m_string.size(), &start, &end);
+    if (start == end)
+        return;
+    const qsizetype first = splitAt(start);
+    const qsizetype last = splitAt(end);
+    for (qsizetype i = first; i < last; ++i)
+        edit(m_runs[i].attributes);
+    normalize();
+}
+
 void AttributedString::setAttributes(const QVariantMap &attributes, qsizetype location, qsizetype length)
 {
     qsizetype start, end;
@@ -108,28 +122,12 @@ void AttributedString::addAttribute(const QString &name, const QVariant &value, 
         removeAttribute(name, location, length);
         return;
     }
-    qsizetype start, end;
-    clipRange(location, length, m_string.size(), &start, &end);
-    if (start == end)
-        return;
-    const qsizetype first = splitAt(start);
-    const qsizetype last = splitAt(end);
-    for (qsizetype i = first; i < last; ++i)
-        m_runs[i].attributes.insert(name, value);
-    normalize();
+    editAttributesInRange(location, length, [&](QVariantMap &attributes) { attributes.insert(name, value); });
 }
 
 void AttributedString::removeAttribute(const QString &name, qsizetype location, qsizetype length)
 {
-    qsizetype start, end;
-    clipRange(location, length, m_string.size(), &start, &end);
-    if (start == end)
-        return;
-    const qsizetype first = splitAt(start);
-    const qsizetype last = splitAt(end);
-    for (qsizetype i = first; i < last; ++i)
-        m_runs[i].attributes.remove(name);
-    normalize();
+    editAttributesInRange(location, length, [&](QVariantMap &attributes) { attributes.remove(name); });
 }
 
 void AttributedString::replaceCharacters(qsizetype location, qsizetype length, const QString &text)

@@ -71,5 +71,9 @@ private:
     void normalize();
     qsizetype runIndexAt(qsizetype index) const;  // index inside the string
     qsizetype splitAt(qsizetype position);         // index of the run starting at position (or count)
+    // Calls edit on the attributes of each run over the range, clipped to the string and with runs
+    // split at its ends, then merges equal neighbours again; an empty range changes nothing.
+    template<typename Edit>
+    void editAttributesInRange(qsizetype location, qsizetype length, const Edit &edit);
 };
 Q_DECLARE_METATYPE(AttributedString)
