@@ -10,6 +10,7 @@
 #include "Archiver.h"
 #include "PdfPicture.h"
 #include "PropertyList.h"
+#include "StoredValues.h"
 #include "StringForms.h"
 
 #include <QBuffer>
@@ -22,6 +23,9 @@
 #include <cmath>
 
 namespace {
+
+using StoredValues::stringOf;
+using StoredValues::dataOf;
 
 // Key names, made once: a page with hundreds of graphics writes and reads each of them hundreds of times.
 namespace Key {
@@ -117,17 +121,6 @@ constexpr qint64 MaxImageBytes = qint64(1) << 30;
 constexpr int MaxDecodeMegabytes = int(MaxImageBytes >> 20);
 
 // ---- Reading values of each kind ----
-
-// Only a string is a string: a number or data under a string key reads as no string.
-QString stringOf(const QVariant &value)
-{
-    return value.metaType().id() == QMetaType::QString ? value.toString() : QString();
-}
-
-QByteArray dataOf(const QVariant &value)
-{
-    return value.metaType().id() == QMetaType::QByteArray ? value.toByteArray() : QByteArray();
-}
 
 // Two- and six-decimal numbers come back at single precision: "2.35" reads 2.3499999046325684.
 double floatOf(const QVariant &value)

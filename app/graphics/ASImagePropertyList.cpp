@@ -2,9 +2,14 @@
 // the base reader has finished.
 #include "ASImage.h"
 
+#include "StoredValues.h"
 #include "StringForms.h"
 
 namespace {
+
+using StoredValues::stringOf;
+using StoredValues::dataOf;
+using StoredValues::integerOf;
 
 namespace Key {
 const QString ImageType = QStringLiteral("ImageType");
@@ -15,26 +20,6 @@ const QString LegacyImageMaskPath = QStringLiteral("ImageMaskPath");
 const QString LegacyImage = QStringLiteral("Image");
 const QString LegacyExternalImageMask = QStringLiteral("ExternalImageMask");
 }  // namespace Key
-
-QString stringOf(const QVariant &value)
-{
-    return value.metaType().id() == QMetaType::QString ? value.toString() : QString();
-}
-
-QByteArray dataOf(const QVariant &value)
-{
-    return value.metaType().id() == QMetaType::QByteArray ? value.toByteArray() : QByteArray();
-}
-
-// Integers are "%d" strings in files; an in-memory dictionary may hold a number instead.
-qint64 integerOf(const QVariant &value)
-{
-    if (value.metaType().id() == QMetaType::QString)
-        return longLongValue(value.toString());
-    bool ok = false;
-    const qint64 number = value.toLongLong(&ok);
-    return ok ? number : 0;
-}
 
 }  // namespace
 

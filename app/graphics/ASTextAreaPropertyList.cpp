@@ -3,10 +3,15 @@
 #include "ASTextArea.h"
 
 #include "Archiver.h"
+#include "StoredValues.h"
 #include "StringForms.h"
 #include "TextStorage.h"
 
 namespace {
+
+using StoredValues::stringOf;
+using StoredValues::dataOf;
+using StoredValues::integerOf;
 
 namespace Key {
 const QString Text = QStringLiteral("Text");
@@ -28,26 +33,6 @@ const QString TextSpiralRate = QStringLiteral("TextSpiralRate");
 
 const ASGraphic::ClassRegistration registration(QStringLiteral("ASTextArea"),
                                                 []() -> GraphicPtr { return std::make_shared<ASTextArea>(); });
-
-QString stringOf(const QVariant &value)
-{
-    return value.metaType().id() == QMetaType::QString ? value.toString() : QString();
-}
-
-QByteArray dataOf(const QVariant &value)
-{
-    return value.metaType().id() == QMetaType::QByteArray ? value.toByteArray() : QByteArray();
-}
-
-// Integers are "%d" strings in files; an in-memory dictionary may hold a number instead.
-qint64 integerOf(const QVariant &value)
-{
-    if (value.metaType().id() == QMetaType::QString)
-        return longLongValue(value.toString());
-    bool ok = false;
-    const qint64 number = value.toLongLong(&ok);
-    return ok ? number : 0;
-}
 
 // An archived array, or nothing when the data holds no array.
 std::optional<QVariantList> arrayOf(const QVariant &value)
