@@ -510,17 +510,17 @@ bool Reader::readDictionaryBody(QVariantMap *out, int depth)
 
 bool Reader::readColor(QVariant *out, qsizetype at)
 {
-    quint8 spec;
-    if (!u8(&spec, "colour"))
+    quint8 space;
+    if (!u8(&space, "colour"))
         return false;
     double components[4];
     int componentCount;
-    if (spec == SpecRgb)
+    if (space == SpecRgb)
         componentCount = 4;
-    else if (spec == SpecGray)
+    else if (space == SpecGray)
         componentCount = 2;
     else
-        return failAt(at, QStringLiteral("unknown colour space %1").arg(spec));
+        return failAt(at, QStringLiteral("unknown colour space %1").arg(space));
     for (int i = 0; i < componentCount; ++i) {
         if (!f64(&components[i], "colour"))
             return false;
@@ -532,7 +532,7 @@ bool Reader::readColor(QVariant *out, qsizetype at)
     const double alpha = components[componentCount - 1];
     if (alpha < 0 || alpha > 1)
         return failAt(at, QStringLiteral("colour alpha %1 is outside 0 to 1").arg(alpha));
-    const QColor color = spec == SpecRgb
+    const QColor color = space == SpecRgb
         ? QColor::fromRgbF(float(components[0]), float(components[1]), float(components[2]), float(alpha))
         : QColor::fromRgbF(float(components[0]), float(components[0]), float(components[0]), float(alpha));
     if (!color.isValid())

@@ -8,7 +8,7 @@
 //   dict     u32 count, then count entries of (str key, value); keys unique, order as written
 //   value    tag u8, then
 //     0 null | 1 false | 2 true | 3 int64 (i64) | 4 double (8) | 5 string (str) | 6 data (u32 length,
-//     bytes) | 7 array (u32 count, values) | 8 dictionary (dict) | 9 colour (u8 spec: 1 rgb, then four
+//     bytes) | 7 array (u32 count, values) | 8 dictionary (dict) | 9 colour (u8 space: 1 rgb, then four
 //     doubles r g b a; 2 gray, then two doubles white a) | 10 font (str family, the first of the
 //     font's families; double size; i32 weight 1..1000; u8 flags: 1 italic, 2 underline, 4 strikeout,
 //     8 size is in pixels rather than points) | 11 attributed string (str text, u32 run count, runs of
@@ -19,7 +19,7 @@
 //   invalid QVariant, std::nullptr_t, invalid QColor, invalid QDateTime → null
 //   every Qt integer kind → int64 (an unsigned value above the int64 range is refused); float → double
 //   QStringList → array of strings; QVariantMap and QVariantHash (sorted keys) and PlistDictionary
-//   (its order) → dictionary; QColor in any spec other than extended rgb is converted to rgb first and
+//   (its order) → dictionary; QColor in any colour model other than extended rgb is converted to rgb first and
 //   written as gray when its three components are equal; components are the colour's own float values.
 // What unarchives to what: null → invalid QVariant; int64 → qint64; dictionary → QVariantMap (the
 //   order is not kept: every reader of the program looks values up by key); array → QVariantList;
