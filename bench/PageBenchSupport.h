@@ -29,7 +29,7 @@ inline void drawPage(benchmark::State &state, const std::vector<GraphicPtr> &pag
         // Back to front, each graphic in a painter state of its own, as the canvas draws a layer.
         for (auto it = page.rbegin(); it != page.rend(); ++it) {
             painter.save();
-            (*it)->drawInView(&painter, nullptr, false);
+            (*it)->drawInView(&painter, ASDrawContext::output(), false);
             painter.restore();
         }
         painter.end();

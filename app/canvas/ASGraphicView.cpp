@@ -68,6 +68,14 @@ void ASGraphicView::endEditing()
     invalidateCursorRects();
 }
 
+ASDrawContext ASGraphicView::drawContext(const QPainter *painter)
+{
+    ASDrawContext context;
+    context.target = drawsToScreen(painter) ? ASDrawContext::Screen : ASDrawContext::Output;
+    context.canvas = this;
+    return context;
+}
+
 bool ASGraphicView::drawsToScreen(const QPainter *painter) const
 {
     const QPaintDevice *device = painter ? painter->device() : nullptr;

@@ -1,8 +1,7 @@
 #include "ASDocument.h"
 
-#include "ASGlobals.h"
+#include "ASApplicationContext.h"
 #include "ASGraphic.h"
-#include "ASWindowController.h"
 #include "Beep.h"
 #include "LocalizedString.h"
 #include "NotificationCenter.h"
@@ -12,6 +11,8 @@
 
 #include <QPageSize>
 #include <QTimer>
+
+#include <algorithm>
 
 const QString ASDocument::RedrawGraphicViewsNotification = QStringLiteral("ASRedrawGraphicViews");
 const QString ASDocument::AutoRecoverIntervalChangedNotification = QStringLiteral("ASAutoRecoverIntervalChanged");
@@ -119,11 +120,12 @@ void ASDocument::detachGraphics()
 
 bool ASDocument::initWithContentsOfFile(const QString &path, const QString &typeName, QString *error)
 {
-    if (!ASSharedWindowController) {
+    ASApplicationContext &context = ASApplicationContext::current();
+    if (!context.ASSharedWindowController) {
         // Launch has not finished: the main window opens the path once its library has loaded.
-        ASPendingOpenFilePath = path;
+        context.ASPendingOpenFilePath = path;
         m_closeThisDocument = true;
-    } else if (!ASSharedWindowController->continueOpeningDocument(path)) {
+    } else if (!context.ASSharedWindowController->continueOpeningDocument(path)) {
         m_closeThisDocument = true;
     }
     const bool ok = Document::initWithContentsOfFile(path, typeName, error);
@@ -150,31 +152,32 @@ void ASDocument::makeWindowControllers()
         close();
         return;
     }
-    // The document owns the controller it makes for itself; one that attaches itself stays its own.
-    auto *controller = new ASWindowController(this);
-    controller->setDocument(this);
+    // The window controllers belong to the shell, which installs the maker; the document owns what
+    // the maker makes for it, and a controller that attaches itself stays its own.
+    if (const auto &make = ASApplicationContext::current().makeWindowControllerForDocument)
+        make(this);
 }
 
-ASWindowController *ASDocument::windowController() const
+ASWindowHost *ASDocument::windowController() const
 {
     for (QObject *object : windowControllers())
-        if (auto *controller = qobject_cast<ASWindowController *>(object))
+        if (auto *controller = dynamic_cast<ASWindowHost *>(object))
             return controller;
     return nullptr;
 }
 
-QList<ASWindowController *> ASDocument::pageWindowControllers() const
+QList<ASWindowHost *> ASDocument::pageWindowControllers() const
 {
-    QList<ASWindowController *> list;
+    QList<ASWindowHost *> list;
     for (QObject *object : windowControllers())
-        if (auto *controller = qobject_cast<ASWindowController *>(object))
+        if (auto *controller = dynamic_cast<ASWindowHost *>(object))
             list.append(controller);
     return list;
 }
 
 QWidget *ASDocument::appropriateWindowForDocModalOperations() const
 {
-    for (ASWindowController *controller : pageWindowControllers())
+    for (ASWindowHost *controller : pageWindowControllers())
         if (QWidget *window = controller->window())
             return window;
     return nullptr;
@@ -201,19 +204,31 @@ ASDocument::Layers ASDocument::graphicsOnPage(int page) const
     return hasPage(page) ? m_graphics.at(page) : Layers();
 }
 
-void ASDocument::attachGraphics(const Layers &layers)
+void ASDocument::attachGraphics(const Layers &layers, int page)
 {
     for (const GraphicList &layer : layers)
         for (const GraphicPtr &graphic : layer)
-            if (graphic)
+            if (graphic) {
                 graphic->setDocument(this);
+                graphic->setPageIndex(page);
+            }
+}
+
+void ASDocument::renumberPagesFrom(int first)
+{
+    for (int page = std::max(first, 0); page < m_graphics.size(); ++page)
+        for (const GraphicList &layer : std::as_const(m_graphics[page]))
+            for (const GraphicPtr &graphic : layer)
+                if (graphic)
+                    graphic->setPageIndex(page);
 }
 
 void ASDocument::addPageWithGraphics(const Layers &layers)
 {
-    // Every graphic in the tree refers back to its document, however it got there.
-    attachGraphics(layers);
+    // Every graphic in the tree refers back to its document and knows its page, however it got there.
+    attachGraphics(layers, int(m_graphics.size()));
     m_graphics.append(layers);
+    tellPageObservers([page = int(m_graphics.size()) - 1](ASPageObserver &o) { o.pageInserted(page); });
 }
 
 void ASDocument::insertPageWithGraphics(const Layers &layers, int index)
@@ -222,8 +237,10 @@ void ASDocument::insertPageWithGraphics(const Layers &layers, int index)
         Beep();
         return;
     }
-    attachGraphics(layers);
     m_graphics.insert(index, layers);
+    attachGraphics(layers, index);
+    renumberPagesFrom(index + 1);
+    tellPageObservers([index](ASPageObserver &o) { o.pageInserted(index); });
 }
 
 void ASDocument::removePageAtIndex(int index)
@@ -236,29 +253,48 @@ void ASDocument::removePageAtIndex(int index)
         for (const GraphicPtr &graphic : layer)
             detachGraphic(graphic);
     m_graphics.removeAt(index);
+    renumberPagesFrom(index);
+    tellPageObservers([index](ASPageObserver &o) { o.pageRemoved(index); });
 }
 
 // ---- Redraw
 
 void ASDocument::invalidateGraphic(ASGraphic *graphic)
 {
-    if (!graphic)
+    // The graphic carries the page it stands on, so no search is needed; one taken off its page, or
+    // one of another document, causes nothing.
+    if (!graphic || graphic->document() != this || !hasPage(graphic->pageIndex()))
         return;
-    for (int page = 0; page < m_graphics.size(); ++page) {
-        const Layers &layers = m_graphics.at(page);
-        for (int layer = 0; layer < layers.size(); ++layer)
-            for (const GraphicPtr &candidate : layers.at(layer))
-                if (candidate.get() == graphic) {
-                    invalidateGraphic(graphic, layer, page);
-                    return;
-                }
-    }
+    invalidateGraphic(graphic, -1, graphic->pageIndex());
 }
 
 void ASDocument::invalidateGraphic(ASGraphic *graphic, int, int page)
 {
-    for (ASWindowController *controller : pageWindowControllers())
-        controller->invalidateGraphic(graphic, page);
+    if (!graphic)
+        return;
+    const QRectF rect = graphic->shadowDrawingBoundsWithHandles(true);
+    tellPageObservers([graphic, &rect, page](ASPageObserver &o) { o.graphicChanged(graphic, rect, page); });
+}
+
+void ASDocument::addPageObserver(ASPageObserver *observer)
+{
+    if (observer && !m_pageObservers.contains(observer))
+        m_pageObservers.append(observer);
+}
+
+void ASDocument::removePageObserver(ASPageObserver *observer)
+{
+    m_pageObservers.removeAll(observer);
+}
+
+void ASDocument::tellPageObservers(const std::function<void(ASPageObserver &)> &tell)
+{
+    // An observer may add or remove observers while it is told (a window controller that lets go of
+    // this page): each one that is still registered when its turn comes is told once.
+    const QList<ASPageObserver *> observers = m_pageObservers;
+    for (ASPageObserver *observer : observers)
+        if (m_pageObservers.contains(observer))
+            tell(*observer);
 }
 
 // ---- Layers
@@ -374,7 +410,7 @@ void ASDocument::setDimensionInfo(const QVariantMap &info)
     registerUndo([this, old] { setDimensionInfo(old); });
     m_dimensionInfo = info;
     undoManager()->setActionName(LocalizedString(QStringLiteral("Change Dimensions"), QStringLiteral("UndoStrings")));
-    for (ASWindowController *controller : pageWindowControllers())
+    for (ASWindowHost *controller : pageWindowControllers())
         controller->setupForDocument();
 }
 
@@ -401,7 +437,7 @@ void ASDocument::updateChangeCount(int kind)
         const QString selectionChange = LocalizedString(QStringLiteral("Selection Change"), QStringLiteral("UndoStrings"));
         if (undoManager()->undoActionName() != selectionChange) {
             m_documentWasReallyChanged = true;
-            if (ASWindowController *controller = windowController())
+            if (ASWindowHost *controller = windowController())
                 controller->clearSlideshow();
         }
     } else if (kind == ChangeCleared) {

@@ -2,6 +2,9 @@
 // One page of an album in memory: the graphics tree (pages → layers → graphics front to back), the
 // page's document-wide layers, its dimensions, background and author record, and the bookkeeping that
 // ties it to the main window. Every graphic edit registers its inverse on the undo manager.
+#include "ASDocumentHost.h"
+#include "ASPageObserver.h"
+#include "ASWindowHost.h"
 #include "Document.h"
 #include "GraphicPtr.h"
 #include "PdfPicture.h"
@@ -21,7 +24,6 @@
 #include <optional>
 
 class ASGraphic;
-class ASWindowController;
 class ASPackageWriter;
 class PlistDictionary;
 class QTimer;
@@ -29,7 +31,7 @@ class QWidget;
 class LayoutManager;
 class TextStorage;
 
-class ASDocument : public Document
+class ASDocument : public Document, public ASDocumentHost
 {
     Q_OBJECT
 public:
@@ -49,9 +51,10 @@ public:
 
     // Lifecycle and opening.
     bool initWithContentsOfFile(const QString &path, const QString &typeName, QString *error = nullptr) override;
+    // Makes the window controller through the application context's maker, when there is one.
     void makeWindowControllers() override;
-    ASWindowController *windowController() const;           // the first, or null
-    QList<ASWindowController *> pageWindowControllers() const;
+    ASWindowHost *windowController() const;           // the first, or null
+    QList<ASWindowHost *> pageWindowControllers() const;
     QWidget *appropriateWindowForDocModalOperations() const;
     void close() override;
     void removeRetainers();
@@ -74,9 +77,15 @@ public:
     void removeGraphicAtIndex(int index, int layer, int page);
     void removeGraphic(const GraphicPtr &graphic, int layer, int page);
     void moveGraphic(const GraphicPtr &graphic, int toIndex, int layer, int page);
-    // Redraw requests: the first finds the graphic's page and layer itself.
-    void invalidateGraphic(ASGraphic *graphic);
+    // Redraw requests, handed to the page observers: the first takes the page the graphic stands on
+    // (nothing for a graphic on no page of this document).
+    void invalidateGraphic(ASGraphic *graphic) override;
     void invalidateGraphic(ASGraphic *graphic, int layer, int page);
+
+    // The observers of the pages' changes, not owned; each is told once per change, in the order
+    // added. An observer removes itself before it goes away.
+    void addPageObserver(ASPageObserver *observer);
+    void removePageObserver(ASPageObserver *observer);
 
     // Unions of a list of graphics' rectangles; the zero rectangle for an empty list.
     static QRectF boundsForGraphics(const GraphicList &graphics);
@@ -122,7 +131,7 @@ public:
     void setupMultitextStorage() {}
     void deleteMultitextStorage() {}
     void setMultitextStorage(TextStorage *) {}
-    TextStorage *multitextStorage() const { return m_multitextStorage; }
+    TextStorage *multitextStorage() const override { return m_multitextStorage; }
     LayoutManager *multitextLayoutManager() const { return nullptr; }
     void createMultitextContainersForArray(const QList<QObject *> &) {}
     void removePagesAfterContainerIndex(int) {}
@@ -212,6 +221,12 @@ public:
     QString temporaryFilePath() const { return m_temporaryFilePath; }
     void setTemporaryFilePath(const QString &path) { m_temporaryFilePath = path; }
     bool temporaryFileExists() const { return m_temporaryFileExists; }
+
+    // What the graphics ask of their document.
+    UndoManager *undoManager() const override { return Document::undoManager(); }
+    QString packageFolder() const override { return fileName(); }
+    QString autoRecoverFolder() const override { return m_temporaryFilePath; }
+    bool autoRecoverCopyExists() const override { return m_temporaryFileExists; }
 
     QString authorName() const { return m_authorName; }
     void setAuthorName(const QString &name) { m_authorName = name; }
@@ -387,5 +402,9 @@ private:
     // Clears the back reference of a graphic that leaves this document for good.
     void detachGraphic(const GraphicPtr &graphic);
     void detachGraphics();
-    void attachGraphics(const Layers &layers);
+    void attachGraphics(const Layers &layers, int page);
+    // Gives the graphics of the pages from `first` on their page numbers again.
+    void renumberPagesFrom(int first);
+    QList<ASPageObserver *> m_pageObservers;
+    void tellPageObservers(const std::function<void(ASPageObserver &)> &tell);
 };

@@ -4,7 +4,7 @@
 // counts as written only once that has succeeded.
 #include "ASDocument.h"
 
-#include "ASGlobals.h"
+#include "ASApplicationContext.h"
 #include "PathUtilities.h"
 #include "UserDefaults.h"
 
@@ -21,7 +21,8 @@ const QString kIntervalKey = QStringLiteral("AutoRecover Save Interval");
 // The copy may only ever be written or removed inside the temporary-files folder.
 bool isInsideTemporaryFiles(const QString &path)
 {
-    return !path.isEmpty() && !ASTemporaryFilesPath.isEmpty() && isPathInside(path, ASTemporaryFilesPath);
+    const QString &temporaryFiles = ASApplicationContext::current().ASTemporaryFilesPath;
+    return !path.isEmpty() && !temporaryFiles.isEmpty() && isPathInside(path, temporaryFiles);
 }
 
 void removeEntry(const QString &path)

@@ -3,7 +3,7 @@
 // that change what the page shows ask the page views to redraw.
 #include "ASDocument.h"
 
-#include "ASGlobals.h"
+#include "ASApplicationContext.h"
 #include "NamedImage.h"
 #include "NotificationCenter.h"
 #include "PathUtilities.h"
@@ -37,9 +37,10 @@ double secondsSinceReferenceDate()
 // exists is overwritten. Empty when nothing could be written.
 QString writeTemporaryFile(const QString &extension, const QByteArray &bytes)
 {
-    if (ASTemporaryFilesPath.isEmpty() || bytes.isEmpty())
+    const QString &temporaryFiles = ASApplicationContext::current().ASTemporaryFilesPath;
+    if (temporaryFiles.isEmpty() || bytes.isEmpty())
         return QString();
-    const QString folder = QDir::cleanPath(ASTemporaryFilesPath) + QLatin1Char('/');
+    const QString folder = QDir::cleanPath(temporaryFiles) + QLatin1Char('/');
     double seconds = secondsSinceReferenceDate();
     for (int attempt = 0; attempt < 1000; ++attempt, seconds += 0.000001) {
         const QString path = folder + QString::asprintf("%f", seconds) + QLatin1Char('.') + extension;
@@ -340,7 +341,7 @@ void ASDocument::setBackgroundImagePath(const QString &path, bool updateImage)
         else
             drawing = QSizeF(w * page.height() / h, page.height());
         const double dpi = std::max(double(UserDefaults::standardUserDefaults().integerForKey(QStringLiteral("Print Quality"))),
-                                    ASImageDisplayDPI);
+                                    ASApplicationContext::current().ASImageDisplayDPI);
         const QImage smaller = downsampledForPrint(image, drawing, dpi);
         if (smaller.cacheKey() != image.cacheKey()) {
             const QString ext = pathExtension(file);

@@ -3,7 +3,6 @@
 #include "ASDocument.h"
 
 #include "ASGraphic.h"
-#include "ASWindowController.h"
 #include "Beep.h"
 
 namespace {
@@ -49,8 +48,10 @@ GraphicList *ASDocument::layerList(int layer, int page)
 
 void ASDocument::detachGraphic(const GraphicPtr &graphic)
 {
-    if (graphic && graphic->document() == this)
+    if (graphic && graphic->document() == this) {
         graphic->setDocument(nullptr);
+        graphic->setPageIndex(-1);
+    }
 }
 
 void ASDocument::insertGraphic(const GraphicPtr &graphic, int index, int layer, int page)
@@ -63,6 +64,7 @@ void ASDocument::insertGraphic(const GraphicPtr &graphic, int index, int layer, 
     registerUndo([this, index, layer, page] { removeGraphicAtIndex(index, layer, page); });
     list->insert(index, graphic);
     graphic->setDocument(this);
+    graphic->setPageIndex(page);
     invalidateGraphic(graphic.get(), layer, page);
 }
 
@@ -78,8 +80,10 @@ void ASDocument::removeGraphicAtIndex(int index, int layer, int page)
     // Held here and by the inverse, so the graphic outlives its removal from the layer.
     const GraphicPtr graphic = list->takeAt(index);
     invalidateGraphic(graphic.get(), layer, page);
+    // Off its page it is still this document's (the undo stack may put it back), but draws nowhere.
+    graphic->setPageIndex(-1);
     registerUndo([this, graphic, index, layer, page] { insertGraphic(graphic, index, layer, page); });
-    if (ASWindowController *controller = windowController())
+    if (ASWindowHost *controller = windowController())
         if (controller->bezierMode())
             controller->setBezierMode(false);
 }

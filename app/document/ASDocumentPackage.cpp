@@ -4,11 +4,10 @@
 // the previous package stays readable, and a source of image files, until the very end.
 #include "ASDocument.h"
 
-#include "ASGlobals.h"
+#include "ASApplicationContext.h"
 #include "ASGraphic.h"
 #include "ASPackageWriter.h"
 #include "ASTextArea.h"
-#include "ASWindowController.h"
 #include "Archiver.h"
 #include "PathUtilities.h"
 #include "PlistDictionary.h"
@@ -195,9 +194,7 @@ bool ASDocument::writePackageEntries(ASPackageWriter &writer)
         return false;
 
     if (m_createFilePreview) {
-        ASCreatingFilePreview = true;
         const QImage preview = previewImageFromGraphics();
-        ASCreatingFilePreview = false;
         if (!preview.isNull()) {
             const QByteArray jpeg = jpegData(preview);
             if (!jpeg.isEmpty()) {
@@ -289,7 +286,7 @@ void ASDocument::addAuxiliaryDocumentInfoToDict(PlistDictionary &dict) const
         visibility.append(visible);
     dict.insert(QStringLiteral("LayerVisibilityArray"), Archiver::archive(visibility));
     dict.insert(QStringLiteral("SelectedLayerIndex"), m_selectedLayerIndex);
-    dict.insert(QStringLiteral("ASDownsampledImageDPI"), qint64(ASImageDisplayDPI));
+    dict.insert(QStringLiteral("ASDownsampledImageDPI"), qint64(ASApplicationContext::current().ASImageDisplayDPI));
 }
 
 QVariantMap ASDocument::metadataDictionary() const
@@ -536,7 +533,8 @@ QStringList ASDocument::packageSourceFolders() const
     if (!own.isEmpty() && QFileInfo(own).isDir())
         folders << own;
     const QString copy = m_temporaryFilePath;
-    if (!copy.isEmpty() && QFileInfo(copy).isDir() && !ASTemporaryFilesPath.isEmpty() && isPathInside(copy, ASTemporaryFilesPath))
+    const QString &temporaryFiles = ASApplicationContext::current().ASTemporaryFilesPath;
+    if (!copy.isEmpty() && QFileInfo(copy).isDir() && !temporaryFiles.isEmpty() && isPathInside(copy, temporaryFiles))
         folders << copy;
     return folders;
 }
@@ -732,9 +730,10 @@ QString ASDocument::extractEmbeddedBackgroundImageWithData(const QByteArray &dat
 {
     // Older pages carried the background inside their contents. It goes to a file of its own in the
     // application's private temporary folder, and the next save stores it in the package.
-    if (data.isEmpty() || ASTemporaryFilesPath.isEmpty())
+    const QString &temporaryFiles = ASApplicationContext::current().ASTemporaryFilesPath;
+    if (data.isEmpty() || temporaryFiles.isEmpty())
         return QString();
-    const QString folder = QDir::cleanPath(ASTemporaryFilesPath);
+    const QString folder = QDir::cleanPath(temporaryFiles);
     for (int attempt = 0; attempt < 1000; ++attempt) {
         const double seconds = double(QDateTime::currentMSecsSinceEpoch()) / 1000.0 - 978307200.0 + attempt * 0.000001;
         const QString path = folder + QLatin1Char('/') + QString::asprintf("%f", seconds);
@@ -788,7 +787,7 @@ QImage ASDocument::previewImageFromGraphics()
             const GraphicList &graphics = layers.at(layer);
             for (qsizetype i = graphics.size() - 1; i >= 0; --i)
                 if (graphics.at(i))
-                    graphics.at(i)->drawInView(&painter, nullptr, false);
+                    graphics.at(i)->drawInView(&painter, ASDrawContext::preview(), false);
         }
     }
     painter.end();

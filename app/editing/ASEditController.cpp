@@ -1,7 +1,7 @@
 #include "ASEditController.h"
 
 #include "ASDocument.h"
-#include "ASWindowController.h"
+#include "ASWindowHost.h"
 #include "NotificationCenter.h"
 
 ASEditController::ASEditController(QObject *parent) : QObject(parent) {}
@@ -11,20 +11,22 @@ ASEditController::~ASEditController()
     NotificationCenter::defaultCenter().removeObserver(this);
 }
 
-void ASEditController::setWindowController(ASWindowController *controller)
+void ASEditController::setWindowController(ASWindowHost *controller)
 {
     m_windowController = controller;
+    m_windowControllerObject = dynamic_cast<QObject *>(controller);
     observeDocument(document());
 }
 
-ASWindowController *ASEditController::windowController() const
+ASWindowHost *ASEditController::windowController() const
 {
-    return m_windowController.data();
+    return m_windowControllerObject ? m_windowController : nullptr;
 }
 
 ASDocument *ASEditController::document() const
 {
-    return m_windowController ? m_windowController->document() : nullptr;
+    ASWindowHost *controller = windowController();
+    return controller ? controller->document() : nullptr;
 }
 
 void ASEditController::observeDocument(const ASDocument *document)

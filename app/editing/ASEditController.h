@@ -7,7 +7,7 @@
 
 class ASDocument;
 class ASGraphic;
-class ASWindowController;
+class ASWindowHost;
 
 class ASEditController : public QObject
 {
@@ -18,8 +18,8 @@ public:
 
     // Binds the edit area to the window controller and so to its page document, whose
     // "ASRedrawGraphicViews" notifications then reach redrawGraphicViews.
-    virtual void setWindowController(ASWindowController *controller);
-    ASWindowController *windowController() const;
+    virtual void setWindowController(ASWindowHost *controller);
+    ASWindowHost *windowController() const;
     ASDocument *document() const;
 
     // Takes up the window controller's current document (after it changed) and refreshes.
@@ -30,7 +30,9 @@ public:
     virtual void scrollerFrameChanged(QObject *sender);
 
 private:
-    QPointer<ASWindowController> m_windowController;
+    // The controller, and the object it is, which tells when it has gone away.
+    ASWindowHost *m_windowController = nullptr;
+    QPointer<QObject> m_windowControllerObject;
     const ASDocument *m_observedDocument = nullptr;
     void observeDocument(const ASDocument *document);
 };

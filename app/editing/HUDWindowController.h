@@ -1,9 +1,11 @@
 #pragma once
 // The floating inspector, as the graphics and the page document reach it. The panel itself comes
 // later; these bodies keep the state the callers set, and the inspector overrides them.
+#include "ASInspectorHost.h"
+
 #include <QObject>
 
-class HUDWindowController : public QObject
+class HUDWindowController : public QObject, public ASInspectorHost
 {
     Q_OBJECT
 public:
@@ -12,12 +14,12 @@ public:
 
     // Switches to the crop tools (first flag) for the image being cropped; the second flag says
     // whether the crop-constraint controls are shown.
-    virtual void forceSelectCropTools(bool forceCropTools, bool showConstrainTools);
+    void forceSelectCropTools(bool forceCropTools, bool showConstrainTools) override;
     bool forcesCropTools() const { return m_forceCropTools; }
     bool showsConstrainTools() const { return m_showConstrainTools; }
 
     // Moves the inspector under the selected graphics (it stays put while frozen).
-    virtual void centerWindowUnderSelectedGraphics() {}
+    void centerWindowUnderSelectedGraphics() override {}
     // While frozen the inspector keeps its place and does not follow the selection.
     virtual void setFreezeWindow(bool freeze);
     bool freezeWindow() const { return m_freezeWindow; }

@@ -2,11 +2,6 @@
 
 #include <algorithm>
 
-namespace {
-const ASGraphic::ClassRegistration registration(QStringLiteral("ASArcEndRect"),
-                                                []() -> GraphicPtr { return std::make_shared<ASArcEndRect>(); });
-}
-
 ASArcEndRect::ASArcEndRect()
 {
     setModifier1(0.25);

@@ -1,10 +1,5 @@
 #include "ASArrow.h"
 
-namespace {
-const ASGraphic::ClassRegistration registration(QStringLiteral("ASArrow"),
-                                                []() -> GraphicPtr { return std::make_shared<ASArrow>(); });
-}
-
 ASArrow::ASArrow()
 {
     setModifier1(0.6);

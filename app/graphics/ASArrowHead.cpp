@@ -4,8 +4,6 @@
 #include "StringForms.h"
 
 namespace {
-const ASGraphic::ClassRegistration registration(QStringLiteral("ASArrowHead"),
-                                                []() -> GraphicPtr { return std::make_shared<ASArrowHead>(); });
 
 const QString ArrowHeadAngleKey = QStringLiteral("ArrowHeadAngle");
 }

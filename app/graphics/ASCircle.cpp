@@ -2,11 +2,6 @@
 
 #include <QTransform>
 
-namespace {
-const ASGraphic::ClassRegistration registration(QStringLiteral("ASCircle"),
-                                                []() -> GraphicPtr { return std::make_shared<ASCircle>(); });
-}
-
 GraphicPtr ASCircle::newGraphicOfSameClass() const
 {
     return std::make_shared<ASCircle>();

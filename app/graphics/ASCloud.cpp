@@ -1,10 +1,5 @@
 #include "ASCloud.h"
 
-namespace {
-const ASGraphic::ClassRegistration registration(QStringLiteral("ASCloud"),
-                                                []() -> GraphicPtr { return std::make_shared<ASCloud>(); });
-}
-
 GraphicPtr ASCloud::newGraphicOfSameClass() const
 {
     return std::make_shared<ASCloud>();

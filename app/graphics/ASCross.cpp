@@ -2,11 +2,6 @@
 
 #include <algorithm>
 
-namespace {
-const ASGraphic::ClassRegistration registration(QStringLiteral("ASCross"),
-                                                []() -> GraphicPtr { return std::make_shared<ASCross>(); });
-}
-
 ASCross::ASCross()
 {
     setModifier1(0.5);

@@ -14,9 +14,6 @@
 
 namespace {
 
-const ASGraphic::ClassRegistration registration(QStringLiteral("ASCurvedLine"),
-                                                []() -> GraphicPtr { return std::make_shared<ASCurvedLine>(); });
-
 namespace Key {
 const QString ControlPoints = QStringLiteral("ControlPoints");
 const QString ModifierRects = QStringLiteral("ModifierRects");

@@ -98,10 +98,10 @@ public:
     bool hitTest(const QPointF &point, bool isSelected) const override;
 
     // The resize knobs unless a point or handle is being dragged, then the points and handles.
-    void drawHandlesInView(QPainter *painter, ASGraphicView *view) override;
+    void drawHandlesInView(QPainter *painter, const ASDrawContext &context) override;
     // Unselected points as modifier knobs; selected points with their handles, each handle joined to
     // its point by a faint red hairline. Nothing for a member of a group or a locked curve.
-    void drawControlAndModifierPointsInView(QPainter *painter, ASGraphicView *view);
+    void drawControlAndModifierPointsInView(QPainter *painter, const ASDrawContext &context);
 
     void setMovingBezierPoint(bool flag) { m_movingBezierPoint = flag; }
     bool movingBezierPoint() const { return m_movingBezierPoint; }

@@ -2,7 +2,7 @@
 // handles, the hit test, the drawing of points and handles, and rendering the curve on its own.
 #include "ASCurvedLine.h"
 
-#include "ASGlobals.h"
+#include "ASApplicationContext.h"
 #include "ImageDrawing.h"
 #include "NamedImage.h"
 
@@ -230,19 +230,19 @@ bool ASCurvedLine::hitTest(const QPointF &point, bool isSelected) const
 
 // ---- Drawing points and handles ----
 
-void ASCurvedLine::drawHandlesInView(QPainter *painter, ASGraphicView *view)
+void ASCurvedLine::drawHandlesInView(QPainter *painter, const ASDrawContext &context)
 {
     if (!painter)
         return;
     if (!m_movingBezierPoint)
-        ASLine::drawHandlesInView(painter, view);
+        ASLine::drawHandlesInView(painter, context);
     // A page preview shows no knobs of any kind.
-    if (isGrouped() || manipulatingBounds() || ASCreatingFilePreview)
+    if (isGrouped() || manipulatingBounds() || context.isPreview())
         return;
-    drawControlAndModifierPointsInView(painter, view);
+    drawControlAndModifierPointsInView(painter, context);
 }
 
-void ASCurvedLine::drawControlAndModifierPointsInView(QPainter *painter, ASGraphicView *view)
+void ASCurvedLine::drawControlAndModifierPointsInView(QPainter *painter, const ASDrawContext &context)
 {
     if (!painter || isGrouped() || locked())
         return;
@@ -258,7 +258,7 @@ void ASCurvedLine::drawControlAndModifierPointsInView(QPainter *painter, ASGraph
         const QPointF at = controlPointAtIndex(i, true);
         const QPointF turnedPoint = rotatedPoint(at, false);
         if (!isControlPointSelected(i)) {
-            drawModifierHandleAtPoint(painter, turnedPoint, view);
+            drawModifierHandleAtPoint(painter, turnedPoint, context);
             continue;
         }
         QPointF in, out;

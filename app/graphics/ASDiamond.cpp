@@ -1,10 +1,5 @@
 #include "ASDiamond.h"
 
-namespace {
-const ASGraphic::ClassRegistration registration(QStringLiteral("ASDiamond"),
-                                                []() -> GraphicPtr { return std::make_shared<ASDiamond>(); });
-}
-
 GraphicPtr ASDiamond::newGraphicOfSameClass() const
 {
     return std::make_shared<ASDiamond>();

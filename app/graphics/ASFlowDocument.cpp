@@ -1,10 +1,5 @@
 #include "ASFlowDocument.h"
 
-namespace {
-const ASGraphic::ClassRegistration registration(QStringLiteral("ASFlowDocument"),
-                                                []() -> GraphicPtr { return std::make_shared<ASFlowDocument>(); });
-}
-
 GraphicPtr ASFlowDocument::newGraphicOfSameClass() const
 {
     return std::make_shared<ASFlowDocument>();

@@ -3,11 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-const ASGraphic::ClassRegistration registration(QStringLiteral("ASGear"),
-                                                []() -> GraphicPtr { return std::make_shared<ASGear>(); });
-}
-
 ASGear::ASGear()
 {
     setModifier1(5.0);

@@ -1,9 +1,9 @@
 // Creation, copying, the document link, change propagation and rendering a graphic on its own.
 #include "ASGraphic.h"
 
-#include "ASDocument.h"
-#include "ASGlobals.h"
-#include "HUDWindowController.h"
+#include "ASDocumentHost.h"
+#include "ASApplicationContext.h"
+#include "ASInspectorHost.h"
 #include "NotificationCenter.h"
 #include "UndoManager.h"
 
@@ -262,7 +262,7 @@ QImage ASGraphic::copyToImageWithScale(double scale, double alphaScaleFactor, bo
         painter.translate(0.0, imageHeight);
         painter.scale(1.0, -1.0);
     }
-    drawInView(&painter, nullptr, false);
+    drawInView(&painter, ASDrawContext::output(), false);
     painter.end();
     return image;
 }
@@ -298,11 +298,12 @@ bool ASGraphic::isEditable() const
     return isImageCrop() && m_fillImageScaling != 1;
 }
 
-void ASGraphic::startEditingWithEvent(QMouseEvent *, ASGraphicView *, bool)
+void ASGraphic::startEditingWithEvent(QMouseEvent *, ASEditingHost *, bool)
 {
     // Double-clicking a croppable image brings up the inspector's crop tools.
-    if (isImageCrop() && ASSmartInspector)
-        ASSmartInspector->forceSelectCropTools(true, false);
+    if (isImageCrop())
+        if (ASInspectorHost *inspector = ASApplicationContext::current().ASSmartInspector)
+            inspector->forceSelectCropTools(true, false);
 }
 
 bool ASGraphic::isImageCrop() const

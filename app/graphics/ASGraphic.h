@@ -14,6 +14,7 @@
 //
 // Graphics live in std::shared_ptr (GraphicPtr): undo closures hold the graphic they act on, the way a
 // document's undo stack keeps removed graphics alive. A graphic that is not shared-owned registers no undo.
+#include "ASDrawContext.h"
 #include "BezierPath.h"
 #include "GraphicPtr.h"
 #include "PlistDictionary.h"
@@ -35,9 +36,9 @@
 #include <memory>
 #include <optional>
 
-class ASDocument;
+class ASDocumentHost;
+class ASEditingHost;
 class ASGradientFill;
-class ASGraphicView;
 class ImageFilter;
 class QMouseEvent;
 class QPainter;
@@ -110,22 +111,21 @@ public:
 
     virtual qint64 arrow1Type() const { return 0; }
     virtual qint64 arrow2Type() const { return 0; }
-    virtual void drawArrowsInView(QPainter *, ASGraphicView *, bool /*drawShadow*/) {}
+    virtual void drawArrowsInView(QPainter *, const ASDrawContext &, bool /*drawShadow*/) {}
 
-    // Paints the graphic into the painter in page coordinates. A null view means output drawing
-    // (printing, export, stand-alone images).
-    virtual void drawInView(QPainter *painter, ASGraphicView *view, bool isSelected);
+    // Paints the graphic into the painter in page coordinates, for the target the context names.
+    virtual void drawInView(QPainter *painter, const ASDrawContext &context, bool isSelected);
 
     virtual quint64 knobMask() const;
     virtual QPointF modifierKnob1Point() const { return {}; }
     virtual QPointF modifierKnob2Point() const { return {}; }
     // The selection knobs of the graphic, or for one drawing the outline that marks it as a drop target.
-    virtual void drawHandlesInView(QPainter *painter, ASGraphicView *view);
+    virtual void drawHandlesInView(QPainter *painter, const ASDrawContext &context);
     virtual bool hitTest(const QPointF &point, bool isSelected) const;
 
     virtual bool isEditable() const;
-    virtual void startEditingWithEvent(QMouseEvent *event, ASGraphicView *view, bool selectContents);
-    virtual void endEditingInView(ASGraphicView *) {}
+    virtual void startEditingWithEvent(QMouseEvent *event, ASEditingHost *view, bool selectContents);
+    virtual void endEditingInView(ASEditingHost *) {}
 
     virtual void setZoomFactor(double zoomFactor);
     virtual QRectF rotatedBounds() const { return rotatedDrawingBounds(); }
@@ -148,9 +148,12 @@ public:
 
     // ---- Document link ----
 
-    void setDocument(ASDocument *document) { m_document = document; }
-    ASDocument *document() const { return m_document; }
+    void setDocument(ASDocumentHost *document) { m_document = document; }
+    ASDocumentHost *document() const { return m_document; }
     UndoManager *undoManager() const;
+    // The index of the page the graphic stands on, kept by its document; -1 when on no page.
+    int pageIndex() const { return m_pageIndex; }
+    void setPageIndex(int page) { m_pageIndex = page; }
 
     // ---- Change propagation ----
 
@@ -338,10 +341,10 @@ public:
     // Where a knob (1–10, 12–15) sits, turned with the graphic; on the group bounds for a group parent.
     QPointF knobPoint(KnobNumber knob) const;
     // One knob image at an already turned point; the images keep their screen size at every zoom.
-    void drawHandleAtPoint(QPainter *painter, const QPointF &point, ASGraphicView *view) const;
-    void drawModifierHandleAtPoint(QPainter *painter, const QPointF &point, ASGraphicView *view) const;
+    void drawHandleAtPoint(QPainter *painter, const QPointF &point, const ASDrawContext &context) const;
+    void drawModifierHandleAtPoint(QPainter *painter, const QPointF &point, const ASDrawContext &context) const;
     void drawEffectLocationHandleAtPoint(QPainter *painter, const QPointF &point, qint64 knobIndex,
-                                         ASGraphicView *view) const;
+                                         const ASDrawContext &context) const;
     // Location 0–3 of the effect whose knobs are shown, in unrotated page coordinates.
     QPointF effectLocationKnobPointForIndex(qint64 index) const;
 
@@ -435,18 +438,13 @@ public:
     //
     // Subclasses that have keys of their own override both halves and call the base first: the writer
     // adds its keys after the base keys in the same dictionary, the reader applies its keys after the
-    // base reader has finished (so base defaults and keys are in place). The class table holds, once
-    // every kind exists: ASGraphic, ASImage, ASTextArea, ASShape, ASLine, ASCurvedLine, ASModifiedShape,
+    // base reader has finished (so base defaults and keys are in place). The class table holds:
+    // ASGraphic, ASImage, ASTextArea, ASShape, ASLine, ASCurvedLine, ASModifiedShape,
     // ASRoundedRect, ASReverseRoundedRect, ASOneRoundCorner, ASTwoRoundCorner, ASTwoRoundCorner2,
     // ASReverseTwoRoundCorner, ASThreeRoundCorner, ASPolygon, ASCross, ASStarPolygon, ASArcEndRect,
     // ASGear, ASWedge, ASIsocelesTrapezoid, ASArrowHead, ASArrow, ASCircle, ASRectangle, ASTriangle,
     // ASRightTriangle, ASSemiCircle, ASStar, ASDiamond, ASCloud, ASFlowDocument, ASSpeechBubble.
-    // Each subclass registers itself from its own source file:
-    //     static const ASGraphic::ClassRegistration registration(
-    //         QStringLiteral("ASImage"), []() -> GraphicPtr { return std::make_shared<ASImage>(); });
-    // The app library is linked statically, and the linker leaves out a source file that nothing else
-    // refers to, registration and all: a program that makes such a class only through the factory
-    // would not find it. The table in ASGraphicRegistry.cpp therefore also names the classes directly.
+    // They are listed in one table, in ASGraphicRegistry.cpp; a new graphic class is added there.
 
     // The keys in write order, in a new dictionary that keeps that order for the text forms.
     virtual PlistDictionary propertyListRepresentation() const;
@@ -460,8 +458,8 @@ public:
     QString description() const;
 
     using GraphicFactory = GraphicPtr (*)();
-    // Later registrations of a name replace earlier ones. Registration happens during static
-    // initialisation; the table is only read afterwards.
+    // Adds a class to the table (tests register probes); later registrations of a name replace
+    // earlier ones.
     static void registerGraphicClass(const QString &className, GraphicFactory factory);
     // The factory registered under exactly that name, or null.
     static GraphicFactory graphicClassNamed(const QString &className);
@@ -508,7 +506,8 @@ protected:
     QRectF m_origCropGraphicBounds;
     QPointF m_visiblePageOrigin;
     std::shared_ptr<ASGradientFill> m_gradientFill;  // made by the first gradient drawing
-    ASDocument *m_document = nullptr;                // not owned
+    ASDocumentHost *m_document = nullptr;            // not owned
+    int m_pageIndex = -1;
     QRectF m_bounds;
     QRectF m_origBounds;
     bool m_flippedHorizontally = false;

@@ -3,7 +3,7 @@
 // pattern that its setting needs; some settings change nothing on screen and so never call didChange.
 #include "ASGraphic.h"
 
-#include "ASDocument.h"
+#include "ASDocumentHost.h"
 
 #include <QPainter>
 

@@ -131,7 +131,7 @@ LabelLayout layOutLabel(const QString &text, double pointSize, double width)
 
 // ---- The base drawing ----
 
-void ASGraphic::drawInView(QPainter *painter, ASGraphicView *view, bool /*isSelected*/)
+void ASGraphic::drawInView(QPainter *painter, const ASDrawContext &context, bool /*isSelected*/)
 {
     // A shape holding text is drawn by the text-box drawing, which sets the text along its outline.
     if (!painter || isShapeWithText())
@@ -157,7 +157,7 @@ void ASGraphic::drawInView(QPainter *painter, ASGraphicView *view, bool /*isSele
 
     // The placeholder look. Drawing for output keeps the solid colour (and may hide the outline) but
     // leaves out the pattern, silhouette, highlight and label, which only guide the user on screen.
-    const bool onScreen = view != nullptr;
+    const bool onScreen = context.drawsIntoView();
     const bool placeholderLook = isPlaceholder() && drawsPlaceholderText();
     const bool solidPlaceholderFill = placeholderLook;
     const bool pattern = placeholderLook && placeholderPatternIndex() != 0 && onScreen;
@@ -181,7 +181,7 @@ void ASGraphic::drawInView(QPainter *painter, ASGraphicView *view, bool /*isSele
             path.stroke(shadowed, stroke);
             stopShadow();
         }
-        drawArrowsInView(painter, view, true);
+        drawArrowsInView(painter, context, true);
         // When nothing will be drawn over it, the shadowed stroke is the final one.
         strokeLast = colorFill || !image.isNull() || arrow1Type() != 0 || arrow2Type() != 0;
     }
@@ -248,7 +248,7 @@ void ASGraphic::drawInView(QPainter *painter, ASGraphicView *view, bool /*isSele
     if (strokeLast) {
         if (stroke.isValid())
             path.stroke(painter, stroke);
-        drawArrowsInView(painter, view, false);
+        drawArrowsInView(painter, context, false);
     }
 
     if (onScreenExtras)

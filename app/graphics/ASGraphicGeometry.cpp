@@ -2,7 +2,7 @@
 // rotation with the rectangles and transforms derived from them, grouping, lock and proportions.
 #include "ASGraphic.h"
 
-#include "ASDocument.h"
+#include "ASDocumentHost.h"
 #include "NotificationCenter.h"
 
 #include <QPainter>

@@ -2,7 +2,7 @@
 // the crop rectangles and the settings of an image fill, and the cache of the rendered fill image.
 #include "ASGraphic.h"
 
-#include "ASDocument.h"
+#include "ASDocumentHost.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -120,7 +120,7 @@ void ASGraphic::setImageFile(const QString &path, qint64 type)
         found.clear();
         const QString name = QFileInfo(path).fileName();
         if (m_document && !name.isEmpty() && name != QLatin1String("..")) {
-            for (const QString &folder : {m_document->temporaryFilePath(), m_document->fileName()}) {
+            for (const QString &folder : {m_document->autoRecoverFolder(), m_document->packageFolder()}) {
                 if (!folder.isEmpty() && QFileInfo::exists(QDir(folder).filePath(name))) {
                     found = QDir(folder).filePath(name);
                     break;
@@ -176,8 +176,8 @@ void ASGraphic::createFullImagePaths()
 {
     if (!m_document)
         return;
-    const QString package = m_document->fileName();
-    const QString recovered = m_document->temporaryFileExists() ? m_document->temporaryFilePath() : QString();
+    const QString package = m_document->packageFolder();
+    const QString recovered = m_document->autoRecoverCopyExists() ? m_document->autoRecoverFolder() : QString();
     for (QString *path : {&m_imageFilePath, &m_objectMaskFilePath, &m_externalMaskFilePath}) {
         if (path->isEmpty())
             continue;

@@ -6,7 +6,7 @@
 // their screen size whatever the zoom, so their half sizes in page units are divided by the zoom.
 #include "ASGraphic.h"
 
-#include "ASGlobals.h"
+#include "ASApplicationContext.h"
 #include "ImageDrawing.h"
 #include "NamedImage.h"
 #include "StringForms.h"
@@ -153,9 +153,9 @@ bool ASGraphic::hitTest(const QPointF &point, bool isSelected) const
 
 // ---- Handles ----
 
-void ASGraphic::drawHandlesInView(QPainter *painter, ASGraphicView *view)
+void ASGraphic::drawHandlesInView(QPainter *painter, const ASDrawContext &context)
 {
-    if (!painter || manipulatingBounds() || ASCreatingFilePreview)
+    if (!painter || manipulatingBounds() || context.isPreview())
         return;
     const double zoom = usableZoom(zoomFactor());
 
@@ -198,15 +198,15 @@ void ASGraphic::drawHandlesInView(QPainter *painter, ASGraphicView *view)
             // Four perspective knobs take the corners' place.
             if (effectLocationKnobType() == 2)
                 continue;
-            drawHandleAtPoint(painter, knobPoint(knob), view);
+            drawHandleAtPoint(painter, knobPoint(knob), context);
         } else if (knob <= 8) {
             if (!isLocked)
-                drawHandleAtPoint(painter, knobPoint(knob), view);
+                drawHandleAtPoint(painter, knobPoint(knob), context);
         } else if (!isLocked && !isGrouped()) {
             if (knob <= 10)
-                drawModifierHandleAtPoint(painter, knobPoint(knob), view);
+                drawModifierHandleAtPoint(painter, knobPoint(knob), context);
             else
-                drawEffectLocationHandleAtPoint(painter, knobPoint(knob), knob - 12, view);
+                drawEffectLocationHandleAtPoint(painter, knobPoint(knob), knob - 12, context);
         }
     }
 }
@@ -214,7 +214,7 @@ void ASGraphic::drawHandlesInView(QPainter *painter, ASGraphicView *view)
 // The knob images are placed by their lower-left corner, offset by screen points so that they centre
 // on the knob at every zoom.
 
-void ASGraphic::drawHandleAtPoint(QPainter *painter, const QPointF &point, ASGraphicView *) const
+void ASGraphic::drawHandleAtPoint(QPainter *painter, const QPointF &point, const ASDrawContext &) const
 {
     const double zoom = usableZoom(zoomFactor());
     const QString name = locked() ? QStringLiteral("KnobLocked")
@@ -224,7 +224,7 @@ void ASGraphic::drawHandleAtPoint(QPainter *painter, const QPointF &point, ASGra
                                    QPointF(point.x() - ResizeKnobHalfSize / zoom, point.y() + ResizeKnobHalfSize / zoom));
 }
 
-void ASGraphic::drawModifierHandleAtPoint(QPainter *painter, const QPointF &point, ASGraphicView *) const
+void ASGraphic::drawModifierHandleAtPoint(QPainter *painter, const QPointF &point, const ASDrawContext &) const
 {
     const double zoom = usableZoom(zoomFactor());
     ImageDrawing::compositeToPoint(painter, NamedImage::image(QStringLiteral("Knob1")),
@@ -232,7 +232,7 @@ void ASGraphic::drawModifierHandleAtPoint(QPainter *painter, const QPointF &poin
 }
 
 void ASGraphic::drawEffectLocationHandleAtPoint(QPainter *painter, const QPointF &point, qint64 knobIndex,
-                                                ASGraphicView *) const
+                                                const ASDrawContext &) const
 {
     const double zoom = usableZoom(zoomFactor());
     if (effectLocationKnobType() == 1) {

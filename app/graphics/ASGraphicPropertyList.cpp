@@ -6,7 +6,7 @@
 // must win over those side effects.
 #include "ASGraphic.h"
 
-#include "ASGlobals.h"
+#include "ASApplicationContext.h"
 #include "Archiver.h"
 #include "PdfPicture.h"
 #include "PropertyList.h"
@@ -223,7 +223,7 @@ QImage renderedPdf(const QByteArray &data)
         return {};
     // Prepared at the screen resolution, sized in points like any picture; the bytes stay with the
     // graphic for other resolutions.
-    const double dpi = std::clamp(ASImageDisplayDPI, 72.0, 1200.0);
+    const double dpi = std::clamp(ASApplicationContext::current().ASImageDisplayDPI, 72.0, 1200.0);
     QImage image = picture.render(0, dpi / 72.0);
     if (image.isNull())
         return image;

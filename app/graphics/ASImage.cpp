@@ -11,9 +11,6 @@
 
 namespace {
 
-const ASGraphic::ClassRegistration registration(QStringLiteral("ASImage"),
-                                                []() -> GraphicPtr { return std::make_shared<ASImage>(); });
-
 constexpr double NoPictureSide = 10.0;
 constexpr int DefaultPrintQuality = 300;
 // The rendered picture is bounded like every composed picture: a graphic can be any size (read from a
@@ -157,13 +154,13 @@ double ASImage::shadowMargin() const
     return double(height + radius / 2) * zoomFactor();
 }
 
-void ASImage::drawInView(QPainter *painter, ASGraphicView *view, bool isSelected)
+void ASImage::drawInView(QPainter *painter, const ASDrawContext &context, bool isSelected)
 {
     if (!painter)
         return;
     const GraphicPtr crop = cropGraphic();
     if (!crop) {
-        ourDrawInView(painter, view, isSelected);
+        ourDrawInView(painter, context, isSelected);
         return;
     }
 
@@ -172,7 +169,7 @@ void ASImage::drawInView(QPainter *painter, ASGraphicView *view, bool isSelected
     const QRectF c = roundRectToIntegerBoundaries(crop->bounds());
     const double alpha = m_graphicAlpha;
     m_graphicAlpha = alpha / 3.0;
-    ourDrawInView(painter, view, isSelected);
+    ourDrawInView(painter, context, isSelected);
     m_graphicAlpha = alpha;
 
     BezierPath outline = crop->bezierPath();
@@ -187,11 +184,11 @@ void ASImage::drawInView(QPainter *painter, ASGraphicView *view, bool isSelected
     }
     painter->save();
     outline.addClip(painter);
-    ourDrawInView(painter, view, isSelected);
+    ourDrawInView(painter, context, isSelected);
     painter->restore();
 }
 
-void ASImage::ourDrawInView(QPainter *painter, ASGraphicView *view, bool isSelected)
+void ASImage::ourDrawInView(QPainter *painter, const ASDrawContext &context, bool isSelected)
 {
     if (!painter)
         return;
@@ -204,7 +201,7 @@ void ASImage::ourDrawInView(QPainter *painter, ASGraphicView *view, bool isSelec
     const QImage picture = transformedImage(false);
     const QImage ciPicture = m_cachedCIImage;
     if (!picture.isNull() || !ciPicture.isNull()) {
-        const bool onScreen = view != nullptr;
+        const bool onScreen = context.drawsIntoView();
         const bool printCopy = !onScreen && m_scaledForPrinting;
         double s = 1.0;
         if (printCopy) {
@@ -286,6 +283,6 @@ void ASImage::ourDrawInView(QPainter *painter, ASGraphicView *view, bool isSelec
     // of the base's image fill for the call.
     const QImage kept = m_image;
     m_image = QImage();
-    ASGraphic::drawInView(painter, view, isSelected);
+    ASGraphic::drawInView(painter, context, isSelected);
     m_image = kept;
 }

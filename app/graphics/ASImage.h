@@ -39,9 +39,9 @@ public:
     bool scaledForPrinting() const override { return m_scaledForPrinting; }
     void setScaledForPrinting(bool flag);
 
-    void drawInView(QPainter *painter, ASGraphicView *view, bool isSelected) override;
+    void drawInView(QPainter *painter, const ASDrawContext &context, bool isSelected) override;
     // The picture itself, without the crop preview.
-    void ourDrawInView(QPainter *painter, ASGraphicView *view, bool isSelected);
+    void ourDrawInView(QPainter *painter, const ASDrawContext &context, bool isSelected);
 
     // Renders the picture at bounds size x zoom when the cache is empty; the crop rectangles and the
     // fill-image scaling play no part for a picture graphic.

@@ -1,10 +1,5 @@
 #include "ASIsocelesTrapezoid.h"
 
-namespace {
-const ASGraphic::ClassRegistration registration(QStringLiteral("ASIsocelesTrapezoid"),
-                                                []() -> GraphicPtr { return std::make_shared<ASIsocelesTrapezoid>(); });
-}
-
 ASIsocelesTrapezoid::ASIsocelesTrapezoid()
 {
     setModifier1(0.25);

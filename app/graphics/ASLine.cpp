@@ -12,9 +12,6 @@
 
 namespace {
 
-const ASGraphic::ClassRegistration registration(QStringLiteral("ASLine"),
-                                                []() -> GraphicPtr { return std::make_shared<ASLine>(); });
-
 namespace Key {
 const QString Angle = QStringLiteral("LineAngle");
 const QString StartsAtLowerLeft = QStringLiteral("LineStartsAtLowerLeft");

@@ -76,7 +76,7 @@ public:
     double arrowPointSize(double sizeFactor) const;
 
     // Fills and strokes both decorations; called by the drawing after the line's stroke.
-    void drawArrowsInView(QPainter *painter, ASGraphicView *view, bool drawShadow) override;
+    void drawArrowsInView(QPainter *painter, const ASDrawContext &context, bool drawShadow) override;
 
     // ---- Knobs and hit-testing ----
 

@@ -79,7 +79,7 @@ BezierPath ASLine::arrowPathForPoint(const QPointF &point, const QPointF &relati
     return path;
 }
 
-void ASLine::drawArrowsInView(QPainter *painter, ASGraphicView *, bool drawShadow)
+void ASLine::drawArrowsInView(QPainter *painter, const ASDrawContext &, bool drawShadow)
 {
     if (!painter || (arrow1Type() == 0 && arrow2Type() == 0))
         return;

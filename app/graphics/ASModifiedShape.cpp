@@ -9,9 +9,6 @@
 
 namespace {
 
-const ASGraphic::ClassRegistration registration(QStringLiteral("ASModifiedShape"),
-                                                []() -> GraphicPtr { return std::make_shared<ASModifiedShape>(); });
-
 namespace Key {
 const QString ShapeModifier1 = QStringLiteral("ShapeModifier1");
 const QString ShapeModifier2 = QStringLiteral("ShapeModifier2");

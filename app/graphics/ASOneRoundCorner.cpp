@@ -1,10 +1,5 @@
 #include "ASOneRoundCorner.h"
 
-namespace {
-const ASGraphic::ClassRegistration registration(QStringLiteral("ASOneRoundCorner"),
-                                                []() -> GraphicPtr { return std::make_shared<ASOneRoundCorner>(); });
-}
-
 ASOneRoundCorner::ASOneRoundCorner()
 {
     setModifier1(0.25);

@@ -2,11 +2,6 @@
 
 #include <cmath>
 
-namespace {
-const ASGraphic::ClassRegistration registration(QStringLiteral("ASPolygon"),
-                                                []() -> GraphicPtr { return std::make_shared<ASPolygon>(); });
-}
-
 ASPolygon::ASPolygon()
 {
     setModifier1(5.0);

@@ -1,10 +1,5 @@
 #include "ASRectangle.h"
 
-namespace {
-const ASGraphic::ClassRegistration registration(QStringLiteral("ASRectangle"),
-                                                []() -> GraphicPtr { return std::make_shared<ASRectangle>(); });
-}
-
 GraphicPtr ASRectangle::newGraphicOfSameClass() const
 {
     return std::make_shared<ASRectangle>();

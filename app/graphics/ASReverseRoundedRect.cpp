@@ -1,10 +1,5 @@
 #include "ASReverseRoundedRect.h"
 
-namespace {
-const ASGraphic::ClassRegistration registration(QStringLiteral("ASReverseRoundedRect"),
-                                                []() -> GraphicPtr { return std::make_shared<ASReverseRoundedRect>(); });
-}
-
 ASReverseRoundedRect::ASReverseRoundedRect()
 {
     setModifier1(0.25);

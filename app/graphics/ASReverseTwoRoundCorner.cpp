@@ -1,10 +1,5 @@
 #include "ASReverseTwoRoundCorner.h"
 
-namespace {
-const ASGraphic::ClassRegistration registration(QStringLiteral("ASReverseTwoRoundCorner"),
-                                                []() -> GraphicPtr { return std::make_shared<ASReverseTwoRoundCorner>(); });
-}
-
 ASReverseTwoRoundCorner::ASReverseTwoRoundCorner()
 {
     setModifier1(0.25);

@@ -3,8 +3,6 @@
 #include "QuarterTurnAngle.h"
 
 namespace {
-const ASGraphic::ClassRegistration registration(QStringLiteral("ASRightTriangle"),
-                                                []() -> GraphicPtr { return std::make_shared<ASRightTriangle>(); });
 const QString AngleKey = QStringLiteral("RightTriangleAngle");
 }
 

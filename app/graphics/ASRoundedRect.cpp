@@ -2,11 +2,6 @@
 
 #include <algorithm>
 
-namespace {
-const ASGraphic::ClassRegistration registration(QStringLiteral("ASRoundedRect"),
-                                                []() -> GraphicPtr { return std::make_shared<ASRoundedRect>(); });
-}
-
 ASRoundedRect::ASRoundedRect()
 {
     setModifier1(0.25);

@@ -1,10 +1,5 @@
 #include "ASSemiCircle.h"
 
-namespace {
-const ASGraphic::ClassRegistration registration(QStringLiteral("ASSemiCircle"),
-                                                []() -> GraphicPtr { return std::make_shared<ASSemiCircle>(); });
-}
-
 GraphicPtr ASSemiCircle::newGraphicOfSameClass() const
 {
     return std::make_shared<ASSemiCircle>();

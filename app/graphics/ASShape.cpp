@@ -2,11 +2,6 @@
 
 #include <algorithm>
 
-namespace {
-const ASGraphic::ClassRegistration registration(QStringLiteral("ASShape"),
-                                                []() -> GraphicPtr { return std::make_shared<ASShape>(); });
-}
-
 ASShape::ASShape() = default;
 ASShape::~ASShape() = default;
 

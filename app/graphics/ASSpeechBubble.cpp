@@ -1,10 +1,5 @@
 #include "ASSpeechBubble.h"
 
-namespace {
-const ASGraphic::ClassRegistration registration(QStringLiteral("ASSpeechBubble"),
-                                                []() -> GraphicPtr { return std::make_shared<ASSpeechBubble>(); });
-}
-
 GraphicPtr ASSpeechBubble::newGraphicOfSameClass() const
 {
     return std::make_shared<ASSpeechBubble>();

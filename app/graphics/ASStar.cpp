@@ -3,11 +3,6 @@
 #include <cmath>
 #include <numbers>
 
-namespace {
-const ASGraphic::ClassRegistration registration(QStringLiteral("ASStar"),
-                                                []() -> GraphicPtr { return std::make_shared<ASStar>(); });
-}
-
 GraphicPtr ASStar::newGraphicOfSameClass() const
 {
     return std::make_shared<ASStar>();

@@ -3,11 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-const ASGraphic::ClassRegistration registration(QStringLiteral("ASStarPolygon"),
-                                                []() -> GraphicPtr { return std::make_shared<ASStarPolygon>(); });
-}
-
 ASStarPolygon::ASStarPolygon()
 {
     setModifier1(8.0);

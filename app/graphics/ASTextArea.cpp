@@ -1,6 +1,6 @@
 #include "ASTextArea.h"
 
-#include "ASDocument.h"
+#include "ASDocumentHost.h"
 #include "Beep.h"
 #include "LayoutManager.h"
 #include "LocalizedString.h"
@@ -433,7 +433,7 @@ void ASTextArea::setSpiralRate(double rate)
 // ---- Linked text flow ----
 
 void ASTextArea::setMultitextContainerIndex(qint64 index, bool createContainer, bool createTextView,
-                                            ASGraphicView *view)
+                                            ASEditingHost *view)
 {
     m_multitextContainerIndex = index;
     if (!createContainer)

@@ -161,7 +161,7 @@ public:
     // Joins the document's flow as container number index; with createContainer a new container (and
     // with createTextView an editor on it, placed over the box in view) is appended to the flow.
     void setMultitextContainerIndex(qint64 index, bool createContainer, bool createTextView = false,
-                                    ASGraphicView *view = nullptr);
+                                    ASEditingHost *view = nullptr);
     // The document's shared storage of the flow and its first layout manager; null while the document
     // keeps none.
     TextStorage *multitextStorage() const;
@@ -201,9 +201,9 @@ public:
 
     // ---- Editing ----
 
-    void startEditingWithEvent(QMouseEvent *event, ASGraphicView *view, bool selectContents) override;
-    void setupEditor(TextView *editor, ASGraphicView *view);
-    void endEditingInView(ASGraphicView *view) override;
+    void startEditingWithEvent(QMouseEvent *event, ASEditingHost *view, bool selectContents) override;
+    void setupEditor(TextView *editor, ASEditingHost *view);
+    void endEditingInView(ASEditingHost *view) override;
     TextView *textEditor() const;
 
     // Editor delegate.
@@ -222,7 +222,7 @@ public:
 
     // ---- Drawing ----
 
-    void drawInView(QPainter *painter, ASGraphicView *view, bool isSelected) override;
+    void drawInView(QPainter *painter, const ASDrawContext &context, bool isSelected) override;
     void drawFillImageForGlyphRange(QPainter *painter, TextRange glyphRange, LayoutManager *layoutManager,
                                     TextStorage *text);
     void drawTab(QPainter *painter);
@@ -301,8 +301,8 @@ private:
     AttributedString tabLabelText() const;
     // Turn and mirrors of the box about its centre; nothing when it has neither.
     std::optional<QTransform> boxTransform() const;
-    void drawOutline(QPainter *painter, ASGraphicView *view, bool isSelected, BezierPath outline);
-    void drawText(QPainter *painter, ASGraphicView *view);
+    void drawOutline(QPainter *painter, const ASDrawContext &context, bool isSelected, BezierPath outline);
+    void drawText(QPainter *painter, const ASDrawContext &context);
     double blockAlignedX(LayoutManager *manager, TextContainer *container, TextStorage *text) const;
     void drawMultitextBadge(QPainter *painter);
 

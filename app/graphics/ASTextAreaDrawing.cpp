@@ -3,7 +3,6 @@
 #include "ASTextArea.h"
 
 #include "ASGradientFill.h"
-#include "ASGraphicView.h"
 #include "ImageDrawing.h"
 #include "LayoutManager.h"
 #include "NamedImage.h"
@@ -98,7 +97,7 @@ bool isLineBreak(QChar c)
 
 // ---- The whole drawing ----
 
-void ASTextArea::drawInView(QPainter *painter, ASGraphicView *view, bool isSelected)
+void ASTextArea::drawInView(QPainter *painter, const ASDrawContext &context, bool isSelected)
 {
     if (!painter)
         return;
@@ -122,12 +121,12 @@ void ASTextArea::drawInView(QPainter *painter, ASGraphicView *view, bool isSelec
     }
 
     // The base drawing gives a text box its stroke and nothing of its fill.
-    ASGraphic::drawInView(painter, view, isSelected);
+    ASGraphic::drawInView(painter, context, isSelected);
     const bool linked = isLinked();
     const bool unaligned = linked || !isAxisAligned(turn);
     bool edited = false;
-    if (view) {
-        ASGraphic *editing = view->editingGraphic();
+    if (context.drawsIntoView()) {
+        ASGraphic *editing = context.editingGraphic();
         if (editing == static_cast<ASGraphic *>(this)) {
             edited = true;
         } else if (linked && editing && editing->isTextBox()) {
@@ -155,14 +154,14 @@ void ASTextArea::drawInView(QPainter *painter, ASGraphicView *view, bool isSelec
             outline.stroke(painter, editFrameColor);
         // An editor shows the text while it edits; the box draws none.
     } else {
-        if (view || !m_textIsLocked || m_drawAddressPopup || m_forceDrawTextOutline)
-            drawOutline(painter, view, isSelected, outline);
-        drawText(painter, view);
+        if (context.drawsIntoView() || !m_textIsLocked || m_drawAddressPopup || m_forceDrawTextOutline)
+            drawOutline(painter, context, isSelected, outline);
+        drawText(painter, context);
     }
 
     painter->restore();
 
-    if (view && linked && !edited)
+    if (context.drawsIntoView() && linked && !edited)
         drawMultitextBadge(painter);
 }
 
@@ -182,9 +181,9 @@ std::optional<QTransform> ASTextArea::boxTransform() const
     return transform;
 }
 
-void ASTextArea::drawOutline(QPainter *painter, ASGraphicView *view, bool isSelected, BezierPath outline)
+void ASTextArea::drawOutline(QPainter *painter, const ASDrawContext &context, bool isSelected, BezierPath outline)
 {
-    const bool toScreen = view ? view->drawsToScreen(painter) : false;
+    const bool toScreen = context.drawsToScreen();
     if (drawsStroke()) {
         if (isSelected && m_textBoxType != 0 && toScreen)
             drawTab(painter);
@@ -201,7 +200,7 @@ void ASTextArea::drawOutline(QPainter *painter, ASGraphicView *view, bool isSele
         drawTab(painter);
 }
 
-void ASTextArea::drawText(QPainter *painter, ASGraphicView *)
+void ASTextArea::drawText(QPainter *painter, const ASDrawContext &)
 {
     TextStorage *text = contents();
     if (!text || text->length() == 0)

@@ -2,10 +2,9 @@
 // taking it down again, and the editor's delegate (growing the box while the user types).
 #include "ASTextArea.h"
 
-#include "ASGlobals.h"
-#include "ASGraphicView.h"
+#include "ASApplicationContext.h"
 #include "FontManager.h"
-#include "HUDWindowController.h"
+#include "ASInspectorHost.h"
 #include "LayoutManager.h"
 #include "NotificationCenter.h"
 #include "TextContainer.h"
@@ -65,7 +64,7 @@ TextView *ASTextArea::textEditor() const
     return m_editor;
 }
 
-void ASTextArea::startEditingWithEvent(QMouseEvent *event, ASGraphicView *view, bool selectContents)
+void ASTextArea::startEditingWithEvent(QMouseEvent *event, ASEditingHost *view, bool selectContents)
 {
     TextView *editor = nullptr;
     if (isLinked()) {
@@ -108,7 +107,7 @@ void ASTextArea::startEditingWithEvent(QMouseEvent *event, ASGraphicView *view, 
         editor->setSelectedRange(TextRange{0, m_contents ? m_contents->length() : 0});
 }
 
-void ASTextArea::setupEditor(TextView *editor, ASGraphicView *view)
+void ASTextArea::setupEditor(TextView *editor, ASEditingHost *view)
 {
     if (!editor)
         return;
@@ -148,7 +147,7 @@ void ASTextArea::setupEditor(TextView *editor, ASGraphicView *view)
     }
 
     if (view) {
-        editor->setParent(view);
+        editor->setParent(view->editorParent());
         editor->setSuperviewTransform(view->pageToViewTransform());
         editor->show();
         view->setEditingGraphic(this, editor);
@@ -164,7 +163,7 @@ void ASTextArea::setupEditor(TextView *editor, ASGraphicView *view)
     }
 }
 
-void ASTextArea::endEditingInView(ASGraphicView *view)
+void ASTextArea::endEditingInView(ASEditingHost *view)
 {
     if (view && view->editingGraphic() == static_cast<ASGraphic *>(this)) {
         if (isLinked()) {
@@ -242,8 +241,8 @@ void ASTextArea::textDidChange(TextView *editor)
     const double height = needed.height() > b.height() ? needed.height() : b.height();
     const double width = growsSideways && needed.width() > b.width() ? needed.width() : b.width();
     setBounds(QRectF(b.x(), b.y(), width, height));
-    if (ASSmartInspector)
-        ASSmartInspector->centerWindowUnderSelectedGraphics();
+    if (ASInspectorHost *inspector = ASApplicationContext::current().ASSmartInspector)
+        inspector->centerWindowUnderSelectedGraphics();
 }
 
 UndoManager *ASTextArea::undoManagerForTextView(TextView *)

@@ -31,9 +31,6 @@ const QString TextCurveStartingAngle = QStringLiteral("TextCurveStartingAngle");
 const QString TextSpiralRate = QStringLiteral("TextSpiralRate");
 }  // namespace Key
 
-const ASGraphic::ClassRegistration registration(QStringLiteral("ASTextArea"),
-                                                []() -> GraphicPtr { return std::make_shared<ASTextArea>(); });
-
 // An archived array, or nothing when the data holds no array.
 std::optional<QVariantList> arrayOf(const QVariant &value)
 {

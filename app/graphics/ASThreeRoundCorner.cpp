@@ -1,10 +1,5 @@
 #include "ASThreeRoundCorner.h"
 
-namespace {
-const ASGraphic::ClassRegistration registration(QStringLiteral("ASThreeRoundCorner"),
-                                                []() -> GraphicPtr { return std::make_shared<ASThreeRoundCorner>(); });
-}
-
 ASThreeRoundCorner::ASThreeRoundCorner()
 {
     setModifier1(0.25);

@@ -3,8 +3,6 @@
 #include "QuarterTurnAngle.h"
 
 namespace {
-const ASGraphic::ClassRegistration registration(QStringLiteral("ASTriangle"),
-                                                []() -> GraphicPtr { return std::make_shared<ASTriangle>(); });
 const QString AngleKey = QStringLiteral("TriangleAngle");
 }
 

@@ -1,10 +1,5 @@
 #include "ASTwoRoundCorner.h"
 
-namespace {
-const ASGraphic::ClassRegistration registration(QStringLiteral("ASTwoRoundCorner"),
-                                                []() -> GraphicPtr { return std::make_shared<ASTwoRoundCorner>(); });
-}
-
 ASTwoRoundCorner::ASTwoRoundCorner()
 {
     setModifier1(0.25);

@@ -1,10 +1,5 @@
 #include "ASTwoRoundCorner2.h"
 
-namespace {
-const ASGraphic::ClassRegistration registration(QStringLiteral("ASTwoRoundCorner2"),
-                                                []() -> GraphicPtr { return std::make_shared<ASTwoRoundCorner2>(); });
-}
-
 ASTwoRoundCorner2::ASTwoRoundCorner2()
 {
     setModifier1(0.25);

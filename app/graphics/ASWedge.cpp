@@ -4,11 +4,6 @@
 #include <cmath>
 #include <numbers>
 
-namespace {
-const ASGraphic::ClassRegistration registration(QStringLiteral("ASWedge"),
-                                                []() -> GraphicPtr { return std::make_shared<ASWedge>(); });
-}
-
 ASWedge::ASWedge()
 {
     setModifier1(90.0);

@@ -1,6 +1,7 @@
 #include "ASAppController.h"
 
-#include "ASGlobals.h"
+#include "ASApplicationContext.h"
+#include "ASWindowController.h"
 #include "UserDefaults.h"
 
 #include <QDir>
@@ -39,13 +40,14 @@ bool makeFolder(const QString &path, bool isPrivate)
 
 ASAppController::ASAppController(QObject *parent) : QObject(parent)
 {
-    ASSharedAppController = this;
+    ASApplicationContext::current().ASSharedAppController = this;
 }
 
 ASAppController::~ASAppController()
 {
-    if (ASSharedAppController == this)
-        ASSharedAppController = nullptr;
+    ASApplicationContext &context = ASApplicationContext::current();
+    if (context.ASSharedAppController == this)
+        context.ASSharedAppController = nullptr;
 }
 
 QVariantMap ASAppController::registeredDefaultValues()
@@ -87,8 +89,9 @@ bool ASAppController::createFolders()
 {
     const QString temporary = temporaryFilesFolder();
     const QString support = applicationSupportFolder();
-    ASTemporaryFilesPath = temporary;
-    ASApplicationSupportPath = support;
+    ASApplicationContext &context = ASApplicationContext::current();
+    context.ASTemporaryFilesPath = temporary;
+    context.ASApplicationSupportPath = support;
 
     bool ok = makeFolder(QFileInfo(QDir::cleanPath(temporary)).path(), true);  // the cache folder
     ok = makeFolder(temporary, true) && ok;
@@ -102,6 +105,8 @@ bool ASAppController::createFolders()
 bool ASAppController::initialize()
 {
     registerDefaults();
-    ASImageDisplayDPI = UserDefaults::standardUserDefaults().integerForKey(QStringLiteral("Image Quality"));
+    ASApplicationContext::current().ASImageDisplayDPI =
+        UserDefaults::standardUserDefaults().integerForKey(QStringLiteral("Image Quality"));
+    ASWindowController::installDocumentWindowControllers();
     return createFolders();
 }

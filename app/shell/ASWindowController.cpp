@@ -1,5 +1,6 @@
 #include "ASWindowController.h"
 
+#include "ASApplicationContext.h"
 #include "ASDocument.h"
 #include "ASEditController.h"
 #include "PdfPicture.h"
@@ -18,8 +19,18 @@ ASWindowController::ASWindowController(QObject *parent) : QObject(parent) {}
 
 ASWindowController::~ASWindowController()
 {
-    if (m_document)
+    if (m_document) {
+        m_document->removePageObserver(this);
         m_document->removeWindowController(this);
+    }
+}
+
+void ASWindowController::installDocumentWindowControllers()
+{
+    ASApplicationContext::current().makeWindowControllerForDocument = [](ASDocument *document) {
+        auto *controller = new ASWindowController(document);
+        controller->setDocument(document);
+    };
 }
 
 ASDocument *ASWindowController::document() const
@@ -30,11 +41,15 @@ ASDocument *ASWindowController::document() const
 void ASWindowController::setDocument(ASDocument *document)
 {
     if (m_document != document) {
-        if (m_document)
+        if (m_document) {
+            m_document->removePageObserver(this);
             m_document->removeWindowController(this);
+        }
         m_document = document;
-        if (document)
+        if (document) {
             document->addWindowController(this);
+            document->addPageObserver(this);
+        }
     }
     setupForDocument();
 }
@@ -75,6 +90,11 @@ void ASWindowController::invalidateGraphic(ASGraphic *graphic, int page)
 {
     if (m_editController && drawsToScreen())
         m_editController->invalidateGraphic(graphic, page);
+}
+
+void ASWindowController::graphicChanged(ASGraphic *graphic, const QRectF &, int page)
+{
+    invalidateGraphic(graphic, page);
 }
 
 void ASWindowController::refreshWindow()

@@ -2,6 +2,9 @@
 // The main window controller, shell half: the operations the page document and the graphics call.
 // The window itself is built later; these bodies do what is true without a window, and the shell
 // overrides them. Attaching to a page document goes through setDocument.
+#include "ASPageObserver.h"
+#include "ASWindowHost.h"
+
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -18,7 +21,7 @@ class QPainter;
 class QRectF;
 class QWidget;
 
-class ASWindowController : public QObject
+class ASWindowController : public QObject, public ASWindowHost, public ASPageObserver
 {
     Q_OBJECT
 public:
@@ -28,10 +31,14 @@ public:
     // Window modes of the main window; page editing happens in design mode.
     enum WindowMode { LibraryMode = 0, PageGridMode = 1, DesignMode = 2 };
 
-    virtual ASDocument *document() const;
-    // Changes the document (registering this controller with it), then sets the edit area up for it.
+    // Makes every page document that opens on its own get a window controller of this class.
+    static void installDocumentWindowControllers();
+
+    ASDocument *document() const override;
+    // Changes the document (registering this controller with it, as a window controller and as an
+    // observer of its pages), then sets the edit area up for it.
     virtual void setDocument(ASDocument *document);
-    virtual void setupForDocument();
+    void setupForDocument() override;
 
     ASEditController *editController() const;
     void setEditController(ASEditController *controller);
@@ -41,11 +48,13 @@ public:
     ASDocument *printingDocument() const;
     void setPrintingDocument(ASDocument *document);
 
-    virtual QWidget *window() const { return nullptr; }
+    QWidget *window() const override { return nullptr; }
 
     virtual void deselectAll();
     // Redraws the graphic's area on that page's view, only while drawing goes to the screen.
     virtual void invalidateGraphic(ASGraphic *graphic, int page);
+    // The document's changes reach the edit area from here.
+    void graphicChanged(ASGraphic *graphic, const QRectF &rect, int page) override;
     virtual bool drawsToScreen() const { return true; }
     virtual void refreshWindow();
     virtual bool layerAtIndexIsVisible(int index);
@@ -61,14 +70,14 @@ public:
     // turned a quarter to the left when vertical, in the label colour or grey.
     void drawBackgroundImage(QPainter *painter, const QRectF &rect, const QRectF &viewBounds);
 
-    virtual bool bezierMode() const { return m_bezierMode; }
-    virtual void setBezierMode(bool on);
+    bool bezierMode() const override { return m_bezierMode; }
+    void setBezierMode(bool on) override;
 
-    virtual void clearSlideshow() {}
+    void clearSlideshow() override {}
 
     // Opening a page file that the platform hands over: answers true while this controller is itself
     // loading a page (the document becomes that page); otherwise passes the path to openFiles.
-    virtual bool continueOpeningDocument(const QString &path);
+    bool continueOpeningDocument(const QString &path) override;
     virtual void openFiles(const QStringList &paths);
     bool isLoadingPage() const { return m_loadingPage; }
     void setLoadingPage(bool on) { m_loadingPage = on; }

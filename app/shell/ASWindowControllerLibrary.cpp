@@ -3,7 +3,7 @@
 #include "ASWindowController.h"
 
 #include "ASDocument.h"
-#include "ASGlobals.h"
+#include "ASApplicationContext.h"
 #include "LocalizedString.h"
 #include "PathUtilities.h"
 #include "PropertyList.h"
@@ -187,8 +187,9 @@ void ASWindowController::loadLibrary()
 
     const QString scrapbooks = scrapbooksPath();
     bool conversionDue = false;
-    if (!QFileInfo(scrapbooks).isDir() && !ASApplicationSupportPath.isEmpty()) {
-        const QString oldLibrary = stringByAppendingPathComponent(ASApplicationSupportPath, QStringLiteral("Library"));
+    const QString &support = ASApplicationContext::current().ASApplicationSupportPath;
+    if (!QFileInfo(scrapbooks).isDir() && !support.isEmpty()) {
+        const QString oldLibrary = stringByAppendingPathComponent(support, QStringLiteral("Library"));
         const QFileInfo oldInfo(oldLibrary);
         if (oldInfo.isDir() && !oldInfo.isSymLink()) {
             QDir().mkpath(stringByDeletingLastPathComponent(scrapbooks));
@@ -290,9 +291,10 @@ void ASWindowController::loadLibrary()
         RunLoop::perform(this, [this] { displayRecoveredFileAlert(); });
     if (m_albumPathsArray.isEmpty())
         hidePageView(true, LocalizedString(QStringLiteral("Nothing Selected"), kStringsTable));
-    if (!ASPendingOpenFilePath.isEmpty()) {
-        const QString pending = ASPendingOpenFilePath;
-        ASPendingOpenFilePath.clear();
+    QString &pendingOpen = ASApplicationContext::current().ASPendingOpenFilePath;
+    if (!pendingOpen.isEmpty()) {
+        const QString pending = pendingOpen;
+        pendingOpen.clear();
         openFiles(QStringList{pending});
     }
 }

@@ -2,7 +2,7 @@
 #include "DocumentFixture.h"
 #include "RecordingControllers.h"
 
-#include "ASGlobals.h"
+#include "AppContext.h"
 #include "LocalizedString.h"
 
 namespace {
@@ -194,20 +194,15 @@ TEST_F(DocumentFixture, SaveIsIgnoredWhilePrinting)
 class OpeningTest : public DocumentFixture
 {
 protected:
-    void TearDown() override
-    {
-        ASSharedWindowController = nullptr;
-        ASPendingOpenFilePath.clear();
-    }
+    ASApplicationContext::Scope m_contextScope;
 };
 
 TEST_F(OpeningTest, BeforeLaunchThePathWaitsAndNoWindowIsShown)
 {
-    ASSharedWindowController = nullptr;
     const QString path = QStringLiteral("/albums/Trip/Page 1.albumora");
     QString error;
     EXPECT_TRUE(doc->initWithContentsOfFile(path, QStringLiteral("Albumora Format"), &error));
-    EXPECT_EQ(ASPendingOpenFilePath, path);
+    EXPECT_EQ(appContext().ASPendingOpenFilePath, path);
     EXPECT_TRUE(doc->closeThisDocument());
     EXPECT_FALSE(doc->openedExistingFile());
     doc->makeWindowControllers();
@@ -218,12 +213,12 @@ TEST_F(OpeningTest, BeforeLaunchThePathWaitsAndNoWindowIsShown)
 TEST_F(OpeningTest, AfterLaunchTheMainWindowTakesThePathUnlessItIsLoadingAPage)
 {
     RecordingWindowController main;
-    ASSharedWindowController = &main;
+    appContext().ASSharedWindowController = &main;
     const QString path = QStringLiteral("/albums/Trip/Page 2.albumora");
     EXPECT_TRUE(doc->initWithContentsOfFile(path, QStringLiteral("Albumora Format")));
     EXPECT_EQ(main.openedFiles, QStringList{path});
     EXPECT_TRUE(doc->closeThisDocument());
-    EXPECT_TRUE(ASPendingOpenFilePath.isEmpty());
+    EXPECT_TRUE(appContext().ASPendingOpenFilePath.isEmpty());
 
     auto loading = std::make_unique<ASDocument>();
     main.setLoadingPage(true);
@@ -234,8 +229,9 @@ TEST_F(OpeningTest, AfterLaunchTheMainWindowTakesThePathUnlessItIsLoadingAPage)
 
 TEST_F(OpeningTest, AnOpenedDocumentMakesItsOwnWindowController)
 {
+    ASWindowController::installDocumentWindowControllers();
     doc->makeWindowControllers();
-    ASWindowController *controller = doc->windowController();
+    ASWindowHost *controller = doc->windowController();
     ASSERT_NE(controller, nullptr);
     EXPECT_EQ(controller->document(), doc.get());
     EXPECT_EQ(doc->appropriateWindowForDocModalOperations(), nullptr);  // no window without the shell

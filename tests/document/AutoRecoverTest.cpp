@@ -23,7 +23,7 @@ protected:
         UserDefaults::standardUserDefaults().setInteger(5, kInterval);
         doc = std::make_unique<ASDocument>();
         doc->undoManager()->setGroupsByEvent(false);
-        album = ASTemporaryFilesPath + QStringLiteral("Summer");
+        album = appContext().ASTemporaryFilesPath + QStringLiteral("Summer");
         QDir().mkpath(album);
         copy = album + QStringLiteral("/page.albumora");
     }
@@ -198,7 +198,7 @@ TEST_F(AutoRecoverTest, ACopyPathOutsideTheTemporaryFilesFolderIsNeverWrittenOrD
     keep.write("the user's own page");
     keep.close();
     const QMap<QString, QByteArray> before = snapshot(outside);
-    for (const QString &path : {outside, ASTemporaryFilesPath + QStringLiteral("../Documents/page.albumora")}) {
+    for (const QString &path : {outside, appContext().ASTemporaryFilesPath + QStringLiteral("../Documents/page.albumora")}) {
         SCOPED_TRACE(path);
         doc->setTemporaryFilePath(path);
         edit();

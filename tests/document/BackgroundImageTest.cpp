@@ -20,15 +20,13 @@ protected:
     void SetUp() override
     {
         PackageFixture::SetUp();
-        m_savedDpi = ASImageDisplayDPI;
-        ASImageDisplayDPI = 72;
+        appContext().ASImageDisplayDPI = 72;
         UserDefaults::standardUserDefaults().setInteger(72, QStringLiteral("Print Quality"));
         fresh();
     }
     void TearDown() override
     {
         UserDefaults::standardUserDefaults().removeObjectForKey(QStringLiteral("Print Quality"));
-        ASImageDisplayDPI = m_savedDpi;
         PackageFixture::TearDown();
     }
 
@@ -69,7 +67,7 @@ protected:
 
     static bool isTemporaryFile(const QString &file)
     {
-        return QFileInfo(file).absolutePath() == QDir::cleanPath(ASTemporaryFilesPath) && QFileInfo(file).isFile();
+        return QFileInfo(file).absolutePath() == QDir::cleanPath(appContext().ASTemporaryFilesPath) && QFileInfo(file).isFile();
     }
 
     void step(const std::function<void()> &edit)
@@ -78,9 +76,6 @@ protected:
         edit();
         doc->undoManager()->endUndoGrouping();
     }
-
-private:
-    double m_savedDpi = 0;
 };
 
 struct DownsampleCase {
@@ -133,7 +128,7 @@ TEST_F(BackgroundImageTest, TheFinerOfPrintAndDisplayResolutionDecides)
     const QString source = writeImage("large.png", {200, 100});
     doc->setBackgroundImagePath(source, true);
     EXPECT_EQ(doc->backgroundImagePath(), source);
-    EXPECT_EQ(ASImageDisplayDPI, 72.0);
+    EXPECT_EQ(appContext().ASImageDisplayDPI, 72.0);
 }
 
 TEST_F(BackgroundImageTest, WithoutUpdateOnlyThePathChanges)

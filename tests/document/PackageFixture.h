@@ -3,7 +3,7 @@
 // tests share: pictures on disk, a folder's whole state for before-and-after comparisons, and the
 // parsed contents of a package.
 #include "ASDocument.h"
-#include "ASGlobals.h"
+#include "AppContext.h"
 #include "ASGraphic.h"
 #include "ASPackageWriter.h"
 #include "AlbumoraResources.h"
@@ -38,9 +38,8 @@ protected:
         TempHomeTest::SetUp();
         initAlbumoraResources();
         BeepTesting::setSilent(true);
-        m_savedTemporaryFilesPath = ASTemporaryFilesPath;
-        ASTemporaryFilesPath = path(QStringLiteral("Temporary Files/"));
-        QDir().mkpath(ASTemporaryFilesPath);
+        appContext().ASTemporaryFilesPath = path(QStringLiteral("Temporary Files/"));
+        QDir().mkpath(appContext().ASTemporaryFilesPath);
         doc = std::make_unique<ASDocument>();
         doc->undoManager()->setGroupsByEvent(false);
     }
@@ -49,7 +48,6 @@ protected:
     {
         ASPackageWriter::setFaultInjectorForTesting(nullptr);
         doc.reset();
-        ASTemporaryFilesPath = m_savedTemporaryFilesPath;
         TempHomeTest::TearDown();
     }
 
@@ -142,8 +140,7 @@ protected:
         QCoreApplication::processEvents();
     }
 
+    // Declared first so that it outlives the document.
+    ASApplicationContext::Scope m_contextScope;
     std::unique_ptr<ASDocument> doc;
-
-private:
-    QString m_savedTemporaryFilesPath;
 };

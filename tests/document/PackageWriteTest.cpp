@@ -140,7 +140,7 @@ TEST_F(PackageWriteTest, ContentsKeysComeInTheirOrderWithTheirNumberFormsInAnyLo
     EXPECT_EQ(contents.value("BackgroundPlaceholderLabelPosition"), QVariant("4"));
     EXPECT_EQ(contents.value("Label Repeat Count"), QVariant("1"));
     EXPECT_EQ(contents.value("SelectedLayerIndex"), QVariant("1"));
-    EXPECT_EQ(contents.value("ASDownsampledImageDPI"), QVariant(QString::number(qint64(ASImageDisplayDPI))));
+    EXPECT_EQ(contents.value("ASDownsampledImageDPI"), QVariant(QString::number(qint64(appContext().ASImageDisplayDPI))));
     EXPECT_EQ(contents.value("DimensionInfo").toMap().value("pageWidth"), QVariant("612"));
     EXPECT_EQ(Archiver::unarchive(contents.value("LayerNameArray").toByteArray()),
               QVariant(QVariantList{doc->layerNameAtIndex(0), doc->layerNameAtIndex(1)}));

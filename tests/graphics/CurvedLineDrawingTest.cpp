@@ -46,7 +46,7 @@ TEST_F(CurvedLineDrawing, SelectedPointsShowTheirHandlesJoinedByHairlines)
 {
     auto curve = editedCurve();
     curve->selectControlPointAtIndex(1, true);
-    const QImage picture = renderInto(blankPicture(), [&](QPainter &p) { curve->drawControlAndModifierPointsInView(&p, nullptr); });
+    const QImage picture = renderInto(blankPicture(), [&](QPainter &p) { curve->drawControlAndModifierPointsInView(&p, ASDrawContext::output()); });
     EXPECT_TRUE(isYellowish(pixel(picture, 30, 30)));   // the unselected point: the modifier knob
     EXPECT_TRUE(isBlueish(pixel(picture, 100, 60)));    // the selected point
     EXPECT_TRUE(isReddish(pixel(picture, 70, 60)));     // its handles
@@ -67,7 +67,7 @@ TEST_F(CurvedLineDrawing, HandlesOnTheirPointAndUnselectedPointsShowNoHandle)
 {
     auto curve = editedCurve();
     curve->selectControlPointAtIndex(0, true);
-    const QImage picture = renderInto(blankPicture(), [&](QPainter &p) { curve->drawControlAndModifierPointsInView(&p, nullptr); });
+    const QImage picture = renderInto(blankPicture(), [&](QPainter &p) { curve->drawControlAndModifierPointsInView(&p, ASDrawContext::output()); });
     EXPECT_TRUE(isBlueish(pixel(picture, 30, 30)));
     EXPECT_TRUE(isYellowish(pixel(picture, 100, 60)));
     EXPECT_TRUE(colorIs(picture, 70, 60, Clear, 0));
@@ -84,7 +84,7 @@ TEST_F(CurvedLineDrawing, LockedOrGroupedCurvesShowNoPoints)
             curve->setLocked(true);
         else
             curve->setIsGrouped(true);
-        const QImage picture = renderInto(blankPicture(), [&](QPainter &p) { curve->drawControlAndModifierPointsInView(&p, nullptr); });
+        const QImage picture = renderInto(blankPicture(), [&](QPainter &p) { curve->drawControlAndModifierPointsInView(&p, ASDrawContext::output()); });
         EXPECT_TRUE(boxOf(picture, [](const QColor &c) { return c.alpha() > 0; }).isNull());
     }
 }
@@ -95,7 +95,7 @@ TEST_F(CurvedLineDrawing, PointsTurnWithTheCurve)
     // (100, 60) to (70, 70).
     auto curve = editedCurve();
     curve->setRotation(90);
-    const QImage picture = renderInto(blankPicture(), [&](QPainter &p) { curve->drawControlAndModifierPointsInView(&p, nullptr); });
+    const QImage picture = renderInto(blankPicture(), [&](QPainter &p) { curve->drawControlAndModifierPointsInView(&p, ASDrawContext::output()); });
     EXPECT_TRUE(isYellowish(pixel(picture, 70, 70)));
     EXPECT_TRUE(colorIs(picture, 100, 60, Clear, 0));
 }
@@ -122,7 +122,7 @@ TEST_F(CurvedLineDrawing, HandleDrawingLeavesOutTheResizeKnobsWhileAPointIsDragg
         curve->setMovingBezierPoint(c.moving);
         if (c.manipulating)
             curve->startBoundsManipulation();
-        const QImage picture = renderInto(blankPicture(), [&](QPainter &p) { curve->drawHandlesInView(&p, nullptr); });
+        const QImage picture = renderInto(blankPicture(), [&](QPainter &p) { curve->drawHandlesInView(&p, ASDrawContext::output()); });
         EXPECT_EQ(isWhitish(pixel(picture, 20, 20)), c.resizeKnobs);
         EXPECT_EQ(isYellowish(pixel(picture, 30, 30)), c.points);
     }

@@ -2,7 +2,7 @@
 // stroke, dash, gradient and knob settings.
 #include "GraphicTestSupport.h"
 
-#include "ASGlobals.h"
+#include "AppContext.h"
 #include "HUDWindowController.h"
 
 namespace {
@@ -278,8 +278,9 @@ TEST(GraphicAttributes, CroppableGraphicsAreEditableUnlessTiled)
 
 TEST(GraphicAttributes, EditingACroppableGraphicBringsUpTheCropTools)
 {
+    ASApplicationContext::Scope scope;
     HUDWindowController inspector;
-    ASSmartInspector = &inspector;
+    scope.context().ASSmartInspector = &inspector;
     ProbeGraphic plain;
     plain.startEditingWithEvent(nullptr, nullptr, false);
     EXPECT_FALSE(inspector.forcesCropTools());
@@ -288,7 +289,6 @@ TEST(GraphicAttributes, EditingACroppableGraphicBringsUpTheCropTools)
     cropped.startEditingWithEvent(nullptr, nullptr, true);
     EXPECT_TRUE(inspector.forcesCropTools());
     EXPECT_FALSE(inspector.showsConstrainTools());
-    ASSmartInspector = nullptr;
 }
 
 }  // namespace

@@ -67,7 +67,7 @@ public:
     }
 
     qint64 arrow1Type() const override { return arrowType; }
-    void drawArrowsInView(QPainter *, ASGraphicView *, bool drawShadow) override { arrowCalls.push_back(drawShadow); }
+    void drawArrowsInView(QPainter *, const ASDrawContext &, bool drawShadow) override { arrowCalls.push_back(drawShadow); }
 
     quint64 knobMask() const override { return ASGraphic::knobMask() | extraKnobs; }
     QPointF modifierKnob1Point() const override { return modifier1; }
@@ -147,7 +147,7 @@ inline QImage renderInto(QImage image, const std::function<void(QPainter &)> &dr
 
 inline QImage renderGraphic(ASGraphic &graphic, ASGraphicView *view, int width = 200, int height = 200)
 {
-    return renderInto(blankPicture(width, height), [&](QPainter &p) { graphic.drawInView(&p, view, false); });
+    return renderInto(blankPicture(width, height), [&](QPainter &p) { graphic.drawInView(&p, ASGraphicView::drawContextFor(view, &p), false); });
 }
 
 inline QColor pixel(const QImage &image, int x, int y)

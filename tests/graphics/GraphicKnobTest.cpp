@@ -1,6 +1,5 @@
 // Knobs: which knob lies under a point for plain, zoomed, turned, grouped, locked and effect-knob
 // graphics; hit-testing; and where the knob images land when the handles are drawn.
-#include "ASGlobals.h"
 #include "GraphicDrawingSupport.h"
 
 #include <QGuiApplication>
@@ -30,7 +29,7 @@ void showEffectKnobs(ASGraphic &g, qint64 kind, qint64 knobType, const QPointF &
 
 QImage handles(ASGraphic &g, double zoom = 1.0)
 {
-    return renderInto(blankPicture(), [&](QPainter &p) { g.drawHandlesInView(&p, canvasView()); }, zoom);
+    return renderInto(blankPicture(), [&](QPainter &p) { g.drawHandlesInView(&p, ASGraphicView::drawContextFor(canvasView(), &p)); }, zoom);
 }
 
 const QColor KnobFill(255, 255, 255);
@@ -316,9 +315,8 @@ TEST_F(GraphicHandles, NothingWhileResizingOrMakingThePreview)
     EXPECT_TRUE(colorIs(handles(*g), 10, 20, Clear, 0));
     g->stopBoundsManipulation();
 
-    ASCreatingFilePreview = true;
-    const QImage preview = handles(*g);
-    ASCreatingFilePreview = false;
+    const QImage preview =
+        renderInto(blankPicture(), [&](QPainter &p) { g->drawHandlesInView(&p, ASDrawContext::preview()); });
     EXPECT_TRUE(colorIs(preview, 10, 20, Clear, 0));
     EXPECT_TRUE(colorIs(handles(*g), 10, 20, KnobFill, 0));
 }

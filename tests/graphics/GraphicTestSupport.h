@@ -24,7 +24,7 @@ class ProbeGraphic : public ASGraphic
 public:
     QString className() const override { return QStringLiteral("ProbeGraphic"); }
 
-    void drawInView(QPainter *painter, ASGraphicView *, bool) override
+    void drawInView(QPainter *painter, const ASDrawContext &, bool) override
     {
         ++drawCount;
         drawnBounds = bounds();

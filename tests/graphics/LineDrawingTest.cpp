@@ -106,7 +106,7 @@ TEST_F(LineDrawingTest, ADiagonalLineTurnsItsDecorations)
     auto line = decoratedLine(1, 4.0);
     line->setAngle(45);
     line->setStartsAtLowerLeft(true);
-    const QImage picture = renderInto(blankPicture(140, 70), [&](QPainter &p) { line->drawInView(&p, nullptr, false); });
+    const QImage picture = renderInto(blankPicture(140, 70), [&](QPainter &p) { line->drawInView(&p, ASDrawContext::output(), false); });
     // 16 points back from the end along the line, and 10 beyond it.
     const QPointF direction = QPointF(80, -40) / std::hypot(80.0, 40.0);
     const QPointF back = QPointF(100, 10) - 8.0 * direction + 6.0 * QPointF(direction.y(), -direction.x());

@@ -31,7 +31,7 @@ QImage render(ASGraphic &graphic, QSize size = QSize(360, 240))
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::white);
     QPainter painter(&image);
-    graphic.drawInView(&painter, nullptr, false);
+    graphic.drawInView(&painter, ASDrawContext::output(), false);
     painter.end();
     return image;
 }

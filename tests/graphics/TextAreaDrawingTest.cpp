@@ -36,7 +36,7 @@ QImage render(ASTextArea &box, ASGraphicView *view = nullptr, bool selected = fa
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::white);
     QPainter painter(&image);
-    box.drawInView(&painter, view, selected);
+    box.drawInView(&painter, ASGraphicView::drawContextFor(view, &painter), selected);
     painter.end();
     return image;
 }

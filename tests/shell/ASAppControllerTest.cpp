@@ -1,6 +1,6 @@
 // Start-up state: registered defaults, the display resolution and the private folders.
 #include "ASAppController.h"
-#include "ASGlobals.h"
+#include "AppContext.h"
 #include "TempHome.h"
 #include "UserDefaults.h"
 
@@ -23,6 +23,7 @@ protected:
         UserDefaults::resetStandardUserDefaults();
         TempHomeTest::TearDown();
     }
+    ASApplicationContext::Scope m_contextScope;
     static bool isPrivate(const QString &path)
     {
         const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
@@ -51,22 +52,22 @@ TEST_F(ASAppControllerTest, DisplayResolutionComesFromTheStoredImageQuality)
 {
     UserDefaults::standardUserDefaults().setInteger(300, QStringLiteral("Image Quality"));
     ASSERT_TRUE(ASAppController::initialize());
-    EXPECT_EQ(ASImageDisplayDPI, 300.0);
+    EXPECT_EQ(appContext().ASImageDisplayDPI, 300.0);
     UserDefaults::standardUserDefaults().removeObjectForKey(QStringLiteral("Image Quality"));
     ASSERT_TRUE(ASAppController::initialize());
-    EXPECT_EQ(ASImageDisplayDPI, 150.0);
+    EXPECT_EQ(appContext().ASImageDisplayDPI, 150.0);
 }
 
 TEST_F(ASAppControllerTest, CreatesThePrivateTemporaryFolderAndTheSupportFolders)
 {
     ASSERT_TRUE(ASAppController::createFolders());
-    EXPECT_TRUE(ASTemporaryFilesPath.endsWith(QStringLiteral("/com.veltrane.Albumora cache/Temporary Files/")));
-    EXPECT_TRUE(ASTemporaryFilesPath.startsWith(homePath()));
-    EXPECT_TRUE(isPrivate(ASTemporaryFilesPath));
-    EXPECT_TRUE(isPrivate(QFileInfo(QDir::cleanPath(ASTemporaryFilesPath)).path()));
-    EXPECT_TRUE(ASApplicationSupportPath.endsWith(QStringLiteral("/Veltrane/Albumora")));
-    EXPECT_TRUE(QFileInfo(ASApplicationSupportPath + QStringLiteral("/Templates")).isDir());
-    EXPECT_TRUE(QFileInfo(ASApplicationSupportPath + QStringLiteral("/Elements")).isDir());
+    EXPECT_TRUE(appContext().ASTemporaryFilesPath.endsWith(QStringLiteral("/com.veltrane.Albumora cache/Temporary Files/")));
+    EXPECT_TRUE(appContext().ASTemporaryFilesPath.startsWith(homePath()));
+    EXPECT_TRUE(isPrivate(appContext().ASTemporaryFilesPath));
+    EXPECT_TRUE(isPrivate(QFileInfo(QDir::cleanPath(appContext().ASTemporaryFilesPath)).path()));
+    EXPECT_TRUE(appContext().ASApplicationSupportPath.endsWith(QStringLiteral("/Veltrane/Albumora")));
+    EXPECT_TRUE(QFileInfo(appContext().ASApplicationSupportPath + QStringLiteral("/Templates")).isDir());
+    EXPECT_TRUE(QFileInfo(appContext().ASApplicationSupportPath + QStringLiteral("/Elements")).isDir());
     EXPECT_TRUE(ASAppController::createFolders());  // a second start finds them in place
 }
 

@@ -1,6 +1,6 @@
 // The album library on disk: "Library.xml", the album dictionaries, and how loading repairs both
 // against the folders that are really there.
-#include "ASGlobals.h"
+#include "AppContext.h"
 #include "ASWindowController.h"
 #include "PathUtilities.h"
 #include "PropertyList.h"
@@ -100,16 +100,11 @@ protected:
     void SetUp() override
     {
         TempHomeTest::SetUp();
-        m_savedSupportPath = ASApplicationSupportPath;
-        m_savedPendingPath = ASPendingOpenFilePath;
-        ASApplicationSupportPath = homePath() + QStringLiteral("/support/Albumora");
-        ASPendingOpenFilePath.clear();
+        appContext().ASApplicationSupportPath = homePath() + QStringLiteral("/support/Albumora");
         m_scrapbooks = ASWindowController::scrapbooksPath();
     }
     void TearDown() override
     {
-        ASApplicationSupportPath = m_savedSupportPath;
-        ASPendingOpenFilePath = m_savedPendingPath;
         TempHomeTest::TearDown();
     }
 
@@ -133,9 +128,8 @@ protected:
     }
 
 private:
+    ASApplicationContext::Scope m_contextScope;
     QString m_scrapbooks;
-    QString m_savedSupportPath;
-    QString m_savedPendingPath;
 };
 
 // ---- The library index ----
@@ -276,7 +270,7 @@ TEST_F(AlbumLibraryTest, AfterLoadingThePendingFileOpensAndARecoveredAlbumIsSele
     makeAlbum(QStringLiteral("B"));
     writeLibrary({album("A"), album("B")}, {"a", "b"}, 0);
     const QString pending = homePath() + QStringLiteral("/Downloads/Gift.albumora");
-    ASPendingOpenFilePath = pending;
+    appContext().ASPendingOpenFilePath = pending;
 
     RecordingWindowController controller;
     controller.recoveredAlbumIndex = 1;
@@ -284,7 +278,7 @@ TEST_F(AlbumLibraryTest, AfterLoadingThePendingFileOpensAndARecoveredAlbumIsSele
 
     EXPECT_EQ(controller.loadedAlbumIndex(), 1);
     EXPECT_EQ(controller.openedFiles, QStringList{pending});
-    EXPECT_TRUE(ASPendingOpenFilePath.isEmpty());
+    EXPECT_TRUE(appContext().ASPendingOpenFilePath.isEmpty());
     // The alert waits until the load has finished.
     EXPECT_EQ(controller.recoveredAlerts, 0);
     runEventLoopFor(20);
@@ -293,7 +287,7 @@ TEST_F(AlbumLibraryTest, AfterLoadingThePendingFileOpensAndARecoveredAlbumIsSele
 
 TEST_F(AlbumLibraryTest, TheOldLibraryIsMovedAndConverted)
 {
-    const QString oldLibrary = ASApplicationSupportPath + QStringLiteral("/Library");
+    const QString oldLibrary = appContext().ASApplicationSupportPath + QStringLiteral("/Library");
     const QString oldAlbum = oldLibrary + QStringLiteral("/Trip.album");
     QDir().mkpath(oldAlbum);
     makePage(oldAlbum, QStringLiteral("Day 1.albumora"));
