@@ -84,6 +84,22 @@ QVariantMap ASDocument::defaultDimensionInfo()
     };
 }
 
+QVariantMap ASDocument::blankPageDimensionInfo(const QSizeF &pageSize, bool spread)
+{
+    QVariantMap info = defaultDimensionInfo();
+    const double width = spread ? 2.0 * pageSize.width() : pageSize.width();
+    info.insert(QStringLiteral("pageWidth"), width);
+    info.insert(QStringLiteral("pageHeight"), pageSize.height());
+    info.insert(QStringLiteral("labelWidth"), width);
+    info.insert(QStringLiteral("labelHeight"), pageSize.height());
+    info.insert(QStringLiteral("numRows"), 1);
+    info.insert(QStringLiteral("numColumns"), 1);
+    info.insert(QStringLiteral("topMargin"), 0.0);
+    info.insert(QStringLiteral("leftMargin"), 0.0);
+    info.insert(QStringLiteral("isPageSpread"), spread);
+    return info;
+}
+
 ASDocument::ASDocument(QObject *parent)
     : Document(parent),
       m_dimensionInfo(defaultDimensionInfo()),

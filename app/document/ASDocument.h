@@ -43,6 +43,9 @@ public:
     static QString docExtensionForSelectedCardType();
     static bool isPageDocumentType(const QString &typeName);
     static QVariantMap defaultDimensionInfo();
+    // A blank page of an album whose pages are pageSize: the defaults with the page and label at that
+    // size (twice as wide for a spread), one row and one column, no margins, and the spread flag.
+    static QVariantMap blankPageDimensionInfo(const QSizeF &pageSize, bool spread);
     // The paper a new page is sized to.
     static QSizeF defaultPaperSize();
 
@@ -360,6 +363,8 @@ private:
     bool writePackageEntries(ASPackageWriter &writer);
     // Writes the auto-recover copy without previews; answers whether it was written.
     bool writeTemporaryCopy();
+    // Whether a complete auto-recover copy is at the copy's path.
+    bool temporaryCopyIsOnDisk() const;
     // Folders whose files a save takes over instead of copying again: the page's own package and its
     // auto-recover copy, where each is a folder.
     QStringList packageSourceFolders() const;

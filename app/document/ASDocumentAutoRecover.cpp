@@ -76,27 +76,31 @@ bool ASDocument::writeTemporaryCopy()
     return written;
 }
 
+bool ASDocument::temporaryCopyIsOnDisk() const
+{
+    // A complete copy holds its contents file; the graphics look for their images in it, so it only
+    // counts when it is really there.
+    return isInsideTemporaryFiles(m_temporaryFilePath)
+           && QFileInfo(QDir(m_temporaryFilePath).filePath(QStringLiteral("Contents.zemrad"))).isFile();
+}
+
 void ASDocument::saveTemporaryFileIfDirty()
 {
     if (!m_temporaryFilePath.isEmpty() && isDocumentEdited() && m_temporaryFileIsDirty) {
         // A copy that could not be written is not taken as written: the next tick tries again.
-        if (!writeTemporaryCopy())
-            return;
-        m_temporaryFileIsDirty = false;
+        if (writeTemporaryCopy())
+            m_temporaryFileIsDirty = false;
     }
-    m_temporaryFileExists = true;
+    m_temporaryFileExists = temporaryCopyIsOnDisk();
 }
 
 void ASDocument::forceSaveTemporaryFile()
 {
     if (!m_saveTempFileTimer)
         return;
-    if (!m_temporaryFilePath.isEmpty()) {
-        if (!writeTemporaryCopy())
-            return;
+    if (!m_temporaryFilePath.isEmpty() && writeTemporaryCopy())
         m_temporaryFileIsDirty = false;
-    }
-    m_temporaryFileExists = true;
+    m_temporaryFileExists = temporaryCopyIsOnDisk();
 }
 
 void ASDocument::deleteTemporaryFile()

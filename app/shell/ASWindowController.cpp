@@ -125,7 +125,12 @@ bool ASWindowController::continueOpeningDocument(const QString &path)
     return false;
 }
 
-void ASWindowController::openFiles(const QStringList &) {}
+void ASWindowController::openFiles(const QStringList &paths)
+{
+    QString &pending = ASApplicationContext::current().ASPendingOpenFilePath;
+    if (pending.isEmpty() && !paths.isEmpty())
+        pending = paths.first();
+}
 
 // ---- Page background
 

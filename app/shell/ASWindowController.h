@@ -78,6 +78,8 @@ public:
     // Opening a page file that the platform hands over: answers true while this controller is itself
     // loading a page (the document becomes that page); otherwise passes the path to openFiles.
     bool continueOpeningDocument(const QString &path) override;
+    // Opening page and album files comes with the album operations; until then the first path stays
+    // pending in the application context, so a file handed over is never dropped.
     virtual void openFiles(const QStringList &paths);
     bool isLoadingPage() const { return m_loadingPage; }
     void setLoadingPage(bool on) { m_loadingPage = on; }

@@ -403,7 +403,9 @@ void ASWindowController::createDefaultAlbums()
 
 bool ASWindowController::writeBlankPage(const QString &path)
 {
+    // A blank page of the album's page size, not the paper a lone new document starts from.
     ASDocument page;
+    page.dimensionInfo() = ASDocument::blankPageDimensionInfo(m_albumPageSize, false);
     QString error;
     if (page.writeSafelyToFile(path, ASDocument::documentTypeStringForExtension(kPageExtension), &error))
         return true;

@@ -98,7 +98,8 @@ TEST_F(AutoRecoverTest, TheTickWritesOnlyWithAPathAnEditedPageAndADirtyCopy)
         doc->saveTemporaryFileIfDirty();
         const bool writes = c.path && c.edited && c.dirty;
         EXPECT_EQ(QFileInfo(copy + "/Contents.zemrad").isFile(), writes);
-        EXPECT_TRUE(doc->temporaryFileExists());
+        // The copy counts as there only when it is: graphics look for their images in it.
+        EXPECT_EQ(doc->temporaryFileExists(), writes);
         EXPECT_EQ(doc->temporaryFileIsDirty(), c.dirty && !writes);
         EXPECT_TRUE(doc->isDocumentEdited() == c.edited);  // a copy leaves the page's own state alone
         EXPECT_TRUE(doc->fileName().isEmpty());
@@ -155,6 +156,19 @@ TEST_F(AutoRecoverTest, AFailedWriteChangesNoFlagKeepsThePreviousCopyAndIsTriedA
     doc->saveTemporaryFileIfDirty();
     EXPECT_FALSE(doc->temporaryFileIsDirty());
     EXPECT_NE(snapshot(copy), previous);
+}
+
+TEST_F(AutoRecoverTest, TheCopyCountsAsThereOnlyWhileItIsOnDisk)
+{
+    doc->setTemporaryFilePath(copy);
+    edit();
+    doc->saveTemporaryFileIfDirty();
+    ASSERT_TRUE(doc->temporaryFileExists());
+    doc->saveTemporaryFileIfDirty();  // nothing new to write: the copy written before still counts
+    EXPECT_TRUE(doc->temporaryFileExists());
+    QDir(copy).removeRecursively();   // gone behind the program's back
+    doc->saveTemporaryFileIfDirty();
+    EXPECT_FALSE(doc->temporaryFileExists());
 }
 
 TEST_F(AutoRecoverTest, TheForcedCopyNeedsATimerButNoChange)

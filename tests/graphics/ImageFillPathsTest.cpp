@@ -1,6 +1,8 @@
 // Image paths made full again before a graphic leaves its document: found by name in the package, or
 // in the written auto-recover copy, and never anywhere else.
+#include "AppContext.h"
 #include "GraphicTestSupport.h"
+#include "UserDefaults.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,11 +10,20 @@
 
 namespace {
 
+// The auto-recover copy is written into a temporary-files folder of the test's own.
 struct Folders {
+    Folders()
+    {
+        scope.context().ASTemporaryFilesPath = temporaryFiles.path() + QStringLiteral("/");
+        // The copy is written by the auto-recover timer's owner, which needs an interval.
+        UserDefaults::standardUserDefaults().registerDefaults({{QStringLiteral("AutoRecover Save Interval"), 5}});
+    }
+    ASApplicationContext::Scope scope;
     QTemporaryDir package;
-    QTemporaryDir recovered;
+    QTemporaryDir temporaryFiles;
     QTemporaryDir elsewhere;
-    bool valid() const { return package.isValid() && recovered.isValid() && elsewhere.isValid(); }
+    QString recovered() const { return temporaryFiles.path() + QStringLiteral("/page.albumora"); }
+    bool valid() const { return package.isValid() && temporaryFiles.isValid() && elsewhere.isValid(); }
 };
 
 bool writeFile(const QString &path)
@@ -41,7 +52,7 @@ TEST(ImageFillPaths, PathsResolveByNameInThePackageOrTheWrittenRecoverCopy)
     ASSERT_TRUE(QFile::link(QDir(f.elsewhere.path()).filePath(QStringLiteral("outside.png")),
                             QDir(f.package.path()).filePath(QStringLiteral("linked.png"))));
     const QString package = f.package.path();
-    const QString recovered = f.recovered.path();
+    const QString recovered = f.recovered();
     const QString outside = QDir(f.elsewhere.path()).filePath(QStringLiteral("outside.png"));
 
     struct Case {
@@ -66,7 +77,7 @@ TEST(ImageFillPaths, PathsResolveByNameInThePackageOrTheWrittenRecoverCopy)
         document.setFileName(package);
         document.setTemporaryFilePath(recovered);
         if (c.recoverCopyWritten)
-            document.saveTemporaryFileIfDirty();  // nothing edited: only marks the copy written
+            document.forceSaveTemporaryFile();
         ASSERT_EQ(document.temporaryFileExists(), c.recoverCopyWritten);
         for (qint64 type : {ASGraphic::FillImage, ASGraphic::ObjectMaskImage, ASGraphic::ExternalMaskImage}) {
             auto g = std::make_shared<ProbeGraphic>();
@@ -85,15 +96,16 @@ TEST(ImageFillPaths, UnsetPathsStayUnset)
     ASSERT_TRUE(f.valid());
     ASDocument document;
     document.setFileName(f.package.path());
-    document.setTemporaryFilePath(f.recovered.path());
-    document.saveTemporaryFileIfDirty();
+    document.setTemporaryFilePath(f.recovered());
+    document.forceSaveTemporaryFile();
+    ASSERT_TRUE(document.temporaryFileExists());
     auto g = std::make_shared<ProbeGraphic>();
     g->setDocument(&document);
     g->setImageFilePath(QStringLiteral("gone.png"), false, false, ASGraphic::ObjectMaskImage);
     g->createFullImagePaths();
     EXPECT_TRUE(g->imageFilePathOfType(ASGraphic::FillImage).isEmpty());
     EXPECT_TRUE(g->imageFilePathOfType(ASGraphic::ExternalMaskImage).isEmpty());
-    EXPECT_EQ(g->imageFilePathOfType(ASGraphic::ObjectMaskImage), QDir(f.recovered.path()).filePath("gone.png"));
+    EXPECT_EQ(g->imageFilePathOfType(ASGraphic::ObjectMaskImage), QDir(f.recovered()).filePath("gone.png"));
     g->setDocument(nullptr);
 }
 

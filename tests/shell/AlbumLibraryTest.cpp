@@ -285,6 +285,17 @@ TEST_F(AlbumLibraryTest, AfterLoadingThePendingFileOpensAndARecoveredAlbumIsSele
     EXPECT_EQ(controller.recoveredAlerts, 1);
 }
 
+TEST_F(AlbumLibraryTest, APendingFileNothingCanOpenYetStaysPending)
+{
+    makeAlbum(QStringLiteral("A"));
+    writeLibrary({album("A")}, {"a"}, 0);
+    const QString pending = homePath() + QStringLiteral("/Downloads/Gift.albumora");
+    appContext().ASPendingOpenFilePath = pending;
+    ASWindowController controller;
+    controller.loadLibrary();
+    EXPECT_EQ(appContext().ASPendingOpenFilePath, pending);
+}
+
 TEST_F(AlbumLibraryTest, TheOldLibraryIsMovedAndConverted)
 {
     const QString oldLibrary = appContext().ASApplicationSupportPath + QStringLiteral("/Library");
@@ -563,6 +574,14 @@ TEST_F(AlbumLibraryTest, TheDefaultAlbumHoldsOneBlankPage)
     EXPECT_EQ(controller.albumPageSize(), QSizeF(864, 864));
     const QString page = album("New Album") + QStringLiteral("/New Page.albumora");
     EXPECT_TRUE(ASWindowController::fileAtPathIsValid(page + QStringLiteral("/Contents.zemrad")));
+    const std::optional<QVariantMap> info = ASWindowController::dimensionInfoForFileAtPath(page);
+    ASSERT_TRUE(info.has_value());
+    const QList<QPair<const char *, double>> sizes{{"pageWidth", 864}, {"pageHeight", 864}, {"labelWidth", 864},
+                                                   {"labelHeight", 864}, {"numRows", 1},    {"numColumns", 1},
+                                                   {"topMargin", 0},     {"leftMargin", 0}};
+    for (const auto &[key, value] : sizes)
+        EXPECT_EQ(info->value(QLatin1String(key)).toString().toDouble(), value) << key;
+    EXPECT_EQ(info->value(QStringLiteral("isPageSpread")).toString(), QStringLiteral("NO"));
 
     controller.reloadAlbumTableAndSelectIndex(0);
     EXPECT_EQ(controller.pageNamesArray(), QStringList{"New Page"});
