@@ -1,29 +1,13 @@
 #include "ImagingKernels.h"
 
+#include "ParallelWork.h"
+
 #include <algorithm>
 #include <cmath>
-#include <thread>
 
 void parallelRows(int rows, int rowWidth, const std::function<void(int, int)> &body)
 {
-    if (rows <= 0)
-        return;
-    constexpr qint64 samplesPerThread = 1 << 18;
-    const qint64 work = qint64(rows) * std::max(rowWidth, 1);
-    const int hardware = std::max(1u, std::thread::hardware_concurrency());
-    const int threads = int(std::min<qint64>({hardware, rows, std::max<qint64>(1, work / samplesPerThread)}));
-    if (threads <= 1) {
-        body(0, rows);
-        return;
-    }
-    std::vector<std::thread> workers;
-    workers.reserve(std::size_t(threads) - 1);
-    const int step = (rows + threads - 1) / threads;
-    for (int begin = step; begin < rows; begin += step)
-        workers.emplace_back(body, begin, std::min(rows, begin + step));
-    body(0, std::min(rows, step));
-    for (std::thread &worker : workers)
-        worker.join();
+    ParallelWork::forRows(rows, rowWidth, body);
 }
 
 std::vector<float> gaussianKernel(double sigma)

@@ -7,9 +7,9 @@
 #include <functional>
 #include <vector>
 
-// Runs body(beginRow, endRow) over [0, rows), split across hardware threads when the work is large
-// enough to pay for starting them (about a quarter of a million samples a thread); otherwise in the
-// calling thread. Each row is handled by exactly one call.
+// Runs body(beginRow, endRow) over [0, rows), split over the program's shared thread pool when the
+// work is large enough to pay for the hand-off (about a quarter of a million samples a range);
+// otherwise in the calling thread. Each row is handled by exactly one call.
 void parallelRows(int rows, int rowWidth, const std::function<void(int, int)> &body);
 
 // Rec. 709 luma weights, used wherever a colour is reduced to one brightness.
