@@ -270,6 +270,27 @@ TEST(AlphaBlurPlane, BoxWidthsMatchTheGaussianVariance)
     }
 }
 
+TEST(AlphaBlurPlane, SmallPlanesAndSingleThreadsStayInOneBand)
+{
+    // One band runs in the calling thread; anything more waits for the pool, which a small shadow
+    // never pays back.
+    struct Case {
+        const char *what;
+        int width, height, threads, bands;
+    };
+    const Case cases[] = {
+        {"small shadow, many threads", 300, 200, 16, 1},
+        {"just below the threshold", 1023, 512, 16, 1},
+        {"large plane, one thread", 2000, 2000, 1, 1},
+        {"large plane, no thread count", 2000, 2000, 0, 1},
+        {"large plane, four threads", 2000, 2000, 4, 8},
+        {"large but thin plane", 100000, 20, 8, 1},
+        {"bands at least 16 pixels wide", 20000, 48, 8, 3},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(gaussianBlurBands(c.width, c.height, c.threads), c.bands) << c.what;
+}
+
 TEST(AlphaBlurPlane, LargePlanesSplitIntoBandsGiveTheSameResult)
 {
     // Large planes are blurred in bands on the thread pool; the result must match a small plane that
