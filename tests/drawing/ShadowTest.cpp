@@ -41,6 +41,12 @@ struct ShadowPlacementCase
     QRectF logical;  // the square in the painter's coordinates; always (20, 20, 20, 20) on the device
 };
 
+// Named by the case, which is also its test name in ctest.
+void PrintTo(const ShadowPlacementCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class ShadowPlacement : public ::testing::TestWithParam<ShadowPlacementCase>
 {
 };
@@ -73,8 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
                                           QRectF(20, 40, 20, 20)},
                       ShadowPlacementCase{"ClippedOutside",
                                           [](QPainter &p) { p.setClipRect(QRect(0, 0, 80, 80)); },
-                                          QRectF(20, 20, 20, 20)}),
-    [](const ::testing::TestParamInfo<ShadowPlacementCase> &info) { return std::string(info.param.name); });
+                                          QRectF(20, 20, 20, 20)}));
 
 TEST(ShadowLook, TintTakesTheShadowColourAndItsAlpha)
 {
