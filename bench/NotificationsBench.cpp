@@ -25,7 +25,7 @@ QVariantMap textBoxDictionary()
 void BM_ReadTextBoxes(benchmark::State &state)
 {
     const QVariantMap dictionary = textBoxDictionary();
-    const auto count = std::size_t(state.range(0));
+    const auto count = std::size_t(state.range(0)) / (BenchSupport::smokeRun() ? 100 : 1);
     std::vector<GraphicPtr> page;
     page.reserve(count);
     for (auto _ : state) {
