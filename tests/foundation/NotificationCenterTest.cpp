@@ -1,10 +1,9 @@
 #include "NotificationCenter.h"
 
-#include <QElapsedTimer>
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ctime>
 #include <limits>
 #include <vector>
 
@@ -165,6 +164,14 @@ TEST(NotificationCenter, RemovalByNameOrSenderLeavesTheObserversOtherRegistratio
     }
 }
 
+// CPU time of the calling thread: time the machine spends on other work does not count.
+qint64 threadNanoseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
 // Registers n observers, each for a sender of its own, posts once to each sender and removes every
 // observer again, as a page's text boxes do when the page is read and closed. Each post reaches one
 // observer, so the whole should cost about n, however many other observers there are.
@@ -173,31 +180,30 @@ qint64 unrelatedObserversNanoseconds(int n, int &delivered)
     NotificationCenter center;
     std::vector<char> senders(std::size_t(n), 0);
     const QString name = QStringLiteral("Changed");
-    QElapsedTimer timer;
-    timer.start();
+    const qint64 start = threadNanoseconds();
     for (char &sender : senders)
         center.addObserver(&sender, name, &sender, [&delivered](const Notification &) { ++delivered; });
     for (char &sender : senders)
         center.postNotification(name, &sender);
     for (char &sender : senders)
         center.removeObserver(&sender);
-    return timer.nsecsElapsed();
+    return threadNanoseconds() - start;
 }
 
 TEST(NotificationCenter, CostGrowsWithWhatPostsReachNotWithEveryObserver)
 {
-    // Four times the observers should cost about four times as much; a centre that looks at every
-    // observer on every post costs sixteen times. The best of a few runs keeps a busy machine (and the
-    // sanitizers) from deciding the outcome, and the bound sits well between the two.
-    const int n = 4000;
+    // Sixteen times the observers should cost about sixteen times as much; a centre that looks at
+    // every observer on every post costs 256 times. Thread CPU time and the best of a few runs keep a
+    // busy machine (and the sanitizers) from deciding the outcome, and the bound sits far from both.
+    const int n = 1000;
     qint64 small = std::numeric_limits<qint64>::max(), large = small;
-    for (int run = 0; run < 3; ++run) {
+    for (int run = 0; run < 5; ++run) {
         int delivered = 0;
         small = std::min(small, unrelatedObserversNanoseconds(n, delivered));
-        large = std::min(large, unrelatedObserversNanoseconds(4 * n, delivered));
-        ASSERT_EQ(delivered, 5 * n);
+        large = std::min(large, unrelatedObserversNanoseconds(16 * n, delivered));
+        ASSERT_EQ(delivered, 17 * n);
     }
-    EXPECT_LT(large, 8 * small) << "n: " << small / 1000 << " us, 4n: " << large / 1000 << " us";
+    EXPECT_LT(large, 64 * small) << "n: " << small / 1000 << " us, 16n: " << large / 1000 << " us";
 }
 
 }  // namespace
