@@ -35,7 +35,7 @@ void BM_ReadTextBoxes(benchmark::State &state)
     }
     state.SetItemsProcessed(state.iterations() * qint64(count));
 }
-BENCHMARK(BM_ReadTextBoxes)->Arg(1000)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadTextBoxes)->Arg(1000)->Arg(10000)->Arg(30000)->Unit(benchmark::kMillisecond);
 
 void BM_PostAmongUnrelatedObservers(benchmark::State &state)
 {
