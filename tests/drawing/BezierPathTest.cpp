@@ -120,6 +120,12 @@ struct ArcCase
     double sweepDegrees;  // expected signed sweep
 };
 
+// Named by the case, which is also its test name in ctest.
+void PrintTo(const ArcCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class BezierPathArc : public ::testing::TestWithParam<ArcCase>
 {
 };
@@ -153,8 +159,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ArcCase{"RoundedCorner", 180, 270, false, 90},
                       ArcCase{"SpeechBubbleTail", 0, 298, true, -62},
                       ArcCase{"DecreasingQuarter", 90, 0, true, -90},
-                      ArcCase{"WedgeFromTop", -90, 0, false, 90}),
-    [](const ::testing::TestParamInfo<ArcCase> &info) { return std::string(info.param.name); });
+                      ArcCase{"WedgeFromTop", -90, 0, false, 90}));
 
 TEST(BezierPathArcJoin, LineFromCurrentPointOnlyWhenApart)
 {
@@ -177,6 +182,12 @@ struct TangentArcCase
     QPointF end;          // current point afterwards
     bool straightOnly;    // no arc: a line to the corner
 };
+
+// Named by the case, which is also its test name in ctest.
+void PrintTo(const TangentArcCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class BezierPathTangentArc : public ::testing::TestWithParam<TangentArcCase>
 {
@@ -216,8 +227,7 @@ INSTANTIATE_TEST_SUITE_P(
         TangentArcCase{"ConcaveNoJoin", {0, 10}, {10, 10}, {10, 0}, 10, {0, 0}, {0, 10}, {10, 0}, false},
         TangentArcCase{"Collinear", {0, 0}, {10, 0}, {20, 0}, 5, {}, {}, {10, 0}, true},
         TangentArcCase{"ZeroRadius", {0, 0}, {10, 0}, {10, 10}, 0, {}, {}, {10, 0}, true},
-        TangentArcCase{"CornerIsCurrentPoint", {10, 0}, {10, 0}, {10, 10}, 5, {}, {}, {10, 0}, true}),
-    [](const ::testing::TestParamInfo<TangentArcCase> &info) { return std::string(info.param.name); });
+        TangentArcCase{"CornerIsCurrentPoint", {10, 0}, {10, 0}, {10, 10}, 5, {}, {}, {10, 0}, true}));
 
 TEST(BezierPathTangentArc, EmptyPathMovesToTheCorner)
 {
@@ -388,6 +398,12 @@ struct DashCase
     double qtOffset;
 };
 
+// Named by the case, which is also its test name in ctest.
+void PrintTo(const DashCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class BezierPathDash : public ::testing::TestWithParam<DashCase>
 {
 };
@@ -421,8 +437,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DashCase{"OddThree", 1, {4, 2, 1}, 0, {4, 2, 1, 4, 2, 1}, 0},
                       DashCase{"AllZeroIsSolid", 2, {0, 0}, 0, {}, 0},
                       DashCase{"NoneIsSolid", 2, {}, 0, {}, 0},
-                      DashCase{"NegativeCountsAsZero", 1, {-3, 2}, 0, {1e-3, 2}, 0}),
-    [](const ::testing::TestParamInfo<DashCase> &info) { return std::string(info.param.name); });
+                      DashCase{"NegativeCountsAsZero", 1, {-3, 2}, 0, {1e-3, 2}, 0}));
 
 TEST(BezierPathDrawing, DashedStrokeLandsWhereThePatternSays)
 {

@@ -131,6 +131,12 @@ struct TrimCase
     QList<QPair<QPointF, QPointF>> pieces;  // expected first and last point of each subpath
 };
 
+// Named by the case, which is also its test name in ctest.
+void PrintTo(const TrimCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class PathTrimming : public ::testing::TestWithParam<TrimCase>
 {
 };
@@ -176,8 +182,7 @@ INSTANTIATE_TEST_SUITE_P(
         TrimCase{"FromBeyondTheEndIsEmpty", [](const BezierPath &p) { return p.bezierPathByTrimmingFromLength(150); },
                  {}},
         TrimCase{"ToNegativeKeepsOnlyTheStart", [](const BezierPath &p) { return p.bezierPathByTrimmingToLength(-5); },
-                 {{QPointF(0, 0), QPointF(0, 0)}}}),
-    [](const ::testing::TestParamInfo<TrimCase> &info) { return std::string(info.param.name); });
+                 {{QPointF(0, 0), QPointF(0, 0)}}}));
 
 TEST(PathTrimmingClosed, SquareFrom35StartsOnItsLastSide)
 {
