@@ -423,17 +423,30 @@ QImage ASGraphic::fillImage()
         if (turned)
             turned->restore();
     } else {
-        // The picture where the crop put it. The graphic's own mirroring is undone here, so that
-        // mirroring the shape mirrors its outline, not the picture cut out with it.
-        const QRectF d = snapped(cropDestination(temporaryBounds));
-        QPainter *unmirrored = applyTransformForBounds(&painter, temporaryBounds, flippedVertically(),
-                                                       flippedHorizontally(), 0.0);
-        QPainter *turned = applyTransformForBounds(&painter, d, vFlip, hFlip, angle);
+        // The picture where the crop put it. The graphic's own mirroring and turn are undone here, so
+        // that mirroring the shape mirrors its outline, not the picture cut out with it, and the picture
+        // is laid out as the page showed it at cutting time.
+        const double turn = rotation() + groupRotation();
+        QRectF d = cropDestination(temporaryBounds);
+        QPainter *unturned = applyTransformForBounds(&painter, temporaryBounds, flippedVertically(),
+                                                     flippedHorizontally(), -turn);
+        // The shape has turned by turn - origShapeRotation since it was cut, and the picture turns with
+        // it: about the shape's centre, not the picture's own.
+        if (m_origShapeRotation - turn != 0.0) {
+            const QPointF centre = temporaryBounds.center();
+            QTransform about;
+            about.translate(d.center().x(), d.center().y());
+            about.rotate(turn - m_origShapeRotation);
+            about.translate(-d.center().x(), -d.center().y());
+            d.translate(centre - about.map(centre));
+        }
+        d = snapped(d);
+        QPainter *turned = applyTransformForBounds(&painter, d, vFlip, hFlip, turn + angle);
         ImageDrawing::drawInRect(&painter, picture, d, QRectF(), fraction);
         if (turned)
             turned->restore();
-        if (unmirrored)
-            unmirrored->restore();
+        if (unturned)
+            unturned->restore();
     }
     painter.end();
     return canvas;
