@@ -176,10 +176,11 @@ void ASImage::drawInView(QPainter *painter, const ASDrawContext &context, bool i
     if (outline.isEmpty()) {
         outline = BezierPath::rect(c);
     } else {
-        const double sign = crop->flippedHorizontally() == crop->flippedVertically() ? 1.0 : -1.0;
+        // The outline is turned as the crop shape is drawn: the bounds transform already turns the
+        // other way under a single mirror, so the rotation goes in as it is.
         if (const std::optional<QTransform> turn = transformForBounds(c, crop->flippedVertically(),
                                                                       crop->flippedHorizontally(),
-                                                                      crop->rotation() * sign))
+                                                                      crop->rotation()))
             outline.transform(*turn);
     }
     painter->save();
