@@ -471,6 +471,11 @@ public:
     // would be too large to decode. PDF and EPS data are also handed back in vectorData, the form in
     // which they are written again; EPS has no renderer here, so it gives vector data but no picture.
     static QImage imageFromData(const QByteArray &data, QByteArray *vectorData = nullptr);
+    // A picture read from an image file, the one reader for picture files of graphics and of the page
+    // package: bitmaps (turned upright by their orientation tag) through the image reader, PDF files
+    // through the PDF picture, whose bytes are handed back in vectorData as imageFromData does. Null
+    // when the file makes no picture, is too large, or cannot be read.
+    static QImage readImageFile(const QString &path, QByteArray *vectorData = nullptr);
     // The PDF or EPS bytes the current fill image was made from, written as "FillImage" in place of a
     // bitmap. The bytes belong to the fill image in force when they are set (its unmasked copy when
     // there is one) and are dropped from use as soon as another picture takes its place.

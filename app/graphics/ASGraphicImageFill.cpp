@@ -5,6 +5,7 @@
 #include "ASDocumentHost.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 
@@ -28,15 +29,38 @@ QString expandedPath(const QString &path)
     return QDir::cleanPath(expanded);
 }
 
-QImage readImageFile(const QString &path)
+// A PDF file is read whole to be kept with the graphic; clip art is far smaller than this.
+constexpr qint64 MaxPdfFileBytes = qint64(256) << 20;
+
+// PDF readers accept the header anywhere in the first kilobyte, as the data reader does.
+bool startsAsPdf(QFile &file)
 {
+    return file.peek(1024).contains("%PDF-");
+}
+
+}  // namespace
+
+QImage ASGraphic::readImageFile(const QString &path, QByteArray *vectorData)
+{
+    if (vectorData)
+        vectorData->clear();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QImage();
+    if (startsAsPdf(file)) {
+        if (file.size() > MaxPdfFileBytes)
+            return QImage();
+        const QByteArray bytes = file.read(MaxPdfFileBytes + 1);
+        if (bytes.size() > MaxPdfFileBytes || file.error() != QFileDevice::NoError)
+            return QImage();
+        return imageFromData(bytes, vectorData);
+    }
+    file.close();
     // The reader's allocation limit refuses pictures whose pixels would not fit in memory.
     QImageReader reader(path);
     reader.setAutoTransform(true);
     return reader.read();
 }
-
-}  // namespace
 
 QImage ASGraphic::imageOfType(qint64 type) const
 {
@@ -131,10 +155,14 @@ void ASGraphic::setImageFile(const QString &path, qint64 type)
             return;
     }
 
-    const QImage image = readImageFile(found);
+    QByteArray vector;
+    const QImage image = readImageFile(found, &vector);
     if (image.isNull())
         return;
     setImage(image, type);
+    // A PDF picture keeps its bytes, so that output draws it from them and it is written as PDF again.
+    if (type == FillImage)
+        setFillImageSourceData(vector);
     if (type == FillImage)
         m_imageFilePath = found;
     else if (type == ObjectMaskImage)
