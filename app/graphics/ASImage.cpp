@@ -2,6 +2,7 @@
 
 #include "ImageDrawing.h"
 #include "PdfPicture.h"
+#include "ShadowScope.h"
 #include "UserDefaults.h"
 
 #include <QPainter>
@@ -183,10 +184,9 @@ void ASImage::drawInView(QPainter *painter, const ASDrawContext &context, bool i
                                                                       crop->rotation()))
             outline.transform(*turn);
     }
-    painter->save();
+    const PainterStateGuard saved(painter);
     outline.addClip(painter);
     ourDrawInView(painter, context, isSelected);
-    painter->restore();
 }
 
 void ASImage::ourDrawInView(QPainter *painter, const ASDrawContext &context, bool isSelected)
@@ -215,7 +215,7 @@ void ASImage::ourDrawInView(QPainter *painter, const ASDrawContext &context, boo
         const double fraction = graphicAlpha() == 0.0 ? 0.01 : graphicAlpha();
 
         // The rendered picture is a y-down image like the page, so it is upright unless mirrored.
-        QPainter *transformed = nullptr;
+        PainterStateGuard transformed;
         if (!unrotated || flippedVertically() || flippedHorizontally())
             transformed = applyTransformForBounds(painter, QRectF(b.x(), b.y(), b.width() * s, b.height() * s),
                                                   flippedVertically(), flippedHorizontally(),
@@ -234,7 +234,8 @@ void ASImage::ourDrawInView(QPainter *painter, const ASDrawContext &context, boo
         }
         const double margin = shadowMargin();
         const QRectF reach = b.adjusted(-margin / zoom - w, -margin / zoom - w, margin / zoom + w, margin / zoom + w);
-        QPainter *shadowed = startShadow(painter, reach);
+        ShadowScope shadow(*this, painter, reach);
+        QPainter *shadowed = shadow.painter();
         if (w > 0.0 && stroke.isValid())
             strokePath.stroke(shadowed, stroke);
 
@@ -273,11 +274,10 @@ void ASImage::ourDrawInView(QPainter *painter, const ASDrawContext &context, boo
             drawPicture(destination, QRectF(0.0, 0.0, iw, ih));
         }
 
-        stopShadow();
+        // The stroke again over the picture, without the shadow.
+        shadow.stop();
         if (w > 0.0 && stroke.isValid())
             strokePath.stroke(painter, stroke);
-        if (transformed)
-            transformed->restore();
     }
 
     // The base drawing adds only the placeholder look: the picture is drawn above, so it is kept out
