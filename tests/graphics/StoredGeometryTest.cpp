@@ -1,10 +1,12 @@
 // Geometry read from a page or the pasteboard is untrusted: numbers that do not fit on any page (an
 // overflowing "1e400" reads as infinity) must be refused at the reader, so that hit-testing, shadows
 // and outlines never see them.
+#include "ASCurvedLine.h"
 #include "ASDocument.h"
 #include "ASSemiCircle.h"
 #include "ASRectangle.h"
 #include "ASSpeechBubble.h"
+#include "StringForms.h"
 #include "ASDrawContext.h"
 
 #include <QElapsedTimer>
@@ -14,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -41,7 +44,7 @@ struct DamagedBounds {
 const DamagedBounds damagedBounds[] = {
     {"InfiniteSize", "{{0, 0}, {1e400, 1e400}}"},
     {"InfiniteOrigin", "{{-1e400, 1e400}, {80, 60}}"},
-    {"NotANumber", "{{nan, nan}, {nan, nan}}"},
+    {"NegativeInfiniteSize", "{{0, 0}, {-1e400, 60}}"},
     {"BeyondAnyPage", "{{0, 0}, {1e300, 1e300}}"},
     {"HugeOrigin", "{{1e30, -1e30}, {80, 60}}"},
 };
@@ -114,5 +117,36 @@ TEST_P(StoredGeometry, SpeechBubbleOutlineFinishes)
 
 INSTANTIATE_TEST_SUITE_P(Pasted, StoredGeometry, ::testing::ValuesIn(damagedBounds),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// What is refused is only the damaged value: the rest of the graphic reads as it was written.
+TEST(StoredGeometryValues, OnlyTheDamagedValueIsLost)
+{
+    auto line = std::make_shared<ASCurvedLine>();
+    line->setBounds(QRectF(10, 10, 80, 60));
+    line->setControlPoints({QStringLiteral("{0, 0}"), QStringLiteral("{0.5, 1}"), QStringLiteral("{1, 0.25}")});
+    line->setModifierRects({QStringLiteral("{{0, 0}, {0.1, 0.1}}"), QStringLiteral("{{0.4, 1}, {0.6, 1}}"),
+                            QStringLiteral("{{0.9, 0.2}, {1, 0.3}}")});
+    line->setRotation(20);
+    QByteArray text = ASDocument::dataForGraphics(GraphicList{line});
+    for (const auto &[written, damaged] : {std::pair<QByteArray, QByteArray>{"\"{0.5, 1}\"", "\"{1e400, 1}\""},
+                                           {"\"{{0.9, 0.2}, {1, 0.3}}\"", "\"{{0.9, -1e400}, {1, 0.3}}\""},
+                                           {"Rotation = 20.00;", "Rotation = 1e400;"},
+                                           {"StrokeLineWidth = 1.00;", "StrokeLineWidth = 1e30;"}}) {
+        ASSERT_TRUE(text.contains(written)) << written.constData();
+        text.replace(written, damaged);
+    }
+    const GraphicList graphics = ASDocument::graphicsForData(text);
+    ASSERT_EQ(graphics.size(), 1);
+    const auto *back = dynamic_cast<const ASCurvedLine *>(graphics.first().get());
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->bounds(), QRectF(10, 10, 80, 60));
+    // The point beyond any page goes with its handles; damaged handles lie on their point.
+    EXPECT_EQ(back->controlPoints(), (QStringList{QStringLiteral("{0, 0}"), QStringLiteral("{1, 0.25}")}));
+    ASSERT_EQ(back->modifierRects().size(), 2);
+    EXPECT_EQ(back->modifierRects().at(0), QStringLiteral("{{0, 0}, {0.1, 0.1}}"));
+    EXPECT_EQ(rectFromString(back->modifierRects().at(1)), QRectF(1, 0.25, 1, 0.25));
+    EXPECT_EQ(back->rotation(), 0.0);
+    EXPECT_EQ(back->strokeLineWidth(), 1.0);
+}
 
 }  // namespace
