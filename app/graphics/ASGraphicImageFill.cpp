@@ -32,12 +32,6 @@ QString expandedPath(const QString &path)
 // A PDF file is read whole to be kept with the graphic; clip art is far smaller than this.
 constexpr qint64 MaxPdfFileBytes = qint64(256) << 20;
 
-// PDF readers accept the header anywhere in the first kilobyte, as the data reader does.
-bool startsAsPdf(QFile &file)
-{
-    return file.peek(1024).contains("%PDF-");
-}
-
 }  // namespace
 
 QImage ASGraphic::readImageFile(const QString &path, QByteArray *vectorData)
@@ -47,18 +41,21 @@ QImage ASGraphic::readImageFile(const QString &path, QByteArray *vectorData)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return QImage();
-    if (startsAsPdf(file)) {
-        if (file.size() > MaxPdfFileBytes)
+    // By name as well as content, so that formats without a signature are still found by their suffix.
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    // A PDF is what starts with its header, or what no image reader takes and has the header in its
+    // first kilobyte (where PDF readers accept it), as for stored image data.
+    const QByteArray head = file.peek(1024);
+    if (head.startsWith("%PDF-") || (reader.format().isEmpty() && head.contains("%PDF-"))) {
+        if (file.size() > MaxPdfFileBytes || !file.seek(0))
             return QImage();
-        const QByteArray bytes = file.read(MaxPdfFileBytes + 1);
+        const QByteArray bytes = file.readAll();
         if (bytes.size() > MaxPdfFileBytes || file.error() != QFileDevice::NoError)
             return QImage();
         return imageFromData(bytes, vectorData);
     }
-    file.close();
     // The reader's allocation limit refuses pictures whose pixels would not fit in memory.
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
     return reader.read();
 }
 
