@@ -662,7 +662,8 @@ void ASGraphic::loadPropertyListRepresentation(const QVariantMap &dictionary)
             std::array<QPointF, 4> locations;
             for (size_t i = 0; i < locations.size(); ++i) {
                 const QVariant *l = field(Key::Locations[i]);
-                locations[i] = (l ? pointValueOf(*l) : std::nullopt).value_or(QPointF(0.5, 0.5));
+                // A damaged location takes the kind's default, which addEffect puts in for this x.
+                locations[i] = l ? pointValueOf(*l).value_or(QPointF(4294967295.0, 0.0)) : QPointF(0.5, 0.5);
             }
             // Effect colours use the program's one archiver, like every other stored colour.
             const QVariant *colorData = field(Key::ColorData);

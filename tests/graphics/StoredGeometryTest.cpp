@@ -127,11 +127,15 @@ TEST(StoredGeometryValues, OnlyTheDamagedValueIsLost)
     line->setModifierRects({QStringLiteral("{{0, 0}, {0.1, 0.1}}"), QStringLiteral("{{0.4, 1}, {0.6, 1}}"),
                             QStringLiteral("{{0.9, 0.2}, {1, 0.3}}")});
     line->setRotation(20);
+    const QPointF spot(0.25, 0.75);
+    constexpr qint64 Perspective = 32;  // four locations, each with a default corner of its own
+    line->addEffect(Perspective, 65535, 65535, 65535, 65535, 65535, 65535, spot, spot, spot, spot, QColor(), false);
     QByteArray text = ASDocument::dataForGraphics(GraphicList{line});
     for (const auto &[written, damaged] : {std::pair<QByteArray, QByteArray>{"\"{0.5, 1}\"", "\"{1e400, 1}\""},
                                            {"\"{{0.9, 0.2}, {1, 0.3}}\"", "\"{{0.9, -1e400}, {1, 0.3}}\""},
                                            {"Rotation = 20.00;", "Rotation = 1e400;"},
-                                           {"StrokeLineWidth = 1.00;", "StrokeLineWidth = 1e30;"}}) {
+                                           {"StrokeLineWidth = 1.00;", "StrokeLineWidth = 1e30;"},
+                                           {"\"{0.25, 0.75}\"", "\"{0.25, 1e400}\""}}) {
         ASSERT_TRUE(text.contains(written)) << written.constData();
         text.replace(written, damaged);
     }
@@ -147,6 +151,12 @@ TEST(StoredGeometryValues, OnlyTheDamagedValueIsLost)
     EXPECT_EQ(rectFromString(back->modifierRects().at(1)), QRectF(1, 0.25, 1, 0.25));
     EXPECT_EQ(back->rotation(), 0.0);
     EXPECT_EQ(back->strokeLineWidth(), 1.0);
+    // A damaged effect location is the kind's default one: here each corner its own.
+    ASCurvedLine fresh;
+    const QPointF byDefault(4294967295.0, 0);
+    fresh.addEffect(Perspective, 65535, 65535, 65535, 65535, 65535, 65535, byDefault, byDefault, byDefault, byDefault, QColor(), false);
+    ASSERT_NE(back->effectDictionaryAtIndex(0), nullptr);
+    EXPECT_EQ(*back->effectDictionaryAtIndex(0), *fresh.effectDictionaryAtIndex(0));
 }
 
 }  // namespace
