@@ -5,6 +5,7 @@
 #include "ASDocumentHost.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 
@@ -28,15 +29,35 @@ QString expandedPath(const QString &path)
     return QDir::cleanPath(expanded);
 }
 
-QImage readImageFile(const QString &path)
-{
-    // The reader's allocation limit refuses pictures whose pixels would not fit in memory.
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
-    return reader.read();
-}
+// A PDF file is read whole to be kept with the graphic; clip art is far smaller than this.
+constexpr qint64 MaxPdfFileBytes = qint64(256) << 20;
 
 }  // namespace
+
+QImage ASGraphic::readImageFile(const QString &path, QByteArray *vectorData)
+{
+    if (vectorData)
+        vectorData->clear();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QImage();
+    // By name as well as content, so that formats without a signature are still found by their suffix.
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    // A PDF is what starts with its header, or what no image reader takes and has the header in its
+    // first kilobyte (where PDF readers accept it), as for stored image data.
+    const QByteArray head = file.peek(1024);
+    if (head.startsWith("%PDF-") || (reader.format().isEmpty() && head.contains("%PDF-"))) {
+        if (file.size() > MaxPdfFileBytes || !file.seek(0))
+            return QImage();
+        const QByteArray bytes = file.readAll();
+        if (bytes.size() > MaxPdfFileBytes || file.error() != QFileDevice::NoError)
+            return QImage();
+        return imageFromData(bytes, vectorData);
+    }
+    // The reader's allocation limit refuses pictures whose pixels would not fit in memory.
+    return reader.read();
+}
 
 QImage ASGraphic::imageOfType(qint64 type) const
 {
@@ -131,10 +152,14 @@ void ASGraphic::setImageFile(const QString &path, qint64 type)
             return;
     }
 
-    const QImage image = readImageFile(found);
+    QByteArray vector;
+    const QImage image = readImageFile(found, &vector);
     if (image.isNull())
         return;
     setImage(image, type);
+    // A PDF picture keeps its bytes, so that output draws it from them and it is written as PDF again.
+    if (type == FillImage)
+        setFillImageSourceData(vector);
     if (type == FillImage)
         m_imageFilePath = found;
     else if (type == ObjectMaskImage)

@@ -6,6 +6,7 @@
 #include <QTransform>
 #include <gtest/gtest.h>
 #include <cmath>
+#include <limits>
 
 using Type = BezierPath::ElementType;
 
@@ -489,4 +490,26 @@ TEST(BezierPathDrawing, FillUsesTheWindingRule)
         EXPECT_EQ(alphaAt(image, 50, 8), 255);
         EXPECT_EQ(alphaAt(image, 50, 52), rule == BezierPath::WindingRule::NonZero ? 255 : 0);
     }
+}
+
+// Coordinates that are infinite or NaN (an outline built from damaged numbers) contain no point, and
+// rounding a corner towards one draws a straight line instead of dividing by the missing length.
+TEST(BezierPathDamagedNumbers, ContainNothingAndRoundNoCorner)
+{
+    const double nan = std::nan("");
+    const double inf = std::numeric_limits<double>::infinity();
+    for (const QRectF &r : {QRectF(0, 0, inf, inf), QRectF(-inf, 0, 10, 10), QRectF(nan, nan, nan, nan)}) {
+        const BezierPath oval = BezierPath::ovalInRect(r);
+        EXPECT_FALSE(oval.containsPoint(QPointF(5, 5)));
+        EXPECT_FALSE(oval.containsPoint(QPointF(0, 0)));
+    }
+    EXPECT_FALSE(BezierPath::ovalInRect(QRectF(0, 0, 10, 10)).containsPoint(QPointF(nan, 5)));
+
+    BezierPath path;
+    path.moveTo(QPointF(0, 0));
+    path.appendArcFromPoint(QPointF(nan, 10), QPointF(20, 10), 9);
+    path.appendArcFromPoint(QPointF(20, inf), QPointF(20, 30), 9);
+    ASSERT_EQ(path.elementCount(), 3);
+    EXPECT_EQ(path.elementAt(1).type, Type::LineTo);
+    EXPECT_EQ(path.elementAt(2).type, Type::LineTo);
 }
