@@ -388,8 +388,9 @@ TEST(PsdReader, EveryCutOfAGoodFileIsRefused)
     }
 }
 
-// Inputs the fuzzer found troublesome, kept as regression files: each must answer either a picture
-// or a reason, without a fault.
+// Regression files in tests/data/psd: damaged files made around the reader's bounds, and every input
+// the fuzzer finds troublesome. Each must answer either a picture or a reason, without a fault; a
+// "good-" file must read and a "bad-" file must be refused.
 TEST(PsdReader, FuzzFoundFilesAreAnsweredCleanly)
 {
     const QDir folder(testDataPath(QStringLiteral("psd")));
