@@ -110,12 +110,14 @@ QString runProgram(const Run &run)
     };
     for (;;) {
         const bool finished = process.waitForFinished(pollMs);
-        if (run.standardOutput && run.standardOutput->size() < maxMessageBytes)
-            run.standardOutput->append(process.readAllStandardOutput().left(maxMessageBytes));
+        if (run.standardOutput)
+            run.standardOutput->append(process.readAllStandardOutput());
         if (finished || process.state() == QProcess::NotRunning)
             break;
         QString problem;
-        if (tooLarge(run.outputPath))
+        if (run.standardOutput && run.standardOutput->size() > maxMessageBytes)
+            problem = QStringLiteral("Ghostscript's answer is longer than %1 bytes").arg(maxMessageBytes);
+        else if (tooLarge(run.outputPath))
             problem = QStringLiteral("Ghostscript's PDF grew beyond the limit of %1 bytes").arg(run.maxOutputBytes);
         else if (tooLarge(run.messagesPath))
             problem = QStringLiteral("Ghostscript's messages grew beyond the limit of %1 bytes").arg(run.maxOutputBytes);
@@ -127,6 +129,8 @@ QString runProgram(const Run &run)
             return problem;
         }
     }
+    if (run.standardOutput && run.standardOutput->size() > maxMessageBytes)
+        return QStringLiteral("Ghostscript's answer is longer than %1 bytes").arg(maxMessageBytes);
     const QByteArray messages = run.messagesPath.isEmpty() ? QByteArray() : fileHead(run.messagesPath, maxMessageBytes);
     if (process.exitStatus() != QProcess::NormalExit)
         return QStringLiteral("Ghostscript stopped abnormally") + messageText(messages);

@@ -394,6 +394,8 @@ TEST_F(PostScriptConverterTest, ReportsWhetherGhostscriptIsThere)
     EXPECT_EQ(PostScriptConverter::programPath(), toolsPath() + QStringLiteral("/gs"));
     PostScriptConverter::setProgramPath(standIn(QStringLiteral("gs-broken"), "exit 1"));
     EXPECT_FALSE(PostScriptConverter::isAvailable());
+    PostScriptConverter::setProgramPath(standIn(QStringLiteral("gs-chatty"), "exec cat /dev/zero"));
+    EXPECT_FALSE(PostScriptConverter::isAvailable());
     PostScriptConverter::setProgramPath(QString());
     EXPECT_EQ(PostScriptConverter::programPath(), QStringLiteral("gs"));
 }
