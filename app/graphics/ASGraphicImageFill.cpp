@@ -115,9 +115,10 @@ void ASGraphic::setImageFile(const QString &path, qint64 type)
     }
 
     QString found = expandedPath(path);
-    if (!QFileInfo::exists(found)) {
+    if (!QDir::isAbsolutePath(found) || !QFileInfo::exists(found)) {
         // A page's images live in its package or its auto-recover copy; only the file's name is looked
-        // up there, so a stored path cannot lead outside them.
+        // up there, and only a plain file of theirs counts, so a stored path cannot lead outside them.
+        // A relative path is such a name too: it is never read from the working folder.
         found.clear();
         if (m_document) {
             for (const QString &folder : {m_document->autoRecoverFolder(), m_document->packageFolder()}) {

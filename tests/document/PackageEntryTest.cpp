@@ -1,12 +1,26 @@
 // An image entry of a page package is used only when it is a plain file of the package: a link (to a
-// file outside or to another entry), a folder or a missing entry gives no picture, whether the page
+// file outside or to another entry), a folder or a missing entry gives no picture (nor does a file of
+// that name in the working folder), whether the page
 // opens with it, a graphic or the background is pointed at it by name afterwards, or a save takes the
 // package's files over.
 #include "PackageFixture.h"
 
 namespace {
 
-enum class Entry { PlainFile, LinkOut, LinkInside, Folder, Missing };
+enum class Entry { PlainFile, LinkOut, LinkInside, Folder, Missing, InTheWorkingFolderOnly };
+
+// Makes a folder the working folder for its lifetime.
+class WorkingFolder
+{
+public:
+    explicit WorkingFolder(const QString &folder) : m_previous(QDir::currentPath()) { QDir::setCurrent(folder); }
+    ~WorkingFolder() { QDir::setCurrent(m_previous); }
+    WorkingFolder(const WorkingFolder &) = delete;
+    WorkingFolder &operator=(const WorkingFolder &) = delete;
+
+private:
+    QString m_previous;
+};
 
 struct EntryCase {
     const char *name;
@@ -50,6 +64,9 @@ protected:
                 break;
             case Entry::Missing:
                 break;
+            case Entry::InTheWorkingFolderOnly:
+                writePicture(QStringLiteral("Working/") + name, Qt::red);
+                break;
             }
         }
         return package;
@@ -60,6 +77,8 @@ TEST_P(PackageEntryTest, OnlyAPlainFileOfThePackageGivesItsPicture)
 {
     const EntryCase &c = GetParam();
     const QString package = makePackage(c.entry);
+    QDir().mkpath(path(QStringLiteral("Working")));
+    const WorkingFolder working(path(QStringLiteral("Working")));
     ASSERT_TRUE(doc->readFromFile(package, QStringLiteral("Albumora Format"), nullptr));
     doc->setFileName(package);
     doc->setFileType(QStringLiteral("Albumora Format"));
@@ -96,6 +115,7 @@ const EntryCase kEntryCases[] = {
     {"LinkToAnotherEntry", Entry::LinkInside, false},
     {"Folder", Entry::Folder, false},
     {"Missing", Entry::Missing, false},
+    {"InTheWorkingFolderOnly", Entry::InTheWorkingFolderOnly, false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Entries, PackageEntryTest, ::testing::ValuesIn(kEntryCases),
