@@ -49,6 +49,15 @@ void checkPage(const QByteArray &bytes)
     FUZZ_CHECK(again.loadDataRepresentation(written, QStringLiteral("Albumora Format"), &error),
                "written contents do not load: %s", qPrintable(error));
     FUZZ_CHECK(graphicCount(again.graphicsArray()) == graphicCount(pages), "the graphics changed in number");
+    // A damaged page may be put right by its first save (a line without bounds gets a line's, a
+    // number too fine for single precision is rounded); from then on a save changes nothing more.
+    const QByteArray settled = again.documentData();
+    ASDocument third;
+    FUZZ_CHECK(third.loadDataRepresentation(settled, QStringLiteral("Albumora Format"), &error),
+               "written contents do not load: %s", qPrintable(error));
+    const QByteArray resaved = third.documentData();
+    FUZZ_CHECK(resaved == settled, "the contents change on every save:\n%s\n----\n%s", settled.constData(),
+               resaved.constData());
 }
 
 void checkPasteboard(const QByteArray &bytes)
@@ -60,7 +69,13 @@ void checkPasteboard(const QByteArray &bytes)
         return;
     const QByteArray written = ASDocument::dataForGraphics(graphics);
     FUZZ_CHECK(!written.isEmpty(), "pasted graphics write no data");
-    FUZZ_CHECK(ASDocument::graphicsForData(written).size() == graphics.size(), "the graphics changed in number");
+    const GraphicList back = ASDocument::graphicsForData(written);
+    FUZZ_CHECK(back.size() == graphics.size(), "the graphics changed in number");
+    // As for pages: after the first copy, copying changes nothing more.
+    const QByteArray settled = ASDocument::dataForGraphics(back);
+    const QByteArray recopied = ASDocument::dataForGraphics(ASDocument::graphicsForData(settled));
+    FUZZ_CHECK(recopied == settled, "pasted graphics change on every copy:\n%s\n----\n%s", settled.constData(),
+               recopied.constData());
 }
 } // namespace
 
