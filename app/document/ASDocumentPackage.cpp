@@ -1,7 +1,7 @@
-// The page package on disk (its entries are named in PagePackageFormat): the contents, the image files,
-// two previews, the author record, the comments and the desktop's preview and search entries. A save builds the whole
-// package in a new folder beside the old one (the document base swaps it in once it is complete), so
-// the previous package stays readable, and a source of image files, until the very end.
+// The page package on disk, whose entries PagePackageFormat names: the contents, the image files, two
+// previews, the author record, the comments and the desktop's preview and search entries. A save
+// builds the whole package in a new folder beside the old one (the document base swaps it in once it
+// is complete), so the previous package stays readable, and a source of image files, until the end.
 #include "ASDocument.h"
 
 #include "ASApplicationContext.h"
@@ -336,12 +336,10 @@ bool ASDocument::loadDataRepresentation(const QByteArray &data, const QString &t
         return failTo(error, QStringLiteral("The page's contents are too large."));
     IoError failure;
     const std::optional<QVariantMap> parsed = dictionaryFromData(data, MaxContentsFileBytes, &failure);
-    if (!parsed) {
-        failure.message = QStringLiteral("The page's contents are damaged: %1").arg(failure.message);
-        return failTo(error, failure);
-    }
+    if (!parsed)
+        return failTo(error, QStringLiteral("The page's contents are damaged: %1").arg(failure.toString()));
     const QVariantMap &contents = *parsed;
-    const std::optional<GraphicsTree> pages = PagePackageFormat::readGraphicsTree(contents.value(GraphicsListKey), {}, &failure);
+    const std::optional<GraphicsTree> pages = PagePackageFormat::readGraphicsTree(contents.value(GraphicsListKey), {});
     if (!pages)
         return failTo(error, QStringLiteral("The page's contents hold more graphics than a page can."));
 
