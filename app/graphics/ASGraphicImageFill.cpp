@@ -3,6 +3,7 @@
 #include "ASGraphic.h"
 
 #include "ASDocumentHost.h"
+#include "PathUtilities.h"
 
 #include <QDir>
 #include <QFile>
@@ -135,17 +136,16 @@ void ASGraphic::setImageFile(const QString &path, qint64 type)
     }
 
     QString found = expandedPath(path);
-    if (!QFileInfo::exists(found)) {
+    if (!QDir::isAbsolutePath(found) || !QFileInfo::exists(found)) {
         // A page's images live in its package or its auto-recover copy; only the file's name is looked
-        // up there, so a stored path cannot lead outside them.
+        // up there, and only a plain file of theirs counts, so a stored path cannot lead outside them.
+        // A relative path is such a name too: it is never read from the working folder.
         found.clear();
-        const QString name = QFileInfo(path).fileName();
-        if (m_document && !name.isEmpty() && name != QLatin1String("..")) {
+        if (m_document) {
             for (const QString &folder : {m_document->autoRecoverFolder(), m_document->packageFolder()}) {
-                if (!folder.isEmpty() && QFileInfo::exists(QDir(folder).filePath(name))) {
-                    found = QDir(folder).filePath(name);
+                found = resolveStoredNameInFolder(folder, path);
+                if (!found.isEmpty())
                     break;
-                }
             }
         }
         if (found.isEmpty())
@@ -206,16 +206,13 @@ void ASGraphic::createFullImagePaths()
     for (QString *path : {&m_imageFilePath, &m_objectMaskFilePath, &m_externalMaskFilePath}) {
         if (path->isEmpty())
             continue;
-        const QString name = QFileInfo(*path).fileName();
-        if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+        const QString name = storedNameComponent(*path);
+        if (name.isNull())
             continue;
-        if (!package.isEmpty()) {
-            const QFileInfo inPackage(QDir(package).filePath(name));
-            // A link inside the package could point anywhere; only a plain file of the package counts.
-            if (inPackage.isFile() && !inPackage.isSymLink()) {
-                *path = inPackage.filePath();
-                continue;
-            }
+        const QString inPackage = resolveStoredNameInFolder(package, name);
+        if (!inPackage.isEmpty()) {
+            *path = inPackage;
+            continue;
         }
         // A bare name (what a save leaves) belongs in the auto-recover copy; a full path that still
         // names a readable file keeps it, since that copy may not hold the file yet.

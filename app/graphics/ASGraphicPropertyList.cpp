@@ -476,7 +476,11 @@ void ASGraphic::loadPropertyListRepresentation(const QVariantMap &dictionary)
         const qint64 type = (value = find(Key::ShadowOn)) && flagOf(*value) ? 1 : 0;
         const qint64 height = (value = find(Key::ShadowHeight)) ? intValue(*value) : 0;
         const qint64 radius = (value = find(Key::ShadowRadius)) ? intValue(*value) : 0;
-        const qint64 azimuth = (value = find(Key::ShadowAzimuth)) ? intValue(*value) : 0;
+        qint64 azimuth = (value = find(Key::ShadowAzimuth)) ? intValue(*value) : 0;
+        // The setter takes one turn off an angle of a turn or more, as the inspector's wheel needs; a
+        // stored angle of several turns would lose one more on every save, so it is reduced here.
+        if (azimuth >= 360)
+            azimuth %= 360;
         const double alpha = (value = find(Key::ShadowAlpha)) ? floatOf(*value) : 0.0;
         QColor color = colorAt(Key::ShadowColor);
         if (!color.isValid())
