@@ -74,6 +74,9 @@ public:
     void setBezierMode(bool on) override;
 
     void clearSlideshow() override {}
+    // The open page drawn as the canvas shows it, at one pixel per point.
+    QImage previewImageFromGraphicView() override;
+    static constexpr double MaxPreviewSide = 16384;
 
     // Opening a page file that the platform hands over: answers true while this controller is itself
     // loading a page (the document becomes that page); otherwise passes the path to openFiles.
