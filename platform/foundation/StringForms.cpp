@@ -202,6 +202,11 @@ void scanNumbers(const QString &text, double *numbers, int count)
 template<typename Real>
 char *writeShortest(char *first, char *last, Real value)
 {
+    if (std::isnan(value)) {
+        // to_chars writes "-nan" for a NaN with its sign bit set; a NaN has no sign worth keeping.
+        constexpr char nan[] = {'n', 'a', 'n'};
+        return std::copy(nan, nan + sizeof nan, first);
+    }
     if (!std::isfinite(value))
         return std::to_chars(first, last, value).ptr;
     const auto scientific = std::to_chars(first, last, value, std::chars_format::scientific);
