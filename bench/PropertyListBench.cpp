@@ -3,6 +3,10 @@
 // string-form readers that turn the stored strings back into numbers and rectangles. The inputs
 // are generated deterministically at start into ALBUMORA_BENCH_DATA (kept, so scripts/bench can run the
 // peer on the same file) or into a temporary folder.
+//
+// libplist, the one other library that reads and writes this XML form, runs in the same program on the
+// same bytes (its own node tree in place of ours), and each of our XML cases is printed at the end as a
+// ratio of its time, ours / libplist: at or below 1.0 is the goal.
 #include "BenchSupport.h"
 #include "PlistDictionary.h"
 #include "PropertyList.h"
@@ -16,10 +20,14 @@
 #include <QVariantMap>
 
 #include <benchmark/benchmark.h>
+#include <plist/plist.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -175,6 +183,88 @@ void BM_WriteXml_Deep400(benchmark::State &state) { write(state, inputs->deepXml
 void BM_ReadOldStyle_Deep400(benchmark::State &state) { read(state, inputs->deepOldStyle, &PropertyList::readOldStyle); }
 void BM_WriteOldStyle_Deep400(benchmark::State &state) { write(state, inputs->deepOldStyle, false); }
 
+// The peer: the same XML bytes parsed into libplist's node tree, and the same tree written back.
+plist_t libplistParse(const QByteArray &bytes)
+{
+    plist_t root = nullptr;
+    plist_from_xml(bytes.constData(), uint32_t(bytes.size()), &root);
+    return root;
+}
+
+void readLibplist(benchmark::State &state, const QByteArray &bytes)
+{
+    for (auto _ : state) {
+        plist_t root = libplistParse(bytes);
+        if (!root) {
+            state.SkipWithError("libplist cannot read the input");
+            break;
+        }
+        benchmark::DoNotOptimize(root);
+        plist_free(root);
+    }
+    state.SetBytesProcessed(state.iterations() * bytes.size());
+}
+
+void writeLibplist(benchmark::State &state, const QByteArray &bytes)
+{
+    plist_t root = libplistParse(bytes);
+    if (!root) {
+        state.SkipWithError("libplist cannot read the input");
+        return;
+    }
+    for (auto _ : state) {
+        char *text = nullptr;
+        uint32_t length = 0;
+        plist_to_xml(root, &text, &length);
+        benchmark::DoNotOptimize(text);
+        plist_to_xml_free(text);
+    }
+    plist_free(root);
+    state.SetBytesProcessed(state.iterations() * bytes.size());
+}
+
+void BM_ReadXml_10MB_libplist(benchmark::State &state) { readLibplist(state, inputs->largeXml); }
+void BM_WriteXml_10MB_libplist(benchmark::State &state) { writeLibplist(state, inputs->largeXml); }
+void BM_ReadXml_Deep400_libplist(benchmark::State &state) { readLibplist(state, inputs->deepXml); }
+void BM_WriteXml_Deep400_libplist(benchmark::State &state) { writeLibplist(state, inputs->deepXml); }
+
+// Shows what the console reporter shows and keeps each case's time per iteration, so that every case
+// with a "_libplist" twin can be printed as a ratio once all have run.
+class RatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        for (const Run &run : runs) {
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred && run.iterations > 0)
+                m_seconds[run.benchmark_name()] = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    void printRatios() const
+    {
+        static const std::string suffix = "_libplist";
+        bool first = true;
+        for (const auto &[name, peerSeconds] : m_seconds) {
+            const size_t at = name.find(suffix);
+            if (at == std::string::npos)
+                continue;
+            const std::string ours = name.substr(0, at) + name.substr(at + suffix.size());
+            const auto found = m_seconds.find(ours);
+            if (found == m_seconds.end())
+                continue;
+            if (first)
+                std::printf("\nours / libplist, same bytes in the same program:\n");
+            first = false;
+            std::printf("  %-28s %8.2f ms / %8.2f ms = %.2f\n", ours.c_str(), found->second * 1e3, peerSeconds * 1e3,
+                        found->second / peerSeconds);
+        }
+    }
+
+private:
+    std::map<std::string, double> m_seconds;
+};
+
 // The readers every stored graphic key goes through: one pass over a page's worth of number strings.
 void BM_StringFormReaders(benchmark::State &state)
 {
@@ -204,8 +294,12 @@ BENCHMARK(BM_ReadXml_10MB)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteXml_10MB)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadOldStyle_10MB)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteOldStyle_10MB)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadXml_10MB_libplist)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteXml_10MB_libplist)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadXml_Deep400)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WriteXml_Deep400)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReadXml_Deep400_libplist)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WriteXml_Deep400_libplist)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReadOldStyle_Deep400)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WriteOldStyle_Deep400)->Unit(benchmark::kMicrosecond);
 
@@ -238,7 +332,9 @@ int main(int argc, char **argv)
                  (long long)generated.deepXml.size(), (long long)generated.deepOldStyle.size());
     inputs = &generated;
 
-    benchmark::RunSpecifiedBenchmarks();
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.printRatios();
     benchmark::Shutdown();
     inputs = nullptr;
     return 0;
