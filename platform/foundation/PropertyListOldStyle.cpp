@@ -1,6 +1,7 @@
 // The old-style ASCII form: the reader, the strings-table reader built on it, and the writer.
 #include "PlistDictionary.h"
 #include "PropertyList.h"
+#include "PropertyListText.h"
 #include "StringForms.h"
 #include "VariantKinds.h"
 
@@ -232,7 +233,7 @@ private:
     bool parseString(QString *out);  // quoted or unquoted; m_p at its first character
     bool parseQuoted(QString *out);
     bool parseData(QByteArray *out);
-    QString shared(const char *text, qsizetype length, bool ascii);
+    QString shared(const char *text, qsizetype length, bool ascii) { return m_shared.get(text, length, ascii); }
     static QString describe(char c);
 
     const QByteArray &m_text;
@@ -241,35 +242,8 @@ private:
     const char *m_end;
     bool m_stringsTable;
     Error m_error;
-    // Short strings recur all through a page (every graphic repeats the same keys and many of the same
-    // values), so they share one QString each instead of allocating again. A small direct-mapped cache
-    // keyed by a cheap hash of the bytes: a miss costs little, and unique values simply evict.
-    struct SharedSlot {
-        QByteArrayView bytes;  // points into the input, which outlives the parse
-        QString string;
-    };
-    static constexpr qsizetype SharedSlots = 1024;
-    static constexpr qsizetype MaxSharedLength = 24;
-    std::vector<SharedSlot> m_shared;
+    text::SharedStrings m_shared;
 };
-
-QString OldStyleReader::shared(const char *text, qsizetype length, bool ascii)
-{
-    if (length > MaxSharedLength || length == 0)
-        return ascii ? QString::fromLatin1(text, length) : QString::fromUtf8(text, length);
-    quint32 hash = 2166136261u;  // FNV-1a
-    for (qsizetype i = 0; i < length; ++i)
-        hash = (hash ^ static_cast<unsigned char>(text[i])) * 16777619u;
-    if (m_shared.empty())
-        m_shared.resize(SharedSlots);
-    SharedSlot &slot = m_shared[hash & (SharedSlots - 1)];
-    const QByteArrayView bytes(text, length);
-    if (slot.bytes == bytes)
-        return slot.string;
-    slot.bytes = bytes;
-    slot.string = ascii ? QString::fromLatin1(text, length) : QString::fromUtf8(text, length);
-    return slot.string;
-}
 
 QString OldStyleReader::describe(char c)
 {
@@ -407,7 +381,7 @@ bool OldStyleReader::parseQuoted(QString *out)
         run = q;
     }
     decoded.append(run, q - run);
-    *out = QString::fromUtf8(decoded);
+    *out = text::fromUtf8(decoded.constData(), decoded.size(), false);
     m_p = q + 1;
     return true;
 }

@@ -120,6 +120,33 @@ TEST(PropertyListOldStyle, QuotedStringEscapes)
     }
 }
 
+// U+FEFF is a byte order mark only at the very start of the text; at the start of a string it is
+// the string's first character and must survive, however it is written.
+TEST(PropertyListOldStyle, KeepsUFeffAtTheStartOfAString)
+{
+    const QString bom(QChar(0xFEFF));
+    struct Case {
+        const char *name;
+        QByteArray text;
+        QVariant expected;
+    };
+    const Case cases[] = {
+        {"escape then ASCII", R"("\Ufeffx")", bom + QLatin1Char('x')},
+        {"escape alone", R"("\Ufeff")", bom},
+        {"two escapes", R"("\Ufeff\UFEFF")", bom + bom},
+        {"raw UTF-8", "\"\xEF\xBB\xBFx\"", bom + QLatin1Char('x')},
+        {"raw after a byte order mark", "\xEF\xBB\xBF\"\xEF\xBB\xBFx\"", bom + QLatin1Char('x')},
+        {"key and value", R"({ "\Ufeffk" = "\Ufeffv"; })", QVariantMap{{bom + QLatin1Char('k'), bom + QLatin1Char('v')}}},
+    };
+    for (const Case &c : cases) {
+        PropertyList::Error error;
+        const QVariant value = PropertyList::readOldStyle(c.text, &error);
+        EXPECT_EQ(value, c.expected) << c.name << ": " << show(value) << error.toString().toStdString();
+    }
+    const QString value = bom + QStringLiteral("x");
+    EXPECT_EQ(PropertyList::readOldStyle(PropertyList::writeOldStyle(value)), QVariant(value));
+}
+
 TEST(PropertyListOldStyle, MalformedInputGivesPositionedError)
 {
     struct Case {
