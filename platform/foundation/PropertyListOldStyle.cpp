@@ -75,72 +75,6 @@ void appendUtf8(QByteArray &out, char32_t code)
     }
 }
 
-// Offset of the first byte that is not part of well-formed UTF-8 or is NUL; -1 when the text is clean.
-// Overlong forms, surrogates and code points beyond U+10FFFF are refused as the standard says.
-qsizetype firstBadByte(const char *data, qsizetype begin, qsizetype end, bool *isNul)
-{
-    const auto *s = reinterpret_cast<const unsigned char *>(data);
-    qsizetype i = begin;
-    while (i < end) {
-        // Eight ASCII, non-NUL bytes at a time: the usual case for files this program writes.
-        if (end - i >= 8) {
-            quint64 word;
-            memcpy(&word, s + i, 8);
-            const quint64 high = word & 0x8080808080808080ULL;
-            const quint64 zero = (word - 0x0101010101010101ULL) & ~word & 0x8080808080808080ULL;
-            if ((high | zero) == 0) {
-                i += 8;
-                continue;
-            }
-        }
-        const unsigned char c = s[i];
-        if (c == 0) {
-            *isNul = true;
-            return i;
-        }
-        if (c < 0x80) {
-            ++i;
-            continue;
-        }
-        int length;
-        unsigned char low = 0x80, high = 0xBF;
-        if (c >= 0xC2 && c <= 0xDF) {
-            length = 2;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            length = 3;
-            if (c == 0xE0)
-                low = 0xA0;
-            else if (c == 0xED)
-                high = 0x9F;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            length = 4;
-            if (c == 0xF0)
-                low = 0x90;
-            else if (c == 0xF4)
-                high = 0x8F;
-        } else {
-            *isNul = false;
-            return i;
-        }
-        if (end - i < length) {
-            *isNul = false;
-            return i;
-        }
-        if (s[i + 1] < low || s[i + 1] > high) {
-            *isNul = false;
-            return i;
-        }
-        for (int k = 2; k < length; ++k) {
-            if ((s[i + k] & 0xC0) != 0x80) {
-                *isNul = false;
-                return i;
-            }
-        }
-        i += length;
-    }
-    return -1;
-}
-
 // An error found in the UTF-8 form of a UTF-16 text, moved to the original: the byte offset in the
 // UTF-16 input and the column in UTF-16 code units.
 Error errorInUtf16(const QByteArray &utf8, Error error)
@@ -187,7 +121,7 @@ bool prepareText(const QByteArray &text, QByteArray *utf8, qsizetype *start, boo
             *start = 3;
     }
     bool isNul = false;
-    const qsizetype bad = firstBadByte(utf8->constData(), *start, utf8->size(), &isNul);
+    const qsizetype bad = text::firstBadByte(utf8->constData(), *start, utf8->size(), text::Check::Utf8, &isNul);
     if (bad >= 0) {
         *error = detail::errorAt(*utf8, bad, isNul ? QStringLiteral("NUL byte in text") : QStringLiteral("invalid UTF-8"));
         if (*fromUtf16)
@@ -591,7 +525,6 @@ private:
     }
     template<typename ForEachEntry>
     bool writeDictionary(bool isEmpty, const ForEachEntry &forEachEntry, int indent);
-    bool writeEntries(const QStringList &keys, const auto &lookup, int indent);
 
     QByteArray m_out;
     QString m_error;
@@ -700,20 +633,6 @@ bool OldStyleWriter::writeDictionary(bool isEmpty, const ForEachEntry &forEachEn
     return true;
 }
 
-// A dictionary with its entries in the order of keys, lookup giving each key's value.
-bool OldStyleWriter::writeEntries(const QStringList &keys, const auto &lookup, int indent)
-{
-    return writeDictionary(
-        keys.isEmpty(),
-        [&](const auto &entry) {
-            for (const QString &key : keys)
-                if (!entry(key, lookup(key)))
-                    return false;
-            return true;
-        },
-        indent);
-}
-
 bool OldStyleWriter::write(const QVariant &value, int indent)
 {
     const int id = value.metaType().id();
@@ -784,14 +703,30 @@ bool OldStyleWriter::write(const QVariant &value, int indent)
     }
     case QMetaType::QVariantHash: {
         const QVariantHash hash = value.toHash();
-        return writeEntries(detail::sortedKeys(hash), [&](const QString &key) { return hash.value(key); }, indent);
+        return writeDictionary(
+            hash.isEmpty(),
+            [&](const auto &entry) {
+                for (const auto &it : detail::sortedEntries(hash))
+                    if (!entry(it.key(), it.value()))
+                        return false;
+                return true;
+            },
+            indent);
     }
     default:
         break;
     }
     if (id == qMetaTypeId<PlistDictionary>()) {
         const auto &dictionary = *static_cast<const PlistDictionary *>(value.constData());
-        return writeEntries(dictionary.keys(), [&](const QString &key) { return dictionary.value(key); }, indent);
+        return writeDictionary(
+            dictionary.isEmpty(),
+            [&](const auto &entry) {
+                for (qsizetype i = 0; i < dictionary.size(); ++i)
+                    if (!entry(dictionary.keyAt(i), dictionary.valueAt(i)))
+                        return false;
+                return true;
+            },
+            indent);
     }
     return fail(detail::cannotHoldMessage(value));
 }

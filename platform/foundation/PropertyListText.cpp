@@ -15,4 +15,80 @@ QString fromUtf8(const char *s, qsizetype size, bool ascii)
     return QString::fromUtf8(s, size);
 }
 
+namespace {
+
+template<Check check>
+qsizetype firstBad(const unsigned char *s, qsizetype begin, qsizetype end, bool *isNul)
+{
+    // Below this every byte is a control character (NUL for plain UTF-8), looked at one by one.
+    constexpr quint64 lowest = check == Check::Utf8 ? 0x01 : 0x20;
+    qsizetype i = begin;
+    *isNul = false;
+    while (i < end) {
+        // Eight ASCII bytes at or above the lowest at a time: the usual case for files this program writes.
+        if (end - i >= 8) {
+            quint64 word;
+            memcpy(&word, s + i, 8);
+            const quint64 high = word & 0x8080808080808080ULL;
+            const quint64 low = (word - lowest * 0x0101010101010101ULL) & ~word & 0x8080808080808080ULL;
+            if ((high | low) == 0) {
+                i += 8;
+                continue;
+            }
+        }
+        const unsigned char c = s[i];
+        if (c == 0 || (check == Check::XmlCharacters && c < 0x20 && c != '\t' && c != '\n' && c != '\r')) {
+            *isNul = c == 0;
+            return i;
+        }
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        int length;
+        unsigned char low = 0x80, high = 0xBF;
+        if (c >= 0xC2 && c <= 0xDF) {
+            length = 2;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            length = 3;
+            if (c == 0xE0)
+                low = 0xA0;
+            else if (c == 0xED)
+                high = 0x9F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            length = 4;
+            if (c == 0xF0)
+                low = 0x90;
+            else if (c == 0xF4)
+                high = 0x8F;
+        } else {
+            return i;
+        }
+        if (end - i < length || s[i + 1] < low || s[i + 1] > high)
+            return i;
+        for (int k = 2; k < length; ++k) {
+            if ((s[i + k] & 0xC0) != 0x80)
+                return i;
+        }
+        // U+FFFE and U+FFFF are EF BF BE and EF BF BF.
+        if (check == Check::XmlCharacters && c == 0xEF && s[i + 1] == 0xBF && s[i + 2] >= 0xBE)
+            return i;
+        i += length;
+    }
+    return -1;
+}
+
+}  // namespace
+
+qsizetype firstBadByte(const char *data, qsizetype begin, qsizetype end, Check check, bool *isNul)
+{
+    bool nul = false;
+    const auto *s = reinterpret_cast<const unsigned char *>(data);
+    const qsizetype bad = check == Check::Utf8 ? firstBad<Check::Utf8>(s, begin, end, &nul)
+                                               : firstBad<Check::XmlCharacters>(s, begin, end, &nul);
+    if (isNul)
+        *isNul = nul;
+    return bad;
+}
+
 }  // namespace PropertyList::text

@@ -13,6 +13,17 @@ namespace PropertyList::text {
 // QString::fromUtf8 this keeps a U+FEFF at the start: inside a value it is a character like any other.
 QString fromUtf8(const char *s, qsizetype size, bool ascii);
 
+enum class Check {
+    Utf8,           // well-formed UTF-8 without NUL bytes
+    XmlCharacters,  // that, and only characters XML can carry (no controls but tab, line feed and
+                    // carriage return; no U+FFFE or U+FFFF)
+};
+
+// Offset in data of the first byte in [begin, end) that breaks check's rule; -1 when the text is clean.
+// isNul, when given, tells whether that byte is a NUL. Overlong forms, surrogates and code points
+// beyond U+10FFFF are refused as the standard says.
+qsizetype firstBadByte(const char *data, qsizetype begin, qsizetype end, Check check, bool *isNul = nullptr);
+
 // True when the size bytes at s are all below 0x80.
 inline bool isAscii(const char *s, qsizetype size)
 {

@@ -1,5 +1,6 @@
 #include "PlistDictionary.h"
 #include "PropertyList.h"
+#include "PropertyListXmlScalars.h"
 #include "TempHome.h"
 
 #include <QDateTime>
@@ -785,5 +786,23 @@ TEST(PropertyListRegressions, SavedInputsFailCleanlyOrRoundTrip)
                                                        : PropertyList::readOldStyle(text, &error);
         EXPECT_FALSE(error.isError()) << name.toStdString() << ": " << error.toString().toStdString();
         EXPECT_EQ(back, value) << name.toStdString();
+    }
+}
+
+// The XML reader works on the bytes itself and leaves what it does not take to the stream reader; on
+// every saved input the two must give the same value, or the same fault at the same place.
+TEST(PropertyListRegressions, BothXmlReadersAgreeOnSavedInputs)
+{
+    const QDir folder(testDataPath(QStringLiteral("plist")));
+    for (const QString &name : folder.entryList({QStringLiteral("regress-*.xml")}, QDir::Files)) {
+        QFile file(folder.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
+        const QByteArray bytes = file.readAll();
+        PropertyList::Error error, streamError;
+        const QVariant value = PropertyList::readXml(bytes, &error);
+        const QVariant streamValue = PropertyList::xml::readWithStreamReader(bytes, &streamError);
+        EXPECT_EQ(value, streamValue) << name.toStdString() << ": " << show(value) << " and " << show(streamValue);
+        EXPECT_EQ(error.toString(), streamError.toString()) << name.toStdString();
+        EXPECT_EQ(error.offset, streamError.offset) << name.toStdString();
     }
 }
