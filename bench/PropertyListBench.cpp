@@ -134,7 +134,7 @@ QByteArray sized(Make make, Write write)
 }
 
 struct Inputs {
-    QByteArray largeXml, largeOldStyle, deepXml, deepOldStyle;
+    QByteArray largeXml, largeOldStyle, deepXml, deepOldStyle, pageOldStyle;
 };
 Inputs *inputs = nullptr;
 
@@ -178,6 +178,9 @@ void BM_ReadXml_10MB(benchmark::State &state) { read(state, inputs->largeXml, &P
 void BM_WriteXml_10MB(benchmark::State &state) { write(state, inputs->largeXml, true); }
 void BM_ReadOldStyle_10MB(benchmark::State &state) { read(state, inputs->largeOldStyle, &PropertyList::readOldStyle); }
 void BM_WriteOldStyle_10MB(benchmark::State &state) { write(state, inputs->largeOldStyle, false); }
+// One page's contents file as a document holds it: 500 graphics.
+void BM_ReadOldStyle_Page500(benchmark::State &state) { read(state, inputs->pageOldStyle, &PropertyList::readOldStyle); }
+void BM_WriteOldStyle_Page500(benchmark::State &state) { write(state, inputs->pageOldStyle, false); }
 void BM_ReadXml_Deep400(benchmark::State &state) { read(state, inputs->deepXml, &PropertyList::readXml); }
 void BM_WriteXml_Deep400(benchmark::State &state) { write(state, inputs->deepXml, true); }
 void BM_ReadOldStyle_Deep400(benchmark::State &state) { read(state, inputs->deepOldStyle, &PropertyList::readOldStyle); }
@@ -235,9 +238,11 @@ class RatioReporter : public benchmark::ConsoleReporter
 public:
     void ReportRuns(const std::vector<Run> &runs) override
     {
+        // With repetitions the median stands for the case; it is reported after the repetitions.
         for (const Run &run : runs) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred && run.iterations > 0)
-                m_seconds[run.benchmark_name()] = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if ((run.run_type == Run::RT_Iteration || median) && !run.error_occurred && run.iterations > 0)
+                m_seconds[run.run_name.str()] = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -294,6 +299,8 @@ BENCHMARK(BM_ReadXml_10MB)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteXml_10MB)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadOldStyle_10MB)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteOldStyle_10MB)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadOldStyle_Page500)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WriteOldStyle_Page500)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReadXml_10MB_libplist)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteXml_10MB_libplist)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadXml_Deep400)->Unit(benchmark::kMicrosecond);
@@ -323,13 +330,16 @@ int main(int argc, char **argv)
     generated.largeOldStyle = sized(pageContents, oldStyle);
     generated.deepXml = xml(deepList(DeepNesting));
     generated.deepOldStyle = oldStyle(deepList(DeepNesting));
+    generated.pageOldStyle = oldStyle(pageContents(500));
     save(folder, QStringLiteral("large.xml"), generated.largeXml);
     save(folder, QStringLiteral("large.txt"), generated.largeOldStyle);
     save(folder, QStringLiteral("deep.xml"), generated.deepXml);
     save(folder, QStringLiteral("deep.txt"), generated.deepOldStyle);
-    std::fprintf(stderr, "inputs in %s: XML %lld bytes, old-style %lld bytes, deep %lld/%lld bytes\n", qPrintable(folder),
-                 (long long)generated.largeXml.size(), (long long)generated.largeOldStyle.size(),
-                 (long long)generated.deepXml.size(), (long long)generated.deepOldStyle.size());
+    save(folder, QStringLiteral("page.txt"), generated.pageOldStyle);
+    std::fprintf(stderr, "inputs in %s: XML %lld bytes, old-style %lld bytes, deep %lld/%lld bytes, page %lld bytes\n",
+                 qPrintable(folder), (long long)generated.largeXml.size(), (long long)generated.largeOldStyle.size(),
+                 (long long)generated.deepXml.size(), (long long)generated.deepOldStyle.size(),
+                 (long long)generated.pageOldStyle.size());
     inputs = &generated;
 
     RatioReporter reporter;

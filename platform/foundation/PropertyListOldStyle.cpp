@@ -56,25 +56,6 @@ int hexValue(char c)
     return -1;
 }
 
-void appendUtf8(QByteArray &out, char32_t code)
-{
-    if (code < 0x80) {
-        out.append(char(code));
-    } else if (code < 0x800) {
-        out.append(char(0xC0 | (code >> 6)));
-        out.append(char(0x80 | (code & 0x3F)));
-    } else if (code < 0x10000) {
-        out.append(char(0xE0 | (code >> 12)));
-        out.append(char(0x80 | ((code >> 6) & 0x3F)));
-        out.append(char(0x80 | (code & 0x3F)));
-    } else {
-        out.append(char(0xF0 | (code >> 18)));
-        out.append(char(0x80 | ((code >> 12) & 0x3F)));
-        out.append(char(0x80 | ((code >> 6) & 0x3F)));
-        out.append(char(0x80 | (code & 0x3F)));
-    }
-}
-
 // An error found in the UTF-8 form of a UTF-16 text, moved to the original: the byte offset in the
 // UTF-16 input and the column in UTF-16 code units.
 Error errorInUtf16(const QByteArray &utf8, Error error)
@@ -152,8 +133,7 @@ private:
         bool isDictionary = false;
         bool implicit = false;  // the brace-less outer dictionary of a strings table
         qsizetype start = 0;
-        QVariantList list;
-        QVariantMap map;
+        size_t firstEntry = 0;  // in m_containers
         QString key;
     };
 
@@ -166,6 +146,8 @@ private:
     bool atEnd() const { return m_p >= m_end; }
     bool parseString(QString *out);  // quoted or unquoted; m_p at its first character
     bool parseQuoted(QString *out);
+    template<bool Write>
+    bool decodeEscaped(const char *open, const char *q, const char *stop, char16_t **target);
     bool parseData(QByteArray *out);
     QString shared(const char *text, qsizetype length, bool ascii) { return m_shared.get(text, length, ascii); }
     static QString describe(char c);
@@ -177,6 +159,7 @@ private:
     bool m_stringsTable;
     Error m_error;
     text::SharedStrings m_shared;
+    text::Containers m_containers;
 };
 
 QString OldStyleReader::describe(char c)
@@ -245,78 +228,122 @@ bool OldStyleReader::parseQuoted(QString *out)
         return true;
     }
 
-    // Escapes: decode into UTF-8 and convert once.
-    QByteArray decoded;
-    decoded.reserve(q - m_p + 16);
-    const char *run = m_p;
-    for (;;) {
-        if (q >= m_end)
-            return fail(open, QStringLiteral("unterminated string"));
-        if (*q == '"')
+    // Escapes: find the closing quote first (an escape's first byte after the backslash is never a
+    // quote that ends the string), then decode straight into UTF-16. The string never holds more code
+    // units than the text has bytes. Without a closing quote the escapes are still checked, so that a
+    // fault in one is reported before the missing quote, in the order the text has them.
+    const char *close = q;
+    while (close < m_end && *close != '"') {
+        if (*close == '\\' && ++close >= m_end)
             break;
-        if (*q != '\\') {
+        ++close;
+    }
+    if (close >= m_end)
+        return decodeEscaped<false>(open, m_p, m_end, nullptr) && fail(open, QStringLiteral("unterminated string"));
+    QString decoded(close - m_p, Qt::Uninitialized);
+    char16_t *target = reinterpret_cast<char16_t *>(decoded.data());
+    if (!decodeEscaped<true>(open, m_p, close, &target))
+        return false;
+    decoded.truncate(target - reinterpret_cast<const char16_t *>(decoded.constData()));
+    *out = std::move(decoded);
+    m_p = close + 1;
+    return true;
+}
+
+// Decodes the quoted text [q, stop) into *target (when Write) and moves *target past what it wrote.
+// The text is well-formed UTF-8, checked before parsing.
+template<bool Write>
+bool OldStyleReader::decodeEscaped(const char *open, const char *q, const char *stop, char16_t **target)
+{
+    char16_t *out = Write ? *target : nullptr;
+    auto put = [&](char16_t unit) {
+        if constexpr (Write)
+            *out++ = unit;
+    };
+    // One character of UTF-8 at q, which moves past it.
+    auto character = [&] {
+        const auto c = static_cast<unsigned char>(*q);
+        if (c < 0x80) {
+            put(c);
             ++q;
+        } else if (c < 0xE0) {
+            put(char16_t((c & 0x1F) << 6 | (q[1] & 0x3F)));
+            q += 2;
+        } else if (c < 0xF0) {
+            put(char16_t((c & 0x0F) << 12 | (q[1] & 0x3F) << 6 | (q[2] & 0x3F)));
+            q += 3;
+        } else {
+            const char32_t code = char32_t(c & 0x07) << 18 | char32_t(q[1] & 0x3F) << 12 | char32_t(q[2] & 0x3F) << 6
+                | char32_t(q[3] & 0x3F);
+            put(QChar::highSurrogate(code));
+            put(QChar::lowSurrogate(code));
+            q += 4;
+        }
+    };
+    while (q < stop) {
+        if (*q != '\\') {
+            character();
             continue;
         }
-        decoded.append(run, q - run);
         const char *escape = q++;
-        if (q >= m_end)
+        if (q >= stop)
             return fail(open, QStringLiteral("unterminated string"));
         const char e = *q++;
         switch (e) {
-        case 'n': decoded.append('\n'); break;
-        case 't': decoded.append('\t'); break;
-        case 'r': decoded.append('\r'); break;
-        case 'a': decoded.append('\a'); break;
-        case 'b': decoded.append('\b'); break;
-        case 'f': decoded.append('\f'); break;
-        case 'v': decoded.append('\v'); break;
+        case 'n': put(u'\n'); break;
+        case 't': put(u'\t'); break;
+        case 'r': put(u'\r'); break;
+        case 'a': put(u'\a'); break;
+        case 'b': put(u'\b'); break;
+        case 'f': put(u'\f'); break;
+        case 'v': put(u'\v'); break;
         case '0': case '1': case '2': case '3': case '4': case '5': case '6': case '7': {
-            char32_t code = char32_t(e - '0');
-            for (int k = 0; k < 2 && q < m_end && *q >= '0' && *q <= '7'; ++k)
-                code = code * 8 + char32_t(*q++ - '0');
-            appendUtf8(decoded, code);
+            char16_t code = char16_t(e - '0');
+            for (int k = 0; k < 2 && q < stop && *q >= '0' && *q <= '7'; ++k)
+                code = char16_t(code * 8 + (*q++ - '0'));
+            put(code);
             break;
         }
         case 'U': {
-            auto readUnit = [&](char32_t *unit) {
+            auto readUnit = [&](char16_t *unit) {
                 int digits = 0;
                 *unit = 0;
-                while (digits < 4 && q < m_end && hexValue(*q) >= 0) {
-                    *unit = *unit * 16 + char32_t(hexValue(*q++));
+                while (digits < 4 && q < stop && hexValue(*q) >= 0) {
+                    *unit = char16_t(*unit * 16 + hexValue(*q++));
                     ++digits;
                 }
                 return digits > 0;
             };
-            char32_t unit;
+            auto unpaired = [&](char16_t unit) {
+                return fail(escape, QStringLiteral("unpaired surrogate escape \\U%1").arg(uint(unit), 4, 16, QLatin1Char('0')));
+            };
+            char16_t unit;
             if (!readUnit(&unit))
                 return fail(escape, QStringLiteral("\\U escape without hex digits"));
-            if (unit >= 0xDC00 && unit <= 0xDFFF)
-                return fail(escape, QStringLiteral("unpaired surrogate escape \\U%1").arg(uint(unit), 4, 16, QLatin1Char('0')));
-            if (unit >= 0xD800 && unit <= 0xDBFF) {
-                char32_t second = 0;
-                if (m_end - q < 2 || q[0] != '\\' || q[1] != 'U')
-                    return fail(escape, QStringLiteral("unpaired surrogate escape \\U%1").arg(uint(unit), 4, 16, QLatin1Char('0')));
+            if (QChar::isLowSurrogate(unit))
+                return unpaired(unit);
+            if (QChar::isHighSurrogate(unit)) {
+                char16_t second = 0;
+                if (stop - q < 2 || q[0] != '\\' || q[1] != 'U')
+                    return unpaired(unit);
                 q += 2;
-                if (!readUnit(&second) || second < 0xDC00 || second > 0xDFFF)
-                    return fail(escape, QStringLiteral("unpaired surrogate escape \\U%1").arg(uint(unit), 4, 16, QLatin1Char('0')));
-                unit = 0x10000 + ((unit - 0xD800) << 10) + (second - 0xDC00);
+                if (!readUnit(&second) || !QChar::isLowSurrogate(second))
+                    return unpaired(unit);
+                put(unit);
+                unit = second;
             }
-            appendUtf8(decoded, unit);
+            put(unit);
             break;
         }
         default:
-            // Any other escaped character stands for itself; a multi-byte one is copied whole with the run.
-            q = escape + 1;
-            run = q;
-            ++q;
-            continue;
+            // Any other escaped character stands for itself.
+            --q;
+            character();
+            break;
         }
-        run = q;
     }
-    decoded.append(run, q - run);
-    *out = text::fromUtf8(decoded.constData(), decoded.size(), false);
-    m_p = q + 1;
+    if constexpr (Write)
+        *target = out;
     return true;
 }
 
@@ -367,6 +394,7 @@ QVariant OldStyleReader::parse()
         frame.isDictionary = true;
         frame.implicit = true;
         frame.start = m_p - m_begin;
+        frame.firstEntry = m_containers.mark();
         stack.push_back(std::move(frame));
     } else if (atEnd()) {
         fail(m_p, QStringLiteral("no property list in the text"));
@@ -386,12 +414,12 @@ QVariant OldStyleReader::parse()
                         fail(m_begin + top.start, QStringLiteral("unterminated dictionary"));
                         return {};
                     }
-                    produced = std::move(top.map);
+                    produced = text::variantOf(m_containers.takeMap(top.firstEntry));
                     stack.pop_back();
                     haveValue = true;
                 } else if (*m_p == '}' && !top.implicit) {
                     ++m_p;
-                    produced = std::move(top.map);
+                    produced = text::variantOf(m_containers.takeMap(top.firstEntry));
                     stack.pop_back();
                     haveValue = true;
                 } else {
@@ -404,7 +432,8 @@ QVariant OldStyleReader::parse()
                         return {};
                     if (m_stringsTable && !atEnd() && *m_p == ';') {
                         ++m_p;
-                        top.map.insert(key, key);
+                        QString value = key;
+                        m_containers.add(std::move(key), std::move(value));
                         continue;
                     }
                     if (atEnd() || *m_p != '=') {
@@ -423,7 +452,7 @@ QVariant OldStyleReader::parse()
                 }
                 if (*m_p == ')') {
                     ++m_p;
-                    produced = std::move(top.list);
+                    produced = text::variantOf(m_containers.takeList(top.firstEntry));
                     stack.pop_back();
                     haveValue = true;
                 }
@@ -444,6 +473,7 @@ QVariant OldStyleReader::parse()
                 Frame frame;
                 frame.isDictionary = c == '{';
                 frame.start = m_p - m_begin;
+                frame.firstEntry = m_containers.mark();
                 stack.push_back(std::move(frame));
                 ++m_p;
                 continue;
@@ -452,12 +482,12 @@ QVariant OldStyleReader::parse()
                 QByteArray data;
                 if (!parseData(&data))
                     return {};
-                produced = std::move(data);
+                produced = text::variantOf(std::move(data));
             } else if (c == '"' || isUnquoted(c)) {
                 QString string;
                 if (!parseString(&string))
                     return {};
-                produced = std::move(string);
+                produced = text::variantOf(std::move(string));
             } else {
                 fail(m_p, QStringLiteral("unexpected %1").arg(describe(c)));
                 return {};
@@ -478,14 +508,14 @@ QVariant OldStyleReader::parse()
         if (!skipBlanks())
             return {};
         if (top.isDictionary) {
-            top.map.insert(top.key, std::move(produced));
             if (atEnd() || *m_p != ';') {
                 fail(m_p, QStringLiteral("missing ';' after the value of \"%1\"").arg(top.key));
                 return {};
             }
             ++m_p;
+            m_containers.add(std::move(top.key), std::move(produced));
         } else {
-            top.list.append(std::move(produced));
+            m_containers.add(std::move(produced));
             if (!atEnd() && *m_p == ',') {
                 ++m_p;
             } else if (atEnd() || *m_p != ')') {

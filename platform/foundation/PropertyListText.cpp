@@ -2,6 +2,9 @@
 
 #include <QStringDecoder>
 
+#include <algorithm>
+#include <map>
+
 namespace PropertyList::text {
 
 QString fromUtf8(const char *s, qsizetype size, bool ascii)
@@ -89,6 +92,57 @@ qsizetype firstBadByte(const char *data, qsizetype begin, qsizetype end, Check c
     if (isNul)
         *isNul = nul;
     return bad;
+}
+
+QVariantMap Containers::takeMap(size_t first)
+{
+    Entry *const entries = m_entries.data() + first;
+    const quint32 count = quint32(m_entries.size() - first);
+    std::map<QString, QVariant> map;
+    quint32 i = 1;
+    while (i < count && entries[i - 1].key < entries[i].key)
+        ++i;
+    if (i >= count) {
+        // Sorted and without duplicates, as files this program writes are.
+        for (quint32 k = 0; k < count; ++k)
+            map.emplace_hint(map.end(), std::move(entries[k].key), std::move(entries[k].value));
+    } else {
+        // Put the entries in key order by sorting their places (stable, so that among equal keys
+        // the last stays last and wins, as it would by inserting one entry after another).
+        m_order.resize(count);
+        for (quint32 k = 0; k < count; ++k)
+            m_order[k] = k;
+        const auto byKey = [&](quint32 a, quint32 b) { return entries[a].key < entries[b].key; };
+        if (count <= 32) {
+            for (quint32 k = 1; k < count; ++k) {
+                const quint32 place = m_order[k];
+                quint32 j = k;
+                for (; j > 0 && byKey(place, m_order[j - 1]); --j)
+                    m_order[j] = m_order[j - 1];
+                m_order[j] = place;
+            }
+        } else {
+            std::stable_sort(m_order.begin(), m_order.end(), byKey);
+        }
+        for (const quint32 k : m_order) {
+            if (!map.empty() && std::prev(map.end())->first == entries[k].key)
+                std::prev(map.end())->second = std::move(entries[k].value);
+            else
+                map.emplace_hint(map.end(), std::move(entries[k].key), std::move(entries[k].value));
+        }
+    }
+    m_entries.resize(first);
+    return QVariantMap(std::move(map));
+}
+
+QVariantList Containers::takeList(size_t first)
+{
+    QVariantList list;
+    list.reserve(qsizetype(m_entries.size() - first));
+    for (auto it = m_entries.begin() + qsizetype(first); it != m_entries.end(); ++it)
+        list.append(std::move(it->value));
+    m_entries.resize(first);
+    return list;
 }
 
 }  // namespace PropertyList::text

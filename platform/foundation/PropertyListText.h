@@ -3,8 +3,13 @@
 // that lets recurring short strings share one QString.
 #include <QByteArrayView>
 #include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <QVariantMap>
 
 #include <cstring>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace PropertyList::text {
@@ -53,27 +58,69 @@ public:
     {
         if (size > MaxLength || size == 0)
             return fromUtf8(s, size, ascii);
-        quint32 hash = 2166136261u;  // FNV-1a
-        for (qsizetype i = 0; i < size; ++i)
-            hash = (hash ^ static_cast<unsigned char>(s[i])) * 16777619u;
-        if (m_slots.empty())
-            m_slots.resize(Slots);
-        Slot &slot = m_slots[hash & (Slots - 1)];
-        const QByteArrayView bytes(s, size);
-        if (slot.bytes == bytes)
+        // The first and the last eight bytes and the length pick the slot; the bytes are compared
+        // in full, so a collision only evicts.
+        quint64 head = 0, tail = 0;
+        if (size >= 8) {
+            memcpy(&head, s, 8);
+            memcpy(&tail, s + size - 8, 8);
+        } else {
+            memcpy(&head, s, size_t(size));
+        }
+        quint64 hash = (head * 0x9E3779B97F4A7C15ULL) ^ (tail * 0xC2B2AE3D27D4EB4FULL) ^ quint64(size);
+        hash ^= hash >> 31;
+        Slot &slot = m_slots[(hash * 0x9E3779B97F4A7C15ULL) >> (64 - SlotBits)];
+        if (slot.size == size && memcmp(slot.bytes, s, size_t(size)) == 0)
             return slot.string;
-        slot.bytes = bytes;
+        slot.bytes = s;
+        slot.size = size;
         slot.string = fromUtf8(s, size, ascii);
         return slot.string;
     }
 
 private:
-    static constexpr qsizetype Slots = 1024;
+    static constexpr int SlotBits = 9;
     struct Slot {
-        QByteArrayView bytes;
+        const char *bytes = nullptr;
+        qsizetype size = 0;
         QString string;
     };
-    std::vector<Slot> m_slots;
+    // Kept in the reader itself: a heap block this size would make the allocator sweep up the blocks
+    // freed by the list read before, on every read.
+    Slot m_slots[1 << SlotBits];
+};
+
+// A QVariant holding value, moved in rather than copied: no reference count goes up and down again.
+template<typename T>
+QVariant variantOf(T &&value)
+{
+    using Type = std::remove_cvref_t<T>;
+    QVariant variant{QMetaType::fromType<Type>()};
+    std::swap(*static_cast<Type *>(variant.data()), value);
+    return variant;
+}
+
+// The values of the open containers of a reader, innermost last, each container made in one go when
+// it closes instead of growing by one insert per entry.
+class Containers
+{
+public:
+    size_t mark() const { return m_entries.size(); }  // where the container opened now begins
+    void add(QString &&key, QVariant &&value) { m_entries.push_back(Entry{std::move(key), std::move(value)}); }
+    void add(const QString &key, QVariant &&value) { m_entries.push_back(Entry{key, std::move(value)}); }
+    void add(QVariant &&value) { m_entries.push_back(Entry{QString(), std::move(value)}); }
+    // The entries from first on as a dictionary (a later duplicate key wins, as it would by inserting
+    // one entry after another) or as an array; either way they leave the pool.
+    QVariantMap takeMap(size_t first);
+    QVariantList takeList(size_t first);
+
+private:
+    struct Entry {
+        QString key;  // null in arrays
+        QVariant value;
+    };
+    std::vector<Entry> m_entries;
+    std::vector<quint32> m_order;  // takeMap's sorting space
 };
 
 }  // namespace PropertyList::text

@@ -110,11 +110,6 @@ private:
         size_t firstEntry = 0;
         QString key;
     };
-    struct Entry {
-        QString key;  // null in arrays
-        QVariant value;
-    };
-
     qsizetype left() const { return m_end - m_p; }
     bool at(std::string_view text) const
     {
@@ -154,8 +149,6 @@ private:
         return m_textInScratch ? text::fromUtf8(text.data(), qsizetype(text.size()), ascii)
                                : m_shared.get(text.data(), qsizetype(text.size()), ascii);
     }
-    QVariantMap takeMap(size_t first);
-    QVariantList takeList(size_t first);
 
     const char *m_p;
     const char *m_end;
@@ -163,7 +156,7 @@ private:
     std::string m_scratch;  // text that needed entities decoded, sections joined or line ends normalised
     bool m_textInScratch = false;
     std::vector<Frame> m_stack;
-    std::vector<Entry> m_entries;  // the open containers' values, innermost last
+    text::Containers m_containers;
 };
 
 // White space, comments and processing instructions, as they may come between elements.
@@ -499,7 +492,7 @@ bool ByteReader::readScalar(Element element, bool empty, QVariant *value)
         return false;
     switch (element) {
     case Element::String:
-        *value = stringOf(text, ascii);
+        *value = text::variantOf(stringOf(text, ascii));
         return true;
     case Element::Integer:
         return xml::parseInteger(text, value);
@@ -527,7 +520,7 @@ bool ByteReader::readScalar(Element element, bool empty, QVariant *value)
         QByteArray data;
         if (xml::decodeBase64(text, &data) != xml::Base64::Decoded)
             return false;
-        *value = std::move(data);
+        *value = text::variantOf(std::move(data));
         return true;
     }
     default:
@@ -544,41 +537,11 @@ void ByteReader::deliver(QVariant &&value, QVariant *result, bool *haveResult)
     }
     Frame &top = m_stack.back();
     if (top.element == Element::Dict) {
-        m_entries.push_back(Entry{std::move(top.key), std::move(value)});
+        m_containers.add(std::move(top.key), std::move(value));
         top.haveKey = false;
     } else {
-        m_entries.push_back(Entry{QString(), std::move(value)});
+        m_containers.add(std::move(value));
     }
-}
-
-// The entries of the dictionary just closed, in one go: a later duplicate key wins, as it would by
-// inserting one entry after another.
-QVariantMap ByteReader::takeMap(size_t first)
-{
-    const auto begin = m_entries.begin() + qsizetype(first);
-    const auto end = m_entries.end();
-    const auto byKey = [](const Entry &a, const Entry &b) { return a.key < b.key; };
-    if (!std::is_sorted(begin, end, byKey))
-        std::stable_sort(begin, end, byKey);
-    std::map<QString, QVariant> map;
-    for (auto it = begin; it != end; ++it) {
-        if (!map.empty() && !(std::prev(map.end())->first < it->key))
-            std::prev(map.end())->second = std::move(it->value);
-        else
-            map.emplace_hint(map.end(), std::move(it->key), std::move(it->value));
-    }
-    m_entries.erase(begin, end);
-    return QVariantMap(std::move(map));
-}
-
-QVariantList ByteReader::takeList(size_t first)
-{
-    QVariantList list;
-    list.reserve(qsizetype(m_entries.size() - first));
-    for (auto it = m_entries.begin() + qsizetype(first); it != m_entries.end(); ++it)
-        list.append(std::move(it->value));
-    m_entries.resize(first);
-    return list;
 }
 
 bool ByteReader::parse(QVariant *result)
@@ -626,7 +589,8 @@ bool ByteReader::parse(QVariant *result)
             if (top.haveKey || !readEndTag(top.element))
                 return false;
             const size_t first = top.firstEntry;
-            QVariant value = top.element == Element::Dict ? QVariant(takeMap(first)) : QVariant(takeList(first));
+            QVariant value = top.element == Element::Dict ? text::variantOf(m_containers.takeMap(first))
+                                                             : text::variantOf(m_containers.takeList(first));
             m_stack.pop_back();
             deliver(std::move(value), result, &haveResult);
             continue;
@@ -655,7 +619,7 @@ bool ByteReader::parse(QVariant *result)
             if (empty)
                 deliver(element == Element::Dict ? QVariant(QVariantMap()) : QVariant(QVariantList()), result, &haveResult);
             else
-                m_stack.push_back(Frame{element, false, m_entries.size(), QString()});
+                m_stack.push_back(Frame{element, false, m_containers.mark(), QString()});
             continue;
         }
         QVariant value;
@@ -669,31 +633,41 @@ bool ByteReader::parse(QVariant *result)
 
 // ---- writer ----
 
-// How each ASCII character is written in text: as itself, as a reference, or not at all.
+// How each ASCII character is written in text: as itself (0), as a reference (the index of it in
+// references) or not at all (Refused).
+constexpr std::string_view references[] = {{}, "&lt;", "&gt;", "&amp;", "&quot;", "&#13;"};
 struct TextEscapes {
-    const char *replacement[128] = {};
-    bool refused[128] = {};
+    static constexpr quint8 Refused = 0xFF;
+    quint8 kind[128] = {};
     constexpr TextEscapes()
     {
         for (int c = 0; c < 0x20; ++c)
-            refused[c] = c != '\t' && c != '\n' && c != '\r';
-        replacement[int('<')] = "&lt;";
-        replacement[int('>')] = "&gt;";
-        replacement[int('&')] = "&amp;";
-        replacement[int('"')] = "&quot;";
+            kind[c] = c != '\t' && c != '\n' && c != '\r' ? Refused : 0;
+        kind[int('<')] = 1;
+        kind[int('>')] = 2;
+        kind[int('&')] = 3;
+        kind[int('"')] = 4;
         // A reader turns a literal carriage return into a newline, so it travels as a reference.
-        replacement[int('\r')] = "&#13;";
+        kind[int('\r')] = 5;
     }
 };
 constexpr TextEscapes textEscapes;
 
-QString realText(double value)
+// A real as the element carries it: the shortest form that reads back, or a word for the values
+// that have no number form.
+template<typename Real>
+std::string_view realText(Real value, char (&buffer)[32])
 {
     if (std::isnan(value))
-        return QStringLiteral("nan");
+        return "nan";
     if (std::isinf(value))
-        return value > 0 ? QStringLiteral("+infinity") : QStringLiteral("-infinity");
-    return stringFromDouble(value);
+        return value > 0 ? "+infinity" : "-infinity";
+    char *end;
+    if constexpr (std::is_same_v<Real, float>)
+        end = writeStringFromFloat(buffer, buffer + sizeof buffer, value);
+    else
+        end = writeStringFromDouble(buffer, buffer + sizeof buffer, value);
+    return std::string_view(buffer, size_t(end - buffer));
 }
 
 class XmlWriter
@@ -720,14 +694,6 @@ private:
     {
         memcpy(room(qsizetype(text.size())), text.data(), text.size());
         m_size += qsizetype(text.size());
-    }
-    void appendLatin1(const QString &text)
-    {
-        char *target = room(text.size());
-        const char16_t *s = reinterpret_cast<const char16_t *>(text.utf16());
-        for (qsizetype i = 0; i < text.size(); ++i)
-            target[i] = char(s[i]);
-        m_size += text.size();
     }
     void indent(int depth)
     {
@@ -792,14 +758,14 @@ bool XmlWriter::appendEscaped(const QString &text)
         for (; i < blockEnd; ++i) {
             const char16_t c = s[i];
             if (c < 0x80) {
-                if (const char *replacement = textEscapes.replacement[c]) {
-                    const size_t length = strlen(replacement);
-                    memcpy(target, replacement, length);
-                    target += length;
-                } else if (textEscapes.refused[c]) {
+                const quint8 kind = textEscapes.kind[c];
+                if (kind == 0) {
+                    *target++ = char(c);
+                } else if (kind == TextEscapes::Refused) {
                     return fail(unsafeCharacterMessage(c));
                 } else {
-                    *target++ = char(c);
+                    memcpy(target, references[kind].data(), references[kind].size());
+                    target += references[kind].size();
                 }
             } else if (c < 0x800) {
                 *target++ = char(0xC0 | (c >> 6));
@@ -900,14 +866,17 @@ bool XmlWriter::write(const QVariant &value, int depth)
         append(value.toBool() ? "<true/>\n" : "<false/>\n");
         return true;
     case QMetaType::Double:
-        return element("real", depth + 1, [&] { appendLatin1(realText(value.toDouble())); return true; });
-    case QMetaType::Float: {
-        const float f = value.toFloat();
         return element("real", depth + 1, [&] {
-            appendLatin1(std::isfinite(f) ? stringFromFloat(f) : realText(double(f)));
+            char buffer[32];
+            append(realText(value.toDouble(), buffer));
             return true;
         });
-    }
+    case QMetaType::Float:
+        return element("real", depth + 1, [&] {
+            char buffer[32];
+            append(realText(value.toFloat(), buffer));
+            return true;
+        });
     case QMetaType::QDateTime: {
         const QDateTime date = value.toDateTime().toUTC();
         if (!date.isValid() || date.date().year() < 1 || date.date().year() > 9999)

@@ -332,6 +332,10 @@ QString stringFromFloat(float value)
     return QString::fromLatin1(buffer, writeShortest(buffer, buffer + sizeof buffer, value) - buffer);
 }
 
+char *writeStringFromDouble(char *first, char *last, double value) { return writeShortest(first, last, value); }
+
+char *writeStringFromFloat(char *first, char *last, float value) { return writeShortest(first, last, value); }
+
 QString formatInt(qint64 value)
 {
     char buffer[24];
