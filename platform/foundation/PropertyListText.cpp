@@ -20,21 +20,44 @@ QString fromUtf8(const char *s, qsizetype size, bool ascii)
 
 namespace {
 
+constexpr quint64 bytes(unsigned char c) { return 0x0101010101010101ULL * c; }
+
+// High bit set in each byte of x that is zero, and only there.
+constexpr quint64 zeroBytes(quint64 x)
+{
+    return ~(((x & bytes(0x7F)) + bytes(0x7F)) | x | bytes(0x7F));
+}
+
+// Whether the eight bytes in word are all ASCII characters the check lets through.
+template<Check check>
+bool cleanWord(quint64 word)
+{
+    if (word & bytes(0x80))
+        return false;
+    if constexpr (check == Check::Utf8) {
+        return zeroBytes(word) == 0;
+    } else {
+        // Controls are the bytes below 0x20 (adding 0x60 leaves their high bit clear); of those, tab,
+        // line feed and carriage return are allowed, and indentation is full of them.
+        const quint64 controls = ~(word + bytes(0x60)) & bytes(0x80);
+        if (controls == 0)
+            return true;
+        const quint64 allowed = zeroBytes(word ^ bytes('\t')) | zeroBytes(word ^ bytes('\n')) | zeroBytes(word ^ bytes('\r'));
+        return (controls & ~allowed) == 0;
+    }
+}
+
 template<Check check>
 qsizetype firstBad(const unsigned char *s, qsizetype begin, qsizetype end, bool *isNul)
 {
-    // Below this every byte is a control character (NUL for plain UTF-8), looked at one by one.
-    constexpr quint64 lowest = check == Check::Utf8 ? 0x01 : 0x20;
     qsizetype i = begin;
     *isNul = false;
     while (i < end) {
-        // Eight ASCII bytes at or above the lowest at a time: the usual case for files this program writes.
+        // Eight clean ASCII bytes at a time: the usual case for files this program writes.
         if (end - i >= 8) {
             quint64 word;
             memcpy(&word, s + i, 8);
-            const quint64 high = word & 0x8080808080808080ULL;
-            const quint64 low = (word - lowest * 0x0101010101010101ULL) & ~word & 0x8080808080808080ULL;
-            if ((high | low) == 0) {
+            if (cleanWord<check>(word)) {
                 i += 8;
                 continue;
             }

@@ -806,3 +806,84 @@ TEST(PropertyListRegressions, BothXmlReadersAgreeOnSavedInputs)
         EXPECT_EQ(error.offset, streamError.offset) << name.toStdString();
     }
 }
+
+// Inputs at the edges of what the byte reader takes itself: whichever reader answers, the value, or
+// the fault with its message and place, must be the stream reader's.
+TEST(PropertyListXml, ByteReaderAgreesWithTheStreamReader)
+{
+    auto doc = [](const QByteArray &body) { return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">" + body + "</plist>"; };
+    struct Case {
+        const char *name;
+        QByteArray xml;
+    };
+    const Case cases[] = {
+        {"line ends in text", doc("<string>a\r\nb\rc\n</string>")},
+        {"line ends in CDATA", doc("<string><![CDATA[a\r\nb\rc]]>d</string>")},
+        {"carriage return reference", doc("<string>a&#13;b&#xD;</string>")},
+        {"U+FEFF first in a string", doc("<string>\xEF\xBB\xBFx</string>")},
+        {"U+FEFF first in a key", doc("<dict><key>\xEF\xBB\xBFk</key><true/></dict>")},
+        {"every predefined entity", doc("<string>&lt;&gt;&amp;&apos;&quot;&#65;&#x42;&#x1F600;</string>")},
+        {"comment and instruction inside text", doc("<string>a<!-- c -->b<?pi x?>c</string>")},
+        {"comment with a double hyphen", doc("<string>a<!-- c -- d -->b</string>")},
+        {"sequence that ends CDATA in text", doc("<string>a]]>b</string>")},
+        {"lone brackets in text", doc("<string>a]]b]</string>")},
+        {"raw control character", doc("<string>a\x01b</string>")},
+        {"raw vertical tab between elements", doc("<array>\x0B<true/></array>")},
+        {"raw U+FFFE", doc("<string>a\xEF\xBF\xBE</string>")},
+        {"raw U+FFFD", doc("<string>a\xEF\xBF\xBD</string>")},
+        {"NEL and line separator", doc("<string>a\xC2\x85" "b\xE2\x80\xA8</string>")},
+        {"invalid character reference", doc("<string>&#xFFFE;</string>")},
+        {"reference beyond Unicode", doc("<string>&#x110000;</string>")},
+        {"reference with a sign", doc("<string>&#+65;</string>")},
+        {"upper-case hex marker", doc("<string>&#X41;</string>")},
+        {"long reference", doc("<string>&#x000000000041;</string>")},
+        {"duplicate keys, last wins", doc("<dict><key>a</key><integer>1</integer><key>b</key><true/><key>a</key><integer>2</integer></dict>")},
+        {"keys out of order", doc("<dict><key>z</key><string>1</string><key>m</key><string>2</string><key>a</key><string>3</string></dict>")},
+        {"empty elements", doc("<array><string/><key/><data/><dict/><array/></array>")},
+        {"empty key", doc("<dict><key/><string>v</string></dict>")},
+        {"attribute on a value", doc("<string a=\"1\">x</string>")},
+        {"white space inside tags", doc("<array ><true\n/><string >x</string\t></array >")},
+        {"end tag of another element", doc("<string>x</strin>")},
+        {"nested plist", doc("<plist><true/></plist>")},
+        {"text after the root", "<plist><true/></plist>x"},
+        {"comment and instruction after the root", "<plist><true/></plist><!-- c --><?pi?>\n"},
+        {"second root", "<plist><true/></plist><plist><true/></plist>"},
+        {"white space before the declaration", " <?xml version=\"1.0\"?><plist><true/></plist>"},
+        {"byte order mark", "\xEF\xBB\xBF<?xml version=\"1.0\"?><plist><true/></plist>"},
+        {"version 1.1", "<?xml version=\"1.1\"?><plist><true/></plist>"},
+        {"single quotes and standalone", "<?xml version='1.0' encoding='utf-8' standalone='no'?><plist><true/></plist>"},
+        {"Latin-1 declared", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><plist><string>caf\xE9</string></plist>"},
+        {"UTF-16 declared over UTF-8 bytes", "<?xml version=\"1.0\" encoding=\"UTF-16\"?><plist><true/></plist>"},
+        {"instruction named like the declaration", "<plist><?XML x?><true/></plist>"},
+        {"instruction without a target", "<plist><? x?><true/></plist>"},
+        {"doctype with system identifier", "<!DOCTYPE plist SYSTEM \"file.dtd\"><plist><true/></plist>"},
+        {"doctype with odd public identifier", "<!DOCTYPE plist PUBLIC \"a{b\" \"x\"><plist><true/></plist>"},
+        {"doctype with an internal subset", "<!DOCTYPE plist [<!ELEMENT plist ANY>]><plist><true/></plist>"},
+        {"two doctypes", "<!DOCTYPE plist><!DOCTYPE plist><plist><true/></plist>"},
+        {"doctype after the root", "<plist><true/></plist><!DOCTYPE plist>"},
+        {"namespace on the root", "<plist xmlns=\"urn:x\" version=\"1.0\"><true/></plist>"},
+        {"undeclared prefix on the root", "<plist a:b=\"1\"><true/></plist>"},
+        {"repeated attribute", "<plist a=\"1\" a=\"2\"><true/></plist>"},
+        {"attribute without a value", "<plist version><true/></plist>"},
+        {"attribute value with '<'", "<plist a=\"<\"><true/></plist>"},
+        {"attribute value with an entity", "<plist a=\"&amp;\"><true/></plist>"},
+        {"empty root", "<plist/>"},
+        {"integer with white space", doc("<integer>\n 42\t</integer>")},
+        {"integer from references", doc("<integer>&#52;2</integer>")},
+        {"real spelled in capitals", doc("<array><real>INF</real><real>-Infinity</real><real>1E3</real></array>")},
+        {"data with line breaks", doc("<data>\r\n AAEC\r\n /w==\r\n</data>")},
+        {"data with a reference", doc("<data>AA&#69;C</data>")},
+        {"date with white space", doc("<date> 2001-01-01T00:00:00Z\n</date>")},
+        {"deepest nesting", "<plist>" + repeat("<array>", PropertyList::MaxDepth) + repeat("</array>", PropertyList::MaxDepth) + "</plist>"},
+        {"too deep with empty containers", "<plist>" + repeat("<array>", PropertyList::MaxDepth) + "<dict/>" + repeat("</array>", PropertyList::MaxDepth) + "</plist>"},
+    };
+    for (const Case &c : cases) {
+        PropertyList::Error error, streamError;
+        const QVariant value = PropertyList::readXml(c.xml, &error);
+        const QVariant streamValue = PropertyList::xml::readWithStreamReader(c.xml, &streamError);
+        EXPECT_EQ(value, streamValue) << c.name << ": " << show(value) << " and " << show(streamValue);
+        EXPECT_EQ(value.metaType(), streamValue.metaType()) << c.name;
+        EXPECT_EQ(error.toString(), streamError.toString()) << c.name;
+        EXPECT_EQ(error.offset, streamError.offset) << c.name;
+    }
+}
