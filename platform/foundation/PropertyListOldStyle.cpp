@@ -172,6 +172,9 @@ QString OldStyleReader::describe(char c)
 bool OldStyleReader::skipBlanks()
 {
     for (;;) {
+        // Indentation comes in runs of tabs, eight at a time here.
+        while (m_end - m_p >= 8 && memcmp(m_p, "\t\t\t\t\t\t\t\t", 8) == 0)
+            m_p += 8;
         while (m_p < m_end && isBlank(*m_p))
             ++m_p;
         if (m_end - m_p < 2 || m_p[0] != '/')
@@ -533,13 +536,13 @@ class OldStyleWriter
 {
 public:
     bool write(const QVariant &value, int indent);
-    QByteArray &output() { return m_out; }
+    QByteArray output() { return m_out.take(); }
     const QString &error() const { return m_error; }
 
 private:
     bool writeString(const QString &string);
     void writeData(const QByteArray &data);
-    void writeIndent(int indent) { m_out.append(indent, '\t'); }
+    void writeIndent(int indent) { m_out.tabs(indent); }
     bool fail(const QString &message)
     {
         if (m_error.isEmpty())
@@ -549,14 +552,13 @@ private:
     template<typename Integer>
     void writeInteger(Integer value)
     {
-        char number[32];
-        const auto result = std::to_chars(number, number + sizeof number, value);
-        m_out.append(number, result.ptr - number);
+        char *target = m_out.room(24);
+        m_out.commitTo(std::to_chars(target, target + 24, value).ptr);
     }
     template<typename ForEachEntry>
     bool writeDictionary(bool isEmpty, const ForEachEntry &forEachEntry, int indent);
 
-    QByteArray m_out;
+    text::OutputBuffer m_out;
     QString m_error;
 };
 
@@ -579,34 +581,41 @@ bool needsQuotes(const QString &string)
 bool OldStyleWriter::writeString(const QString &string)
 {
     if (!needsQuotes(string)) {
-        const qsizetype at = m_out.size();
-        m_out.resize(at + string.size());
-        char *target = m_out.data() + at;
+        char *target = m_out.room(string.size());
         const char16_t *s = reinterpret_cast<const char16_t *>(string.utf16());
         for (qsizetype i = 0; i < string.size(); ++i)
             target[i] = char(s[i]);
+        m_out.commit(string.size());
         return true;
     }
     static const char hex[] = "0123456789abcdef";
-    m_out.append('"');
     const char16_t *s = reinterpret_cast<const char16_t *>(string.utf16());
     const qsizetype n = string.size();
+    // Each code unit takes at most six bytes ("\\U00e9"), and the quotes two.
+    char *target = m_out.room(n * 6 + 2);
+    *target++ = '"';
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t c = s[i];
+        char escape = 0;
         switch (c) {
-        case u'"': m_out.append("\\\"", 2); continue;
-        case u'\\': m_out.append("\\\\", 2); continue;
-        case u'\n': m_out.append("\\n", 2); continue;
-        case u'\t': m_out.append("\\t", 2); continue;
-        case u'\r': m_out.append("\\r", 2); continue;
-        case u'\a': m_out.append("\\a", 2); continue;
-        case u'\b': m_out.append("\\b", 2); continue;
-        case u'\f': m_out.append("\\f", 2); continue;
-        case u'\v': m_out.append("\\v", 2); continue;
+        case u'"': escape = '"'; break;
+        case u'\\': escape = '\\'; break;
+        case u'\n': escape = 'n'; break;
+        case u'\t': escape = 't'; break;
+        case u'\r': escape = 'r'; break;
+        case u'\a': escape = 'a'; break;
+        case u'\b': escape = 'b'; break;
+        case u'\f': escape = 'f'; break;
+        case u'\v': escape = 'v'; break;
         default: break;
         }
+        if (escape) {
+            *target++ = '\\';
+            *target++ = escape;
+            continue;
+        }
         if (c >= 0x20 && c < 0x7F) {
-            m_out.append(char(c));
+            *target++ = char(c);
             continue;
         }
         if (QChar::isHighSurrogate(c)) {
@@ -615,45 +624,49 @@ bool OldStyleWriter::writeString(const QString &string)
         } else if (QChar::isLowSurrogate(c) && (i == 0 || !QChar::isHighSurrogate(s[i - 1]))) {
             return fail(QStringLiteral("string holds an unpaired surrogate"));
         }
-        const char escape[6] = {'\\', 'U', hex[(c >> 12) & 0xF], hex[(c >> 8) & 0xF], hex[(c >> 4) & 0xF], hex[c & 0xF]};
-        m_out.append(escape, 6);
+        const char escaped[6] = {'\\', 'U', hex[(c >> 12) & 0xF], hex[(c >> 8) & 0xF], hex[(c >> 4) & 0xF], hex[c & 0xF]};
+        memcpy(target, escaped, 6);
+        target += 6;
     }
-    m_out.append('"');
+    *target++ = '"';
+    m_out.commitTo(target);
     return true;
 }
 
 void OldStyleWriter::writeData(const QByteArray &data)
 {
     static const char hex[] = "0123456789abcdef";
-    m_out.append('<');
     const auto *s = reinterpret_cast<const unsigned char *>(data.constData());
-    for (qsizetype i = 0; i < data.size(); ++i) {
+    const qsizetype n = data.size();
+    char *target = m_out.room(n * 2 + n / 4 + 2);
+    *target++ = '<';
+    for (qsizetype i = 0; i < n; ++i) {
         if (i > 0 && i % 4 == 0)
-            m_out.append(' ');
-        m_out.append(hex[s[i] >> 4]);
-        m_out.append(hex[s[i] & 0xF]);
+            *target++ = ' ';
+        *target++ = hex[s[i] >> 4];
+        *target++ = hex[s[i] & 0xF];
     }
-    m_out.append('>');
+    *target++ = '>';
+    m_out.commitTo(target);
 }
-
 // A dictionary, "{}" when it is empty. forEachEntry(entry) calls entry(key, value) for each entry in
 // the order they are written, and gives up as soon as one of those calls answers false.
 template<typename ForEachEntry>
 bool OldStyleWriter::writeDictionary(bool isEmpty, const ForEachEntry &forEachEntry, int indent)
 {
     if (isEmpty) {
-        m_out.append("{}", 2);
+        m_out.append("{}");
         return true;
     }
-    m_out.append("{\n", 2);
+    m_out.append("{\n");
     const bool written = forEachEntry([&](const QString &key, const QVariant &value) {
         writeIndent(indent + 1);
         if (!writeString(key))
             return false;
-        m_out.append(" = ", 3);
+        m_out.append(" = ");
         if (!write(value, indent + 1))
             return false;
-        m_out.append(";\n", 2);
+        m_out.append(";\n");
         return true;
     });
     if (!written)
@@ -681,7 +694,7 @@ bool OldStyleWriter::write(const QVariant &value, int indent)
         writeData(value.toByteArray());
         return true;
     case QMetaType::Bool:
-        m_out.append(value.toBool() ? "YES" : "NO");
+        m_out.append(value.toBool() ? std::string_view("YES") : std::string_view("NO"));
         return true;
     case QMetaType::Double:
         return writeString(stringFromDouble(value.toDouble()));
@@ -704,15 +717,15 @@ bool OldStyleWriter::write(const QVariant &value, int indent)
     case QMetaType::QStringList: {
         const QVariantList list = value.toList();
         if (list.isEmpty()) {
-            m_out.append("()", 2);
+            m_out.append("()");
             return true;
         }
-        m_out.append("(\n", 2);
+        m_out.append("(\n");
         for (qsizetype i = 0; i < list.size(); ++i) {
             writeIndent(indent + 1);
             if (!write(list.at(i), indent + 1))
                 return false;
-            m_out.append(i + 1 < list.size() ? ",\n" : "\n");
+            m_out.append(i + 1 < list.size() ? std::string_view(",\n") : std::string_view("\n"));
         }
         writeIndent(indent);
         m_out.append(')');
@@ -815,7 +828,7 @@ QByteArray writeOldStyle(const QVariant &value, Error *error)
     const bool ok = writer.write(value, 0);
     if (error)
         *error = ok ? Error{} : Error{writer.error()};
-    return ok ? std::move(writer.output()) : QByteArray();
+    return ok ? writer.output() : QByteArray();
 }
 
 }  // namespace PropertyList

@@ -135,7 +135,12 @@ QVariantMap Containers::takeMap(size_t first)
         m_order.resize(count);
         for (quint32 k = 0; k < count; ++k)
             m_order[k] = k;
-        const auto byKey = [&](quint32 a, quint32 b) { return entries[a].key < entries[b].key; };
+        // The order of QString's operator<, code unit by code unit, without a call per comparison.
+        const auto byKey = [&](quint32 a, quint32 b) {
+            const QString &x = entries[a].key, &y = entries[b].key;
+            return std::u16string_view(reinterpret_cast<const char16_t *>(x.constData()), size_t(x.size()))
+                < std::u16string_view(reinterpret_cast<const char16_t *>(y.constData()), size_t(y.size()));
+        };
         if (count <= 32) {
             for (quint32 k = 1; k < count; ++k) {
                 const quint32 place = m_order[k];

@@ -1,13 +1,16 @@
 #pragma once
 // Text helpers the property-list readers share: strings made from spans of UTF-8 input, and a cache
 // that lets recurring short strings share one QString.
+#include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
 #include <QVariantMap>
 
+#include <algorithm>
 #include <cstring>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -99,6 +102,48 @@ QVariant variantOf(T &&value)
     std::swap(*static_cast<Type *>(variant.data()), value);
     return variant;
 }
+
+// The output of a writer: one byte buffer that grows by doubling, written through room() so that
+// appending a byte costs no call and no check of its own.
+class OutputBuffer
+{
+public:
+    OutputBuffer() { m_bytes.resize(4096); }
+    // Room for n more bytes at the end; commit() says how many were written.
+    char *room(qsizetype n)
+    {
+        if (m_size + n > m_bytes.size())
+            m_bytes.resize(std::max(m_bytes.size() * 2, m_size + n));
+        return m_bytes.data() + m_size;
+    }
+    void commit(qsizetype n) { m_size += n; }
+    void commitTo(const char *end) { m_size = end - m_bytes.constData(); }
+    void append(std::string_view text)
+    {
+        memcpy(room(qsizetype(text.size())), text.data(), text.size());
+        m_size += qsizetype(text.size());
+    }
+    void append(char c)
+    {
+        *room(1) = c;
+        ++m_size;
+    }
+    void tabs(int count)
+    {
+        memset(room(count), '\t', size_t(count));
+        m_size += count;
+    }
+    QByteArray take()
+    {
+        m_bytes.truncate(m_size);
+        m_size = 0;
+        return std::move(m_bytes);
+    }
+
+private:
+    QByteArray m_bytes;
+    qsizetype m_size = 0;
+};
 
 // The values of the open containers of a reader, innermost last, each container made in one go when
 // it closes instead of growing by one insert per entry.

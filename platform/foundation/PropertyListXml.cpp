@@ -676,40 +676,21 @@ std::string_view realText(Real value, char (&buffer)[32])
 class XmlWriter
 {
 public:
-    XmlWriter() { m_out.resize(4096); }
     bool writeDocument(const QVariant &value);
-    QByteArray take()
-    {
-        m_out.truncate(m_size);
-        return std::move(m_out);
-    }
+    QByteArray take() { return m_out.take(); }
     const QString &error() const { return m_error; }
 
 private:
-    // Room for n more bytes at m_out.data() + m_size.
-    char *room(qsizetype n)
-    {
-        if (m_size + n > m_out.size())
-            m_out.resize(std::max(m_out.size() * 2, m_size + n));
-        return m_out.data() + m_size;
-    }
-    void append(std::string_view text)
-    {
-        memcpy(room(qsizetype(text.size())), text.data(), text.size());
-        m_size += qsizetype(text.size());
-    }
-    void indent(int depth)
-    {
-        memset(room(depth), '\t', size_t(depth));
-        m_size += depth;
-    }
+    char *room(qsizetype n) { return m_out.room(n); }
+    void append(std::string_view text) { m_out.append(text); }
+    void indent(int depth) { m_out.tabs(depth); }
     bool appendEscaped(const QString &text);
     void appendBase64(const QByteArray &data);
     template<typename Integer>
     void appendInteger(Integer value)
     {
         char *target = room(24);
-        m_size += std::to_chars(target, target + 24, value).ptr - target;
+        m_out.commit(std::to_chars(target, target + 24, value).ptr - target);
     }
     // <element>, the content written by content(), </element> and a line end.
     template<typename Content>
@@ -720,7 +701,7 @@ private:
         *target++ = '<';
         memcpy(target, name.data(), name.size());
         target[name.size()] = '>';
-        m_size += qsizetype(name.size()) + 2;
+        m_out.commit(qsizetype(name.size()) + 2);
         if (!content())
             return false;
         target = room(qsizetype(name.size()) + 4);
@@ -729,7 +710,7 @@ private:
         memcpy(target, name.data(), name.size());
         target[name.size()] = '>';
         target[name.size() + 1] = '\n';
-        m_size += qsizetype(name.size()) + 4;
+        m_out.commit(qsizetype(name.size()) + 4);
         return true;
     }
     bool write(const QVariant &value, int depth);
@@ -742,8 +723,7 @@ private:
         return false;
     }
 
-    QByteArray m_out;
-    qsizetype m_size = 0;
+    text::OutputBuffer m_out;
     QString m_error;
 };
 
@@ -790,7 +770,7 @@ bool XmlWriter::appendEscaped(const QString &text)
                 *target++ = char(0x80 | (c & 0x3F));
             }
         }
-        m_size += target - start;
+        m_out.commit(target - start);
     }
     return true;
 }
@@ -817,7 +797,7 @@ void XmlWriter::appendBase64(const QByteArray &data)
         *target++ = n - i > 1 ? alphabet[(v >> 6) & 0x3F] : '=';
         *target++ = '=';
     }
-    m_size += target - start;
+    m_out.commit(target - start);
 }
 
 bool XmlWriter::writeDocument(const QVariant &value)
