@@ -43,7 +43,20 @@ constexpr UnquotedTable unquoted;
 
 bool isUnquoted(char c) { return unquoted.allowed[static_cast<unsigned char>(c)]; }
 
-bool isBlank(char c) { return c == ' ' || c == '\n' || c == '\t' || c == '\r' || c == '\f' || c == '\v'; }
+// Blanks, and the '/' that may start a comment: what skipBlanks has to look at.
+struct BlankTable {
+    bool blank[256] = {};
+    bool blankOrSlash[256] = {};
+    constexpr BlankTable()
+    {
+        for (char c : {' ', '\n', '\t', '\r', '\f', '\v'})
+            blank[static_cast<unsigned char>(c)] = blankOrSlash[static_cast<unsigned char>(c)] = true;
+        blankOrSlash[static_cast<unsigned char>('/')] = true;
+    }
+};
+constexpr BlankTable blanks;
+
+bool isBlank(char c) { return blanks.blank[static_cast<unsigned char>(c)]; }
 
 int hexValue(char c)
 {
@@ -142,7 +155,14 @@ private:
         m_error = detail::errorAt(m_text, at - m_begin, message);
         return false;
     }
-    bool skipBlanks();
+    // Most tokens are followed by no blank or by one, so that case stays inline.
+    bool skipBlanks()
+    {
+        if (m_p < m_end && !blanks.blankOrSlash[static_cast<unsigned char>(*m_p)])
+            return true;
+        return skipBlanksAndComments();
+    }
+    bool skipBlanksAndComments();
     bool atEnd() const { return m_p >= m_end; }
     bool parseString(QString *out);  // quoted or unquoted; m_p at its first character
     bool parseQuoted(QString *out);
@@ -169,12 +189,9 @@ QString OldStyleReader::describe(char c)
     return QStringLiteral("byte 0x%1").arg(static_cast<unsigned char>(c), 2, 16, QLatin1Char('0'));
 }
 
-bool OldStyleReader::skipBlanks()
+bool OldStyleReader::skipBlanksAndComments()
 {
     for (;;) {
-        // Indentation comes in runs of tabs, eight at a time here.
-        while (m_end - m_p >= 8 && memcmp(m_p, "\t\t\t\t\t\t\t\t", 8) == 0)
-            m_p += 8;
         while (m_p < m_end && isBlank(*m_p))
             ++m_p;
         if (m_end - m_p < 2 || m_p[0] != '/')
