@@ -572,8 +572,7 @@ private:
         char *target = m_out.room(24);
         m_out.commitTo(std::to_chars(target, target + 24, value).ptr);
     }
-    template<typename ForEachEntry>
-    bool writeDictionary(bool isEmpty, const ForEachEntry &forEachEntry, int indent);
+    bool writeDictionary(const QVariant &dictionary, int indent);
 
     text::OutputBuffer m_out;
     QString m_error;
@@ -666,17 +665,15 @@ void OldStyleWriter::writeData(const QByteArray &data)
     *target++ = '>';
     m_out.commitTo(target);
 }
-// A dictionary, "{}" when it is empty. forEachEntry(entry) calls entry(key, value) for each entry in
-// the order they are written, and gives up as soon as one of those calls answers false.
-template<typename ForEachEntry>
-bool OldStyleWriter::writeDictionary(bool isEmpty, const ForEachEntry &forEachEntry, int indent)
+// A dictionary, "{}" when it is empty.
+bool OldStyleWriter::writeDictionary(const QVariant &dictionary, int indent)
 {
-    if (isEmpty) {
+    if (text::isEmptyDictionary(dictionary)) {
         m_out.append("{}");
         return true;
     }
     m_out.append("{\n");
-    const bool written = forEachEntry([&](const QString &key, const QVariant &value) {
+    const bool written = text::forEachEntry(dictionary, [&](const QString &key, const QVariant &value) {
         writeIndent(indent + 1);
         if (!writeString(key))
             return false;
@@ -748,46 +745,11 @@ bool OldStyleWriter::write(const QVariant &value, int indent)
         m_out.append(')');
         return true;
     }
-    case QMetaType::QVariantMap: {
-        // QMap iterates in key order already, and walking it spares a lookup for every key.
-        const QVariantMap map = value.toMap();
-        return writeDictionary(
-            map.isEmpty(),
-            [&](const auto &entry) {
-                for (auto it = map.constBegin(); it != map.constEnd(); ++it)
-                    if (!entry(it.key(), it.value()))
-                        return false;
-                return true;
-            },
-            indent);
-    }
-    case QMetaType::QVariantHash: {
-        const QVariantHash hash = value.toHash();
-        return writeDictionary(
-            hash.isEmpty(),
-            [&](const auto &entry) {
-                for (const auto &it : detail::sortedEntries(hash))
-                    if (!entry(it.key(), it.value()))
-                        return false;
-                return true;
-            },
-            indent);
-    }
     default:
         break;
     }
-    if (id == qMetaTypeId<PlistDictionary>()) {
-        const auto &dictionary = *static_cast<const PlistDictionary *>(value.constData());
-        return writeDictionary(
-            dictionary.isEmpty(),
-            [&](const auto &entry) {
-                for (qsizetype i = 0; i < dictionary.size(); ++i)
-                    if (!entry(dictionary.keyAt(i), dictionary.valueAt(i)))
-                        return false;
-                return true;
-            },
-            indent);
-    }
+    if (text::isDictionary(id))
+        return writeDictionary(value, indent);
     return fail(detail::cannotHoldMessage(value));
 }
 

@@ -117,6 +117,23 @@ qsizetype firstBadByte(const char *data, qsizetype begin, qsizetype end, Check c
     return bad;
 }
 
+bool isDictionary(int typeId)
+{
+    return typeId == QMetaType::QVariantMap || typeId == QMetaType::QVariantHash || typeId == qMetaTypeId<PlistDictionary>();
+}
+
+bool isEmptyDictionary(const QVariant &dictionary)
+{
+    switch (dictionary.metaType().id()) {
+    case QMetaType::QVariantMap:
+        return static_cast<const QVariantMap *>(dictionary.constData())->isEmpty();
+    case QMetaType::QVariantHash:
+        return static_cast<const QVariantHash *>(dictionary.constData())->isEmpty();
+    default:
+        return static_cast<const PlistDictionary *>(dictionary.constData())->isEmpty();
+    }
+}
+
 QVariantMap Containers::takeMap(size_t first)
 {
     Entry *const entries = m_entries.data() + first;

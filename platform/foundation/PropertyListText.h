@@ -1,10 +1,14 @@
 #pragma once
 // Text helpers the property-list readers share: strings made from spans of UTF-8 input, and a cache
 // that lets recurring short strings share one QString.
+#include "PlistDictionary.h"
+#include "PropertyList.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
 #include <QVariant>
+#include <QVariantHash>
 #include <QVariantList>
 #include <QVariantMap>
 
@@ -144,6 +148,39 @@ private:
     QByteArray m_bytes;
     qsizetype m_size = 0;
 };
+
+// The dictionaries both writers take: QVariantMap, QVariantHash and PlistDictionary.
+bool isDictionary(int typeId);
+bool isEmptyDictionary(const QVariant &dictionary);
+// Calls entry(key, value) for each entry of dictionary in the order the writers put them (a map's and
+// a hash's in key order, an ordered dictionary's in insertion order) and stops at the first call that
+// answers false; answers whether every call answered true.
+template<typename Entry>
+bool forEachEntry(const QVariant &dictionary, const Entry &entry)
+{
+    switch (dictionary.metaType().id()) {
+    case QMetaType::QVariantMap: {
+        // QMap iterates in key order already, and walking it spares a lookup for every key.
+        const auto &map = *static_cast<const QVariantMap *>(dictionary.constData());
+        for (auto it = map.constBegin(); it != map.constEnd(); ++it)
+            if (!entry(it.key(), it.value()))
+                return false;
+        return true;
+    }
+    case QMetaType::QVariantHash:
+        for (const auto &it : detail::sortedEntries(*static_cast<const QVariantHash *>(dictionary.constData())))
+            if (!entry(it.key(), it.value()))
+                return false;
+        return true;
+    default: {
+        const auto &ordered = *static_cast<const PlistDictionary *>(dictionary.constData());
+        for (qsizetype i = 0; i < ordered.size(); ++i)
+            if (!entry(ordered.keyAt(i), ordered.valueAt(i)))
+                return false;
+        return true;
+    }
+    }
+}
 
 // The values of the open containers of a reader, innermost last, each container made in one go when
 // it closes instead of growing by one insert per entry.

@@ -133,7 +133,17 @@ private:
             ++m_p;
         return true;
     }
+    // The end of a start tag: ">", or "/>" for an empty element.
+    bool readTagEnd(bool *empty)
+    {
+        *empty = at("/>");
+        if (!*empty && !at(">"))
+            return false;
+        m_p += *empty ? 2 : 1;
+        return true;
+    }
     bool skipMisc();
+    bool skipCommentOrInstruction(bool *skipped);
     bool skipComment();
     bool skipProcessingInstruction();
     bool readQuoted(std::string_view *value);
@@ -167,16 +177,21 @@ bool ByteReader::skipMisc()
 {
     for (;;) {
         skipSpace();
-        if (at("<!--")) {
-            if (!skipComment())
-                return false;
-        } else if (at("<?")) {
-            if (!skipProcessingInstruction())
-                return false;
-        } else {
+        bool skipped = false;
+        if (!skipCommentOrInstruction(&skipped))
+            return false;
+        if (!skipped)
             return true;
-        }
     }
+}
+
+// A comment or a processing instruction at m_p, if there is one; false when it is malformed.
+bool ByteReader::skipCommentOrInstruction(bool *skipped)
+{
+    *skipped = at("<!--") || at("<?");
+    if (!*skipped)
+        return true;
+    return m_p[1] == '!' ? skipComment() : skipProcessingInstruction();
 }
 
 bool ByteReader::skipComment()
@@ -311,16 +326,8 @@ bool ByteReader::readPlistStart(bool *empty)
     std::vector<std::string_view> names;
     for (;;) {
         const bool spaced = skipSpace();
-        if (at(">")) {
-            ++m_p;
-            *empty = false;
+        if (readTagEnd(empty))
             return true;
-        }
-        if (at("/>")) {
-            m_p += 2;
-            *empty = true;
-            return true;
-        }
         const char *name = m_p;
         if (!spaced || !skipName())
             return false;
@@ -355,17 +362,7 @@ bool ByteReader::readStartTag(Element *element, bool *empty)
         return false;
     *element = known->element;
     skipSpace();
-    if (at(">")) {
-        ++m_p;
-        *empty = false;
-        return true;
-    }
-    if (at("/>")) {
-        m_p += 2;
-        *empty = true;
-        return true;
-    }
-    return false;
+    return readTagEnd(empty);
 }
 
 // m_p at the "</" of what must be the end tag of element.
@@ -473,14 +470,10 @@ bool ByteReader::readText(Element element, std::string_view *text, bool *ascii)
                 bits |= static_cast<unsigned char>(*m_p);
                 m_scratch += *m_p++;
             }
-        } else if (at("<!--")) {
-            if (!skipComment())
-                return false;
-        } else if (at("<?")) {
-            if (!skipProcessingInstruction())
-                return false;
         } else {
-            return false;  // an element inside a scalar
+            bool skipped = false;
+            if (!skipCommentOrInstruction(&skipped) || !skipped)
+                return false;  // a malformed comment or instruction, or an element inside a scalar
         }
         m_scratch += plainRun();
     }
@@ -714,8 +707,7 @@ private:
         return true;
     }
     bool write(const QVariant &value, int depth);
-    template<typename ForEachEntry>
-    bool writeDictionary(bool isEmpty, const ForEachEntry &forEachEntry, int depth);
+    bool writeDictionary(const QVariant &dictionary, int depth);
     bool fail(const QString &message)
     {
         if (m_error.isEmpty())
@@ -811,19 +803,17 @@ bool XmlWriter::writeDocument(const QVariant &value)
     return true;
 }
 
-// A dictionary, <dict/> when it is empty. forEachEntry(entry) calls entry(key, value) for each entry
-// in the order they are written, and gives up as soon as one of those calls answers false.
-template<typename ForEachEntry>
-bool XmlWriter::writeDictionary(bool isEmpty, const ForEachEntry &forEachEntry, int depth)
+// A dictionary, <dict/> when it is empty.
+bool XmlWriter::writeDictionary(const QVariant &dictionary, int depth)
 {
-    if (isEmpty) {
+    if (text::isEmptyDictionary(dictionary)) {
         indent(depth + 1);
         append("<dict/>\n");
         return true;
     }
     return element("dict", depth + 1, [&] {
         append("\n");
-        const bool written = forEachEntry([&](const QString &key, const QVariant &value) {
+        const bool written = text::forEachEntry(dictionary, [&](const QString &key, const QVariant &value) {
             return element("key", depth + 2, [&] { return appendEscaped(key); }) && write(value, depth + 1);
         });
         if (written)
@@ -914,46 +904,11 @@ bool XmlWriter::write(const QVariant &value, int depth)
             return true;
         });
     }
-    case QMetaType::QVariantMap: {
-        // QMap iterates in key order already, and walking it spares a lookup for every key.
-        const auto &map = *static_cast<const QVariantMap *>(value.constData());
-        return writeDictionary(
-            map.isEmpty(),
-            [&](const auto &entry) {
-                for (auto it = map.constBegin(); it != map.constEnd(); ++it)
-                    if (!entry(it.key(), it.value()))
-                        return false;
-                return true;
-            },
-            depth);
-    }
-    case QMetaType::QVariantHash: {
-        const auto &hash = *static_cast<const QVariantHash *>(value.constData());
-        return writeDictionary(
-            hash.isEmpty(),
-            [&](const auto &entry) {
-                for (const auto &it : detail::sortedEntries(hash))
-                    if (!entry(it.key(), it.value()))
-                        return false;
-                return true;
-            },
-            depth);
-    }
     default:
         break;
     }
-    if (id == qMetaTypeId<PlistDictionary>()) {
-        const auto &dictionary = *static_cast<const PlistDictionary *>(value.constData());
-        return writeDictionary(
-            dictionary.isEmpty(),
-            [&](const auto &entry) {
-                for (qsizetype i = 0; i < dictionary.size(); ++i)
-                    if (!entry(dictionary.keyAt(i), dictionary.valueAt(i)))
-                        return false;
-                return true;
-            },
-            depth);
-    }
+    if (text::isDictionary(id))
+        return writeDictionary(value, depth);
     return fail(detail::cannotHoldMessage(value));
 }
 
