@@ -148,6 +148,27 @@ TEST(PropertyListOldStyle, KeepsUFeffAtTheStartOfAString)
     EXPECT_EQ(PropertyList::readOldStyle(PropertyList::writeOldStyle(value)), QVariant(value));
 }
 
+// A string with escapes is decoded in one pass over its bytes, raw characters of every UTF-8 length
+// among the escapes included.
+TEST(PropertyListOldStyle, DecodesRawCharactersBesideEscapes)
+{
+    struct Case {
+        const char *text;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"\"a\\n\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80\\t\"", QStringLiteral(u"a\né€😀\t")},
+        {"\"\xF0\x9F\x98\x80\\\"\xF0\x9F\x98\x80\"", QStringLiteral(u"😀\"😀")},
+        {"\"\\\xF0\x9F\x98\x80x\\U263a\"", QStringLiteral(u"😀x☺")},
+        {"\"\\101\xC3\xA9\\1010\"", QStringLiteral(u"AéA0")},
+    };
+    for (const Case &c : cases) {
+        PropertyList::Error error;
+        const QVariant value = PropertyList::readOldStyle(c.text, &error);
+        EXPECT_EQ(value.toString(), c.expected) << c.text << ": " << error.toString().toStdString();
+    }
+}
+
 TEST(PropertyListOldStyle, MalformedInputGivesPositionedError)
 {
     struct Case {
@@ -823,6 +844,7 @@ TEST(PropertyListXml, ByteReaderAgreesWithTheStreamReader)
         {"U+FEFF first in a string", doc("<string>\xEF\xBB\xBFx</string>")},
         {"U+FEFF first in a key", doc("<dict><key>\xEF\xBB\xBFk</key><true/></dict>")},
         {"every predefined entity", doc("<string>&lt;&gt;&amp;&apos;&quot;&#65;&#x42;&#x1F600;</string>")},
+        {"raw characters beside entities", doc("<string>caf\xC3\xA9&amp;\xE2\x82\xAC\xF0\x9F\x98\x80&#233;</string>")},
         {"comment and instruction inside text", doc("<string>a<!-- c -->b<?pi x?>c</string>")},
         {"comment with a double hyphen", doc("<string>a<!-- c -- d -->b</string>")},
         {"sequence that ends CDATA in text", doc("<string>a]]>b</string>")},
