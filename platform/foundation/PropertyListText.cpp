@@ -138,9 +138,15 @@ QVariantMap Containers::takeMap(size_t first)
 {
     Entry *const entries = m_entries.data() + first;
     const quint32 count = quint32(m_entries.size() - first);
+    // The order of QString's operator<, code unit by code unit, without a call per comparison.
+    const auto byKey = [&](quint32 a, quint32 b) {
+        const QString &x = entries[a].key, &y = entries[b].key;
+        return std::u16string_view(reinterpret_cast<const char16_t *>(x.constData()), size_t(x.size()))
+            < std::u16string_view(reinterpret_cast<const char16_t *>(y.constData()), size_t(y.size()));
+    };
     std::map<QString, QVariant> map;
     quint32 i = 1;
-    while (i < count && entries[i - 1].key < entries[i].key)
+    while (i < count && byKey(i - 1, i))
         ++i;
     if (i >= count) {
         // Sorted and without duplicates, as files this program writes are.
@@ -152,12 +158,6 @@ QVariantMap Containers::takeMap(size_t first)
         m_order.resize(count);
         for (quint32 k = 0; k < count; ++k)
             m_order[k] = k;
-        // The order of QString's operator<, code unit by code unit, without a call per comparison.
-        const auto byKey = [&](quint32 a, quint32 b) {
-            const QString &x = entries[a].key, &y = entries[b].key;
-            return std::u16string_view(reinterpret_cast<const char16_t *>(x.constData()), size_t(x.size()))
-                < std::u16string_view(reinterpret_cast<const char16_t *>(y.constData()), size_t(y.size()));
-        };
         if (count <= 32) {
             for (quint32 k = 1; k < count; ++k) {
                 const quint32 place = m_order[k];

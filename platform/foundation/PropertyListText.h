@@ -188,9 +188,8 @@ class Containers
 {
 public:
     size_t mark() const { return m_entries.size(); }  // where the container opened now begins
-    void add(QString &&key, QVariant &&value) { m_entries.push_back(Entry{std::move(key), std::move(value)}); }
-    void add(const QString &key, QVariant &&value) { m_entries.push_back(Entry{key, std::move(value)}); }
-    void add(QVariant &&value) { m_entries.push_back(Entry{QString(), std::move(value)}); }
+    void add(QString &&key, QVariant &&value) { m_entries.emplace_back(std::move(key), std::move(value)); }
+    void add(QVariant &&value) { m_entries.emplace_back(QString(), std::move(value)); }
     // The entries from first on as a dictionary (a later duplicate key wins, as it would by inserting
     // one entry after another) or as an array; either way they leave the pool.
     QVariantMap takeMap(size_t first);
@@ -198,6 +197,8 @@ public:
 
 private:
     struct Entry {
+        Entry() = default;
+        Entry(QString &&k, QVariant &&v) : key(std::move(k)), value(std::move(v)) {}
         QString key;  // null in arrays
         QVariant value;
     };
