@@ -37,6 +37,8 @@ bool cleanWord(quint64 word)
     if constexpr (check == Check::Utf8) {
         return zeroBytes(word) == 0;
     } else {
+        if (word == bytes('\t'))
+            return true;  // indentation
         // Controls are the bytes below 0x20 (adding 0x60 leaves their high bit clear); of those, tab,
         // line feed and carriage return are allowed, and indentation is full of them.
         const quint64 controls = ~(word + bytes(0x60)) & bytes(0x80);

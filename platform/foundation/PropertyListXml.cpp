@@ -118,12 +118,14 @@ private:
     bool skipSpace()
     {
         const char *from = m_p;
-        // Indentation comes in runs of tabs, eight at a time here.
-        while (m_end - m_p >= 8 && memcmp(m_p, "\t\t\t\t\t\t\t\t", 8) == 0)
-            m_p += 8;
-        while (m_p < m_end && isSpace(*m_p))
+        for (;;) {
+            // Indentation comes in runs of tabs after a line end, eight at a time here.
+            while (m_end - m_p >= 8 && memcmp(m_p, "\t\t\t\t\t\t\t\t", 8) == 0)
+                m_p += 8;
+            if (m_p >= m_end || !isSpace(*m_p))
+                return m_p > from;
             ++m_p;
-        return m_p > from;
+        }
     }
     bool skipName()
     {
