@@ -26,6 +26,10 @@
 #include <string_view>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace PropertyList {
 
 namespace {
@@ -651,6 +655,35 @@ struct TextEscapes {
 };
 constexpr TextEscapes textEscapes;
 
+// Copies the plain ASCII at the start of [s, end) (no code unit at or above 0x80 or below 0x20, none
+// of the characters written as references) to target, eight code units at a time, and answers how
+// many it copied; what follows goes the slower way.
+qsizetype copyPlainAscii(const char16_t *s, const char16_t *end, char *target)
+{
+    const char16_t *const start = s;
+#if defined(__SSE2__)
+    const __m128i del = _mm_set1_epi16(0x7F), space = _mm_set1_epi16(0x20);
+    const __m128i lt = _mm_set1_epi16('<'), gt = _mm_set1_epi16('>'), amp = _mm_set1_epi16('&'), quot = _mm_set1_epi16('"');
+    while (end - s >= 8) {
+        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s));
+        // Above 0x7F leaves a rest after subtracting 0x7F; below 0x20 compares less (and so does
+        // everything at 0x8000 or above, which is no plain ASCII either).
+        __m128i special = _mm_or_si128(_mm_subs_epu16(units, del), _mm_cmplt_epi16(units, space));
+        special = _mm_or_si128(special, _mm_or_si128(_mm_cmpeq_epi16(units, lt), _mm_cmpeq_epi16(units, gt)));
+        special = _mm_or_si128(special, _mm_or_si128(_mm_cmpeq_epi16(units, amp), _mm_cmpeq_epi16(units, quot)));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi16(special, _mm_setzero_si128())) != 0xFFFF)
+            break;
+        _mm_storel_epi64(reinterpret_cast<__m128i *>(target), _mm_packus_epi16(units, units));
+        s += 8;
+        target += 8;
+    }
+#else
+    Q_UNUSED(end);
+    Q_UNUSED(target);
+#endif
+    return s - start;
+}
+
 // A real as the element carries it: the shortest form that reads back, or a word for the values
 // that have no number form.
 template<typename Real>
@@ -733,6 +766,12 @@ bool XmlWriter::appendEscaped(const QString &text)
         char *target = room((blockEnd - i) * 6 + 4);
         char *const start = target;
         for (; i < blockEnd; ++i) {
+            // Most text is plain ASCII, copied in runs.
+            const qsizetype plain = copyPlainAscii(s + i, s + blockEnd, target);
+            i += plain;
+            target += plain;
+            if (i >= blockEnd)
+                break;
             const char16_t c = s[i];
             if (c < 0x80) {
                 const quint8 kind = textEscapes.kind[c];

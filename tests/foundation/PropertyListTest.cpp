@@ -479,6 +479,30 @@ TEST(PropertyListXml, WritesTheStandardDocument)
               "</plist>\n");
 }
 
+// Plain text is copied in runs of several code units; a character that needs care must be found at
+// whatever place it has in the run, and the text around it kept.
+TEST(PropertyListXml, WriterFindsSpecialCharactersAnywhereInARun)
+{
+    const QString plain = QStringLiteral("abcdefghijklmnopqrstuvwx");
+    const QString specials[] = {QStringLiteral("<"), QStringLiteral(">"), QStringLiteral("&"), QStringLiteral("\""),
+                                QStringLiteral("\r"), QStringLiteral("\t"), QStringLiteral("\n"), QStringLiteral(u"é"),
+                                QStringLiteral(u"😀"), QString(QChar(0x7F))};
+    for (const QString &special : specials) {
+        for (qsizetype at = 0; at <= plain.size(); ++at) {
+            const QString text = plain.left(at) + special + plain.mid(at);
+            PropertyList::Error error;
+            const QVariant back = PropertyList::readXml(PropertyList::writeXml(text, &error), &error);
+            EXPECT_EQ(back.toString(), text) << "at " << at << ": " << error.toString().toStdString();
+        }
+    }
+    // A character no XML text can carry is refused wherever it is.
+    for (qsizetype at = 0; at <= plain.size(); ++at) {
+        PropertyList::Error error;
+        EXPECT_TRUE(PropertyList::writeXml(plain.left(at) + QChar(0x1F) + plain.mid(at), &error).isEmpty()) << "at " << at;
+        EXPECT_TRUE(error.message.contains(QLatin1String("XML cannot carry"))) << error.message.toStdString();
+    }
+}
+
 TEST(PropertyListXml, RoundTripsEveryKind)
 {
     const QDateTime date(QDate(1999, 12, 31), QTime(23, 59, 58), Qt::UTC);
