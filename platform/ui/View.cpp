@@ -1,0 +1,137 @@
+#include "View.h"
+
+#include "NotificationCenter.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+#include <QRegion>
+#include <QResizeEvent>
+#include <QTimer>
+
+#include <cmath>
+
+const QString View::FrameDidChangeNotification = QStringLiteral("NSViewFrameDidChangeNotification");
+const QString View::BoundsDidChangeNotification = QStringLiteral("NSViewBoundsDidChangeNotification");
+
+View::View(QWidget *parent) : QWidget(parent) {}
+
+View::~View() = default;
+
+void View::setScale(double scale)
+{
+    if (m_scale == scale)
+        return;
+    m_scale = scale;
+    update();
+}
+
+double View::usableScale() const
+{
+    const double s = scale();
+    return std::isfinite(s) && s > 0.0 ? s : 1.0;
+}
+
+QRectF View::bounds() const
+{
+    const double s = usableScale();
+    return QRectF(0.0, 0.0, width() / s, height() / s);
+}
+
+QRectF View::visibleRect() const
+{
+    const QRect shown = visibleRegion().boundingRect();
+    if (shown.isEmpty())
+        return bounds();
+    return rectFromPixels(QRectF(shown)).intersected(bounds());
+}
+
+QRectF View::rectToPixels(const QRectF &rect) const
+{
+    const double s = usableScale();
+    const QRectF down = isFlipped() ? rect : flipRect(rect, bounds().height());
+    return QRectF(down.x() * s, down.y() * s, down.width() * s, down.height() * s);
+}
+
+QRectF View::rectFromPixels(const QRectF &pixels) const
+{
+    const double s = usableScale();
+    const QRectF units(pixels.x() / s, pixels.y() / s, pixels.width() / s, pixels.height() / s);
+    return isFlipped() ? units : flipRect(units, bounds().height());
+}
+
+QPointF View::pointFromPixels(const QPointF &pixels) const
+{
+    const double s = usableScale();
+    const QPointF units(pixels.x() / s, pixels.y() / s);
+    return isFlipped() ? units : flipPoint(units, bounds().height());
+}
+
+void View::setTracksLiveResize(bool on)
+{
+    if (on == (m_liveResizeTimer != nullptr))
+        return;
+    if (!on) {
+        endLiveResize();
+        m_liveResizeTimer->deleteLater();
+        m_liveResizeTimer = nullptr;
+        return;
+    }
+    m_liveResizeTimer = new QTimer(this);
+    m_liveResizeTimer->setSingleShot(true);
+    m_liveResizeTimer->setInterval(LiveResizeQuietMs);
+    connect(m_liveResizeTimer, &QTimer::timeout, this, &View::endLiveResize);
+}
+
+void View::endLiveResize()
+{
+    if (m_liveResizeTimer)
+        m_liveResizeTimer->stop();
+    if (!m_inLiveResize)
+        return;
+    m_inLiveResize = false;
+    viewDidEndLiveResize();
+}
+
+void View::setNeedsDisplay()
+{
+    update();
+}
+
+void View::setNeedsDisplayInRect(const QRectF &rect)
+{
+    if (rect.isEmpty() || !std::isfinite(rect.x()) || !std::isfinite(rect.y()) || !std::isfinite(rect.width())
+        || !std::isfinite(rect.height()))
+        return;
+    const QRectF pixels = rectToPixels(rect).intersected(QRectF(QWidget::rect()));
+    if (pixels.isEmpty())
+        return;
+    // Outward to whole pixels: an antialiased edge half a pixel outside still repaints.
+    update(pixels.toAlignedRect());
+}
+
+void View::display()
+{
+    repaint();
+}
+
+void View::paintEvent(QPaintEvent *event)
+{
+    QPainter painter(this);
+    const double s = usableScale();
+    painter.scale(s, s);
+    drawRect(&painter, rectFromPixels(QRectF(event->rect())));
+}
+
+void View::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (m_liveResizeTimer && isVisible()) {
+        if (!m_inLiveResize) {
+            m_inLiveResize = true;
+            viewWillStartLiveResize();
+        }
+        m_liveResizeTimer->start();
+    }
+    if (m_postsFrameChanged)
+        NotificationCenter::defaultCenter().postNotification(FrameDidChangeNotification, this);
+}
