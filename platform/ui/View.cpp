@@ -94,6 +94,7 @@ void View::endLiveResize()
 
 void View::setNeedsDisplay()
 {
+    m_pending = QRegion(QWidget::rect());
     update();
 }
 
@@ -106,16 +107,20 @@ void View::setNeedsDisplayInRect(const QRectF &rect)
     if (pixels.isEmpty())
         return;
     // Outward to whole pixels: an antialiased edge half a pixel outside still repaints.
-    update(pixels.toAlignedRect());
+    const QRect whole = pixels.toAlignedRect();
+    m_pending += whole;
+    update(whole);
 }
 
 void View::display()
 {
-    repaint();
+    if (!m_pending.isEmpty())
+        repaint(m_pending);
 }
 
 void View::paintEvent(QPaintEvent *event)
 {
+    m_pending -= event->region();
     QPainter painter(this);
     const double s = usableScale();
     painter.scale(s, s);

@@ -24,6 +24,7 @@
 // tracks live resizes takes the first of a run of resize events as the start and a quiet
 // LiveResizeQuietMs after the last as the end.
 #include <QRectF>
+#include <QRegion>
 #include <QString>
 #include <QWidget>
 
@@ -97,6 +98,7 @@ protected:
 private:
     double m_scale = 1.0;
     bool m_postsFrameChanged = false;
+    QRegion m_pending;  // marked and not yet painted, in pixels
     QTimer *m_liveResizeTimer = nullptr;
     bool m_inLiveResize = false;
 };
