@@ -5,12 +5,33 @@
 #include "PopUpImageButton.h"
 
 #include <QApplication>
+#include <QResizeEvent>
 #include <QScrollBar>
+
+namespace {
+// The bar beside the scroller; the scroll area gives it the scroller's height, and the pop-ups are
+// placed again whenever it changes.
+class PopupBar : public QWidget
+{
+public:
+    PopupBar(QWidget *parent, std::function<void()> resized) : QWidget(parent), m_resized(std::move(resized)) {}
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QWidget::resizeEvent(event);
+        m_resized();
+    }
+
+private:
+    std::function<void()> m_resized;
+};
+}  // namespace
 
 ASZoomScrollView::ASZoomScrollView(QWidget *parent) : ScrollView(parent)
 {
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m_popupBar = new QWidget(this);
+    m_popupBar = new PopupBar(this, [this] { tile(); });
     addScrollBarWidget(m_popupBar, Qt::AlignLeft);
 
     m_zoomPopupButton = makePopup(QRect(0, 0, 62, 16), QStringLiteral("ZoomPopup"), QMarginsF(8.0, 2.0, 1.0, 0.0),
@@ -82,13 +103,10 @@ void ASZoomScrollView::tile()
     const int zw = m_zoomPopupButton->width();
     const int dw = m_dpiPopupButton ? m_dpiPopupButton->width() : 0;
     const int lw = m_layerPopupButton ? m_layerPopupButton->width() : 0;
-    int height = m_zoomPopupButton->height();
-    for (QWidget *popup : {static_cast<QWidget *>(m_dpiPopupButton), static_cast<QWidget *>(m_layerPopupButton)})
-        if (popup)
-            height = std::max(height, popup->height());
-    // Left to right: zoom, resolution, layer; each with its bottom on the bar's bottom edge. The
-    // scroller gives up the bar's width.
-    m_popupBar->setFixedSize(zw + dw + lw, height);
+    // Left to right: zoom, resolution, layer; each with its bottom on the bar's bottom edge, which is
+    // the scroll view's. The scroller gives up the bar's width.
+    m_popupBar->setFixedWidth(zw + dw + lw);
+    const int height = m_popupBar->height();
     m_zoomPopupButton->move(0, height - m_zoomPopupButton->height());
     if (m_dpiPopupButton)
         m_dpiPopupButton->move(zw, height - m_dpiPopupButton->height());
