@@ -270,3 +270,43 @@ TEST_F(CanvasDrawingTest, AChangedGraphicRedrawsOnlyItsOwnArea)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CanvasDrawingTest, AGroupShowsHandlesOnlyForItsParent)
+{
+    const auto child = addRectangle(QRectF(200, 120, 30, 30), Blue);
+    const auto parent = addRectangle(QRectF(100, 80, 40, 30), Blue);
+    for (const auto &g : {parent, child}) {
+        g->setIsGrouped(true);
+        g->setGroupBounds(QRectF(100, 80, 130, 70));
+    }
+    parent->setGroupedChildrenCount(1);
+    const QImage plain = grab();
+    canvas->selectGraphic(parent);
+    canvas->selectGraphic(child);
+    const QImage selected = grab();
+    // The parent's knobs go on the group's frame; the child, whose lower-right corner is the frame's,
+    // adds none of its own at its upper-left corner.
+    EXPECT_NE(plain.pixel(100, 80), selected.pixel(100, 80));
+    EXPECT_NE(plain.pixel(230, 150), selected.pixel(230, 150));
+    EXPECT_EQ(plain.pixel(200, 120), selected.pixel(200, 120)) << "no knob at the child's own corner";
+}
+
+TEST_F(CanvasDrawingTest, AGraphicMovedToAnotherLayerLeavesTheSelectionAtItsNextRedraw)
+{
+    const auto shape = addRectangle(QRectF(100, 80, 40, 30), Blue, 1);
+    canvas->selectGraphic(shape);
+    int changes = 0;
+    NotificationCenter::defaultCenter().addObserver(this, ASGraphicView::SelectionDidChangeNotification, canvas.get(),
+                                                    [&](const Notification &) { ++changes; });
+    canvas->invalidateGraphic(shape.get());
+    EXPECT_TRUE(canvas->graphicIsSelected(shape.get())) << "still on the selected layer";
+    doc->moveGraphics(nullptr, 1, 0);
+    canvas->invalidateGraphic(shape.get());
+    EXPECT_FALSE(canvas->graphicIsSelected(shape.get()));
+    EXPECT_EQ(changes, 1);
+    NotificationCenter::defaultCenter().removeObserver(this);
+}
+
+}  // namespace
