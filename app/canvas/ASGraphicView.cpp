@@ -12,6 +12,7 @@
 #include "RulerView.h"
 #include "ScrollView.h"
 #include "StringForms.h"
+#include "ASGraphicPictureCache.h"
 #include "ASPageShadowPicture.h"
 #include "UndoManager.h"
 #include "UserDefaults.h"
@@ -117,7 +118,7 @@ QStringList ASGraphicView::acceptedDragTypes()
 
 // ---- Creation and release
 
-ASGraphicView::ASGraphicView(QWidget *parent) : View(parent)
+ASGraphicView::ASGraphicView(QWidget *parent) : View(parent), m_pictures(std::make_unique<ASGraphicPictureCache>())
 {
     setAcceptDrops(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -198,6 +199,7 @@ void ASGraphicView::observeDocument()
         disconnect(m_observedDocument, nullptr, this, nullptr);
     }
     m_observedDocument = current;
+    m_pictures->clear();
     if (current) {
         current->addPageObserver(this);
         connect(current, &QObject::destroyed, this, [this] { documentDestroyed(); });
@@ -213,6 +215,7 @@ void ASGraphicView::documentDestroyed()
     m_editingBezierGraphic = nullptr;
     m_selectedGraphics.clear();
     m_rubberbandGraphics.reset();
+    m_pictures->clear();
     setNeedsDisplay();
 }
 
@@ -454,6 +457,7 @@ void ASGraphicView::graphicChanged(ASGraphic *graphic, const QRectF &, int page)
 {
     if (page != m_multitextPageNum || !graphic)
         return;
+    m_pictures->forget(graphic);
     if (graphic == m_editingGraphic)
         forgetEditingGraphicIfGone();
     if (graphic == m_dragImageTarget && !layersHold(graphics(), graphic))
@@ -463,6 +467,7 @@ void ASGraphicView::graphicChanged(ASGraphic *graphic, const QRectF &, int page)
 
 void ASGraphicView::pageRemoved(int)
 {
+    m_pictures->clear();
     forgetEditingGraphicIfGone();
     m_dragImageTarget = nullptr;
     setNeedsDisplay();
@@ -470,6 +475,7 @@ void ASGraphicView::pageRemoved(int)
 
 void ASGraphicView::pageMoved(int, int)
 {
+    m_pictures->clear();
     forgetEditingGraphicIfGone();
     setNeedsDisplay();
 }
@@ -636,6 +642,7 @@ ASDrawContext ASGraphicView::drawContext(const QPainter *painter)
 
 bool ASGraphicView::drawsToScreen(const QPainter *painter) const
 {
+    // A paint event draws what the screen shows, also when it draws into a grab of the widget.
     const QPaintDevice *device = painter ? painter->device() : nullptr;
-    return device && device->devType() == QInternal::Widget;
+    return device && (device->devType() == QInternal::Widget || isDrawingForPaintEvent());
 }

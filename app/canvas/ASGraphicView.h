@@ -44,6 +44,7 @@ class QMouseEvent;
 class QPainter;
 class QTimer;
 class ScrollView;
+class ASGraphicPictureCache;
 class ASPageShadowPicture;
 
 class ASGraphicView : public View, public ASEditingHost, public ASPageObserver
@@ -304,4 +305,11 @@ private:
     // The document whose pages are observed, and the page shadow drawn from a kept picture.
     QPointer<ASDocument> m_observedDocument;
     std::unique_ptr<ASPageShadowPicture> m_pageShadow;
+    // The graphics as last drawn on screen; a small redraw composites them instead of drawing again.
+    std::unique_ptr<ASGraphicPictureCache> m_pictures;
+    void drawGraphic(QPainter *painter, ASGraphic &graphic, const ASDrawContext &context, bool selected,
+                     const QRectF &reach);
+
+public:
+    const ASGraphicPictureCache &graphicPictures() const { return *m_pictures; }
 };

@@ -6,6 +6,7 @@
 #include "ASCanvasHost.h"
 #include "ASCurvedLine.h"
 #include "ASDocument.h"
+#include "ASGraphicPictureCache.h"
 #include "ASGraphic.h"
 #include "ASPageShadowPicture.h"
 #include "LocalizedString.h"
@@ -182,6 +183,17 @@ void ASGraphicView::drawDocumentOutline(QPainter *painter, const QRectF &rect)
 
 // ---- The paint
 
+void ASGraphicView::drawGraphic(QPainter *painter, ASGraphic &graphic, const ASDrawContext &context, bool selected,
+                                const QRectF &reach)
+{
+    if (m_pictures->draw(painter, graphic, context, selected, reach))
+        return;
+    // Each graphic in a painter state of its own, so what it changes cannot reach the next.
+    painter->save();
+    graphic.drawInView(painter, context, selected);
+    painter->restore();
+}
+
 void ASGraphicView::drawRect(QPainter *painter, const QRectF &dirty)
 {
     observeDocument();
@@ -254,18 +266,19 @@ void ASGraphicView::drawRect(QPainter *painter, const QRectF &dirty)
     handles.reserve(m_selectedGraphics.size());
     const QList<GraphicList> layers = graphics();
     const ASDrawContext context = drawContext(painter);
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setRenderHint(QPainter::SmoothPixmapTransform);
     for (qsizetype l = 0; l < layers.size(); ++l) {
         if (doc && !doc->layerAtIndexIsVisible(int(l)))
             continue;
         const GraphicList &layer = layers.at(l);
         for (qsizetype i = layer.size() - 1; i >= 0; --i) {
             ASGraphic *g = layer.at(i).get();
-            if (!grown(g->shadowDrawingBoundsWithHandles(false), DrawMargin / z).intersects(area))
+            const QRectF reach = grown(g->shadowDrawingBoundsWithHandles(false), DrawMargin / z);
+            if (!reach.intersects(area))
                 continue;
             if (m_gvFlags.knobsHidden || g == m_editingGraphic) {
-                painter->save();
-                g->drawInView(painter, context, false);
-                painter->restore();
+                drawGraphic(painter, *g, context, false, reach);
                 continue;
             }
             bool selected = graphicIsSelected(g);
@@ -273,9 +286,7 @@ void ASGraphicView::drawRect(QPainter *painter, const QRectF &dirty)
             // as unselected.
             if (m_rubberbandGraphics && selected == m_gvFlags.rubberbandIsDeselecting && m_rubberbandGraphics->contains(g))
                 selected = !selected;
-            painter->save();
-            g->drawInView(painter, context, selected);
-            painter->restore();
+            drawGraphic(painter, *g, context, selected, reach);
             if (selected && (!g->isGrouped() || g->groupedChildrenCount() != 0))
                 handles.append(g);
         }

@@ -122,9 +122,14 @@ void View::paintEvent(QPaintEvent *event)
 {
     m_pending -= event->region();
     QPainter painter(this);
+    // Clipped on the painter as well as by the system, so that offscreen layers drawn inside (shadows)
+    // can see how little of the view needs them.
+    painter.setClipRegion(event->region());
     const double s = usableScale();
     painter.scale(s, s);
+    m_inPaintEvent = true;
     drawRect(&painter, rectFromPixels(QRectF(event->rect())));
+    m_inPaintEvent = false;
 }
 
 void View::resizeEvent(QResizeEvent *event)

@@ -78,6 +78,8 @@ public:
     void display();
 
     void setPostsFrameChangedNotifications(bool on) { m_postsFrameChanged = on; }
+    // While a paint event of this view draws (to the screen, or into a grab of it).
+    bool isDrawingForPaintEvent() const { return m_inPaintEvent; }
 
     static constexpr int LiveResizeQuietMs = 300;
     void setTracksLiveResize(bool on);
@@ -98,6 +100,7 @@ protected:
 private:
     double m_scale = 1.0;
     bool m_postsFrameChanged = false;
+    bool m_inPaintEvent = false;
     QRegion m_pending;  // marked and not yet painted, in pixels
     QTimer *m_liveResizeTimer = nullptr;
     bool m_inLiveResize = false;

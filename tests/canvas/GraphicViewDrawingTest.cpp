@@ -273,24 +273,37 @@ TEST_F(CanvasDrawingTest, AChangedGraphicRedrawsOnlyItsOwnArea)
 
 namespace {
 
+// A rectangle that counts the times its handles are drawn.
+class CountingRectangle : public ASRectangle
+{
+public:
+    int handleDraws = 0;
+    void drawHandlesInView(QPainter *painter, const ASDrawContext &context) override
+    {
+        ++handleDraws;
+        ASRectangle::drawHandlesInView(painter, context);
+    }
+};
+
 TEST_F(CanvasDrawingTest, AGroupShowsHandlesOnlyForItsParent)
 {
-    const auto child = addRectangle(QRectF(200, 120, 30, 30), Blue);
-    const auto parent = addRectangle(QRectF(100, 80, 40, 30), Blue);
+    auto parent = std::make_shared<CountingRectangle>();
+    auto child = std::make_shared<CountingRectangle>();
     for (const auto &g : {parent, child}) {
+        g->setVisiblePageOrigin(canvas->visiblePageRect().topLeft());
         g->setIsGrouped(true);
         g->setGroupBounds(QRectF(100, 80, 130, 70));
     }
+    parent->setBounds(QRectF(100, 80, 40, 30));
+    child->setBounds(QRectF(200, 120, 30, 30));
     parent->setGroupedChildrenCount(1);
-    const QImage plain = grab();
+    doc->insertGraphic(child, 0, 1, 0);
+    doc->insertGraphic(parent, 0, 1, 0);
     canvas->selectGraphic(parent);
     canvas->selectGraphic(child);
-    const QImage selected = grab();
-    // The parent's knobs go on the group's frame; the child, whose lower-right corner is the frame's,
-    // adds none of its own at its upper-left corner.
-    EXPECT_NE(plain.pixel(100, 80), selected.pixel(100, 80));
-    EXPECT_NE(plain.pixel(230, 150), selected.pixel(230, 150));
-    EXPECT_EQ(plain.pixel(200, 120), selected.pixel(200, 120)) << "no knob at the child's own corner";
+    (void)grab();
+    EXPECT_EQ(parent->handleDraws, 1);
+    EXPECT_EQ(child->handleDraws, 0);
 }
 
 TEST_F(CanvasDrawingTest, AGraphicMovedToAnotherLayerLeavesTheSelectionAtItsNextRedraw)
