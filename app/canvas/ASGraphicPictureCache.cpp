@@ -32,22 +32,22 @@ void ASGraphicPictureCache::clear()
     m_bytes = 0;
 }
 
-void ASGraphicPictureCache::keepWithinBudget(const ASGraphic *keep)
+bool ASGraphicPictureCache::makeRoom(qint64 bytes)
 {
-    if (m_bytes <= m_budget)
-        return;
+    if (m_bytes + bytes <= m_budget)
+        return true;
     std::vector<std::pair<quint64, const ASGraphic *>> byAge;
     byAge.reserve(size_t(m_entries.size()));
     for (auto it = m_entries.cbegin(); it != m_entries.cend(); ++it)
-        if (it.key() != keep)
+        if (it->paint != m_paint)
             byAge.emplace_back(it->lastUsed, it.key());
     std::sort(byAge.begin(), byAge.end());
-    // Down to three quarters of the budget, so a full redraw does not evict at every picture.
     for (const auto &[age, graphic] : byAge) {
-        if (m_bytes <= m_budget * 3 / 4)
+        if (m_bytes + bytes <= m_budget)
             break;
         forget(graphic);
     }
+    return m_bytes + bytes <= m_budget;
 }
 
 bool ASGraphicPictureCache::draw(QPainter *painter, ASGraphic &graphic, const ASDrawContext &context, bool selected,
@@ -86,7 +86,8 @@ bool ASGraphicPictureCache::draw(QPainter *painter, ASGraphic &graphic, const AS
     }
     if (it == m_entries.end()) {
         const QRect pixels = transform.mapRect(area).toAlignedRect();
-        if (pixels.isEmpty() || qint64(pixels.width()) * pixels.height() > MaxPicturePixels)
+        const qint64 count = qint64(pixels.width()) * pixels.height();
+        if (pixels.isEmpty() || count > MaxPicturePixels || !makeRoom(count * 4))
             return false;
         Entry e;
         e.graphic = owner;
@@ -117,10 +118,9 @@ bool ASGraphicPictureCache::draw(QPainter *painter, ASGraphic &graphic, const AS
         m_bytes += e.picture.sizeInBytes();
         ++m_picturesMade;
         it = m_entries.insert(&graphic, std::move(e));
-        keepWithinBudget(&graphic);
-        it = m_entries.find(&graphic);
     }
     it->lastUsed = ++m_clock;
+    it->paint = m_paint;
     // Composited one device pixel to one picture pixel: with no world transform the painter maps
     // through toDevice alone.
     painter->save();

@@ -15,7 +15,10 @@
 // the painter's scale or sub-pixel offset differ. A picture of a graphic that has gone (its weak
 // reference expired) is never used, even when a new graphic takes its address.
 //
-// The pictures together stay within a byte budget; the least recently used go first.
+// The pictures together stay within a byte budget. Room for a new picture is made by dropping the
+// least recently used pictures that the current paint has not used; when that is not enough the
+// graphic is drawn directly instead, so a paint that meets more graphics than the budget holds does not
+// drop pictures only to make them again (a full redraw at a high zoom).
 #include "ASDrawContext.h"
 
 #include <QHash>
@@ -41,6 +44,8 @@ public:
     // nothing, when the graphic is not to be drawn from a picture; the caller then draws it itself.
     bool draw(QPainter *painter, ASGraphic &graphic, const ASDrawContext &context, bool selected, const QRectF &area);
 
+    // Marks the start of a paint: pictures used from here on are kept for its length.
+    void beginPaint() { ++m_paint; }
     void forget(const ASGraphic *graphic);
     void clear();
 
@@ -60,12 +65,16 @@ private:
         double zoom = 0.0;   // the graphic's zoom
         bool selected = false;
         quint64 lastUsed = 0;
+        quint64 paint = 0;  // the last paint that used it
     };
     QHash<const ASGraphic *, Entry> m_entries;
     qint64 m_budget;
     qint64 m_bytes = 0;
     qint64 m_picturesMade = 0;
     quint64 m_clock = 0;
+    quint64 m_paint = 0;
     void drop(QHash<const ASGraphic *, Entry>::iterator it);
-    void keepWithinBudget(const ASGraphic *keep);
+    // Drops pictures the current paint has not used, oldest first, until `bytes` more fit; answers
+    // whether they do.
+    bool makeRoom(qint64 bytes);
 };

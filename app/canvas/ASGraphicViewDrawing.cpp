@@ -268,6 +268,7 @@ void ASGraphicView::drawRect(QPainter *painter, const QRectF &dirty)
     const ASDrawContext context = drawContext(painter);
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setRenderHint(QPainter::SmoothPixmapTransform);
+    m_pictures->beginPaint();
     for (qsizetype l = 0; l < layers.size(); ++l) {
         if (doc && !doc->layerAtIndexIsVisible(int(l)))
             continue;

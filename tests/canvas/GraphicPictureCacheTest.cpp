@@ -99,7 +99,7 @@ TEST_F(PictureCacheTest, SelectingAGraphicDrawsItAsSelected)
     EXPECT_EQ(grab().pixel(100, 80), plain.pixel(100, 80));
 }
 
-TEST(PictureCacheBudgetTest, ThePicturesStayWithinTheBudgetDroppingTheOldest)
+TEST(PictureCacheBudgetTest, ThePicturesStayWithinTheBudgetKeepingWhatThePaintUses)
 {
     ASGraphicPictureCache cache(3 * 100 * 100 * 4);
     QImage target(400, 100, QImage::Format_ARGB32_Premultiplied);
@@ -111,14 +111,25 @@ TEST(PictureCacheBudgetTest, ThePicturesStayWithinTheBudgetDroppingTheOldest)
         auto shape = std::make_shared<ASRectangle>();
         shape->setBounds(QRectF(100 * i, 0, 100, 100));
         shapes.append(shape);
-        EXPECT_TRUE(cache.draw(&painter, *shape, screen, false, shape->bounds()));
     }
+    auto drawAll = [&] {
+        QList<bool> fromPictures;
+        cache.beginPaint();
+        for (const auto &shape : shapes)
+            fromPictures.append(cache.draw(&painter, *shape, screen, false, shape->bounds()));
+        return fromPictures;
+    };
+    // One paint meeting more than the budget holds: the fourth is drawn directly, none is dropped.
+    EXPECT_EQ(drawAll(), (QList<bool>{true, true, true, false}));
+    EXPECT_EQ(cache.picturesMade(), 3);
+    EXPECT_EQ(drawAll(), (QList<bool>{true, true, true, false}));
+    EXPECT_EQ(cache.picturesMade(), 3) << "the next paint makes none again";
     EXPECT_LE(cache.bytes(), 3 * 100 * 100 * 4);
-    EXPECT_LT(cache.count(), 4);
-    // The newest is kept; drawing it again makes no picture.
-    const qint64 made = cache.picturesMade();
+
+    // A later paint of only the fourth makes room by dropping the least recently used.
+    cache.beginPaint();
     EXPECT_TRUE(cache.draw(&painter, *shapes.last(), screen, false, shapes.last()->bounds()));
-    EXPECT_EQ(cache.picturesMade(), made);
+    EXPECT_EQ(cache.count(), 3);
 }
 
 TEST(PictureCacheBudgetTest, OnlyScreenDrawingThroughAnUnturnedPainterUsesPictures)
