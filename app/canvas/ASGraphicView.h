@@ -163,6 +163,9 @@ public:
     // by 16 / zoom), and drops it from the selection when it is no longer on the selected layer.
     void invalidateGraphic(ASGraphic *graphic);
     void invalidateGraphics(const GraphicList &graphics);
+    // The same for a graphic held by the list (the form the bulk helpers send).
+    void invalidateGraphicPtr(const GraphicPtr &graphic) { invalidateGraphic(graphic.get()); }
+    void deselectGraphicPtr(const GraphicPtr &graphic) { deselectGraphic(graphic.get()); }
     // The drop shadow under the page: offset very nearly (0, -4) (y up), blur 8, grey 0.2 at 0.6.
     const ASPageShadowPicture *pageShadow() const { return m_pageShadow.get(); }
     void drawDocumentOutline(QPainter *painter, const QRectF &rect);

@@ -7,6 +7,7 @@
 #include "ASCurvedLine.h"
 #include "ASDocument.h"
 #include "ASGraphicPictureCache.h"
+#include "ASPerformExtras.h"
 #include "ASGraphic.h"
 #include "ASPageShadowPicture.h"
 #include "LocalizedString.h"
@@ -100,8 +101,8 @@ void ASGraphicView::invalidateGraphic(ASGraphic *graphic)
 
 void ASGraphicView::invalidateGraphics(const GraphicList &graphics)
 {
-    for (const GraphicPtr &g : graphics)
-        invalidateGraphic(g.get());
+    // Invalidating may deselect, which changes the selection that is often the list passed here.
+    ASPerformExtras::performWithEachObjectInArray(*this, &ASGraphicView::invalidateGraphicPtr, graphics);
 }
 
 // ---- Pieces of the paint
