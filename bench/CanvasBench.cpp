@@ -18,8 +18,7 @@
 #include "ASSpeechBubble.h"
 #include "ASStar.h"
 #include "ASTriangle.h"
-#include "AlbumoraResources.h"
-#include "BenchSupport.h"
+#include "PageBenchSupport.h"
 #include "UndoManager.h"
 
 #include <QApplication>
@@ -192,14 +191,5 @@ BENCHMARK(BM_OneGraphicMovedRedraw)->Arg(50)->Arg(100)->Arg(400)->ArgName("zoom%
 
 int main(int argc, char **argv)
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    initAlbumoraResources();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return BenchSupport::runWithApplication<QApplication>(argc, argv);
 }

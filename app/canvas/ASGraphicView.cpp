@@ -50,8 +50,6 @@ const QString TrimToPageKey = QStringLiteral("Trim To Page");
 const QString GridSpacingKey = QStringLiteral("Grid Spacing");
 const QString GridGuideSpacingKey = QStringLiteral("Grid Guide Spacing");
 
-// The page shadow's angle is a little under a quarter turn, so its x offset is very nearly 0.
-constexpr double PageShadowAngle = 1.570795;
 
 UndoManager *undoManagerOf(const ASGraphic *graphic)
 {
@@ -131,8 +129,7 @@ ASGraphicView::ASGraphicView(QWidget *parent) : View(parent), m_pictures(std::ma
     m_gridColor = defaultGridColor();
     m_trimToPage = defaults.boolForKey(TrimToPageKey);
 
-    m_pageShadow = std::make_unique<ASPageShadowPicture>(QPointF(-4.0 * std::cos(PageShadowAngle), -4.0 * std::sin(PageShadowAngle)),
-                                        8.0, QColor::fromRgbF(0.2f, 0.2f, 0.2f, 0.6f));
+    m_pageShadow = ASPageShadowPicture::underPage(8.0);
 }
 
 void ASGraphicView::initCommon()

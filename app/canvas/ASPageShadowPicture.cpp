@@ -15,6 +15,13 @@ ASPageShadowPicture::ASPageShadowPicture(const QPointF &offset, double blurRadiu
 {
 }
 
+std::unique_ptr<ASPageShadowPicture> ASPageShadowPicture::underPage(double blurRadius)
+{
+    constexpr double angle = 1.570795;
+    return std::make_unique<ASPageShadowPicture>(QPointF(-4.0 * std::cos(angle), -4.0 * std::sin(angle)), blurRadius,
+                                                 QColor::fromRgbF(0.2f, 0.2f, 0.2f, 0.6f));
+}
+
 void ASPageShadowPicture::make(const QSizeF &pagePixels, double ratio)
 {
     m_pagePixels = pagePixels;

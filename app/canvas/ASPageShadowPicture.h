@@ -11,12 +11,18 @@
 #include <QRectF>
 #include <QSizeF>
 
+#include <memory>
+
 class QPainter;
 
 class ASPageShadowPicture
 {
 public:
     ASPageShadowPicture(const QPointF &offset, double blurRadius, const QColor &color);
+    // The shadow under a page on the canvas and on the backdrop, which differ only in their blur: 4
+    // below the page at an angle a little under a quarter turn (so very nearly straight down), grey
+    // 0.2 at 0.6.
+    static std::unique_ptr<ASPageShadowPicture> underPage(double blurRadius);
 
     QPointF offset() const { return m_offset; }
     double blurRadius() const { return m_blurRadius; }

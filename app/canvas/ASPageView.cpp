@@ -16,14 +16,12 @@ namespace {
 // The objects of the live-resize notification: a boolean, as the renderers read it.
 const bool LiveResizeStarts = true;
 const bool LiveResizeEnds = false;
-constexpr double PageShadowAngle = 1.570795;
 }  // namespace
 
 ASPageView::ASPageView(QWidget *parent) : View(parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
-    m_shadow = std::make_unique<ASPageShadowPicture>(QPointF(-4.0 * std::cos(PageShadowAngle), -4.0 * std::sin(PageShadowAngle)),
-                                                     7.0, QColor::fromRgbF(0.2f, 0.2f, 0.2f, 0.6f));
+    m_shadow = ASPageShadowPicture::underPage(7.0);
     setTracksLiveResize(true);
 }
 

@@ -3,6 +3,7 @@
 
 #include "ASGraphicViewClient.h"
 #include "ASInspectorHost.h"
+#include "ASPageShadowPicture.h"
 #include "NamedImage.h"
 #include "NotificationCenter.h"
 
@@ -213,6 +214,21 @@ TEST_F(CanvasStateTest, ACanvasGoingAwayStopsObservingItsDocumentAndTheNotificat
     auto shape = std::make_shared<ASRectangle>();
     doc->insertGraphic(shape, 0, 1, 0);
     shape->setBounds(QRectF(1, 2, 3, 4));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CanvasStateTest, ThePageShadowFallsFourPointsStraightDownBlurredByEight)
+{
+    const ASPageShadowPicture *shadow = canvas->pageShadow();
+    ASSERT_NE(shadow, nullptr);
+    EXPECT_NEAR(shadow->offset().x(), 0.0, 1e-4);
+    EXPECT_NE(shadow->offset().x(), 0.0) << "the angle is a little under a quarter turn";
+    EXPECT_NEAR(shadow->offset().y(), -4.0, 1e-9);
+    EXPECT_EQ(shadow->blurRadius(), 8.0);
+    EXPECT_EQ(shadow->color(), QColor::fromRgbF(0.2f, 0.2f, 0.2f, 0.6f));
 }
 
 }  // namespace
