@@ -102,7 +102,7 @@ void ASGraphicView::invalidateGraphic(ASGraphic *graphic)
 void ASGraphicView::invalidateGraphics(const GraphicList &graphics)
 {
     // Invalidating may deselect, which changes the selection that is often the list passed here.
-    ASPerformExtras::performWithEachObjectInArray(*this, &ASGraphicView::invalidateGraphicPtr, graphics);
+    ASPerformExtras::performSelector(*this, &ASGraphicView::invalidateGraphicPtr, graphics);
 }
 
 // ---- Pieces of the paint
@@ -295,7 +295,7 @@ void ASGraphicView::drawRect(QPainter *painter, const QRectF &dirty)
     }
 
     // 9. The rubber band.
-    if (!m_rubberbandRect.isNull()) {
+    if (m_rubberbandRect != QRectF()) {
         const QColor knob = QApplication::palette().color(QPalette::Highlight);
         const QRectF r = m_rubberbandRect;
         painter->fillRect(QRectF(r.x(), r.y(), r.width(), 1.0), knob);

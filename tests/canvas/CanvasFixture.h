@@ -14,6 +14,7 @@
 #include "UserDefaults.h"
 
 #include <QApplication>
+#include <QPalette>
 #include <QImage>
 #include <QPainter>
 

@@ -101,7 +101,10 @@ TEST_F(CanvasDrawingTest, AGraphicAboutToLeaveTheSelectionByTheRubberBandShowsNo
     const QImage plain = grab();
     canvas->selectGraphic(shape);
     canvas->setRubberband(QRectF(90, 70, 120, 80), {shape.get()}, true);
-    EXPECT_EQ(grab().pixel(100, 80), plain.pixel(100, 80));
+    const QImage banded = grab();
+    EXPECT_EQ(banded.pixel(100, 80), plain.pixel(100, 80));
+    EXPECT_TRUE(near(banded.pixel(150, 70), QApplication::palette().color(QPalette::Highlight))) << "the band's frame";
+    EXPECT_TRUE(near(banded.pixel(150, 72), Cream)) << "one unit wide";
     canvas->clearRubberband();
     canvas->setKnobsHidden(true);
     EXPECT_EQ(grab().pixel(100, 80), plain.pixel(100, 80)) << "handles hidden for a moment";

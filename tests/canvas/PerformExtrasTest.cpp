@@ -22,12 +22,12 @@ TEST(PerformExtrasTest, EachElementOnceInOrderEvenWhenTheOperationRemovesIt)
 {
     QList<int> list{3, 1, 4, 1, 5};
     Collector collector;
-    ASPerformExtras::performWithEachObjectInArray(collector, &Collector::take, list);
+    ASPerformExtras::performSelector(collector, &Collector::take, list);
     EXPECT_EQ(collector.seen, (QList<int>{3, 1, 4, 1, 5}));
 
     Collector removing;
     removing.walked = &list;
-    ASPerformExtras::performWithEachObjectInArray(removing, &Collector::take, list);
+    ASPerformExtras::performSelector(removing, &Collector::take, list);
     EXPECT_EQ(removing.seen, (QList<int>{3, 1, 4, 1, 5}));
     EXPECT_TRUE(list.isEmpty());
 }
@@ -36,7 +36,7 @@ TEST(PerformExtrasTest, EachElementOfASetOnce)
 {
     const QSet<int> set{7, 8, 9};
     Collector collector;
-    ASPerformExtras::performWithEachObjectInSet(collector, &Collector::take, set);
+    ASPerformExtras::performSelector(collector, &Collector::take, set);
     EXPECT_EQ(QSet<int>(collector.seen.begin(), collector.seen.end()), set);
     EXPECT_EQ(collector.seen.size(), 3);
 }
@@ -46,7 +46,7 @@ TEST(PerformExtrasTest, DeselectingEveryGraphicOfTheSelectionEmptiesIt)
     ASGraphicView canvas;
     for (int i = 0; i < 4; ++i)
         canvas.selectGraphic(std::make_shared<ASRectangle>());
-    ASPerformExtras::performWithEachObjectInArray(canvas, &ASGraphicView::deselectGraphicPtr, canvas.selectedGraphics());
+    ASPerformExtras::performSelector(canvas, &ASGraphicView::deselectGraphicPtr, canvas.selectedGraphics());
     EXPECT_TRUE(canvas.selectedGraphics().isEmpty());
 }
 
