@@ -39,6 +39,7 @@ const QString ASGraphicView::DragStartedInTextViewNotification = QStringLiteral(
 const QString ASGraphicView::DragEndedInTextViewNotification = QStringLiteral("ASDragEndedInTextViewNotification");
 const QString ASGraphicView::GraphicAddedToFavoritesNotification = QStringLiteral("ASGraphicAddedToFavorites");
 const QString ASGraphicView::ShowPagePreviewWhileLoadingNotification = QStringLiteral("ASShowPagePreviewWhileLoadingDocument");
+const QString ASGraphicView::ImageQualityChangedNotification = QStringLiteral("ASImageQualityChanged");
 
 namespace {
 
@@ -155,6 +156,14 @@ void ASGraphicView::initCommon()
                        [this](const Notification &n) { graphicAddedToFavorites(n); });
     center.addObserver(this, ShowPagePreviewWhileLoadingNotification, nullptr,
                        [this](const Notification &n) { showPagePreviewWhileLoadingDocument(n); });
+    // Images are prepared again at the new resolution; the pictures of them must go.
+    center.addObserver(this, ImageQualityChangedNotification, nullptr, [this](const Notification &) { forgetGraphicPictures(); });
+}
+
+void ASGraphicView::forgetGraphicPictures()
+{
+    m_pictures->clear();
+    setNeedsDisplay();
 }
 
 ASGraphicView::~ASGraphicView()

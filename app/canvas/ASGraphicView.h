@@ -66,6 +66,7 @@ public:
     static const QString DragEndedInTextViewNotification;       // "ASDragEndedInTextViewNotification"
     static const QString GraphicAddedToFavoritesNotification;   // "ASGraphicAddedToFavorites"
     static const QString ShowPagePreviewWhileLoadingNotification;  // "ASShowPagePreviewWhileLoadingDocument"
+    static const QString ImageQualityChangedNotification;       // "ASImageQualityChanged"
 
     // The colour around and behind the page, (131, 148, 165).
     static QColor canvasColor();
@@ -171,6 +172,9 @@ public:
     void drawDocumentOutline(QPainter *painter, const QRectF &rect);
     void showPagePreviewWhileLoadingDocument(const Notification &notification);
     bool showsLoadingPreview() const { return !m_pagePreviewImage.isNull(); }
+    // Drops the kept pictures of the graphics and redraws: for a change that reaches every graphic's
+    // drawing without each graphic reporting it (the resolution images are shown at).
+    void forgetGraphicPictures();
 
     // The grid over clip, anchored to origin: minor lines every step in colour at half its alpha, major
     // lines every majorCount steps in colour; on half points at zoom exactly 1. Nothing for a step that

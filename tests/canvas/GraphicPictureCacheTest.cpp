@@ -3,6 +3,7 @@
 #include "CanvasFixture.h"
 
 #include "ASCircle.h"
+#include "NotificationCenter.h"
 
 namespace {
 
@@ -75,6 +76,15 @@ TEST_F(PictureCacheTest, PicturesAreMadeOnceAndMadeAgainWhenTheGraphicChanges)
     const QImage changed = grab();
     EXPECT_GT(canvas->graphicPictures().picturesMade(), made);
     EXPECT_TRUE(near(changed.pixel(115, 85), QColor(0, 200, 0), 8));
+}
+
+TEST_F(PictureCacheTest, ANewImageQualityDropsEveryPicture)
+{
+    addShadowedCircle(QRectF(80, 60, 70, 50));
+    (void)grab();
+    ASSERT_GT(canvas->graphicPictures().count(), 0);
+    NotificationCenter::defaultCenter().postNotification(ASGraphicView::ImageQualityChangedNotification);
+    EXPECT_EQ(canvas->graphicPictures().count(), 0);
 }
 
 TEST_F(PictureCacheTest, AGraphicMovedWithThePageIsDrawnWhereItIsNow)
