@@ -72,6 +72,9 @@ void View::setTracksLiveResize(bool on)
         return;
     if (!on) {
         endLiveResize();
+        if (m_trackedWindow)
+            m_trackedWindow->removeEventFilter(this);
+        m_trackedWindow = nullptr;
         m_liveResizeTimer->deleteLater();
         m_liveResizeTimer = nullptr;
         return;
@@ -80,6 +83,43 @@ void View::setTracksLiveResize(bool on)
     m_liveResizeTimer->setSingleShot(true);
     m_liveResizeTimer->setInterval(LiveResizeQuietMs);
     connect(m_liveResizeTimer, &QTimer::timeout, this, &View::endLiveResize);
+    trackWindow();
+}
+
+void View::trackWindow()
+{
+    QWidget *top = m_liveResizeTimer ? window() : nullptr;
+    if (top == m_trackedWindow)
+        return;
+    if (m_trackedWindow)
+        m_trackedWindow->removeEventFilter(this);
+    m_trackedWindow = top;
+    if (top)
+        top->installEventFilter(this);
+}
+
+void View::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    trackWindow();
+}
+
+bool View::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_trackedWindow && event->type() == QEvent::Resize && m_trackedWindow->isVisible())
+        liveResizeStep();
+    return QWidget::eventFilter(watched, event);
+}
+
+void View::liveResizeStep()
+{
+    if (!m_liveResizeTimer)
+        return;
+    if (!m_inLiveResize) {
+        m_inLiveResize = true;
+        viewWillStartLiveResize();
+    }
+    m_liveResizeTimer->start();
 }
 
 void View::endLiveResize()
@@ -135,13 +175,6 @@ void View::paintEvent(QPaintEvent *event)
 void View::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    if (m_liveResizeTimer && isVisible()) {
-        if (!m_inLiveResize) {
-            m_inLiveResize = true;
-            viewWillStartLiveResize();
-        }
-        m_liveResizeTimer->start();
-    }
     if (m_postsFrameChanged)
         NotificationCenter::defaultCenter().postNotification(FrameDidChangeNotification, this);
 }

@@ -21,9 +21,10 @@
 // BoundsDidChangeNotification for their content (ScrollView.h).
 //
 // Live resize. Qt does not say when the user starts and stops dragging a window's edge; a view that
-// tracks live resizes takes the first of a run of resize events as the start and a quiet
-// LiveResizeQuietMs after the last as the end.
+// tracks live resizes takes the first of a run of resize events of its shown window as the start and
+// a quiet LiveResizeQuietMs after the last as the end. Its own resizes (a zoom) are not live resizes.
 #include <QRectF>
+#include <QPointer>
 #include <QRegion>
 #include <QString>
 #include <QWidget>
@@ -96,6 +97,8 @@ protected:
 
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     double m_scale = 1.0;
@@ -104,4 +107,7 @@ private:
     QRegion m_pending;  // marked and not yet painted, in pixels
     QTimer *m_liveResizeTimer = nullptr;
     bool m_inLiveResize = false;
+    QPointer<QWidget> m_trackedWindow;
+    void trackWindow();
+    void liveResizeStep();
 };

@@ -83,10 +83,15 @@ TEST(PageViewTest, TellsWhenALiveResizeStartsAndEnds)
     QList<bool> told;
     NotificationCenter::defaultCenter().addObserver(&told, ASPageView::ToggleLiveResizeNotification, nullptr,
                                                     [&](const Notification &n) { told.append(*n.objectAs<const bool>()); });
-    view.show();
-    view.resize(200, 200);
-    view.resize(210, 200);
+    QWidget window;
+    view.setParent(&window);
+    window.show();
+    view.resize(400, 400);
+    EXPECT_TRUE(told.isEmpty()) << "the backdrop resized by the edit area (a zoom) is no live resize";
+    window.resize(300, 200);
+    window.resize(310, 200);
     view.endLiveResize();
+    view.setParent(nullptr);
     NotificationCenter::defaultCenter().removeObserver(&told);
     EXPECT_EQ(told, (QList<bool>{true, false}));
 }
