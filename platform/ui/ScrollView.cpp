@@ -41,9 +41,18 @@ void ScrollView::setDocumentView(View *view)
     m_documentView = view;
     if (view) {
         view->setParent(viewport());
+        view->installEventFilter(this);
         view->show();
     }
     tile();
+}
+
+bool ScrollView::eventFilter(QObject *watched, QEvent *event)
+{
+    // The document view's size sets the scroll ranges; whoever resizes it (a zoom) need not say so.
+    if (watched == m_documentView && event->type() == QEvent::Resize)
+        tile();
+    return QAbstractScrollArea::eventFilter(watched, event);
 }
 
 QRectF ScrollView::documentVisibleRect() const
@@ -158,8 +167,7 @@ void ScrollView::resizeEvent(QResizeEvent *event)
 
 bool ScrollView::viewportEvent(QEvent *event)
 {
-    // The document view's size changes reach the scroll ranges through the viewport's layout requests.
-    if (event->type() == QEvent::LayoutRequest)
+    if (event->type() == QEvent::Resize)
         tile();
     return QAbstractScrollArea::viewportEvent(event);
 }

@@ -134,6 +134,10 @@ TEST(ViewTest, ScrollingMovesTheDocumentViewAndPostsTheBoundsChange)
     EXPECT_EQ(document->pos(), QPoint(-100, -100));
     const QRectF visible = scroll.documentVisibleRect();
     EXPECT_EQ(visible.topLeft() + QPointF(0, visible.height()), QPointF(100, 700));
+
+    document->resize(2000, 800);
+    EXPECT_EQ(scroll.horizontalScrollBar()->maximum(), 2000 - scroll.viewport()->width())
+        << "a document view resized by anyone sets the scroll range";
 }
 
 TEST(ViewTest, RulersTakeTheirThicknessOutOfTheViewport)
