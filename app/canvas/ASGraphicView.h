@@ -175,6 +175,7 @@ public:
     // Drops the kept pictures of the graphics and redraws: for a change that reaches every graphic's
     // drawing without each graphic reporting it (the resolution images are shown at).
     void forgetGraphicPictures();
+    const ASGraphicPictureCache &graphicPictures() const { return *m_pictures; }
 
     // The grid over clip, anchored to origin: minor lines every step in colour at half its alpha, major
     // lines every majorCount steps in colour; on half points at zoom exactly 1. Nothing for a step that
@@ -316,7 +317,4 @@ private:
     std::unique_ptr<ASGraphicPictureCache> m_pictures;
     void drawGraphic(QPainter *painter, ASGraphic &graphic, const ASDrawContext &context, bool selected,
                      const QRectF &reach);
-
-public:
-    const ASGraphicPictureCache &graphicPictures() const { return *m_pictures; }
 };
