@@ -1,6 +1,7 @@
 #include "ASAppController.h"
 
 #include "ASApplicationContext.h"
+#include "ASRulerView.h"
 #include "ASWindowController.h"
 #include "UserDefaults.h"
 
@@ -61,6 +62,11 @@ QVariantMap ASAppController::registeredDefaultValues()
         {QStringLiteral("Page Save Prompt"), true},
         {QStringLiteral("Notify User When File Is Added"), true},
         {QStringLiteral("Layout Sheet Size"), QStringLiteral("{734, 542}")},
+        {QStringLiteral("Snap To Grid"), false},
+        {QStringLiteral("Show Grid"), false},
+        {QStringLiteral("Show Grid Below"), false},
+        {QStringLiteral("Grid Spacing"), 9.0},             // points between minor grid lines
+        {QStringLiteral("Grid Guide Spacing"), 8},         // minor steps between major grid lines
     };
 }
 
@@ -105,6 +111,8 @@ bool ASAppController::createFolders()
 bool ASAppController::initialize()
 {
     registerDefaults();
+    // Before any window is made, so every scroll view's rulers are the edit area's.
+    ASRulerView::installAsRulerClass();
     ASApplicationContext::current().ASImageDisplayDPI =
         UserDefaults::standardUserDefaults().integerForKey(QStringLiteral("Image Quality"));
     ASWindowController::installDocumentWindowControllers();

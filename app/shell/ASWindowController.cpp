@@ -112,6 +112,12 @@ bool ASWindowController::layerAtIndexIsVisible(int index)
     return true;
 }
 
+bool ASWindowController::selectedPageIsSpread() const
+{
+    const int page = selectedPageIndex();
+    return !m_pageSpreadsArray.isEmpty() && page >= 0 && page < m_pageSpreadsArray.size() && m_pageSpreadsArray.at(page);
+}
+
 void ASWindowController::setBezierMode(bool on)
 {
     m_bezierMode = on;

@@ -2,6 +2,7 @@
 // The main window controller, shell half: the operations the page document and the graphics call.
 // The window itself is built later; these bodies do what is true without a window, and the shell
 // overrides them. Attaching to a page document goes through setDocument.
+#include "ASCanvasHost.h"
 #include "ASPageObserver.h"
 #include "ASWindowHost.h"
 
@@ -21,7 +22,7 @@ class QPainter;
 class QRectF;
 class QWidget;
 
-class ASWindowController : public QObject, public ASWindowHost, public ASPageObserver
+class ASWindowController : public QObject, public ASWindowHost, public ASPageObserver, public ASCanvasHost
 {
     Q_OBJECT
 public:
@@ -62,13 +63,19 @@ public:
     // Page drawing of the background, for the printing document while one is set, else the open page.
     // The colour fills rect with the page's background colour when the page draws it on screen (and
     // this controller draws to the screen) or prints it, and with white otherwise.
-    void drawBackgroundColor(QPainter *painter, const QRectF &rect);
+    void drawBackgroundColor(QPainter *painter, const QRectF &rect) override;
     // The background image inside viewBounds (the page) and rect, at the page's opacity, by its
     // scaling: centred at its own size, tiled from the page's top-left corner, stretched, or fitted
     // proportionally and centred; an unknown scaling tiles, as a new page does. Then a placeholder's
     // label: position 0 centred, 1 top, 2 bottom, 3 left, 4 right (18 points in from the edge),
     // turned a quarter to the left when vertical, in the label colour or grey.
-    void drawBackgroundImage(QPainter *painter, const QRectF &rect, const QRectF &viewBounds);
+    void drawBackgroundImage(QPainter *painter, const QRectF &rect, const QRectF &viewBounds) override;
+
+    // The edit area's zoom (1.0 = 100 %), read by the canvases at every use.
+    double zoomFactor() const override { return m_zoomFactor; }
+    void setZoomFactor(double zoom) { m_zoomFactor = zoom; }
+    // A page is selected and its entry in the album's spreads list is true.
+    bool selectedPageIsSpread() const override;
 
     bool bezierMode() const override { return m_bezierMode; }
     void setBezierMode(bool on) override;
@@ -204,4 +211,5 @@ private:
     int m_windowMode = DesignMode;
     bool m_bezierMode = false;
     bool m_loadingPage = false;
+    double m_zoomFactor = 1.0;
 };
