@@ -3,6 +3,7 @@
 #include "ASApplicationContext.h"
 #include "ASDocument.h"
 #include "ASEditController.h"
+#include "ASMainWindow.h"
 #include "PdfPicture.h"
 
 #include <QBrush>
@@ -19,6 +20,9 @@ ASWindowController::ASWindowController(QObject *parent) : QObject(parent) {}
 
 ASWindowController::~ASWindowController()
 {
+    if (m_window)
+        teardown();
+    m_window.reset();
     if (m_document) {
         m_document->removePageObserver(this);
         m_document->removeWindowController(this);
