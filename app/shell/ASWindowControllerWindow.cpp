@@ -423,6 +423,8 @@ void ASWindowController::updateButtonBarPosition()
 
 void ASWindowController::updatePageSelectorPopup()
 {
+    // Called once an album's pages are in: the album list shows the selection that loaded them.
+    reloadAlbumTableView();
     refreshPageGrid();
     if (!m_window)
         return;
