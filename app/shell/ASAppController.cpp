@@ -14,6 +14,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 
 namespace {
 const QString kDialogStrings = QStringLiteral("DialogStrings");
@@ -146,6 +149,8 @@ void ASAppController::applicationDidFinishLaunching()
     ASApplicationContext &context = ASApplicationContext::current();
     m_windowController = new ASWindowController(this);
     context.ASSharedWindowController = m_windowController.data();
+    m_windowController->loadWindow();
+    buildMainMenu();
     m_windowController->showWindow();
 
     if (defaults().boolForKey(QStringLiteral("Second Launch")))
@@ -159,6 +164,8 @@ void ASAppController::applicationDidFinishLaunching()
 
     m_smartInspector = new HUDWindowController(this);
     context.ASSmartInspector = m_smartInspector.data();
+    if (!defaults().boolForKey(QStringLiteral("Show Contextual Inspector")) && m_toggleInspectorMenuItem)
+        m_toggleInspectorMenuItem->setText(LocalizedString(QStringLiteral("Show Smart Inspector"), QStringLiteral("Miscellaneous")));
     restoreStandaloneInspectors();
 
     if (!m_filesToOpen.isEmpty()) {
@@ -167,6 +174,46 @@ void ASAppController::applicationDidFinishLaunching()
     }
     m_applicationDidFinishLaunching = true;
     m_state = Launched;
+}
+
+void ASAppController::buildMainMenu()
+{
+    QMainWindow *window = m_windowController ? qobject_cast<QMainWindow *>(m_windowController->window()) : nullptr;
+    if (!window)
+        return;
+    QMenuBar *bar = window->menuBar();
+    // Each item is named after its action, so that one validation pass can decide about it.
+    auto item = [this](QMenu *menu, const QString &title, const char *action, std::function<void(QAction *)> run = {}) {
+        QAction *added = menu->addAction(title);
+        added->setObjectName(QString::fromLatin1(action));
+        if (run)
+            connect(added, &QAction::triggered, this, [added, run] { run(added); });
+        return added;
+    };
+    auto validate = [this](QMenu *menu) {
+        connect(menu, &QMenu::aboutToShow, this, [this, menu] {
+            for (QAction *action : menu->actions())
+                if (!action->isSeparator())
+                    action->setEnabled(validateMenuItem(action->objectName()));
+        });
+    };
+    QMenu *file = bar->addMenu(QStringLiteral("&File"));
+    QAction *quit = item(file, QStringLiteral("Quit Albumora"), "myTerminateAction:", [this](QAction *sender) { myTerminateAction(sender); });
+    quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    validate(file);
+
+    // The arrange commands act on the page canvas; they carry their keys from the start.
+    QMenu *arrange = bar->addMenu(QStringLiteral("&Arrange"));
+    m_bringToFrontMenuItem = item(arrange, QStringLiteral("Bring to Front"), "bringToFront:");
+    m_sendToBackMenuItem = item(arrange, QStringLiteral("Send to Back"), "sendToBack:");
+    m_bringToFrontMenuItem->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_BracketRight));
+    m_sendToBackMenuItem->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_BracketLeft));
+    validate(arrange);
+
+    QMenu *windowMenu = bar->addMenu(QStringLiteral("&Window"));
+    m_toggleInspectorMenuItem =
+        item(windowMenu, LocalizedString(QStringLiteral("Hide Smart Inspector"), QStringLiteral("Miscellaneous")), "toggleContextualInspector:");
+    validate(windowMenu);
 }
 
 void ASAppController::newStandaloneInspector(int toolTag, const QPointF &origin)
@@ -257,4 +304,19 @@ HUDWindowController *ASAppController::smartInspector() const
 ASWindowController *ASAppController::windowController() const
 {
     return m_windowController.data();
+}
+
+QAction *ASAppController::bringToFrontMenuItem() const
+{
+    return m_bringToFrontMenuItem.data();
+}
+
+QAction *ASAppController::sendToBackMenuItem() const
+{
+    return m_sendToBackMenuItem.data();
+}
+
+QAction *ASAppController::toggleInspectorMenuItem() const
+{
+    return m_toggleInspectorMenuItem.data();
 }

@@ -22,6 +22,7 @@
 #include <functional>
 
 class ASWindowController;
+class QAction;
 class HUDWindowController;
 
 class ASAppController : public QObject
@@ -96,6 +97,11 @@ public:
     bool validateMenuItem(const QString &action) const;
 
     ASWindowController *windowController() const;
+    // The menu items the controller keeps: the arrange items get their key equivalents at launch,
+    // the inspector item its title.
+    QAction *bringToFrontMenuItem() const;
+    QAction *sendToBackMenuItem() const;
+    QAction *toggleInspectorMenuItem() const;
 
     // ---- Quit ----
 
@@ -122,6 +128,7 @@ public:
     HUDWindowController *smartInspector() const;
 
 private:
+    void buildMainMenu();
     void routeFiles(const QStringList &paths);
     void createDocumentsFolders();
 
@@ -134,4 +141,7 @@ private:
     QList<StandaloneInspector> m_standaloneInspectors;
     bool m_hasStandaloneInspectorList = false;
     Terminator m_terminator;
+    QPointer<QAction> m_bringToFrontMenuItem;
+    QPointer<QAction> m_sendToBackMenuItem;
+    QPointer<QAction> m_toggleInspectorMenuItem;
 };

@@ -155,6 +155,17 @@ void ASMainWindow::closeEvent(QCloseEvent *event)
         event->ignore();
 }
 
+void ASMainWindow::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::ActivationChange && m_controller) {
+        if (isActiveWindow())
+            m_controller->windowDidBecomeMain();
+        else
+            m_controller->windowDidResignMain();
+    }
+    QMainWindow::changeEvent(event);
+}
+
 bool ASMainWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::Resize) {

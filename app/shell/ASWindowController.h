@@ -95,6 +95,10 @@ public:
     // The page thumbnail shown for the page list's entry, null for dummy cells and missing previews.
     QImage pageThumbnailAtIndex(int index) const;
     void importTessakit(const QString &, int, int) {}
+    // The window became or stopped being the main window: the utility windows follow it.
+    void windowDidBecomeMain();
+    void windowDidResignMain();
+    static const QString UpdateUtilityWindowsForSelectionNotification;  // "ASUpdateUtilityWindowsForSelection"
     // A page the user chose in the grid or the page selector: asks about the open page first.
     void userSelectedPageIndex(int index);
     // The drawer shown in the drawer column (0 graphics, 2 Favorites, 3 text), -1 for none.

@@ -14,6 +14,7 @@
 #include "ASPageGridView.h"
 #include "Alert.h"
 #include "ControlBar.h"
+#include "HUDWindowController.h"
 #include "ImageButton.h"
 #include "LocalizedString.h"
 #include "NamedImage.h"
@@ -90,6 +91,22 @@ QImage thumbnailForPage(const QString &pagePath)
     return {};
 }
 }  // namespace
+
+const QString ASWindowController::UpdateUtilityWindowsForSelectionNotification =
+    QStringLiteral("ASUpdateUtilityWindowsForSelection");
+
+void ASWindowController::windowDidBecomeMain()
+{
+    NotificationCenter::defaultCenter().postNotification(UpdateUtilityWindowsForSelectionNotification, this);
+}
+
+void ASWindowController::windowDidResignMain()
+{
+    // The main inspector belongs to the design area of the main window: it hides with it.
+    if (m_windowMode == DesignMode)
+        if (auto *inspector = dynamic_cast<HUDWindowController *>(ASApplicationContext::current().ASSmartInspector))
+            inspector->orderOut();
+}
 
 QWidget *ASWindowController::window() const
 {

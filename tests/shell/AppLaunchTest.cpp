@@ -10,6 +10,7 @@
 #include "FixtureLibrary.h"
 #include "HUDWindowController.h"
 #include "TempHome.h"
+#include "NotificationCenter.h"
 #include "UndoManager.h"
 #include "UserDefaults.h"
 
@@ -288,6 +289,38 @@ TEST_F(AppLaunchTest, ASecondStartHandsItsPathToTheRunningProgram)
     EXPECT_EQ(m_app->importedKits.first(), QStringList{QDir::current().absoluteFilePath(QStringLiteral("kit.tessakit"))});
     EXPECT_TRUE(QFileInfo(ASInstanceChannel::socketFolder()).isDir());
     EXPECT_EQ(QFile::permissions(ASInstanceChannel::socketFolder()) & (QFile::ReadOther | QFile::ReadGroup | QFile::WriteOther | QFile::WriteGroup), QFile::Permissions());
+}
+
+TEST_F(AppLaunchTest, TheMenusCarryTheirKeysAndTheQuitCommand)
+{
+    defaults().setBool(false, QStringLiteral("Show Contextual Inspector"));
+    launchOnFixture();
+    EXPECT_EQ(m_app->bringToFrontMenuItem()->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_BracketRight));
+    EXPECT_EQ(m_app->sendToBackMenuItem()->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_BracketLeft));
+    EXPECT_EQ(m_app->toggleInspectorMenuItem()->text(), QStringLiteral("Show Smart Inspector"));
+    for (const char *action : {"showPrefsPanel:", "checkForAppUpdates:", "myTerminateAction:", "myShowHelp:",
+                               "openWelcomeWindowAction:", "toggleContextualInspector:", "newStandaloneInspector:",
+                               "preferredPrinterAction:", "inspectorToolsAction:"})
+        EXPECT_TRUE(m_app->validateMenuItem(QLatin1String(action))) << action;
+    for (const char *action : {"bringToFront:", "saveDocument:", ""})
+        EXPECT_FALSE(m_app->validateMenuItem(QLatin1String(action))) << action;
+    EXPECT_FALSE(m_app->applicationShouldOpenUntitledFile());
+    EXPECT_TRUE(m_app->applicationShouldTerminateAfterLastWindowClosed());
+
+    QWidget *window = m_app->windowController()->window();
+    QTest::keyClick(window, Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_EQ(terminations, 1);
+}
+
+TEST_F(AppLaunchTest, TheMainWindowBecomingMainRefreshesTheUtilityWindows)
+{
+    launchOnFixture();
+    int refreshes = 0;
+    NotificationCenter::defaultCenter().addObserver(this, ASWindowController::UpdateUtilityWindowsForSelectionNotification,
+                                                    m_app->windowController(), [&refreshes](const Notification &) { ++refreshes; });
+    m_app->windowController()->windowDidBecomeMain();
+    NotificationCenter::defaultCenter().removeObserver(this);
+    EXPECT_EQ(refreshes, 1);
 }
 
 TEST(InstanceChannel, WithoutARunningProgramNothingIsHandedOver)
