@@ -127,9 +127,9 @@ ASMainWindow::ASMainWindow(ASWindowController *controller) : m_controller(contro
     zoomSlider->setGeometry(16, 5, 118, 20);
     zoomIn->setGeometry(136, 0, 14, ButtonBarHeight);
 
-    connect(graphicsTab, &QAbstractButton::clicked, this, [this] { if (m_controller) m_controller->toggleDrawer(0); });
-    connect(favoritesTab, &QAbstractButton::clicked, this, [this] { if (m_controller) m_controller->toggleDrawer(2); });
-    connect(textTab, &QAbstractButton::clicked, this, [this] { if (m_controller) m_controller->toggleDrawer(3); });
+    connect(graphicsTab, &QAbstractButton::clicked, this, [this] { if (m_controller) m_controller->toggleGraphicsDrawer(graphicsTab); });
+    connect(favoritesTab, &QAbstractButton::clicked, this, [this] { if (m_controller) m_controller->toggleFavoritesDrawer(favoritesTab); });
+    connect(textTab, &QAbstractButton::clicked, this, [this] { if (m_controller) m_controller->toggleTextDrawer(textTab); });
     connect(designSplitView, &QSplitter::splitterMoved, this, [this] {
         if (m_controller)
             m_controller->designSplitViewDidResizeSubviews();

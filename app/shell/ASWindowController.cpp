@@ -62,6 +62,7 @@ void ASWindowController::setupForDocument()
 {
     if (m_windowMode == DesignMode && m_editController)
         m_editController->updateView();
+    redrawPageView();
 }
 
 ASEditController *ASWindowController::editController() const
@@ -92,8 +93,11 @@ void ASWindowController::deselectAll()
 
 void ASWindowController::invalidateGraphic(ASGraphic *graphic, int page)
 {
-    if (m_editController && drawsToScreen())
+    if (!drawsToScreen())
+        return;
+    if (m_editController)
         m_editController->invalidateGraphic(graphic, page);
+    redrawPageView();
 }
 
 void ASWindowController::graphicChanged(ASGraphic *graphic, const QRectF &, int page)

@@ -104,6 +104,14 @@ public:
     // The drawer shown in the drawer column (0 graphics, 2 Favorites, 3 text), -1 for none.
     int openDrawerIndex() const { return m_openDrawerIndex; }
     void toggleDrawer(int index);
+    // Drawer commands of the tabs and menus: 0 graphics, 2 Favorites, 3 text.
+    void toggleGraphicsDrawer(QObject *sender);
+    void toggleFavoritesDrawer(QObject *sender);
+    void toggleTextDrawer(QObject *sender);
+    // Opens the graphics drawer unless it is open already.
+    void openGraphicsDrawer();
+    // The open page's size in points, or the default paper's without a page.
+    QSizeF documentSize() const;
 
     // ---- Saving the open page ----
     // Saves the page at once (no "Page Save Prompt") or asks in a sheet; then continues with done,
@@ -261,6 +269,7 @@ private:
     // The window shell's state (ASWindowControllerWindow.cpp).
     void windowDidLoad();
     void pageViewMessageChanged();
+    void redrawPageView();
     void openPageAtIndex(int index);
     std::unique_ptr<ASMainWindow> m_window;
     QList<QImage> m_pageThumbnails;

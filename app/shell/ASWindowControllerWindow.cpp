@@ -164,6 +164,13 @@ void ASWindowController::windowDidLoad()
         w->doublePageButton->setComponentImageString(QStringLiteral("DoublePageS|DoublePage1"));
     }
     w->pageTable->setNumberOfColumns(singleColumn ? 1 : 2);
+    // The lists' selection while they do not have the keyboard focus.
+    for (QWidget *list : {static_cast<QWidget *>(w->albumTable), static_cast<QWidget *>(w->pageTable)}) {
+        QPalette palette = list->palette();
+        palette.setColor(QPalette::Inactive, QPalette::Highlight, QColor::fromRgbF(0.66f, 0.73f, 0.83f));
+        palette.setColor(QPalette::Inactive, QPalette::HighlightedText, Qt::black);
+        list->setPalette(palette);
+    }
 
     QObject::connect(w->zoomSlider, &QSlider::valueChanged, this, [this](int value) {
         // The slider holds a position on a cubic scale; 6.0 is 100 %.
@@ -278,6 +285,32 @@ void ASWindowController::toggleDrawer(int index)
     defaults().setInteger(m_openDrawerIndex, QStringLiteral("Graphics Drawer Open"));
     openDesignDrawer(nullptr);
     updateDrawerToolbarIcons();
+}
+
+void ASWindowController::toggleGraphicsDrawer(QObject *)
+{
+    toggleDrawer(0);
+}
+
+void ASWindowController::toggleFavoritesDrawer(QObject *)
+{
+    toggleDrawer(2);
+}
+
+void ASWindowController::toggleTextDrawer(QObject *)
+{
+    toggleDrawer(3);
+}
+
+void ASWindowController::openGraphicsDrawer()
+{
+    if (m_openDrawerIndex != 0)
+        toggleGraphicsDrawer(nullptr);
+}
+
+QSizeF ASWindowController::documentSize() const
+{
+    return m_document ? m_document->documentSize() : ASDocument::defaultPaperSize();
 }
 
 void ASWindowController::openDesignDrawer(QObject *)
@@ -512,6 +545,12 @@ void ASWindowController::refreshPageGrid()
 {
     if (m_window)
         m_window->pageTable->reloadData();
+}
+
+void ASWindowController::redrawPageView()
+{
+    if (m_window)
+        m_window->pageView->update();
 }
 
 void ASWindowController::pageViewMessageChanged()

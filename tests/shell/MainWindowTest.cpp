@@ -12,6 +12,7 @@
 #include "FixtureLibrary.h"
 #include "ImageButton.h"
 #include "TempHome.h"
+#include "UndoManager.h"
 #include "UserDefaults.h"
 
 #include <QComboBox>
@@ -169,6 +170,41 @@ TEST_F(MainWindowTest, ChoosingAnAlbumAndAPageShowsThePageInTheDesignArea)
     EXPECT_TRUE(near(pageColorAt(0.27, 0.27), QColor(250, 160, 60))); // outside the disc, inside its bounds
     EXPECT_EQ(window()->pageSelectorPopup->currentText(), QStringLiteral("Page 3 of 3"));
     EXPECT_EQ(window()->pageSelectorPopup->itemText(0), QStringLiteral("Page 1"));
+}
+
+TEST_F(MainWindowTest, AnEditShowsAtOnceAndChangingPagesAsksAboutIt)
+{
+    writeFixture();
+    launch();
+    ASDocument *beach = controller()->document();
+    ASSERT_NE(beach, nullptr);
+    const QString beachPath = beach->fileName();
+    auto shape = std::make_shared<ASRectangle>();
+    shape->setBounds(QRectF(0, 0, fixture::PageSide / 5, fixture::PageSide / 5));
+    shape->setFillColor(Qt::black);
+    shape->setFillType(1);
+    shape->setDrawsStroke(false);
+    beach->insertGraphic(shape, 0, 1, 0);
+    beach->undoManager()->closeEventGroup();
+    runEventsFor(50);
+    EXPECT_TRUE(near(pageColorAt(0.1, 0.1), Qt::black));  // the page's corner, now under the new square
+
+    ScriptedAlerts alerts;
+    alerts.answer(Alert::SecondButton);  // Don't Save
+    ASPageGridView *grid = window()->pageTable;
+    const QPoint harbour = grid->cellForPageIndex(1);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(harbour.x(), harbour.y())).center());
+    runEventsFor(300);
+    ASSERT_EQ(alerts.shown().size(), 1);
+    EXPECT_EQ(alerts.shown().first().buttons, (QStringList{"Save", "Don't Save", "Cancel"}));
+    EXPECT_EQ(controller()->selectedPageIndex(), 1);
+    EXPECT_TRUE(near(pageColorAt(0.1, 0.1), QColor(40, 150, 110)));  // the harbour page
+    ASDocument reread;
+    ASSERT_TRUE(reread.readFromFile(beachPath, QStringLiteral("Albumora Format"), nullptr));
+    qsizetype graphics = 0;
+    for (const GraphicList &layer : reread.graphicsOnPage(0))
+        graphics += layer.size();
+    EXPECT_EQ(graphics, 1);  // discarded: the file holds the disc only
 }
 
 TEST_F(MainWindowTest, ClosingTheWindowQuitsAndWritesTheLibrary)
