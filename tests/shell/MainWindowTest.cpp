@@ -118,17 +118,32 @@ TEST_F(MainWindowTest, ColumnSizesSurviveARestart)
 {
     writeFixture();
     launch();
-    QSplitter *split = window()->designSplitView;
-    split->setSizes({260, split->width() - 2 - 260, 0});
-    emit split->splitterMoved(260, 1);
-    controller()->setAlbumAreaHeight(120);
-    controller()->albumPageSplitViewDidResizeSubviews();
+    // The divider between the left column and the design area, dragged 60 points to the right.
+    QSplitterHandle *divider = window()->designSplitView->handle(1);
+    const QPoint grip(0, divider->height() / 2);
+    QTest::mousePress(divider, Qt::LeftButton, {}, grip);
+    QTest::mouseMove(divider, grip + QPoint(60, 0));
+    QTest::mouseRelease(divider, Qt::LeftButton, {}, grip);  // the handle has moved with the pointer
+    runEventsFor(50);
+    // The handle keeps the point where it was grabbed under the pointer, give or take its own width.
+    const int dragged = window()->designSplitView->sizes().at(0);
+    EXPECT_NEAR(dragged, 260, 3);
+    EXPECT_EQ(UserDefaults::standardUserDefaults().doubleForKey(QStringLiteral("Column 1 Width v2")), double(dragged));
+    // The size button drags the album area 45 points taller.
+    QWidget *sizeButton = window()->albumSplitViewSizeButton;
+    const QPoint centre = sizeButton->rect().center();
+    QTest::mousePress(sizeButton, Qt::LeftButton, {}, centre);
+    QTest::mouseMove(sizeButton, centre + QPoint(0, 45));
+    QTest::mouseRelease(sizeButton, Qt::LeftButton, {}, centre + QPoint(0, 45));
+    EXPECT_EQ(window()->albumSuperview->height(), 120);
+    // The second divider, beside the drawer column, does not move.
+    EXPECT_FALSE(window()->designSplitView->handle(2)->isEnabled());
     quit();
 
     UserDefaults::resetStandardUserDefaults();  // as a new process reads the file
     ASSERT_TRUE(ASAppController::initialize());
     launch();
-    EXPECT_EQ(window()->designSplitView->sizes().at(0), 260);
+    EXPECT_EQ(window()->designSplitView->sizes().at(0), dragged);
     EXPECT_EQ(window()->albumSuperview->height(), 120);
     EXPECT_FALSE(UserDefaults::standardUserDefaults().boolForKey(QStringLiteral("New Preferences")));
 }
