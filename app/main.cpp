@@ -8,6 +8,7 @@
 #include "FontSubstitutions.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -61,7 +62,10 @@ int main(int argc, char **argv)
         if (!channel.listen())
             std::fprintf(stderr, "albumora: later starts cannot hand files to this one\n");
     }
-    controller.applicationOpenFiles(arguments);
+    QStringList files;
+    for (const QString &argument : std::as_const(arguments))
+        files.append(QFileInfo(argument).absoluteFilePath());
+    controller.applicationOpenFiles(files);
     QTimer::singleShot(0, &controller, [&controller] { controller.applicationDidFinishLaunching(nullptr); });
 
     if (!screenshot.isEmpty()) {

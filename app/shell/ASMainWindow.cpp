@@ -158,6 +158,8 @@ void ASMainWindow::closeEvent(QCloseEvent *event)
 void ASMainWindow::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::ActivationChange && m_controller) {
+        // The grid's selection colour depends on whether its window is the key window.
+        pageTable->viewport()->update();
         if (isActiveWindow())
             m_controller->windowDidBecomeMain();
         else
