@@ -244,6 +244,10 @@ bool ASWindowController::shouldCloseDocument()
 
 void ASWindowController::setMode(int mode, bool closingWindow)
 {
+    // Leaving the design area: the main inspector has nothing to follow.
+    if (m_windowMode == DesignMode)
+        if (auto *inspector = dynamic_cast<HUDWindowController *>(ASApplicationContext::current().ASSmartInspector))
+            inspector->orderOut();
     if (closingWindow)
         return;
     if (mode == DesignMode && m_window) {
@@ -606,9 +610,11 @@ void ASWindowController::openPageAtIndex(int index)
     // abnormal end can put it back into its album.
     const QString &temporary = ASApplicationContext::current().ASTemporaryFilesPath;
     if (!temporary.isEmpty()) {
-        const QString album = lastPathComponent(stringByDeletingLastPathComponent(path));
-        document->setTemporaryFilePath(stringByAppendingPathComponent(stringByAppendingPathComponent(temporary, album),
-                                                                      lastPathComponent(path)));
+        const QString album = stringByAppendingPathComponent(temporary, lastPathComponent(stringByDeletingLastPathComponent(path)));
+        // Inside the private temporary-files folder, and as private as it.
+        if (!QFileInfo(album).isDir())
+            QDir().mkdir(album, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        document->setTemporaryFilePath(stringByAppendingPathComponent(album, lastPathComponent(path)));
     }
     QPointer<ASDocument> previous = m_document;
     setDocument(document);

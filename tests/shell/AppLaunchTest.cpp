@@ -258,6 +258,20 @@ TEST_F(AppLaunchTest, AQuitCancelledAtTheSavePromptLeavesTheProgramRunning)
     EXPECT_EQ(defaults().integerForKey(QStringLiteral("NSColorPanelMode")), 2);  // only 0 is removed
 }
 
+TEST_F(AppLaunchTest, QuittingWithAnUneditedPageDeletesItsAutoRecoverCopy)
+{
+    launchOnFixture();
+    ASDocument *page = m_app->windowController()->document();
+    page->forceSaveTemporaryFile();
+    const QString copy = page->temporaryFilePath();
+    ASSERT_TRUE(QFileInfo(copy).isDir()) << copy.toStdString();
+    ScriptedAlerts alerts;
+    m_app->myTerminateAction(nullptr);
+    EXPECT_TRUE(alerts.shown().isEmpty());
+    EXPECT_EQ(terminations, 1);
+    EXPECT_FALSE(QFileInfo::exists(copy));
+}
+
 TEST_F(AppLaunchTest, WithoutThePromptTheEditedPageIsSavedAtOnce)
 {
     launchOnFixture();
