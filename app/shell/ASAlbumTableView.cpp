@@ -50,7 +50,7 @@ void ASAlbumTableView::selectionProposed()
     QList<int> rows;
     for (const QModelIndex &index : selectionModel()->selectedRows())
         rows.append(index.row());
-    m_controller->setSelectedAlbumRows(rows);
-    // The controller may have refused the change: show what it holds.
+    m_controller->userSelectedAlbumRows(rows);
+    // The controller may have refused the change or be asking about the open page: show what it holds.
     reloadData();
 }

@@ -101,6 +101,8 @@ public:
     static const QString UpdateUtilityWindowsForSelectionNotification;  // "ASUpdateUtilityWindowsForSelection"
     // A page the user chose in the grid or the page selector: asks about the open page first.
     void userSelectedPageIndex(int index);
+    // Albums the user chose in the album list: the same question first, then the selection.
+    void userSelectedAlbumRows(const QList<int> &rows);
     // The drawer shown in the drawer column (0 graphics, 2 Favorites, 3 text), -1 for none.
     int openDrawerIndex() const { return m_openDrawerIndex; }
     void toggleDrawer(int index);

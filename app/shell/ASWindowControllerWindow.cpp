@@ -583,13 +583,34 @@ void ASWindowController::userSelectedPageIndex(int index)
     });
 }
 
+void ASWindowController::userSelectedAlbumRows(const QList<int> &rows)
+{
+    QPointer<ASWindowController> self(this);
+    saveOrPromptForPage(
+        [self, rows] {
+            if (self)
+                self->setSelectedAlbumRows(rows);
+        },
+        [self] {
+            if (self)
+                self->reloadAlbumTableView();  // the old selection shows again
+        });
+}
+
 void ASWindowController::selectPageAtIndexNum(int index)
 {
     if (index < 0 || index >= m_pagePathsArray.size() || isDummyEntry(m_pagePathsArray.at(index)))
         return;
-    m_selectedPageIndex = index;
-    openPageAtIndex(index);
-    updatePageSelectorPopup();
+    // A page opened by the library's own selection must not drop the changes of the open one.
+    QPointer<ASWindowController> self(this);
+    const QString path = m_pagePathsArray.at(index);
+    saveOrPromptForPage([self, index, path] {
+        if (!self || index >= self->m_pagePathsArray.size() || self->m_pagePathsArray.at(index) != path)
+            return;
+        self->m_selectedPageIndex = index;
+        self->openPageAtIndex(index);
+        self->updatePageSelectorPopup();
+    });
 }
 
 void ASWindowController::openPageAtIndex(int index)

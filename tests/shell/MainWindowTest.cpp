@@ -222,6 +222,44 @@ TEST_F(MainWindowTest, AnEditShowsAtOnceAndChangingPagesAsksAboutIt)
     EXPECT_EQ(graphics, 1);  // discarded: the file holds the disc only
 }
 
+TEST_F(MainWindowTest, ChangingAlbumsWithAnEditedPageAsksFirst)
+{
+    writeFixture();
+    launch();
+    ASDocument *beach = controller()->document();
+    ASSERT_NE(beach, nullptr);
+    const QString beachPath = beach->fileName();
+    beach->insertGraphic(std::make_shared<ASRectangle>(), 0, 1, 0);
+    beach->undoManager()->closeEventGroup();
+    ASAlbumTableView *albums = window()->albumTable;
+    const QPoint birthday = albums->visualItemRect(albums->item(1)).center();
+    {
+        ScriptedAlerts alerts;
+        alerts.answer(Alert::ThirdButton);  // Cancel
+        QTest::mouseClick(albums->viewport(), Qt::LeftButton, {}, birthday);
+        runEventsFor(200);
+        EXPECT_EQ(alerts.shown().size(), 1);
+        EXPECT_EQ(controller()->loadedAlbumIndex(), 0);
+        EXPECT_EQ(controller()->document(), beach);
+        EXPECT_TRUE(beach->isDocumentEdited());
+        EXPECT_TRUE(albums->item(0)->isSelected());
+        EXPECT_FALSE(albums->item(1)->isSelected());
+    }
+    ScriptedAlerts alerts;
+    alerts.answer(Alert::FirstButton);  // Save
+    QTest::mouseClick(albums->viewport(), Qt::LeftButton, {}, birthday);
+    runEventsFor(300);
+    EXPECT_EQ(alerts.shown().size(), 1);
+    EXPECT_EQ(controller()->loadedAlbumIndex(), 1);
+    EXPECT_TRUE(near(pageColorAt(0.1, 0.1), QColor(250, 170, 200)));  // the birthday album's first page
+    ASDocument reread;
+    ASSERT_TRUE(reread.readFromFile(beachPath, QStringLiteral("Albumora Format"), nullptr));
+    qsizetype graphics = 0;
+    for (const GraphicList &layer : reread.graphicsOnPage(0))
+        graphics += layer.size();
+    EXPECT_EQ(graphics, 2);
+}
+
 TEST_F(MainWindowTest, ClosingTheWindowQuitsAndWritesTheLibrary)
 {
     writeFixture();
