@@ -216,12 +216,7 @@ TEST_F(AppLaunchTest, QuittingWithAnEditedPageSavesItAndWritesTheInspectorArray)
 
     EXPECT_EQ(terminations, 1);
     EXPECT_EQ(m_app->windowController(), nullptr);
-    ASDocument saved;
-    ASSERT_TRUE(saved.readFromFile(pagePath, QStringLiteral("Albumora Format"), nullptr));
-    qsizetype graphics = 0;
-    for (const GraphicList &layer : saved.graphicsOnPage(0))
-        graphics += layer.size();
-    EXPECT_EQ(graphics, 2);  // the new graphic reached the page's file beside the fixture's shape
+    EXPECT_EQ(fixture::graphicsInPageFile(pagePath), 2);  // the new graphic reached the page's file beside the fixture's shape
     EXPECT_TRUE(QDir(appContext().ASTemporaryFilesPath).isEmpty());
     const QVariantList array = defaults().arrayForKey(QStringLiteral("Standalone Inspector Array"));
     ASSERT_EQ(array.size(), 2);

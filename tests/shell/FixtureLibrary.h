@@ -101,4 +101,17 @@ inline void writeLibrary(const QString &scrapbooks)
     ASSERT_TRUE(PropertyList::writeXmlFile(stringByAppendingPathComponent(scrapbooks, QStringLiteral("Library.xml")), library));
 }
 
+// How many graphics the first page of the package on disk holds, over all its layers; -1 when it
+// cannot be read.
+inline qsizetype graphicsInPageFile(const QString &path)
+{
+    ASDocument reread;
+    if (!reread.readFromFile(path, QStringLiteral("Albumora Format"), nullptr))
+        return -1;
+    qsizetype graphics = 0;
+    for (const GraphicList &layer : reread.graphicsOnPage(0))
+        graphics += layer.size();
+    return graphics;
+}
+
 }  // namespace fixture

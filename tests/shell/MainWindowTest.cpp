@@ -214,12 +214,7 @@ TEST_F(MainWindowTest, AnEditShowsAtOnceAndChangingPagesAsksAboutIt)
     EXPECT_EQ(alerts.shown().first().buttons, (QStringList{"Save", "Don't Save", "Cancel"}));
     EXPECT_EQ(controller()->selectedPageIndex(), 1);
     EXPECT_TRUE(near(pageColorAt(0.1, 0.1), QColor(40, 150, 110)));  // the harbour page
-    ASDocument reread;
-    ASSERT_TRUE(reread.readFromFile(beachPath, QStringLiteral("Albumora Format"), nullptr));
-    qsizetype graphics = 0;
-    for (const GraphicList &layer : reread.graphicsOnPage(0))
-        graphics += layer.size();
-    EXPECT_EQ(graphics, 1);  // discarded: the file holds the disc only
+    EXPECT_EQ(fixture::graphicsInPageFile(beachPath), 1);  // discarded: the file holds the disc only
 }
 
 TEST_F(MainWindowTest, ChangingAlbumsWithAnEditedPageAsksFirst)
@@ -252,12 +247,7 @@ TEST_F(MainWindowTest, ChangingAlbumsWithAnEditedPageAsksFirst)
     EXPECT_EQ(alerts.shown().size(), 1);
     EXPECT_EQ(controller()->loadedAlbumIndex(), 1);
     EXPECT_TRUE(near(pageColorAt(0.1, 0.1), QColor(250, 170, 200)));  // the birthday album's first page
-    ASDocument reread;
-    ASSERT_TRUE(reread.readFromFile(beachPath, QStringLiteral("Albumora Format"), nullptr));
-    qsizetype graphics = 0;
-    for (const GraphicList &layer : reread.graphicsOnPage(0))
-        graphics += layer.size();
-    EXPECT_EQ(graphics, 2);
+    EXPECT_EQ(fixture::graphicsInPageFile(beachPath), 2);
 }
 
 TEST_F(MainWindowTest, ClosingTheWindowQuitsAndWritesTheLibrary)
