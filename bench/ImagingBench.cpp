@@ -3,6 +3,7 @@
 // pattern over them, the same on every run) is written to ALBUMORA_BENCH_DATA/input.png so that
 // scripts/bench can give the peer programs the same pixels; the timings here start from the float
 // buffer in memory, without decoding or encoding.
+#include "BenchSupport.h"
 #include "ImageBuffer.h"
 #include "ImageFilter.h"
 
@@ -17,18 +18,19 @@
 
 namespace {
 
-constexpr int Width = 4000, Height = 3000;
+// 4000 × 3000, or a tenth of each side in a smoke run.
+int pictureWidth = 4000, pictureHeight = 3000;
 const ImageBuffer *picture = nullptr;
 
 QImage makePicture()
 {
-    QImage image(Width, Height, QImage::Format_RGB32);
-    for (int y = 0; y < Height; ++y) {
+    QImage image(pictureWidth, pictureHeight, QImage::Format_RGB32);
+    for (int y = 0; y < pictureHeight; ++y) {
         QRgb *line = reinterpret_cast<QRgb *>(image.scanLine(y));
-        for (int x = 0; x < Width; ++x) {
+        for (int x = 0; x < pictureWidth; ++x) {
             const int pattern = ((x * 37 + y * 91) ^ (x * y)) & 63;
-            line[x] = qRgb((x * 255 / Width + pattern) % 256, (y * 255 / Height + pattern / 2) % 256,
-                           ((x + y) * 255 / (Width + Height) + pattern / 3) % 256);
+            line[x] = qRgb((x * 255 / pictureWidth + pattern) % 256, (y * 255 / pictureHeight + pattern / 2) % 256,
+                           ((x + y) * 255 / (pictureWidth + pictureHeight) + pattern / 3) % 256);
         }
     }
     return image;
@@ -46,7 +48,7 @@ void runFilter(benchmark::State &state, const QString &name, const QVariantMap &
         }
         benchmark::DoNotOptimize(result.image.data());
     }
-    state.SetItemsProcessed(state.iterations() * qint64(Width) * Height);
+    state.SetItemsProcessed(state.iterations() * qint64(pictureWidth) * pictureHeight);
 }
 
 void BM_GaussianBlur_R10(benchmark::State &state)
@@ -92,6 +94,10 @@ int main(int argc, char **argv)
         folder = temporary->path();
     } else {
         QDir().mkpath(folder);
+    }
+    if (BenchSupport::smokeRun()) {
+        pictureWidth /= 10;
+        pictureHeight /= 10;
     }
     const QImage source = makePicture();
     const QString path = QDir(folder).filePath(QStringLiteral("input.png"));

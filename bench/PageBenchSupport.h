@@ -12,6 +12,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <string>
 #include <vector>
 
 namespace BenchSupport {
@@ -64,7 +65,8 @@ inline void hitTestPage(benchmark::State &state, const std::vector<GraphicPtr> &
         hits += found != nullptr;
         benchmark::DoNotOptimize(found);
     }
-    state.counters["hit share"] = double(hits) / double(state.iterations());
+    state.SetLabel("hit share " + std::to_string(state.iterations() ? 100 * hits / qint64(state.iterations()) : 0)
+                   + "%");
     state.SetItemsProcessed(state.iterations() * qint64(page.size()));
 }
 

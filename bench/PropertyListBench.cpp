@@ -23,7 +23,8 @@
 
 namespace {
 
-constexpr qsizetype TargetBytes = 10 * 1024 * 1024;
+// 10 MB, or a hundredth of it in a smoke run.
+qsizetype targetBytes = 10 * 1024 * 1024;
 constexpr int DeepNesting = 400;
 
 using BenchSupport::Numbers;
@@ -119,9 +120,9 @@ QByteArray sized(Make make, Write write)
     qsizetype count = 1000;
     for (;;) {
         QByteArray text = write(make(count));
-        if (text.size() >= TargetBytes)
+        if (text.size() >= targetBytes)
             return text;
-        count = qsizetype(double(count) * double(TargetBytes) / double(text.size()) * 1.02) + 1;
+        count = qsizetype(double(count) * double(targetBytes) / double(text.size()) * 1.02) + 1;
     }
 }
 
@@ -224,6 +225,8 @@ int main(int argc, char **argv)
         QDir().mkpath(folder);
     }
 
+    if (BenchSupport::smokeRun())
+        targetBytes /= 100;
     Inputs generated;
     generated.largeXml = sized(albumLibrary, xml);
     generated.largeOldStyle = sized(pageContents, oldStyle);

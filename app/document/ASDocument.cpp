@@ -5,6 +5,7 @@
 #include "Beep.h"
 #include "LocalizedString.h"
 #include "NotificationCenter.h"
+#include "PagePackageFormat.h"
 #include "RunLoop.h"
 #include "StringForms.h"
 #include "UndoManager.h"
@@ -27,13 +28,13 @@ const QString kSmartPageTemplateType = QStringLiteral("Albumora Smart Page Templ
 QString ASDocument::documentTypeStringForExtension(const QString &extension)
 {
     static const QList<QPair<QString, QString>> table{
-        {QStringLiteral("albumora"), kFormatType},
-        {QStringLiteral("albumoraa"), QStringLiteral("Albumora Album Format")},
-        {QStringLiteral("albumorapt"), kPageTemplateType},
-        {QStringLiteral("albumoraat"), QStringLiteral("Albumora Album Template")},
-        {QStringLiteral("albumorasp"), kSmartPageTemplateType},
-        {QStringLiteral("albumorasa"), QStringLiteral("Albumora Smart Album Template")},
-        {QStringLiteral("albumoratl"), QStringLiteral("Albumora Template Library")},
+        {PagePackageFormat::PageExtension, kFormatType},
+        {PagePackageFormat::AlbumExtension, QStringLiteral("Albumora Album Format")},
+        {PagePackageFormat::PageTemplateExtension, kPageTemplateType},
+        {PagePackageFormat::AlbumTemplateExtension, QStringLiteral("Albumora Album Template")},
+        {PagePackageFormat::SmartPageTemplateExtension, kSmartPageTemplateType},
+        {PagePackageFormat::SmartAlbumTemplateExtension, QStringLiteral("Albumora Smart Album Template")},
+        {PagePackageFormat::TemplateLibraryExtension, QStringLiteral("Albumora Template Library")},
     };
     for (const auto &entry : table)
         if (entry.first == extension)
@@ -43,7 +44,7 @@ QString ASDocument::documentTypeStringForExtension(const QString &extension)
 
 QString ASDocument::docExtensionForSelectedCardType()
 {
-    return QStringLiteral("albumora");
+    return PagePackageFormat::PageExtension;
 }
 
 bool ASDocument::isPageDocumentType(const QString &typeName)

@@ -6,6 +6,7 @@
 #include "ASApplicationContext.h"
 #include "NamedImage.h"
 #include "NotificationCenter.h"
+#include "PagePackageFormat.h"
 #include "PathUtilities.h"
 #include "UndoManager.h"
 #include "UserDefaults.h"
@@ -75,12 +76,6 @@ QByteArray readFileBytes(const QString &path)
     if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxBackgroundFileBytes)
         return QByteArray();
     return file.read(kMaxBackgroundFileBytes);
-}
-
-bool isPlainFile(const QString &path)
-{
-    const QFileInfo info(path);
-    return info.isFile() && !info.isSymLink();
 }
 
 // The image, or a smaller copy of it when it holds more detail than printing at `dpi` needs for the
@@ -262,12 +257,9 @@ QString ASDocument::resolvedBackgroundFile(const QString &path) const
         return path;
     // A bare name comes from a saved page: only the page's own package and its auto-recover copy can
     // hold it, never the working folder.
-    const QString name = lastPathComponent(path);
-    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") || name.contains(QLatin1Char('/')))
-        return QString();
     for (const QString &folder : packageSourceFolders()) {
-        const QString file = folder + QLatin1Char('/') + name;
-        if (isPlainFile(file) && isPathInside(file, folder))
+        const QString file = PagePackageFormat::entryFile(folder, path);
+        if (!file.isEmpty())
             return file;
     }
     return QString();

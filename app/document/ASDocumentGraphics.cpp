@@ -79,9 +79,10 @@ void ASDocument::removeGraphicAtIndex(int index, int layer, int page)
     }
     // Held here and by the inverse, so the graphic outlives its removal from the layer.
     const GraphicPtr graphic = list->takeAt(index);
-    invalidateGraphic(graphic.get(), layer, page);
-    // Off its page it is still this document's (the undo stack may put it back), but draws nowhere.
+    // Off its page it is still this document's (the undo stack may put it back), but draws nowhere;
+    // the observers are told of its old area with its page already cleared.
     graphic->setPageIndex(-1);
+    invalidateGraphic(graphic.get(), layer, page);
     registerUndo([this, graphic, index, layer, page] { insertGraphic(graphic, index, layer, page); });
     if (ASWindowHost *controller = windowController())
         if (controller->bezierMode())
@@ -189,8 +190,10 @@ void ASDocument::moveGraphics(const QSet<ASGraphic *> *graphics, int fromLayer, 
             const GraphicPtr &graphic = sources.at(index);
             if (graphics && !graphics->contains(graphic.get()))
                 continue;
-            insertGraphic(graphic, 0, toLayer, page);
+            // Out of the old layer before into the new one: a graphic taken out is off its page until
+            // it is put back, so the other order would leave it on the page marked as on none.
             removeGraphicAtIndex(index, fromLayer, page);
+            insertGraphic(graphic, 0, toLayer, page);
         }
     }
 }

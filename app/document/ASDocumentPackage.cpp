@@ -1,7 +1,7 @@
-// The page package on disk: a folder holding "Contents.zemrad", the image files, two previews, the
-// author record, the comments and the desktop's preview and search entries. A save builds the whole
-// package in a new folder beside the old one (the document base swaps it in once it is complete), so
-// the previous package stays readable, and a source of image files, until the very end.
+// The page package on disk, whose entries PagePackageFormat names: the contents, the image files, two
+// previews, the author record, the comments and the desktop's preview and search entries. A save
+// builds the whole package in a new folder beside the old one (the document base swaps it in once it
+// is complete), so the previous package stays readable, and a source of image files, until the end.
 #include "ASDocument.h"
 
 #include "ASApplicationContext.h"
@@ -9,6 +9,8 @@
 #include "ASPackageWriter.h"
 #include "ASTextArea.h"
 #include "Archiver.h"
+#include "IoError.h"
+#include "PagePackageFormat.h"
 #include "PathUtilities.h"
 #include "PlistDictionary.h"
 #include "PropertyList.h"
@@ -29,13 +31,8 @@
 #include <QtMath>
 
 namespace {
-const QString kContentsFile = QStringLiteral("Contents.zemrad");
-const QString kPreviewFile = QStringLiteral("Preview.jpg");
-const QString kThumbnailFile = QStringLiteral("Preview120.jpg");
-const QString kAuthorFile = QStringLiteral("Author");
-const QString kCommentsFile = QStringLiteral("Comments");
-const QString kQuickLookFolder = QStringLiteral("QuickLook");
-const QString kSpotlightFile = QStringLiteral("Spotlight");
+using namespace PagePackageFormat;
+
 const QString kDocumentVersion = QStringLiteral("5301");
 const QString kCouldNotCopyImage = QStringLiteral("Couldn't copy image file into document package");
 
@@ -54,35 +51,19 @@ bool isWritableDocumentType(const QString &typeName)
     return types.contains(typeName);
 }
 
-// Entries of a package are read only when they are plain files: a link inside a package could lead
-// anywhere on the disk.
-bool isPlainFile(const QString &path)
+// The document base takes its errors as text: a failure crosses over here. Answers false.
+bool failTo(QString *error, const IoError &failure)
 {
-    const QFileInfo info(path);
-    return info.isFile() && !info.isSymLink();
+    if (error)
+        *error = failure.toString();
+    return false;
 }
 
-// The package's file of that name, when the name is a plain file name and the file lies in the package.
-QString packageEntry(const QString &package, const QString &name)
+bool failTo(QString *error, const QString &message, const QString &path = QString())
 {
-    if (package.isEmpty() || !ASPackageWriter::isValidEntryName(name) || name.contains(QLatin1Char('/')))
-        return QString();
-    const QString path = package + QLatin1Char('/') + name;
-    return isPlainFile(path) && isPathInside(path, package) ? path : QString();
-}
-
-// Reads a whole file of at most maxBytes; a null array when it is larger or unreadable.
-QByteArray readSmallFile(const QString &path, qint64 maxBytes)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > maxBytes)
-        return QByteArray();
-    QByteArray bytes = file.read(maxBytes + 1);
-    if (bytes.size() > maxBytes || file.error() != QFileDevice::NoError)
-        return QByteArray();
-    if (bytes.isNull())
-        bytes = QByteArray("");
-    return bytes;
+    IoError failure;
+    IoError::fail(&failure, message, path);
+    return failTo(error, failure);
 }
 
 QImage readImage(const QString &path)
@@ -100,14 +81,6 @@ QByteArray jpegData(const QImage &image)
     if (!image.convertToFormat(QImage::Format_RGB32).save(&buffer, "JPEG", kPreviewJpegQuality))
         return QByteArray();
     return bytes;
-}
-
-// A stored flag of DimensionInfo: a boolean in memory, a string once read back.
-bool storedBool(const QVariant &value)
-{
-    if (value.typeId() == QMetaType::Bool)
-        return value.toBool();
-    return boolValue(value.toString());
 }
 
 // XML cannot carry every character a text box may hold; search metadata does without them.
@@ -135,18 +108,13 @@ QString xmlSafe(const QString &text)
 
 bool ASDocument::writeToFile(const QString &path, const QString &typeName, QString *error)
 {
-    auto failWith = [error](const QString &message) {
-        if (error)
-            *error = message;
-        return false;
-    };
     if (!isWritableDocumentType(typeName))
-        return failWith(QStringLiteral("\"%1\" is not a kind of file a page can be saved as.").arg(typeName));
+        return failTo(error, QStringLiteral("\"%1\" is not a kind of file a page can be saved as.").arg(typeName), path);
 
     m_packageRenameRollback.clear();
     ASPackageWriter writer(path);
     if (!writer.create())
-        return failWith(writer.errorString());
+        return failTo(error, writer.error());
 
     prepareWindowForPackageWrite();
     const bool written = writePackageEntries(writer);
@@ -158,8 +126,9 @@ bool ASDocument::writeToFile(const QString &path, const QString &typeName, QStri
         for (qsizetype i = m_packageRenameRollback.size() - 1; i >= 0; --i)
             m_packageRenameRollback.at(i)();
         m_packageRenameRollback.clear();
-        return failWith(writer.errorString().isEmpty() ? QStringLiteral("The page could not be written.")
-                                                       : writer.errorString());
+        if (writer.ok())
+            writer.fail(QStringLiteral("The page could not be written."));
+        return failTo(error, writer.error());
     }
     writer.keep();
     return true;
@@ -190,7 +159,7 @@ bool ASDocument::writePackageEntries(ASPackageWriter &writer)
     const QByteArray contents = documentData();
     if (contents.isEmpty())
         return writer.fail(QStringLiteral("The page's contents could not be put into words."));
-    if (!writer.writeFile(kContentsFile, contents))
+    if (!writer.writeFile(ContentsFile, contents))
         return false;
 
     if (m_createFilePreview) {
@@ -198,14 +167,14 @@ bool ASDocument::writePackageEntries(ASPackageWriter &writer)
         if (!preview.isNull()) {
             const QByteArray jpeg = jpegData(preview);
             if (!jpeg.isEmpty()) {
-                if (!writer.writeFile(kPreviewFile, jpeg))
+                if (!writer.writeFile(PreviewFile, jpeg))
                     return false;
                 loadNewThumbnailData(jpeg);
             }
-            const bool spread = storedBool(m_dimensionInfo.value(QStringLiteral("isPageSpread")));
+            const bool spread = storedFlag(m_dimensionInfo.value(QStringLiteral("isPageSpread")));
             const QImage thumbnail = scaledThumbnail(preview, spread ? QSize(240, 120) : QSize(120, 120));
             const QByteArray thumbnailJpeg = thumbnail.isNull() ? QByteArray() : jpegData(thumbnail);
-            if (!thumbnailJpeg.isEmpty() && !writer.writeFile(kThumbnailFile, thumbnailJpeg))
+            if (!thumbnailJpeg.isEmpty() && !writer.writeFile(ThumbnailFile, thumbnailJpeg))
                 return false;
         }
     }
@@ -218,23 +187,24 @@ bool ASDocument::writePackageEntries(ASPackageWriter &writer)
         const QByteArray archived = Archiver::archive(QVariant::fromValue(record), &message);
         if (archived.isEmpty())
             return writer.fail(QStringLiteral("The author record could not be archived: %1").arg(message));
-        if (!writer.writeFile(kAuthorFile, archived))
+        if (!writer.writeFile(AuthorFile, archived))
             return false;
     }
 
-    if (!m_pageCommentsStr.isNull() && !writer.writeFile(kCommentsFile, m_pageCommentsStr.toUtf8()))
+    if (!m_pageCommentsStr.isNull() && !writer.writeFile(CommentsFile, m_pageCommentsStr.toUtf8()))
         return false;
 
     if (m_createFilePreview) {
-        if (!writer.makeFolder(kQuickLookFolder)
-            || !writer.makeSymbolicLink(kQuickLookFolder + QStringLiteral("/Thumbnail.jpg"), QStringLiteral("../Preview.jpg"))
-            || !writer.makeSymbolicLink(kQuickLookFolder + QStringLiteral("/Preview.jpg"), QStringLiteral("../Preview.jpg")))
+        const QString previewLink = QStringLiteral("../") + PreviewFile;
+        if (!writer.makeFolder(QuickLookFolder)
+            || !writer.makeSymbolicLink(QuickLookFolder + QStringLiteral("/Thumbnail.jpg"), previewLink)
+            || !writer.makeSymbolicLink(QuickLookFolder + QLatin1Char('/') + PreviewFile, previewLink))
             return false;
         PropertyList::Error plistError;
         const QByteArray metadata = PropertyList::writeXml(metadataDictionary(), &plistError);
         if (metadata.isEmpty())
             return writer.fail(QStringLiteral("The search metadata could not be written: %1").arg(plistError.message));
-        if (!writer.writeFile(kSpotlightFile, metadata))
+        if (!writer.writeFile(SpotlightFile, metadata))
             return false;
     }
     return writer.ok();
@@ -249,7 +219,7 @@ QByteArray ASDocument::dataRepresentationOfType(const QString &typeName)
 
 QByteArray ASDocument::documentData()
 {
-    PlistDictionary dict{{QStringLiteral("GraphicsList"), graphicsListForPages(m_graphics, true)}};
+    PlistDictionary dict{{GraphicsListKey, graphicsListForPages(m_graphics, true)}};
     addAuxiliaryDocumentInfoToDict(dict);
     return PropertyList::writeOldStyle(QVariant::fromValue(dict));
 }
@@ -316,22 +286,13 @@ QVariantMap ASDocument::metadataDictionary() const
 
 bool ASDocument::readPackage(const QString &path, const QString &typeName, QString *error)
 {
-    auto failWith = [error](const QString &message) {
-        if (error)
-            *error = message;
-        return false;
-    };
-    QFileInfo info(path);
-    if (!info.exists() && !info.isSymLink() && recoverInterruptedSave(path))
-        info.refresh();
-    if (!info.isDir())
-        return failWith(QStringLiteral("\"%1\" is not a page package.").arg(path));
-    const QString contentsPath = path + QLatin1Char('/') + kContentsFile;
-    if (!isPlainFile(contentsPath))
-        return failWith(QStringLiteral("\"%1\" holds no page contents.").arg(path));
-    const QByteArray contents = readSmallFile(contentsPath, MaxContentsFileBytes);
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink())
+        recoverInterruptedSave(path);
+    IoError failure;
+    const QByteArray contents = readContents(path, &failure);
     if (contents.isNull())
-        return failWith(QStringLiteral("The contents of \"%1\" could not be read.").arg(path));
+        return failTo(error, failure);
     if (!loadDataRepresentation(contents, typeName, error))
         return false;
 
@@ -344,9 +305,9 @@ bool ASDocument::readPackage(const QString &path, const QString &typeName, QStri
     // The setters used while reading count as changes; the page opens unedited all the same.
     RunLoop::perform(this, [this] { resetChangeCount(); });
 
-    const QString authorPath = path + QLatin1Char('/') + kAuthorFile;
-    if (isPlainFile(authorPath)) {
-        const QVariant record = Archiver::unarchive(readSmallFile(authorPath, kMaxAuthorFileBytes));
+    const QString authorPath = entryFile(path, AuthorFile);
+    if (!authorPath.isEmpty()) {
+        const QVariant record = Archiver::unarchive(readBoundedFile(authorPath, kMaxAuthorFileBytes));
         if (record.typeId() == QMetaType::QVariantMap) {
             const QVariantMap map = record.toMap();
             const QVariant name = map.value(QStringLiteral("AuthorName"));
@@ -357,9 +318,9 @@ bool ASDocument::readPackage(const QString &path, const QString &typeName, QStri
             m_authorPictureData = picture.typeId() == QMetaType::QByteArray ? picture.toByteArray() : QByteArray();
         }
     }
-    const QString commentsPath = path + QLatin1Char('/') + kCommentsFile;
-    if (isPlainFile(commentsPath)) {
-        const QByteArray comments = readSmallFile(commentsPath, kMaxCommentsFileBytes);
+    const QString commentsPath = entryFile(path, CommentsFile);
+    if (!commentsPath.isEmpty()) {
+        const QByteArray comments = readBoundedFile(commentsPath, kMaxCommentsFileBytes);
         if (!comments.isNull())
             m_pageCommentsStr = QString::fromUtf8(comments);
     }
@@ -369,23 +330,18 @@ bool ASDocument::readPackage(const QString &path, const QString &typeName, QStri
 
 bool ASDocument::loadDataRepresentation(const QByteArray &data, const QString &typeName, QString *error)
 {
-    auto failWith = [error](const QString &message) {
-        if (error)
-            *error = message;
-        return false;
-    };
     if (!isPageDocumentType(typeName))
-        return failWith(QStringLiteral("\"%1\" is not a page.").arg(typeName));
+        return failTo(error, QStringLiteral("\"%1\" is not a page.").arg(typeName));
     if (data.size() > MaxContentsFileBytes)
-        return failWith(QStringLiteral("The page's contents are too large."));
-    PropertyList::Error parseError;
-    const QVariant parsed = PropertyList::readOldStyle(data, &parseError);
-    if (parsed.typeId() != QMetaType::QVariantMap)
-        return failWith(QStringLiteral("The page's contents are damaged: %1").arg(parseError.toString()));
-    const QVariantMap contents = parsed.toMap();
-    const std::optional<GraphicsTree> pages = readGraphicsTree(contents);
+        return failTo(error, QStringLiteral("The page's contents are too large."));
+    IoError failure;
+    const std::optional<QVariantMap> parsed = dictionaryFromData(data, MaxContentsFileBytes, &failure);
+    if (!parsed)
+        return failTo(error, QStringLiteral("The page's contents are damaged: %1").arg(failure.toString()));
+    const QVariantMap &contents = *parsed;
+    const std::optional<GraphicsTree> pages = PagePackageFormat::readGraphicsTree(contents.value(GraphicsListKey), {});
     if (!pages)
-        return failWith(QStringLiteral("The page's contents hold more graphics than a page can."));
+        return failTo(error, QStringLiteral("The page's contents hold more graphics than a page can."));
 
     // Everything is read; from here on the document changes, and nothing can fail.
     detachGraphics();
@@ -504,7 +460,7 @@ bool ASDocument::recoverInterruptedSave(const QString &path)
             const QFileInfo info(sibling);
             if (!info.fileName().mid(prefix.size()).startsWith(kind + QLatin1Char('-')) || !info.isDir() || info.isSymLink())
                 continue;
-            if (!isPlainFile(sibling + QLatin1Char('/') + kContentsFile))
+            if (entryFile(sibling, ContentsFile).isEmpty())
                 continue;
             if (best.isEmpty() || info.lastModified() > bestTime) {
                 best = sibling;
@@ -572,7 +528,7 @@ void ASDocument::moveImageFilesIntoDocumentPackage(ASPackageWriter &writer)
                     const QString name = lastPathComponent(path);
                     QString stored;
                     for (const QString &folder : sources)
-                        if (!(stored = packageEntry(folder, name)).isEmpty())
+                        if (!(stored = entryFile(folder, name)).isEmpty())
                             break;
                     if (!stored.isEmpty()) {
                         if (!writer.hasEntry(name))
@@ -610,7 +566,7 @@ void ASDocument::moveBackgroundImageIntoDocumentPackage(ASPackageWriter &writer)
     const QString path = m_backgroundImagePath;
     const QString name = lastPathComponent(path);
     for (const QString &folder : sources) {
-        const QString stored = packageEntry(folder, name);
+        const QString stored = entryFile(folder, name);
         if (!stored.isEmpty()) {
             if (!writer.hasEntry(name))
                 writer.copyFile(name, stored);
@@ -645,7 +601,7 @@ bool ASDocument::loadImageFilesFromDocumentPackage(const QString &packagePath)
                     if (stored.isEmpty())
                         continue;
                     const QString name = lastPathComponent(stored);
-                    const QString file = packageEntry(packagePath, name);
+                    const QString file = entryFile(packagePath, name);
                     if (file.isEmpty()) {
                         // Missing from the package: the image stays unloaded, and the name is kept
                         // for a later save to look for.
@@ -667,7 +623,7 @@ void ASDocument::loadBackgroundImageFromDocumentPackage(const QString &packagePa
         return;
     // Found by its name inside this package only; a missing file leaves the page without a picture
     // and keeps the name for a later save to look for.
-    const QString file = packageEntry(packagePath, lastPathComponent(m_backgroundImagePath));
+    const QString file = entryFile(packagePath, m_backgroundImagePath);
     if (file.isEmpty())
         return;
     readBackgroundPicture(file, &m_backgroundImage, &m_backgroundPdfPicture);
@@ -693,8 +649,8 @@ void ASDocument::applyBackgroundContents(const QVariantMap &contents)
         // Only the name counts: the file is looked for in the package once the contents are read. A
         // full path stored by an older page is cut to its name too, so the page opens with the file
         // of its own package rather than a fresh copy that the package does not hold.
-        const QString name = lastPathComponent(text("BackgroundImageName"));
-        if (ASPackageWriter::isValidEntryName(name))
+        const QString name = storedNameComponent(text("BackgroundImageName"));
+        if (!name.isNull())
             setBackgroundImagePath(name, false);
     }
     if (has("BackgroundColor")) {

@@ -5,6 +5,7 @@
 
 #include "Beep.h"
 #include "RunLoop.h"
+#include "StoredValues.h"
 #include "StringForms.h"
 
 #include <QVariantList>
@@ -459,10 +460,24 @@ void ASCurvedLine::loadPropertyListRepresentation(const QVariantMap &dictionary)
         return it == dictionary.cend() ? nullptr : &*it;
     };
     const QVariant *value = nullptr;
-    if ((value = find(Key::ControlPoints)))
-        m_controlPoints.append(stringsOf(*value));
-    if ((value = find(Key::ModifierRects)))
-        m_modifierRects.append(stringsOf(*value));
+    QStringList points = (value = find(Key::ControlPoints)) ? stringsOf(*value) : QStringList();
+    QStringList handles = (value = find(Key::ModifierRects)) ? stringsOf(*value) : QStringList();
+    // Points beyond any page (or not numbers at all) are damage: such a point is left out with its
+    // handles, and damaged handles lie on their point, so the rest of the curve keeps its shape.
+    for (qsizetype i = 0; i < points.size();) {
+        const std::optional<QPointF> point = StoredValues::storedPoint(pointFromString(points.at(i)));
+        if (!point) {
+            points.removeAt(i);
+            if (i < handles.size())
+                handles.removeAt(i);
+            continue;
+        }
+        if (i < handles.size() && !StoredValues::storedRect(rectFromString(handles.at(i))))
+            handles[i] = handlesString(*point, *point);
+        ++i;
+    }
+    m_controlPoints.append(points);
+    m_modifierRects.append(handles);
     if ((value = find(Key::ClosedPath)))
         m_closedPath = flagValue(value->toString());
     // A file whose two lists differ in length gets one handle pair per point, so that every index

@@ -17,6 +17,7 @@
 #include "ASDrawContext.h"
 #include "BezierPath.h"
 #include "GraphicPtr.h"
+#include "PainterStateGuard.h"
 #include "PlistDictionary.h"
 #include "Shadow.h"
 
@@ -201,9 +202,10 @@ public:
 
     // The flips-then-rotation transform about the rectangle's centre; nothing when there is nothing to do.
     static std::optional<QTransform> transformForBounds(const QRectF &rect, bool vFlip, bool hFlip, double rotation);
-    // Saves the painter's state and applies that transform; answers the painter to restore, or null when
-    // nothing was applied (and nothing saved).
-    static QPainter *applyTransformForBounds(QPainter *painter, const QRectF &rect, bool vFlip, bool hFlip, double rotation);
+    // Saves the painter's state and applies that transform; answers the guard that restores it when it
+    // goes out of scope, empty when nothing was applied (and nothing saved).
+    static PainterStateGuard applyTransformForBounds(QPainter *painter, const QRectF &rect, bool vFlip, bool hFlip,
+                                                     double rotation);
 
     // Resolution of an image drawn at a size in points; 72 when it cannot be known.
     static double dpiOfImage(const QImage &image, const QSizeF &drawingSize);
@@ -270,10 +272,8 @@ public:
     // The drawable shadow, built from the settings for the zoom in force; null until a shadow is first
     // switched on. Its offset points y-up, as the platform's shadows do.
     const Shadow *shadow() const { return m_shadow ? &*m_shadow : nullptr; }
-    // Bracket a shadowed fill or stroke: draw with the painter that start answers until stop. With the
-    // shadow off the answer is the painter itself and nothing is cast.
-    QPainter *startShadow(QPainter *painter, const QRectF &drawingBounds = QRectF());
-    void stopShadow();
+    // A shadowed fill or stroke is drawn inside a ShadowScope (ShadowScope.h), which starts and stops
+    // the shadow below.
 
     // ---- Gradient ----
 
@@ -471,6 +471,11 @@ public:
     // would be too large to decode. PDF and EPS data are also handed back in vectorData, the form in
     // which they are written again; EPS has no renderer here, so it gives vector data but no picture.
     static QImage imageFromData(const QByteArray &data, QByteArray *vectorData = nullptr);
+    // A picture read from an image file, the one reader for picture files of graphics and of the page
+    // package: bitmaps (turned upright by their orientation tag) through the image reader, PDF files
+    // through the PDF picture, whose bytes are handed back in vectorData as imageFromData does. Null
+    // when the file makes no picture, is too large, or cannot be read.
+    static QImage readImageFile(const QString &path, QByteArray *vectorData = nullptr);
     // The PDF or EPS bytes the current fill image was made from, written as "FillImage" in place of a
     // bitmap. The bytes belong to the fill image in force when they are set (its unmasked copy when
     // there is one) and are dropped from use as soon as another picture takes its place.
@@ -589,6 +594,13 @@ protected:
     // made from them. A null picture has key 0, so EPS bytes without a picture stay attached too.
     QByteArray m_fillImageSourceData;
     qint64 m_fillImageSourceKey = 0;
+
+private:
+    friend class ShadowScope;
+    // The shadow's bracket: draw with the painter that start answers until stop. With the shadow off
+    // the answer is the painter itself and nothing is cast.
+    QPainter *startShadow(QPainter *painter, const QRectF &drawingBounds = QRectF());
+    void stopShadow();
 
 private:
     void setAdjustment(double &field, void (ASGraphic::*setter)(double), double value);

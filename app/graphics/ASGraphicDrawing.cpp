@@ -4,6 +4,7 @@
 #include "ASGraphic.h"
 
 #include "ASGradientFill.h"
+#include "ShadowScope.h"
 #include "FontSubstitutions.h"
 #include "ImageDrawing.h"
 #include "NamedImage.h"
@@ -165,8 +166,8 @@ void ASGraphic::drawInView(QPainter *painter, const ASDrawContext &context, bool
     const bool onScreenExtras = placeholderLook && onScreen;
 
     const QImage image = imageOfType(FillImage);
-    QPainter *transformed = applyTransformForBounds(painter, b, flippedVertically(), flippedHorizontally(),
-                                                    rotation() + groupRotation());
+    const PainterStateGuard transformed =
+        applyTransformForBounds(painter, b, flippedVertically(), flippedHorizontally(), rotation() + groupRotation());
 
     // With a shadow, a gradient-filled shape is first filled with its colour so that the shadow follows
     // the outline; the gradient then covers that fill.
@@ -177,9 +178,8 @@ void ASGraphic::drawInView(QPainter *painter, const ASDrawContext &context, bool
     bool strokeLast = outline;
     if (outline && shadowType() == 1) {
         if (stroke.isValid()) {
-            QPainter *shadowed = startShadow(painter, reach);
-            path.stroke(shadowed, stroke);
-            stopShadow();
+            const ShadowScope shadow(*this, painter, reach);
+            path.stroke(shadow.painter(), stroke);
         }
         drawArrowsInView(painter, context, true);
         // When nothing will be drawn over it, the shadowed stroke is the final one.
@@ -191,9 +191,8 @@ void ASGraphic::drawInView(QPainter *painter, const ASDrawContext &context, bool
         if (colorFill) {
             const QColor color = solidPlaceholderFill ? placeholderColor() : fillColor();
             if (color.isValid()) {
-                QPainter *shadowed = startShadow(painter, reach);
-                path.fill(shadowed, color);
-                stopShadow();
+                const ShadowScope shadow(*this, painter, reach);
+                path.fill(shadow.painter(), color);
             }
         }
 
@@ -201,7 +200,7 @@ void ASGraphic::drawInView(QPainter *painter, const ASDrawContext &context, bool
         QImage colorMask;
         const bool gradient = fillType() == 2 || fillType() == 3;
         if (!image.isNull() || gradient || solidPlaceholderFill || colorMaskType() != 0) {
-            painter->save();
+            const PainterStateGuard saved(painter);
             if (!image.isNull()) {
                 composedFill = fillImage();
             } else if (gradient) {
@@ -210,20 +209,18 @@ void ASGraphic::drawInView(QPainter *painter, const ASDrawContext &context, bool
             }
             if (colorMaskType() != 0)
                 colorMask = colorMaskImage();
-            painter->restore();
         }
         if (!composedFill.isNull() && !(placeholderLook && !onScreenExtras)) {
             if (pattern) {
                 ImageDrawing::drawInRect(painter, composedFill, b);
             } else {
-                QPainter *shadowed = startShadow(painter, b);
-                ImageDrawing::drawInRect(shadowed, composedFill, b);
-                stopShadow();
+                const ShadowScope shadow(*this, painter, b);
+                ImageDrawing::drawInRect(shadow.painter(), composedFill, b);
             }
         }
 
         if (solidPlaceholderFill && onScreenExtras) {
-            painter->save();
+            const PainterStateGuard saved(painter);
             path.addClip(painter);
             const QString type = placeholderTypeString();
             if (type.isNull() || type == QLatin1String("Photo")) {
@@ -235,13 +232,11 @@ void ASGraphic::drawInView(QPainter *painter, const ASDrawContext &context, bool
                 ImageDrawing::drawInRect(painter, NamedImage::image(QStringLiteral("PlaceholderSilhouette")), square);
             }
             ImageDrawing::drawInRect(painter, NamedImage::image(QStringLiteral("PlaceholderHilite")), b);
-            painter->restore();
         }
 
         if (!colorMask.isNull()) {
-            QPainter *shadowed = startShadow(painter, b);
-            ImageDrawing::drawInRect(shadowed, colorMask, b);
-            stopShadow();
+            const ShadowScope shadow(*this, painter, b);
+            ImageDrawing::drawInRect(shadow.painter(), colorMask, b);
         }
     }
 
@@ -253,9 +248,6 @@ void ASGraphic::drawInView(QPainter *painter, const ASDrawContext &context, bool
 
     if (onScreenExtras)
         drawPlaceholderText(painter);
-
-    if (transformed)
-        transformed->restore();
 }
 
 // ---- The placeholder label ----
@@ -309,8 +301,8 @@ void ASGraphic::drawPlaceholderText(QPainter *painter)
     const LabelLayout label = layOutLabel(text, size, textRect.width());
     const QColor color = placeholderLabelColor().isValid() ? placeholderLabelColor() : QColor(Qt::black);
 
-    QPainter *turned = vertical ? applyTransformForBounds(painter, b, false, false, -90.0) : nullptr;
-    painter->save();
+    const PainterStateGuard turned = vertical ? applyTransformForBounds(painter, b, false, false, -90.0) : PainterStateGuard();
+    const PainterStateGuard saved(painter);
     painter->setClipRect(textRect, Qt::IntersectClip);
     painter->setPen(QPen(color));
     for (int i = 0; i < label.layout->lineCount(); ++i) {
@@ -319,9 +311,6 @@ void ASGraphic::drawPlaceholderText(QPainter *painter)
         for (const QGlyphRun &run : line.glyphRuns())
             painter->drawGlyphRun(origin, run);
     }
-    painter->restore();
-    if (turned)
-        turned->restore();
 }
 
 // ---- Composed pictures ----
@@ -386,8 +375,8 @@ QImage ASGraphic::fillImage()
     const auto snapped = [unrotated](const QRectF &rect) { return unrotated ? roundRectToIntegerBoundaries(rect) : rect; };
     if (m_fillImageScaling == 1) {
         // Tiled at the picture's own size; neighbouring tiles overlap by a device pixel so no seam shows.
-        QPainter *mirrored = applyTransformForBounds(&painter, temporaryBounds, m_fillImageFlippedVertically,
-                                                     m_fillImageFlippedHorizontally, 0.0);
+        const PainterStateGuard mirrored = applyTransformForBounds(&painter, temporaryBounds, m_fillImageFlippedVertically,
+                                                                   m_fillImageFlippedHorizontally, 0.0);
         const double tileWidth = pictureSize.width() * scale;
         const double tileHeight = pictureSize.height() * scale;
         const double stepX = tileWidth - 1.0 / zoom > 0.0 ? tileWidth - 1.0 / zoom : tileWidth;
@@ -405,35 +394,39 @@ QImage ASGraphic::fillImage()
             QBrush brush(picture);
             brush.setTransform(QTransform::fromScale(tileWidth / picture.width(), tileHeight / picture.height())
                                * QTransform::fromTranslate(0.0, rb.y()));
-            painter.save();
+            const PainterStateGuard saved(&painter);
             painter.setOpacity(std::clamp(fraction, 0.0, 1.0));
             painter.fillRect(rb, brush);
-            painter.restore();
         }
-        if (mirrored)
-            mirrored->restore();
     } else if (m_fillImageScaling == 0) {
         // The picture at its own size, centred.
         const QSizeF size = pictureSize * scale;
         QRectF d(rb.center().x() - size.width() / 2.0, rb.center().y() - size.height() / 2.0, size.width(),
                  size.height());
         d = snapped(d);
-        QPainter *turned = applyTransformForBounds(&painter, d, vFlip, hFlip, angle);
+        const PainterStateGuard turned = applyTransformForBounds(&painter, d, vFlip, hFlip, angle);
         ImageDrawing::drawInRect(&painter, picture, d, QRectF(), fraction);
-        if (turned)
-            turned->restore();
     } else {
-        // The picture where the crop put it. The graphic's own mirroring is undone here, so that
-        // mirroring the shape mirrors its outline, not the picture cut out with it.
-        const QRectF d = snapped(cropDestination(temporaryBounds));
-        QPainter *unmirrored = applyTransformForBounds(&painter, temporaryBounds, flippedVertically(),
-                                                       flippedHorizontally(), 0.0);
-        QPainter *turned = applyTransformForBounds(&painter, d, vFlip, hFlip, angle);
+        // The picture where the crop put it. The graphic's own mirroring and turn are undone here, so
+        // that mirroring the shape mirrors its outline, not the picture cut out with it, and the picture
+        // is laid out as the page showed it at cutting time.
+        const double turn = rotation() + groupRotation();
+        QRectF d = cropDestination(temporaryBounds);
+        const PainterStateGuard unturned = applyTransformForBounds(&painter, temporaryBounds, flippedVertically(),
+                                                                   flippedHorizontally(), -turn);
+        // The shape has turned by turn - origShapeRotation since it was cut, and the picture turns with
+        // it: about the shape's centre, not the picture's own.
+        if (m_origShapeRotation - turn != 0.0) {
+            const QPointF centre = temporaryBounds.center();
+            QTransform about;
+            about.translate(d.center().x(), d.center().y());
+            about.rotate(turn - m_origShapeRotation);
+            about.translate(-d.center().x(), -d.center().y());
+            d.translate(centre - about.map(centre));
+        }
+        d = snapped(d);
+        const PainterStateGuard turned = applyTransformForBounds(&painter, d, vFlip, hFlip, turn + angle);
         ImageDrawing::drawInRect(&painter, picture, d, QRectF(), fraction);
-        if (turned)
-            turned->restore();
-        if (unmirrored)
-            unmirrored->restore();
     }
     painter.end();
     return canvas;

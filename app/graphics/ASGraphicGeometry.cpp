@@ -316,15 +316,15 @@ std::optional<QTransform> ASGraphic::transformForBounds(const QRectF &rect, bool
     return transform;
 }
 
-QPainter *ASGraphic::applyTransformForBounds(QPainter *painter, const QRectF &rect, bool vFlip, bool hFlip,
-                                             double rotation)
+PainterStateGuard ASGraphic::applyTransformForBounds(QPainter *painter, const QRectF &rect, bool vFlip, bool hFlip,
+                                                    double rotation)
 {
     const std::optional<QTransform> transform = transformForBounds(rect, vFlip, hFlip, rotation);
     if (!transform || !painter)
-        return nullptr;
-    painter->save();
+        return PainterStateGuard();
+    PainterStateGuard saved(painter);
     painter->setWorldTransform(*transform, true);
-    return painter;
+    return saved;
 }
 
 double ASGraphic::dpiOfImage(const QImage &image, const QSizeF &drawingSize)

@@ -3,8 +3,10 @@
 #include "ASGraphic.h"
 
 #include "ASDocumentHost.h"
+#include "PathUtilities.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 
@@ -28,15 +30,35 @@ QString expandedPath(const QString &path)
     return QDir::cleanPath(expanded);
 }
 
-QImage readImageFile(const QString &path)
-{
-    // The reader's allocation limit refuses pictures whose pixels would not fit in memory.
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
-    return reader.read();
-}
+// A PDF file is read whole to be kept with the graphic; clip art is far smaller than this.
+constexpr qint64 MaxPdfFileBytes = qint64(256) << 20;
 
 }  // namespace
+
+QImage ASGraphic::readImageFile(const QString &path, QByteArray *vectorData)
+{
+    if (vectorData)
+        vectorData->clear();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QImage();
+    // By name as well as content, so that formats without a signature are still found by their suffix.
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    // A PDF is what starts with its header, or what no image reader takes and has the header in its
+    // first kilobyte (where PDF readers accept it), as for stored image data.
+    const QByteArray head = file.peek(1024);
+    if (head.startsWith("%PDF-") || (reader.format().isEmpty() && head.contains("%PDF-"))) {
+        if (file.size() > MaxPdfFileBytes || !file.seek(0))
+            return QImage();
+        const QByteArray bytes = file.readAll();
+        if (bytes.size() > MaxPdfFileBytes || file.error() != QFileDevice::NoError)
+            return QImage();
+        return imageFromData(bytes, vectorData);
+    }
+    // The reader's allocation limit refuses pictures whose pixels would not fit in memory.
+    return reader.read();
+}
 
 QImage ASGraphic::imageOfType(qint64 type) const
 {
@@ -114,27 +136,30 @@ void ASGraphic::setImageFile(const QString &path, qint64 type)
     }
 
     QString found = expandedPath(path);
-    if (!QFileInfo::exists(found)) {
+    if (!QDir::isAbsolutePath(found) || !QFileInfo::exists(found)) {
         // A page's images live in its package or its auto-recover copy; only the file's name is looked
-        // up there, so a stored path cannot lead outside them.
+        // up there, and only a plain file of theirs counts, so a stored path cannot lead outside them.
+        // A relative path is such a name too: it is never read from the working folder.
         found.clear();
-        const QString name = QFileInfo(path).fileName();
-        if (m_document && !name.isEmpty() && name != QLatin1String("..")) {
+        if (m_document) {
             for (const QString &folder : {m_document->autoRecoverFolder(), m_document->packageFolder()}) {
-                if (!folder.isEmpty() && QFileInfo::exists(QDir(folder).filePath(name))) {
-                    found = QDir(folder).filePath(name);
+                found = resolveStoredNameInFolder(folder, path);
+                if (!found.isEmpty())
                     break;
-                }
             }
         }
         if (found.isEmpty())
             return;
     }
 
-    const QImage image = readImageFile(found);
+    QByteArray vector;
+    const QImage image = readImageFile(found, &vector);
     if (image.isNull())
         return;
     setImage(image, type);
+    // A PDF picture keeps its bytes, so that output draws it from them and it is written as PDF again.
+    if (type == FillImage)
+        setFillImageSourceData(vector);
     if (type == FillImage)
         m_imageFilePath = found;
     else if (type == ObjectMaskImage)
@@ -181,16 +206,13 @@ void ASGraphic::createFullImagePaths()
     for (QString *path : {&m_imageFilePath, &m_objectMaskFilePath, &m_externalMaskFilePath}) {
         if (path->isEmpty())
             continue;
-        const QString name = QFileInfo(*path).fileName();
-        if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+        const QString name = storedNameComponent(*path);
+        if (name.isNull())
             continue;
-        if (!package.isEmpty()) {
-            const QFileInfo inPackage(QDir(package).filePath(name));
-            // A link inside the package could point anywhere; only a plain file of the package counts.
-            if (inPackage.isFile() && !inPackage.isSymLink()) {
-                *path = inPackage.filePath();
-                continue;
-            }
+        const QString inPackage = resolveStoredNameInFolder(package, name);
+        if (!inPackage.isEmpty()) {
+            *path = inPackage;
+            continue;
         }
         // A bare name (what a save leaves) belongs in the auto-recover copy; a full path that still
         // names a readable file keeps it, since that copy may not hold the file yet.

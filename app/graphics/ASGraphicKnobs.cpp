@@ -162,8 +162,9 @@ void ASGraphic::drawHandlesInView(QPainter *painter, const ASDrawContext &contex
     if (isDragTarget()) {
         const double turn = groupRotation() + rotation();
         const QRectF b = bounds();
+        PainterStateGuard turned;
         if (turn != 0.0) {
-            painter->save();
+            turned = PainterStateGuard(painter);
             painter->translate(b.center());
             painter->rotate(turn);
             painter->translate(-b.center());
@@ -183,8 +184,6 @@ void ASGraphic::drawHandlesInView(QPainter *painter, const ASDrawContext &contex
         outline.stroke(painter, QGuiApplication::palette().color(QPalette::Active, QPalette::Highlight));
         // The outline shows for one drawing; the canvas marks the graphic again while the drag goes on.
         setIsDragTarget(false);
-        if (turn != 0.0)
-            painter->restore();
         return;
     }
 

@@ -21,11 +21,15 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 
 namespace {
 
 using StoredValues::stringOf;
 using StoredValues::dataOf;
+using StoredValues::isStorableCoordinate;
+using StoredValues::pointValueOf;
+using StoredValues::rectValueOf;
 
 // Key names, made once: a page with hundreds of graphics writes and reads each of them hundreds of times.
 namespace Key {
@@ -122,10 +126,20 @@ constexpr int MaxDecodeMegabytes = int(MaxImageBytes >> 20);
 
 // ---- Reading values of each kind ----
 
-// Two- and six-decimal numbers come back at single precision: "2.35" reads 2.3499999046325684.
+// Two- and six-decimal numbers come back at single precision: "2.35" reads 2.3499999046325684. A number
+// beyond single precision reads as infinity there, and "nan" as itself; no setting can use either, so
+// they read as 0, as other damaged numbers do.
 double floatOf(const QVariant &value)
 {
-    return double(floatValue(value));
+    const double number = double(floatValue(value));
+    return std::isfinite(number) ? number : 0.0;
+}
+
+// A length in points (a stroke width): refused, as a coordinate is, beyond any page.
+std::optional<double> lengthOf(const QVariant &value)
+{
+    const double number = double(floatValue(value));
+    return isStorableCoordinate(number) ? std::optional<double>(number) : std::nullopt;
 }
 
 bool flagOf(const QVariant &value)
@@ -133,10 +147,6 @@ bool flagOf(const QVariant &value)
     return flagValue(stringOf(value));
 }
 
-QRectF rectOf(const QVariant &value)
-{
-    return rectFromString(stringOf(value));
-}
 
 // Towards zero, with what no integer holds kept at the nearest end (and NaN as 0) rather than left
 // undefined.
@@ -430,7 +440,8 @@ void ASGraphic::loadPropertyListRepresentation(const QVariantMap &dictionary)
     // 1. Bounds, colours and stroke; an explicit "DrawsStroke" wins over what the stroke colour and a
     // negative width decided.
     if ((value = find(Key::Bounds)))
-        setBounds(rectOf(*value));
+        if (const std::optional<QRectF> rect = rectValueOf(*value))
+            setBounds(*rect);
     if (const QColor color = colorAt(Key::FillColor); color.isValid())
         setFillColor(color);
     if (const QColor color = colorAt(Key::FillColor2); color.isValid())
@@ -440,7 +451,8 @@ void ASGraphic::loadPropertyListRepresentation(const QVariantMap &dictionary)
     if (const QColor color = colorAt(Key::StrokeColor); color.isValid())
         setStrokeColor(color);
     if ((value = find(Key::StrokeLineWidth)))
-        setStrokeLineWidth(floatOf(*value));
+        if (const std::optional<double> width = lengthOf(*value))
+            setStrokeLineWidth(*width);
     if ((value = find(Key::DrawsStroke)))
         setDrawsStroke(flagOf(*value));
     if ((value = find(Key::Rotation)))
@@ -455,8 +467,8 @@ void ASGraphic::loadPropertyListRepresentation(const QVariantMap &dictionary)
     if ((value = find(Key::LineDashCount)))
         m_lineDashCount = std::clamp<qint64>(intValue(*value), 0, 4);
     if ((value = find(Key::LineDashPattern))) {
-        const QRectF pattern = rectOf(*value);
-        setLineDash({pattern.x(), pattern.y(), pattern.width(), pattern.height()}, m_lineDashCount);
+        if (const std::optional<QRectF> pattern = rectValueOf(*value))
+            setLineDash({pattern->x(), pattern->y(), pattern->width(), pattern->height()}, m_lineDashCount);
     }
 
     // 2. The shadow: all six at once, and only when one of the five numbers is not 0.
@@ -464,7 +476,11 @@ void ASGraphic::loadPropertyListRepresentation(const QVariantMap &dictionary)
         const qint64 type = (value = find(Key::ShadowOn)) && flagOf(*value) ? 1 : 0;
         const qint64 height = (value = find(Key::ShadowHeight)) ? intValue(*value) : 0;
         const qint64 radius = (value = find(Key::ShadowRadius)) ? intValue(*value) : 0;
-        const qint64 azimuth = (value = find(Key::ShadowAzimuth)) ? intValue(*value) : 0;
+        qint64 azimuth = (value = find(Key::ShadowAzimuth)) ? intValue(*value) : 0;
+        // The setter takes one turn off an angle of a turn or more, as the inspector's wheel needs; a
+        // stored angle of several turns would lose one more on every save, so it is reduced here.
+        if (azimuth >= 360)
+            azimuth %= 360;
         const double alpha = (value = find(Key::ShadowAlpha)) ? floatOf(*value) : 0.0;
         QColor color = colorAt(Key::ShadowColor);
         if (!color.isValid())
@@ -535,10 +551,19 @@ void ASGraphic::loadPropertyListRepresentation(const QVariantMap &dictionary)
         if (!mask.isNull())
             setMaskImage(mask);
     }
-    if ((value = find(Key::OrigCropImageBounds)))
-        m_origCropImageBounds = rectOf(*value);
-    if ((value = find(Key::OrigCropGraphicBounds)))
-        m_origCropGraphicBounds = rectOf(*value);
+    // The two crop rectangles only mean something together: a damaged one drops both.
+    {
+        const QVariant *image = find(Key::OrigCropImageBounds);
+        const QVariant *shape = find(Key::OrigCropGraphicBounds);
+        const std::optional<QRectF> imageRect = image ? rectValueOf(*image) : std::optional<QRectF>(QRectF());
+        const std::optional<QRectF> shapeRect = shape ? rectValueOf(*shape) : std::optional<QRectF>(QRectF());
+        if (imageRect && shapeRect) {
+            if (image)
+                m_origCropImageBounds = *imageRect;
+            if (shape)
+                m_origCropGraphicBounds = *shapeRect;
+        }
+    }
 
     // 5. Image-fill settings; the recorded shape rotation and flips default to the picture's own.
     if ((value = find(Key::FillImageScaling)))
@@ -571,7 +596,8 @@ void ASGraphic::loadPropertyListRepresentation(const QVariantMap &dictionary)
     if ((value = find(Key::GroupedChildrenCount)))
         setGroupedChildrenCount(intValue(*value));
     if ((value = find(Key::GroupBounds)))
-        setGroupBounds(rectOf(*value));
+        if (const std::optional<QRectF> rect = rectValueOf(*value))
+            setGroupBounds(*rect);
     if ((value = find(Key::ConstrainProportions)))
         setConstrainProportions(flagOf(*value));
     if ((value = find(Key::IsPlaceholder)))
@@ -640,7 +666,8 @@ void ASGraphic::loadPropertyListRepresentation(const QVariantMap &dictionary)
             std::array<QPointF, 4> locations;
             for (size_t i = 0; i < locations.size(); ++i) {
                 const QVariant *l = field(Key::Locations[i]);
-                locations[i] = l ? pointFromString(stringOf(*l)) : QPointF(0.5, 0.5);
+                // A damaged location takes the kind's default, which addEffect puts in for this x.
+                locations[i] = l ? pointValueOf(*l).value_or(QPointF(4294967295.0, 0.0)) : QPointF(0.5, 0.5);
             }
             // Effect colours use the program's one archiver, like every other stored colour.
             const QVariant *colorData = field(Key::ColorData);

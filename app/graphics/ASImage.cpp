@@ -2,6 +2,7 @@
 
 #include "ImageDrawing.h"
 #include "PdfPicture.h"
+#include "ShadowScope.h"
 #include "UserDefaults.h"
 
 #include <QPainter>
@@ -176,16 +177,16 @@ void ASImage::drawInView(QPainter *painter, const ASDrawContext &context, bool i
     if (outline.isEmpty()) {
         outline = BezierPath::rect(c);
     } else {
-        const double sign = crop->flippedHorizontally() == crop->flippedVertically() ? 1.0 : -1.0;
+        // The outline is turned as the crop shape is drawn: the bounds transform already turns the
+        // other way under a single mirror, so the rotation goes in as it is.
         if (const std::optional<QTransform> turn = transformForBounds(c, crop->flippedVertically(),
                                                                       crop->flippedHorizontally(),
-                                                                      crop->rotation() * sign))
+                                                                      crop->rotation()))
             outline.transform(*turn);
     }
-    painter->save();
+    const PainterStateGuard saved(painter);
     outline.addClip(painter);
     ourDrawInView(painter, context, isSelected);
-    painter->restore();
 }
 
 void ASImage::ourDrawInView(QPainter *painter, const ASDrawContext &context, bool isSelected)
@@ -214,7 +215,7 @@ void ASImage::ourDrawInView(QPainter *painter, const ASDrawContext &context, boo
         const double fraction = graphicAlpha() == 0.0 ? 0.01 : graphicAlpha();
 
         // The rendered picture is a y-down image like the page, so it is upright unless mirrored.
-        QPainter *transformed = nullptr;
+        PainterStateGuard transformed;
         if (!unrotated || flippedVertically() || flippedHorizontally())
             transformed = applyTransformForBounds(painter, QRectF(b.x(), b.y(), b.width() * s, b.height() * s),
                                                   flippedVertically(), flippedHorizontally(),
@@ -233,7 +234,8 @@ void ASImage::ourDrawInView(QPainter *painter, const ASDrawContext &context, boo
         }
         const double margin = shadowMargin();
         const QRectF reach = b.adjusted(-margin / zoom - w, -margin / zoom - w, margin / zoom + w, margin / zoom + w);
-        QPainter *shadowed = startShadow(painter, reach);
+        ShadowScope shadow(*this, painter, reach);
+        QPainter *shadowed = shadow.painter();
         if (w > 0.0 && stroke.isValid())
             strokePath.stroke(shadowed, stroke);
 
@@ -272,11 +274,10 @@ void ASImage::ourDrawInView(QPainter *painter, const ASDrawContext &context, boo
             drawPicture(destination, QRectF(0.0, 0.0, iw, ih));
         }
 
-        stopShadow();
+        // The stroke again over the picture, without the shadow.
+        shadow.stop();
         if (w > 0.0 && stroke.isValid())
             strokePath.stroke(painter, stroke);
-        if (transformed)
-            transformed->restore();
     }
 
     // The base drawing adds only the placeholder look: the picture is drawn above, so it is kept out

@@ -3,6 +3,7 @@
 #include "ASLine.h"
 
 #include "Beep.h"
+#include "StoredValues.h"
 #include "StringForms.h"
 
 #include <QTransform>
@@ -413,8 +414,11 @@ void ASLine::loadPropertyListRepresentation(const QVariantMap &dictionary)
     if ((value = find(Key::Arrow2Type)))
         setArrow2Type(intValue(*value));
     // Six-decimal numbers read back at single precision, as every stored number does.
+    // A size beyond any page is damage and keeps the default.
     if ((value = find(Key::Arrow1Size)))
-        setArrow1Size(double(floatValue(*value)));
+        if (const double size = double(floatValue(*value)); StoredValues::isStorableCoordinate(size))
+            setArrow1Size(size);
     if ((value = find(Key::Arrow2Size)))
-        setArrow2Size(double(floatValue(*value)));
+        if (const double size = double(floatValue(*value)); StoredValues::isStorableCoordinate(size))
+            setArrow2Size(size);
 }

@@ -2,6 +2,8 @@
 // to the direction of the line's end, and how they are filled and stroked.
 #include "ASLine.h"
 
+#include "ShadowScope.h"
+
 #include <QColor>
 #include <QPainter>
 #include <QTransform>
@@ -92,25 +94,23 @@ void ASLine::drawArrowsInView(QPainter *painter, const ASDrawContext &, bool dra
     const BezierPath *paths[2] = {&arrow1, &arrow2};
 
     // The fills cast one shadow together; each stroke casts its own.
-    QPainter *fillPainter = drawShadow ? startShadow(painter) : painter;
-    for (int i = 0; i < 2; ++i) {
-        if (paths[i]->isEmpty() || !isFilled(types[i]))
-            continue;
-        const QColor color = filledWithStrokeColor(types[i]) ? stroke : QColor(Qt::white);
-        if (color.isValid())
-            paths[i]->fill(fillPainter, color);
+    {
+        const ShadowScope shadow(*this, painter, QRectF(), drawShadow);
+        for (int i = 0; i < 2; ++i) {
+            if (paths[i]->isEmpty() || !isFilled(types[i]))
+                continue;
+            const QColor color = filledWithStrokeColor(types[i]) ? stroke : QColor(Qt::white);
+            if (color.isValid())
+                paths[i]->fill(shadow.painter(), color);
+        }
     }
-    if (drawShadow)
-        stopShadow();
 
     if (!stroke.isValid())
         return;
     for (const BezierPath *path : paths) {
         if (path->isEmpty())
             continue;
-        QPainter *strokePainter = drawShadow ? startShadow(painter) : painter;
-        path->stroke(strokePainter, stroke);
-        if (drawShadow)
-            stopShadow();
+        const ShadowScope shadow(*this, painter, QRectF(), drawShadow);
+        path->stroke(shadow.painter(), stroke);
     }
 }

@@ -73,14 +73,13 @@ void ASTextArea::drawCurvedGlyphs(QPainter *painter, LayoutManager *layoutManage
         const double theta = startAngle + gx / r;
         const QPointF point(centre.x() + r * std::sin(theta), centre.y() + r * std::cos(theta));
 
-        painter->save();
+        const PainterStateGuard saved(painter);
         QTransform place;
         place.translate(point.x(), point.y());
         place.rotateRadians(-theta);
         painter->setTransform(place, true);
         // The glyph's own origin on its line lands on the point.
         layoutManager->drawGlyphsForGlyphRange(TextRange{i, 1}, QPointF(-gx, -gy), painter);
-        painter->restore();
     }
 }
 

@@ -6,6 +6,7 @@
 #include "ImageDrawing.h"
 #include "LayoutManager.h"
 #include "NamedImage.h"
+#include "ShadowScope.h"
 #include "TextAttributes.h"
 #include "TextContainer.h"
 #include "TextStorage.h"
@@ -56,13 +57,12 @@ bool isAxisAligned(double degrees)
 // A one-point frame inside rect, as the platform frames a rectangle.
 void frameRect(QPainter *painter, const QRectF &rect, const QColor &color)
 {
-    painter->save();
+    const PainterStateGuard saved(painter);
     QPen pen(color, 1.0);
     pen.setJoinStyle(Qt::MiterJoin);
     painter->setPen(pen);
     painter->setBrush(Qt::NoBrush);
     painter->drawRect(rect.adjusted(0.5, 0.5, -0.5, -0.5));
-    painter->restore();
 }
 
 // The line ranges of a plain string, each with its terminator ("\r\n" counts as one).
@@ -108,16 +108,14 @@ void ASTextArea::drawInView(QPainter *painter, const ASDrawContext &context, boo
     // The background goes under everything else: painted after the base drawing, it would cover the
     // stroke, which lies inside the bounds.
     if (m_drawsBackgroundColor) {
-        painter->save();
+        const PainterStateGuard saved(painter);
         if (turned)
             painter->setWorldTransform(*turned, true);
-        QPainter *shadowed = startShadow(painter, b.adjusted(-1, -1, 1, 1));
+        const ShadowScope shadow(*this, painter, b.adjusted(-1, -1, 1, 1));
         if (shadowType() == 0)
-            shadowed->fillRect(b, m_backgroundColor);
+            shadow.painter()->fillRect(b, m_backgroundColor);
         else
-            BezierPath::rect(b).fill(shadowed, m_backgroundColor);
-        stopShadow();
-        painter->restore();
+            BezierPath::rect(b).fill(shadow.painter(), m_backgroundColor);
     }
 
     // The base drawing gives a text box its stroke and nothing of its fill.
@@ -136,30 +134,30 @@ void ASTextArea::drawInView(QPainter *painter, const ASDrawContext &context, boo
     }
     const QColor editFrameColor = linked ? linkedFrameColor() : knobColor();
 
-    painter->save();
+    {
+        const PainterStateGuard saved(painter);
 
-    // An editor that cannot turn with the box stays unrotated over it; the box marks its place with a
-    // frame drawn before the box's own transform.
-    if ((unaligned || m_isCurved) && edited)
-        frameRect(painter, b.adjusted(-1, -1, 1, 1), editFrameColor);
+        // An editor that cannot turn with the box stays unrotated over it; the box marks its place
+        // with a frame drawn before the box's own transform.
+        if ((unaligned || m_isCurved) && edited)
+            frameRect(painter, b.adjusted(-1, -1, 1, 1), editFrameColor);
 
-    if (turned)
-        painter->setWorldTransform(*turned, true);
+        if (turned)
+            painter->setWorldTransform(*turned, true);
 
-    BezierPath outline = BezierPath::rect(b);
-    outline.setLineWidth(0);  // the thinnest line the device draws
+        BezierPath outline = BezierPath::rect(b);
+        outline.setLineWidth(0);  // the thinnest line the device draws
 
-    if (edited) {
-        if (!(unaligned || m_isCurved))
-            outline.stroke(painter, editFrameColor);
-        // An editor shows the text while it edits; the box draws none.
-    } else {
-        if (context.drawsIntoView() || !m_textIsLocked || m_drawAddressPopup || m_forceDrawTextOutline)
-            drawOutline(painter, context, isSelected, outline);
-        drawText(painter, context);
+        if (edited) {
+            if (!(unaligned || m_isCurved))
+                outline.stroke(painter, editFrameColor);
+            // An editor shows the text while it edits; the box draws none.
+        } else {
+            if (context.drawsIntoView() || !m_textIsLocked || m_drawAddressPopup || m_forceDrawTextOutline)
+                drawOutline(painter, context, isSelected, outline);
+            drawText(painter, context);
+        }
     }
-
-    painter->restore();
 
     if (context.drawsIntoView() && linked && !edited)
         drawMultitextBadge(painter);
@@ -212,13 +210,12 @@ void ASTextArea::drawText(QPainter *painter, const ASDrawContext &)
         // A shape sets its text along its outline, in the colour of the text's first character.
         const BezierPath path = bezierPath();
         const QColor color = text->attribute(TextAttributes::Color, 0).value<QColor>();
-        QPainter *target = m_drawsBackgroundColor ? painter : startShadow(painter, path.bounds().adjusted(-4, -4, 4, 4));
+        // Over a background the background casts the shadow, not the letters.
+        const ShadowScope shadow(*this, painter, path.bounds().adjusted(-4, -4, 4, 4), !m_drawsBackgroundColor);
         if (color.isValid())
-            path.fill(target, color);
+            path.fill(shadow.painter(), color);
         else
-            path.fill(target);
-        if (!m_drawsBackgroundColor)
-            stopShadow();
+            path.fill(shadow.painter());
         return;
     }
 
@@ -240,7 +237,7 @@ void ASTextArea::drawText(QPainter *painter, const ASDrawContext &)
         container->setContainerSize(QSizeF(b.width(), b.height() + 1000.0));
     }
 
-    painter->save();
+    const PainterStateGuard saved(painter);
     painter->setClipRect(b, Qt::IntersectClip);
 
     const TextRange all{0, text->length()};
@@ -256,7 +253,8 @@ void ASTextArea::drawText(QPainter *painter, const ASDrawContext &)
     if (!linked)
         glyphs = manager->glyphRangeForTextContainer(container);
 
-    QPainter *target = m_drawsBackgroundColor ? painter : startShadow(painter, shadowReach);
+    const ShadowScope shadow(*this, painter, shadowReach, !m_drawsBackgroundColor);
+    QPainter *target = shadow.painter();
     if (glyphs.length > 0) {
         manager->drawBackgroundForGlyphRange(glyphs, b.topLeft(), target);
         if (!imageOfType(FillImage).isNull() || fillType() != 0) {
@@ -285,10 +283,8 @@ void ASTextArea::drawText(QPainter *painter, const ASDrawContext &)
                 m_recipientTextHeight = textHeight;
         }
     }
-    if (!m_drawsBackgroundColor)
-        stopShadow();
-    painter->restore();
-    // The measuring attachment detaches the text here, dropping the shading with it.
+    // The shadow is composited and the painter restored at the end of the scope; the measuring
+    // attachment detaches the text after them, dropping the shading with it.
 }
 
 // ---- Block alignment ----
@@ -376,7 +372,7 @@ void ASTextArea::drawFillImageForGlyphRange(QPainter *painter, TextRange glyphRa
     letters = mirror.map(letters);
     letters.setFillRule(Qt::WindingFill);
 
-    painter->save();
+    const PainterStateGuard saved(painter);
     if (shadowType() > 0) {
         // The shadow is cast by the letters themselves.
         QColor white = QColor::fromRgbF(1, 1, 1, 1);
@@ -391,7 +387,6 @@ void ASTextArea::drawFillImageForGlyphRange(QPainter *painter, TextRange glyphRa
     } else {
         gradientFillForDrawing()->drawGradientInRect(painter, letters.boundingRect());
     }
-    painter->restore();
 }
 
 // ---- The type tab ----

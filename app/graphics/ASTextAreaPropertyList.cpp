@@ -127,6 +127,8 @@ void ASTextArea::loadPropertyListRepresentation(const QVariantMap &dictionary)
         setDrawsOnInsideOfCurve(flagValue(stringOf(*value)));
     if ((value = find(Key::TextCurveStartingAngle)))
         m_curveStartingAngle = integerOf(*value);
+    // An overflowing rate reads as infinity, which no spiral can be laid out with.
     if ((value = find(Key::TextSpiralRate)))
-        m_spiralRate = double(floatValue(*value));
+        if (const double rate = double(floatValue(*value)); std::isfinite(rate))
+            m_spiralRate = rate;
 }

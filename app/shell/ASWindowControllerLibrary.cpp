@@ -4,11 +4,12 @@
 
 #include "ASDocument.h"
 #include "ASApplicationContext.h"
+#include "IoError.h"
 #include "LocalizedString.h"
+#include "PagePackageFormat.h"
 #include "PathUtilities.h"
 #include "PropertyList.h"
 #include "RunLoop.h"
-#include "StringForms.h"
 
 #include <QDebug>
 #include <QDir>
@@ -18,20 +19,20 @@
 #include <QSet>
 #include <QStandardPaths>
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
-const QString kPageExtension = QStringLiteral("albumora");
-const QString kAlbumDictExtension = QStringLiteral("albumoraad");
-const QString kContentsFileName = QStringLiteral("Contents.zemrad");
-const QString kOldAlbumDictName = QStringLiteral("Album.xml");
+using PagePackageFormat::storedFlag;
+using PagePackageFormat::storedPageSide;
+using PagePackageFormat::storedStrings;
+
+const QString &kPageExtension = PagePackageFormat::PageExtension;
+const QString &kAlbumDictExtension = PagePackageFormat::AlbumDictionaryExtension;
+const QString &kContentsFileName = PagePackageFormat::ContentsFile;
+const QString &kOldAlbumDictName = PagePackageFormat::OldAlbumDictionaryFile;
 const QString kStringsTable = QStringLiteral("Albumora Strings");
 const QString kInEntry = QStringLiteral("in");
 const QString kDummyEntry = QStringLiteral("dum");
-
-// A page side beyond this is a damaged file rather than paper; it would only make huge pictures.
-constexpr double kMaxPageSide = 100000.0;
 
 bool isDummyEntry(const QString &entry)
 {
@@ -69,83 +70,6 @@ bool isNonEmptyFolder(const QString &path)
     return info.isDir() && !QDir(path).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
 }
 
-// A stored flag: a boolean, a number, or the string forms "YES"/"NO" of the old-style lists.
-bool flagFromVariant(const QVariant &value)
-{
-    switch (value.typeId()) {
-    case QMetaType::Bool:
-        return value.toBool();
-    case QMetaType::QString:
-        return boolValue(value.toString());
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::UInt:
-    case QMetaType::ULongLong:
-        return value.toLongLong() != 0;
-    case QMetaType::Double:
-        return value.toDouble() != 0.0;
-    default:
-        return false;
-    }
-}
-
-QVariantList listFromVariant(const QVariant &value)
-{
-    if (value.typeId() == QMetaType::QVariantList)
-        return value.toList();
-    if (value.typeId() == QMetaType::QStringList) {
-        QVariantList list;
-        for (const QString &text : value.toStringList())
-            list.append(text);
-        return list;
-    }
-    return {};
-}
-
-// Strings of a stored array; anything that is not a string becomes an empty entry, which names nothing.
-QStringList stringsFromVariant(const QVariant &value)
-{
-    QStringList strings;
-    const QVariantList list = listFromVariant(value);
-    for (const QVariant &item : list)
-        strings.append(item.typeId() == QMetaType::QString ? item.toString() : QString());
-    return strings;
-}
-
-// A page side as stored (single precision); 0 for anything that cannot be a page.
-double pageSideFromVariant(const QVariant &value)
-{
-    const double side = floatValue(value);
-    return (std::isfinite(side) && side > 0.0 && side <= kMaxPageSide) ? side : 0.0;
-}
-
-// The dictionary at path, or nothing; problem says why when the file is there but cannot be used.
-std::optional<QVariantMap> readDictionaryFile(const QString &path, QString *problem)
-{
-    const QFileInfo info(path);
-    if (!info.exists())
-        return std::nullopt;
-    if (!info.isFile()) {
-        *problem = QStringLiteral("%1 is not a file").arg(path);
-        return std::nullopt;
-    }
-    if (info.size() > ASWindowController::MaxLibraryFileBytes) {
-        *problem = QStringLiteral("%1 is too large (%2 bytes)").arg(path).arg(info.size());
-        return std::nullopt;
-    }
-    PropertyList::Error error;
-    const QVariant value = PropertyList::readFile(path, &error);
-    if (error.isError()) {
-        *problem = QStringLiteral("%1 cannot be read: %2").arg(path, error.toString());
-        return std::nullopt;
-    }
-    if (value.typeId() != QMetaType::QVariantMap) {
-        *problem = QStringLiteral("%1 does not hold a dictionary").arg(path);
-        return std::nullopt;
-    }
-    return value.toMap();
-}
-
 QVariantList variantList(const QStringList &strings)
 {
     QVariantList list;
@@ -165,7 +89,7 @@ QString ASWindowController::scrapbooksPath()
 
 QString ASWindowController::libraryFilePath()
 {
-    return stringByAppendingPathComponent(scrapbooksPath(), QStringLiteral("Library.xml"));
+    return stringByAppendingPathComponent(scrapbooksPath(), PagePackageFormat::LibraryFile);
 }
 
 void ASWindowController::noteLibraryProblem(const QString &problem)
@@ -201,14 +125,15 @@ void ASWindowController::loadLibrary()
 
     int selectedIndex = 0;
     bool changed = false;
-    QString problem;
-    const std::optional<QVariantMap> library = readDictionaryFile(libraryFilePath(), &problem);
-    if (!problem.isEmpty())
-        noteLibraryProblem(problem + QStringLiteral("; the library is rebuilt from the album folders"));
+    IoError problem;
+    const std::optional<PagePackageFormat::Library> library =
+        PagePackageFormat::readLibrary(libraryFilePath(), MaxLibraryFileBytes, &problem);
+    if (problem.isError())
+        noteLibraryProblem(problem.message + QStringLiteral("; the library is rebuilt from the album folders"));
 
     if (library) {
-        m_albumPathsArray = stringsFromVariant(library->value(QStringLiteral("AlbumPaths")));
-        m_albumNamesArray = stringsFromVariant(library->value(QStringLiteral("AlbumNames")));
+        m_albumPathsArray = library->albumPaths;
+        m_albumNamesArray = library->albumNames;
         if (m_albumPathsArray.size() > MaxListEntries) {
             noteLibraryProblem(QStringLiteral("the library lists %1 albums; only the first %2 are read")
                                    .arg(m_albumPathsArray.size())
@@ -222,7 +147,7 @@ void ASWindowController::loadLibrary()
             m_albumNamesArray.resize(m_albumPathsArray.size());
             changed = true;
         }
-        selectedIndex = intValue(library->value(QStringLiteral("SelectedAlbumIndex")));
+        selectedIndex = library->selectedAlbumIndex;
 
         // The converted paths must reach the disk: the old ones name folders with an extension,
         // which the next load would drop, losing the albums' names.
@@ -361,15 +286,15 @@ void ASWindowController::updateLibraryFolderFromV1()
             QFile::remove(oldDict);
             continue;
         }
-        QString problem;
-        std::optional<QVariantMap> dict = readDictionaryFile(newDict, &problem);
+        IoError problem;
+        std::optional<QVariantMap> dict = PagePackageFormat::readDictionaryFile(newDict, MaxLibraryFileBytes, &problem);
         if (!dict) {
-            if (!problem.isEmpty())
-                noteLibraryProblem(problem);
+            if (problem.isError())
+                noteLibraryProblem(problem.message);
             continue;
         }
         QVariantList pagePaths;
-        for (const QString &stored : stringsFromVariant(dict->value(QStringLiteral("PagePaths"))))
+        for (const QString &stored : storedStrings(dict->value(QStringLiteral("PagePaths"))))
             pagePaths.append(stringByAppendingPathComponent(newFolder, lastPathComponent(stored)));
         dict->insert(QStringLiteral("PagePaths"), pagePaths);
         QString error;
@@ -480,16 +405,7 @@ bool ASWindowController::fileAtPathIsValid(const QString &path)
 
 std::optional<QVariantMap> ASWindowController::dimensionInfoForFileAtPath(const QString &pagePath)
 {
-    const QFileInfo contents(stringByAppendingPathComponent(pagePath, kContentsFileName));
-    if (!contents.isFile() || contents.size() == 0 || contents.size() > ASDocument::MaxContentsFileBytes)
-        return std::nullopt;
-    QFile file(contents.filePath());
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    const QVariant info = ASDocument::dictionaryFromDocumentData(file.readAll()).value(QStringLiteral("DimensionInfo"));
-    if (info.typeId() != QMetaType::QVariantMap)
-        return std::nullopt;
-    return info.toMap();
+    return PagePackageFormat::dimensionInfoOfPage(pagePath);
 }
 
 void ASWindowController::repairStrippedPackages(const QString &albumPath)
@@ -529,11 +445,11 @@ void ASWindowController::selectAlbumAtIndex(int index)
         finishAlbumLoad(0, false);
         return;
     }
-    QString problem;
-    std::optional<QVariantMap> dict =
-        readDictionaryFile(stringByAppendingPathComponent(albumPath, albumDictNameForAlbumAtPath(albumPath)), &problem);
-    if (!problem.isEmpty())
-        noteLibraryProblem(problem + QStringLiteral("; the album is rebuilt from its folder"));
+    IoError problem;
+    std::optional<PagePackageFormat::Album> dict = PagePackageFormat::readAlbum(
+        stringByAppendingPathComponent(albumPath, albumDictNameForAlbumAtPath(albumPath)), MaxLibraryFileBytes, &problem);
+    if (problem.isError())
+        noteLibraryProblem(problem.message + QStringLiteral("; the album is rebuilt from its folder"));
 
     repairStrippedPackages(albumPath);
 
@@ -543,10 +459,10 @@ void ASWindowController::selectAlbumAtIndex(int index)
             stringByAppendingPathComponent(albumPath, lastPathComponent(albumPath) + QLatin1Char('.') + kAlbumDictExtension);
         if (QFileInfo(oldDict).isFile() && QFile::rename(oldDict, ownDict)) {
             hideFileExtension(ownDict);
-            problem.clear();
-            dict = readDictionaryFile(ownDict, &problem);
-            if (!problem.isEmpty())
-                noteLibraryProblem(problem);
+            problem = IoError();
+            dict = PagePackageFormat::readAlbum(ownDict, MaxLibraryFileBytes, &problem);
+            if (problem.isError())
+                noteLibraryProblem(problem.message);
         }
     }
     if (!dict) {
@@ -559,7 +475,7 @@ void ASWindowController::selectAlbumAtIndex(int index)
         return;
     }
 
-    const QStringList storedPaths = stringsFromVariant(dict->value(QStringLiteral("PagePaths"))).mid(0, MaxListEntries);
+    const QStringList storedPaths = dict->pagePaths.mid(0, MaxListEntries);
     for (const QString &stored : storedPaths) {
         const QString component = lastPathComponent(stored);
         if (isDummyEntry(component) || !isUsableComponent(component)) {
@@ -570,20 +486,18 @@ void ASWindowController::selectAlbumAtIndex(int index)
         const QString name = pathExtension(component).isEmpty() ? component + QLatin1Char('.') + kPageExtension : component;
         m_pagePathsArray.append(stringByAppendingPathComponent(albumPath, name));
     }
-    m_pageNamesArray = stringsFromVariant(dict->value(QStringLiteral("PageNames")));
+    m_pageNamesArray = dict->pageNames;
     while (m_pageNamesArray.size() < m_pagePathsArray.size())
         m_pageNamesArray.append(QStringLiteral("(Recovered)"));
     m_pageNamesArray.resize(m_pagePathsArray.size());
-    if (dict->contains(QStringLiteral("PageSpreads"))) {
-        for (const QVariant &flag : listFromVariant(dict->value(QStringLiteral("PageSpreads"))).mid(0, MaxListEntries))
-            m_pageSpreadsArray.append(flagFromVariant(flag));
-    }
+    if (dict->hasPageSpreads)
+        m_pageSpreadsArray = dict->pageSpreads.mid(0, MaxListEntries);
     errorCheckSpreadsArray(m_pageSpreadsArray, m_pagePathsArray.size());
     m_numPageSpreads = int(m_pageSpreadsArray.count(true));
 
-    int selectedIndex = intValue(dict->value(QStringLiteral("SelectedPageIndex")));
-    const double width = pageSideFromVariant(dict->value(QStringLiteral("PageWidth")));
-    const double height = pageSideFromVariant(dict->value(QStringLiteral("PageHeight")));
+    int selectedIndex = dict->selectedPageIndex;
+    const double width = dict->pageWidth;
+    const double height = dict->pageHeight;
     m_albumPageSize = (width > 0.0 && height > 0.0) ? QSizeF(width, height) : QSizeF(DefaultPageSide, DefaultPageSide);
 
     bool changed = checkListedPages(albumPath, selectedIndex);
@@ -645,7 +559,7 @@ bool ASWindowController::addUnlistedPages(const QString &albumPath)
         const std::optional<QVariantMap> dimensions = dimensionInfoForFileAtPath(info.filePath());
         if (!dimensions)
             continue;
-        const bool spread = flagFromVariant(dimensions->value(QStringLiteral("isPageSpread")));
+        const bool spread = storedFlag(dimensions->value(QStringLiteral("isPageSpread")));
         m_pagePathsArray.append(info.filePath());
         m_pageNamesArray.append(stringByDeletingPathExtension(name));
         m_pageSpreadsArray.append(spread);
@@ -684,15 +598,15 @@ void ASWindowController::manuallyLoadAlbumAtIndex(int index)
             || m_pagePathsArray.size() >= MaxListEntries)
             continue;
         const std::optional<QVariantMap> dimensions = dimensionInfoForFileAtPath(info.filePath());
-        const bool spread = dimensions && flagFromVariant(dimensions->value(QStringLiteral("isPageSpread")));
+        const bool spread = dimensions && storedFlag(dimensions->value(QStringLiteral("isPageSpread")));
         m_pagePathsArray.append(info.filePath());
         m_pageNamesArray.append(stringByDeletingPathExtension(info.fileName()));
         m_pageSpreadsArray.append(spread);
         if (spread)
             ++m_numPageSpreads;
         if (first && dimensions) {
-            double width = pageSideFromVariant(dimensions->value(QStringLiteral("pageWidth")));
-            const double height = pageSideFromVariant(dimensions->value(QStringLiteral("pageHeight")));
+            double width = storedPageSide(dimensions->value(QStringLiteral("pageWidth")));
+            const double height = storedPageSide(dimensions->value(QStringLiteral("pageHeight")));
             if (spread)
                 width /= 2.0;
             if (width > 0.0 && height > 0.0)

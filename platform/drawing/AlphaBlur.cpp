@@ -88,6 +88,15 @@ std::vector<int> gaussianBoxWidths(double sigma)
     return widths;
 }
 
+int gaussianBlurBands(int width, int height, int threads)
+{
+    // Below about half a megapixel the hand-off to the pool costs more than it saves.
+    const std::size_t pixels = std::size_t(std::max(width, 0)) * std::size_t(std::max(height, 0));
+    if (threads <= 1 || pixels < kThreadedPixels)
+        return 1;
+    return std::min(threads * 2, std::max(1, std::min(width, height) / 16));
+}
+
 void gaussianBlurAlpha(std::vector<std::uint8_t> &plane, int width, int height, double sigma)
 {
     if (width <= 0 || height <= 0 || plane.size() < std::size_t(width) * std::size_t(height))
@@ -96,12 +105,9 @@ void gaussianBlurAlpha(std::vector<std::uint8_t> &plane, int width, int height, 
     if (widths.empty())
         return;
     std::vector<std::uint8_t> scratch(plane.size());
-    // Rows are independent in the horizontal passes and columns in the vertical ones, so large planes
-    // are cut into bands for the thread pool; below about half a megapixel the hand-off costs more
-    // than it saves.
-    const std::size_t pixels = std::size_t(width) * std::size_t(height);
-    const int threads = pixels >= kThreadedPixels ? std::max(1, QThreadPool::globalInstance()->maxThreadCount()) : 1;
-    const int bands = std::min(threads * 2, std::max(1, std::min(width, height) / 16));
+    // Rows are independent in the horizontal passes and columns in the vertical ones, so they can be
+    // cut into bands for the thread pool.
+    const int bands = gaussianBlurBands(width, height, QThreadPool::globalInstance()->maxThreadCount());
     std::vector<int> bandIndices(static_cast<std::size_t>(bands));
     std::iota(bandIndices.begin(), bandIndices.end(), 0);
     const auto forEachBand = [&](const std::function<void(int)> &work) {

@@ -290,7 +290,9 @@ void BezierPath::appendArcFromPoint(const QPointF &corner, const QPointF &toward
     const QPointF v1 = current - corner;
     const QPointF v2 = towards - corner;
     const qreal n1 = norm(v1), n2 = norm(v2);
-    if (!(radius > 0) || !std::isfinite(radius) || n1 == 0 || n2 == 0) {
+    // Legs of no length, or of no number at all (a coordinate that is infinite or NaN), have no
+    // direction to round the corner between.
+    if (!(radius > 0) || !std::isfinite(radius) || !(n1 > 0) || !(n2 > 0) || !std::isfinite(n1 + n2)) {
         lineTo(corner);
         return;
     }
@@ -640,6 +642,10 @@ bool BezierPath::containsPoint(const QPointF &point) const
         return false;
     const QRectF box = controlPointBounds();
     if (point.x() < box.left() || point.x() > box.right() || point.y() < box.top() || point.y() > box.bottom())
+        return false;
+    // An outline with a coordinate that is no number encloses nothing; the subdivision below would
+    // never see its pieces shrink and split them to its full depth.
+    if (!std::isfinite(box.width() + box.height()) || !std::isfinite(point.x() + point.y()))
         return false;
     // Winding number of the outline around the point, every subpath closed by a straight line.
     int winding = 0;

@@ -227,6 +227,11 @@ void flattenCubic(const Cubic &c, qreal tolerance, QList<QPointF> &out)
 
 int cubicWindingCrossings(const Cubic &c, const QPointF &point)
 {
+    // A NaN coordinate fails every comparison that ends the subdivision, which would then run to its
+    // full depth (2^40 pieces); such a curve crosses nothing.
+    for (const QPointF &p : {c.p0, c.p1, c.p2, c.p3, point})
+        if (!std::isfinite(p.x()) || !std::isfinite(p.y()))
+            return 0;
     return windingRecursive(c, point, 0);
 }
 

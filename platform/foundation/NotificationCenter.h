@@ -2,9 +2,16 @@
 // Named notifications with a sender and user info, delivered synchronously in registration order.
 // Senders are identified by address: model objects (graphics, documents) are not QObjects, so the
 // sender is an untyped pointer and the observer that knows the poster's documented type casts it back.
+//
+// Cost: a page registers one observer per text box, each for its own sender, and reading the page
+// posts once per setter, so a post looks only at the registrations that could match it (its name and
+// sender, its name from anyone, anything from its sender, everything) and a removal only at the
+// observer's own registrations. Neither grows with the number of unrelated observers.
 #include <QString>
 #include <QVariantMap>
 #include <functional>
+#include <map>
+#include <unordered_map>
 #include <vector>
 
 class Notification
@@ -46,16 +53,27 @@ public:
     int observerCount() const;
 
 private:
-    struct Entry {
-        Token token;
-        const void *observer;
+    // What a registration listens to: an empty name or a null object stands for any.
+    struct Key {
         QString name;
         const void *object;
-        Handler handler;
-        bool removed = false;
+        bool operator==(const Key &other) const { return object == other.object && name == other.name; }
     };
-    std::vector<Entry> m_entries;
+    struct KeyHash {
+        std::size_t operator()(const Key &key) const;
+    };
+    struct Entry {
+        const void *observer;
+        Handler handler;
+    };
+    // Tokens grow with every registration, so a bucket ordered by token is in registration order.
+    using Bucket = std::map<Token, Entry>;
+
+    void remove(Token token);
+    template <class Matches> void removeObserverWhere(const void *observer, Matches matches);
+
+    std::unordered_map<Key, Bucket, KeyHash> m_buckets;
+    std::unordered_map<Token, Key> m_keys;
+    std::unordered_map<const void *, std::vector<Token>> m_tokensOfObserver;
     Token m_nextToken = 1;
-    int m_postingDepth = 0;
-    void compact();
 };

@@ -280,6 +280,27 @@ bool isPathInside(const QString &path, const QString &folder)
     return resolved.startsWith(container + Slash);
 }
 
+QString storedNameComponent(const QString &storedPath)
+{
+    const QString name = lastPathComponent(storedPath);
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") || name.contains(Slash)
+        || name.contains(QChar(0)))
+        return QString();
+    return name;
+}
+
+QString resolveStoredNameInFolder(const QString &folder, const QString &storedPath)
+{
+    const QString name = storedNameComponent(storedPath);
+    if (name.isNull() || folder.isEmpty())
+        return QString();
+    const QString file = folder.endsWith(Slash) ? folder + name : folder + Slash + name;
+    const QFileInfo info(file);
+    if (info.isSymLink() || !info.isFile() || !isPathInside(file, folder))
+        return QString();
+    return file;
+}
+
 bool beginsWithString(const QString &text, const QString &prefix)
 {
     return !prefix.isEmpty() && text.startsWith(prefix);

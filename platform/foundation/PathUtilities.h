@@ -44,6 +44,17 @@ QString cleanFileName(const QString &name);
 // an ordinary name here, as it is to the file system. A symbolic-link loop answers false.
 bool isPathInside(const QString &path, const QString &folder);
 
+// Names stored in a page (its image and background files) or read from the pasteboard come from
+// outside, and only their last component is ever used: "/a/b.png", "../../b.png" and "b.png" all name
+// "b.png". storedNameComponent answers that component, or a null string when it cannot name an entry of
+// a folder ("", ".", "..", "/", or a name holding a NUL).
+QString storedNameComponent(const QString &storedPath);
+// The one check for such a name: the plain file of that name directly inside folder, or a null string.
+// Refused besides the names above: a missing entry, a folder, and a symbolic link (a link inside the
+// folder may lead anywhere, and lead elsewhere tomorrow), and anything that does not lie inside folder.
+// The answer is folder + "/" + name.
+QString resolveStoredNameInFolder(const QString &folder, const QString &storedPath);
+
 // Prefix test; like the platform's, an empty prefix answers false.
 bool beginsWithString(const QString &text, const QString &prefix);
 

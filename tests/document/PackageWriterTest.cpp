@@ -29,7 +29,11 @@ TEST_F(PackageWriterTest, EntryNamesStayInsideThePackage)
     EXPECT_FALSE(writer.writeFile(QStringLiteral("../escaped"), "x"));
     EXPECT_FALSE(QFileInfo::exists(path("escaped")));
     EXPECT_FALSE(writer.ok());
+    const IoError first = writer.error();
+    EXPECT_TRUE(first.message.contains(QStringLiteral("../escaped"))) << first.message;
     EXPECT_FALSE(writer.writeFile(QStringLiteral("later"), "x"));  // the first failure latches
+    EXPECT_EQ(writer.error().message, first.message);
+    EXPECT_EQ(writer.error().path, first.path);
 }
 
 TEST_F(PackageWriterTest, TimeStampNamesNeverRepeatWithinOnePackage)

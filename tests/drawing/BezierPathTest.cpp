@@ -6,6 +6,7 @@
 #include <QTransform>
 #include <gtest/gtest.h>
 #include <cmath>
+#include <limits>
 
 using Type = BezierPath::ElementType;
 
@@ -120,6 +121,12 @@ struct ArcCase
     double sweepDegrees;  // expected signed sweep
 };
 
+// Named by the case, which is also its test name in ctest.
+void PrintTo(const ArcCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class BezierPathArc : public ::testing::TestWithParam<ArcCase>
 {
 };
@@ -153,8 +160,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ArcCase{"RoundedCorner", 180, 270, false, 90},
                       ArcCase{"SpeechBubbleTail", 0, 298, true, -62},
                       ArcCase{"DecreasingQuarter", 90, 0, true, -90},
-                      ArcCase{"WedgeFromTop", -90, 0, false, 90}),
-    [](const ::testing::TestParamInfo<ArcCase> &info) { return std::string(info.param.name); });
+                      ArcCase{"WedgeFromTop", -90, 0, false, 90}));
 
 TEST(BezierPathArcJoin, LineFromCurrentPointOnlyWhenApart)
 {
@@ -177,6 +183,12 @@ struct TangentArcCase
     QPointF end;          // current point afterwards
     bool straightOnly;    // no arc: a line to the corner
 };
+
+// Named by the case, which is also its test name in ctest.
+void PrintTo(const TangentArcCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class BezierPathTangentArc : public ::testing::TestWithParam<TangentArcCase>
 {
@@ -216,8 +228,7 @@ INSTANTIATE_TEST_SUITE_P(
         TangentArcCase{"ConcaveNoJoin", {0, 10}, {10, 10}, {10, 0}, 10, {0, 0}, {0, 10}, {10, 0}, false},
         TangentArcCase{"Collinear", {0, 0}, {10, 0}, {20, 0}, 5, {}, {}, {10, 0}, true},
         TangentArcCase{"ZeroRadius", {0, 0}, {10, 0}, {10, 10}, 0, {}, {}, {10, 0}, true},
-        TangentArcCase{"CornerIsCurrentPoint", {10, 0}, {10, 0}, {10, 10}, 5, {}, {}, {10, 0}, true}),
-    [](const ::testing::TestParamInfo<TangentArcCase> &info) { return std::string(info.param.name); });
+        TangentArcCase{"CornerIsCurrentPoint", {10, 0}, {10, 0}, {10, 10}, 5, {}, {}, {10, 0}, true}));
 
 TEST(BezierPathTangentArc, EmptyPathMovesToTheCorner)
 {
@@ -388,6 +399,12 @@ struct DashCase
     double qtOffset;
 };
 
+// Named by the case, which is also its test name in ctest.
+void PrintTo(const DashCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class BezierPathDash : public ::testing::TestWithParam<DashCase>
 {
 };
@@ -421,8 +438,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DashCase{"OddThree", 1, {4, 2, 1}, 0, {4, 2, 1, 4, 2, 1}, 0},
                       DashCase{"AllZeroIsSolid", 2, {0, 0}, 0, {}, 0},
                       DashCase{"NoneIsSolid", 2, {}, 0, {}, 0},
-                      DashCase{"NegativeCountsAsZero", 1, {-3, 2}, 0, {1e-3, 2}, 0}),
-    [](const ::testing::TestParamInfo<DashCase> &info) { return std::string(info.param.name); });
+                      DashCase{"NegativeCountsAsZero", 1, {-3, 2}, 0, {1e-3, 2}, 0}));
 
 TEST(BezierPathDrawing, DashedStrokeLandsWhereThePatternSays)
 {
@@ -474,4 +490,26 @@ TEST(BezierPathDrawing, FillUsesTheWindingRule)
         EXPECT_EQ(alphaAt(image, 50, 8), 255);
         EXPECT_EQ(alphaAt(image, 50, 52), rule == BezierPath::WindingRule::NonZero ? 255 : 0);
     }
+}
+
+// Coordinates that are infinite or NaN (an outline built from damaged numbers) contain no point, and
+// rounding a corner towards one draws a straight line instead of dividing by the missing length.
+TEST(BezierPathDamagedNumbers, ContainNothingAndRoundNoCorner)
+{
+    const double nan = std::nan("");
+    const double inf = std::numeric_limits<double>::infinity();
+    for (const QRectF &r : {QRectF(0, 0, inf, inf), QRectF(-inf, 0, 10, 10), QRectF(nan, nan, nan, nan)}) {
+        const BezierPath oval = BezierPath::ovalInRect(r);
+        EXPECT_FALSE(oval.containsPoint(QPointF(5, 5)));
+        EXPECT_FALSE(oval.containsPoint(QPointF(0, 0)));
+    }
+    EXPECT_FALSE(BezierPath::ovalInRect(QRectF(0, 0, 10, 10)).containsPoint(QPointF(nan, 5)));
+
+    BezierPath path;
+    path.moveTo(QPointF(0, 0));
+    path.appendArcFromPoint(QPointF(nan, 10), QPointF(20, 10), 9);
+    path.appendArcFromPoint(QPointF(20, inf), QPointF(20, 30), 9);
+    ASSERT_EQ(path.elementCount(), 3);
+    EXPECT_EQ(path.elementAt(1).type, Type::LineTo);
+    EXPECT_EQ(path.elementAt(2).type, Type::LineTo);
 }

@@ -72,6 +72,12 @@ struct CompositeCase
     QPointF point;  // lands on device (40, 60)
 };
 
+// Named by the case, which is also its test name in ctest.
+void PrintTo(const CompositeCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class ImageComposite : public ::testing::TestWithParam<CompositeCase>
 {
 };
@@ -100,8 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
                                         p.translate(100, 0);
                                         p.rotate(90);
                                     },
-                                    QPointF(60, 60)}),
-    [](const ::testing::TestParamInfo<CompositeCase> &info) { return std::string(info.param.name); });
+                                    QPointF(60, 60)}));
 
 TEST(ImageInRect, FractionAndSourceRectangle)
 {

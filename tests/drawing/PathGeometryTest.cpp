@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 #include <cmath>
+#include <limits>
 
 using Type = BezierPath::ElementType;
 
@@ -131,6 +132,12 @@ struct TrimCase
     QList<QPair<QPointF, QPointF>> pieces;  // expected first and last point of each subpath
 };
 
+// Named by the case, which is also its test name in ctest.
+void PrintTo(const TrimCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class PathTrimming : public ::testing::TestWithParam<TrimCase>
 {
 };
@@ -176,8 +183,7 @@ INSTANTIATE_TEST_SUITE_P(
         TrimCase{"FromBeyondTheEndIsEmpty", [](const BezierPath &p) { return p.bezierPathByTrimmingFromLength(150); },
                  {}},
         TrimCase{"ToNegativeKeepsOnlyTheStart", [](const BezierPath &p) { return p.bezierPathByTrimmingToLength(-5); },
-                 {{QPointF(0, 0), QPointF(0, 0)}}}),
-    [](const ::testing::TestParamInfo<TrimCase> &info) { return std::string(info.param.name); });
+                 {{QPointF(0, 0), QPointF(0, 0)}}}));
 
 TEST(PathTrimmingClosed, SquareFrom35StartsOnItsLastSide)
 {
@@ -277,4 +283,22 @@ TEST(PathPosition, MovesBetweenSubpathsAddNoLength)
     const BezierPath::Position p = path.positionAtLength(15);
     EXPECT_TRUE(pointNear(p.point, QPointF(100, 105), 1e-9));
     EXPECT_NEAR(p.angle, kTestPi / 2, 1e-12);
+}
+
+// A curve with a coordinate that is no number never shrinks under subdivision; the winding count
+// must give up on it at once rather than split it to the full depth.
+TEST(CubicGeometry, WindingOverACurveWithoutNumbersStopsAtOnce)
+{
+    const double nan = std::nan("");
+    const double inf = std::numeric_limits<double>::infinity();
+    const Cubic curves[] = {
+        {QPointF(0, 0), QPointF(nan, 5), QPointF(10, nan), QPointF(10, 10)},
+        {QPointF(nan, nan), QPointF(nan, nan), QPointF(nan, nan), QPointF(nan, nan)},
+        {QPointF(0, 0), QPointF(inf, 5), QPointF(-inf, 5), QPointF(0, 10)},
+    };
+    for (const Cubic &c : curves)
+        EXPECT_EQ(cubicWindingCrossings(c, QPointF(-5, 5)), 0);
+    EXPECT_EQ(cubicWindingCrossings(quarterCircle(10), QPointF(nan, 5)), 0);
+    // An ordinary curve still counts: the quarter circle rises past a point left of it.
+    EXPECT_EQ(cubicWindingCrossings(quarterCircle(10), QPointF(-5, 5)), 1);
 }

@@ -41,6 +41,12 @@ struct ShadowPlacementCase
     QRectF logical;  // the square in the painter's coordinates; always (20, 20, 20, 20) on the device
 };
 
+// Named by the case, which is also its test name in ctest.
+void PrintTo(const ShadowPlacementCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class ShadowPlacement : public ::testing::TestWithParam<ShadowPlacementCase>
 {
 };
@@ -73,8 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
                                           QRectF(20, 40, 20, 20)},
                       ShadowPlacementCase{"ClippedOutside",
                                           [](QPainter &p) { p.setClipRect(QRect(0, 0, 80, 80)); },
-                                          QRectF(20, 20, 20, 20)}),
-    [](const ::testing::TestParamInfo<ShadowPlacementCase> &info) { return std::string(info.param.name); });
+                                          QRectF(20, 20, 20, 20)}));
 
 TEST(ShadowLook, TintTakesTheShadowColourAndItsAlpha)
 {
@@ -268,6 +273,27 @@ TEST(AlphaBlurPlane, BoxWidthsMatchTheGaussianVariance)
         }
         EXPECT_NEAR(std::sqrt(variance), sigma, 0.1 * sigma + 0.3) << sigma;
     }
+}
+
+TEST(AlphaBlurPlane, SmallPlanesAndSingleThreadsStayInOneBand)
+{
+    // One band runs in the calling thread; anything more waits for the pool, which a small shadow
+    // never pays back.
+    struct Case {
+        const char *what;
+        int width, height, threads, bands;
+    };
+    const Case cases[] = {
+        {"small shadow, many threads", 300, 200, 16, 1},
+        {"just below the threshold", 1023, 512, 16, 1},
+        {"large plane, one thread", 2000, 2000, 1, 1},
+        {"large plane, no thread count", 2000, 2000, 0, 1},
+        {"large plane, four threads", 2000, 2000, 4, 8},
+        {"large but thin plane", 100000, 20, 8, 1},
+        {"bands at least 16 pixels wide", 20000, 48, 8, 3},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(gaussianBlurBands(c.width, c.height, c.threads), c.bands) << c.what;
 }
 
 TEST(AlphaBlurPlane, LargePlanesSplitIntoBandsGiveTheSameResult)

@@ -209,6 +209,78 @@ TEST_F(PathsOnDisk, IsPathInsideResolvesDotsAndLinks)
     EXPECT_FALSE(isPathInside("", at("pkg")));
 }
 
+// A name stored in a page or read from the pasteboard resolves by its last component to a plain file
+// directly inside the folder, or to nothing.
+TEST_F(PathsOnDisk, StoredNamesResolveOnlyToPlainFilesInsideTheFolder)
+{
+    makeFolder("pkg/sub");
+    makeFolder("outside");
+    makeFile("pkg/photo.png");
+    makeFile("pkg/sub/deep.png");
+    makeFile("outside/secret.png");
+    makeFile("secret.png");
+    makeLink(at("outside/secret.png"), "pkg/out.png");  // points out of the package
+    makeLink("photo.png", "pkg/in.png");                // points at a file of the package
+    makeLink(at("nowhere.png"), "pkg/dangling.png");
+    makeLink(at("outside"), "pkg/outfolder");
+    makeLink(at("pkg"), "alias");
+
+    const QString pkg = at("pkg");
+    const struct {
+        const char *name;
+        QString stored;
+        QString folder;
+        QString expected;  // null: refused
+    } cases[] = {
+        {"bare name", "photo.png", pkg, pkg + "/photo.png"},
+        {"a folder of another disk, same name", "/Users/someone/Pictures/photo.png", pkg, pkg + "/photo.png"},
+        {"climbing names keep their last component", "../../photo.png", pkg, pkg + "/photo.png"},
+        {"a/../../x is x", "a/../../photo.png", pkg, pkg + "/photo.png"},
+        {"trailing slash", "photo.png/", pkg, pkg + "/photo.png"},
+        {"folder given with a slash", "photo.png", pkg + "/", pkg + "/photo.png"},
+        {"folder reached through a link", "photo.png", at("alias"), at("alias") + "/photo.png"},
+        {"an absolute path outside names its own last component", at("outside/secret.png"), pkg, QString()},
+        {"a file in a sub-folder is not an entry", "sub/deep.png", pkg, QString()},
+        {"missing", "gone.png", pkg, QString()},
+        {"a link pointing out", "out.png", pkg, QString()},
+        {"a link pointing inside", "in.png", pkg, QString()},
+        {"a dangling link", "dangling.png", pkg, QString()},
+        {"a link to a folder", "outfolder", pkg, QString()},
+        {"a folder", "sub", pkg, QString()},
+        {"..", "..", pkg, QString()},
+        {".", ".", pkg, QString()},
+        {"ends in ..", "photo.png/..", pkg, QString()},
+        {"root", "/", pkg, QString()},
+        {"empty", "", pkg, QString()},
+        {"null", QString(), pkg, QString()},
+        {"a NUL in the name", QString::fromUtf8("photo.png\0x", 11), pkg, QString()},
+        {"no folder", "photo.png", QString(), QString()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString resolved = resolveStoredNameInFolder(c.folder, c.stored);
+        EXPECT_EQ(resolved, c.expected);
+        EXPECT_EQ(resolved.isNull(), c.expected.isNull());
+    }
+}
+
+TEST(PathUtilities, StoredNameComponent)
+{
+    const struct {
+        QString stored;
+        QString expected;
+    } cases[] = {
+        {"photo.png", "photo.png"}, {"/a/b/photo.png", "photo.png"}, {"../x", "x"}, {"a/", "a"},
+        {"..hidden", "..hidden"}, {"", QString()}, {".", QString()}, {"..", QString()}, {"a/..", QString()},
+        {"/", QString()}, {"//", QString()}, {QString::fromUtf8("a\0b", 3), QString()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.stored.toStdString());
+        EXPECT_EQ(storedNameComponent(c.stored), c.expected);
+        EXPECT_EQ(storedNameComponent(c.stored).isNull(), c.expected.isNull());
+    }
+}
+
 TEST(PathUtilities, TruncateWithEllipsis)
 {
     const QFont font(QStringLiteral("DejaVu Sans"), 12);

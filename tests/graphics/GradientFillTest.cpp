@@ -41,6 +41,12 @@ struct GeometryCase
     QPointF end;
 };
 
+// Named by the case, which is also its test name in ctest.
+void PrintTo(const GeometryCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class GradientGeometry : public ::testing::TestWithParam<GeometryCase>
 {
 };
@@ -74,8 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
                       GeometryCase{"ThirtyDegreesOffOrigin", 2, 30, 1, QRectF(10, 20, 100, 50), {83.325, 4.599}, {36.675, 85.401}},
                       GeometryCase{"PastThreeQuarters", 2, 300, 0.25, QRectF(10, 20, 100, 50), {11.675, 17.099}, {35.837, 31.050}},
                       GeometryCase{"NegativeAnglesAreNotFolded", 2, -30, 1, QRectF(0, 0, 100, 50), {73.325, -15.401}, {26.675, 65.401}},
-                      GeometryCase{"RadialCentre", 3, 0, 0.5, QRectF(0, 0, 100, 50), {50, 0}, {50, 25}}),
-    [](const ::testing::TestParamInfo<GeometryCase> &info) { return std::string(info.param.name); });
+                      GeometryCase{"RadialCentre", 3, 0, 0.5, QRectF(0, 0, 100, 50), {50, 0}, {50, 25}}));
 
 TEST(GradientRadius, GrowsTowardsEitherEnd)
 {

@@ -4,6 +4,7 @@
 
 #include "AppContext.h"
 #include "HUDWindowController.h"
+#include "ShadowScope.h"
 
 namespace {
 
@@ -161,13 +162,20 @@ TEST(GraphicAttributes, SwitchingTheShadowOffKeepsTheShadowObjectAsItWas)
     EXPECT_EQ(g.shadow()->shadowOffset(), offset);
 }
 
-TEST(GraphicAttributes, DrawingInsideTheShadowBracketCastsTheShadow)
+TEST(GraphicAttributes, DrawingInsideTheShadowScopeCastsTheShadow)
 {
     struct Case {
         const char *name;
         qint64 type;
+        bool active;
+        bool leavesEarly;  // the scope is left by a return in the middle of the drawing
         bool castsShadow;
-    } cases[] = {{"shadow off", 0, false}, {"drop shadow", 1, true}};
+    } cases[] = {
+        {"shadow off", 0, true, false, false},
+        {"drop shadow", 1, true, false, true},
+        {"drop shadow left early", 1, true, true, true},
+        {"drop shadow not asked for", 1, false, false, false},
+    };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         QImage image(40, 40, QImage::Format_ARGB32_Premultiplied);
@@ -177,11 +185,18 @@ TEST(GraphicAttributes, DrawingInsideTheShadowBracketCastsTheShadow)
         // Straight down by 6, unblurred, fully opaque blue.
         g.setShadowInfo(1, 6, 0, 90, 0.0, QColor(Qt::blue));
         g.setShadowInfo(c.type, -1, -1, -1, -1.0, QColor());
-        QPainter *p = g.startShadow(&painter, QRectF(0, 0, 40, 40));
-        ASSERT_NE(p, nullptr);
-        EXPECT_EQ(p == &painter, !c.castsShadow);
-        p->fillRect(QRectF(10, 10, 10, 10), Qt::red);
-        g.stopShadow();
+        const auto draw = [&] {
+            const ShadowScope shadow(g, &painter, QRectF(0, 0, 40, 40), c.active);
+            QPainter *p = shadow.painter();
+            ASSERT_NE(p, nullptr);
+            EXPECT_EQ(p == &painter, !c.castsShadow);
+            p->fillRect(QRectF(10, 10, 10, 10), Qt::red);
+            if (c.leavesEarly)
+                return;
+            p->fillRect(QRectF(10, 10, 1, 1), Qt::red);
+        };
+        draw();
+        EXPECT_FALSE(g.shadow()->isShadowing());
         painter.end();
         EXPECT_EQ(QColor(image.pixel(15, 15)), QColor(Qt::red));
         EXPECT_EQ(qAlpha(image.pixel(15, 23)) > 128, c.castsShadow);

@@ -48,6 +48,12 @@ struct ShadowCase
     QPoint opposite;  // just beyond the square on the other side
 };
 
+// Named by the case, which is also its test name in ctest.
+void PrintTo(const ShadowCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class GraphicShadowDirection : public GraphicDrawing, public ::testing::WithParamInterface<ShadowCase>
 {
 };
@@ -72,8 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ShadowCase{"FromBelow", 270, 0, {100, 65}, {100, 135}},
                       ShadowCase{"FromTheLeft", 180, 0, {135, 100}, {65, 100}},
                       ShadowCase{"FromTheRight", 0, 0, {65, 100}, {135, 100}},
-                      ShadowCase{"RotatedGraphicStillBelow", 90, 90, {100, 135}, {100, 65}}),
-    [](const ::testing::TestParamInfo<ShadowCase> &info) { return std::string(info.param.name); });
+                      ShadowCase{"RotatedGraphicStillBelow", 90, 90, {100, 135}, {100, 65}}));
 
 // With a shadow the stroke is drawn first with its shadow. It is drawn again on top only when a fill,
 // a fill image or an arrow covers it; otherwise the shadowed stroke is the only one. A half-transparent

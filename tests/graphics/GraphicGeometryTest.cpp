@@ -169,12 +169,26 @@ TEST(GraphicGeometry, ApplyingTheTransformSavesStateOnlyWhenThereIsOne)
 {
     QImage image(10, 10, QImage::Format_ARGB32_Premultiplied);
     QPainter painter(&image);
-    EXPECT_EQ(ASGraphic::applyTransformForBounds(&painter, QRectF(0, 0, 10, 10), false, false, 0), nullptr);
+    EXPECT_FALSE(ASGraphic::applyTransformForBounds(&painter, QRectF(0, 0, 10, 10), false, false, 0));
     EXPECT_TRUE(painter.worldTransform().isIdentity());
-    QPainter *restore = ASGraphic::applyTransformForBounds(&painter, QRectF(0, 0, 10, 10), false, true, 0);
-    ASSERT_EQ(restore, &painter);
-    expectPointNear(painter.worldTransform().map(QPointF(0, 0)), QPointF(10, 0));
-    restore->restore();
+    {
+        PainterStateGuard restore = ASGraphic::applyTransformForBounds(&painter, QRectF(0, 0, 10, 10), false, true, 0);
+        ASSERT_EQ(restore.painter(), &painter);
+        expectPointNear(painter.worldTransform().map(QPointF(0, 0)), QPointF(10, 0));
+        restore.restore();
+        EXPECT_TRUE(painter.worldTransform().isIdentity());
+    }
+    // The end of the guard's scope restores as well, and a guard moved away restores once.
+    {
+        PainterStateGuard outer;
+        {
+            PainterStateGuard inner = ASGraphic::applyTransformForBounds(&painter, QRectF(0, 0, 10, 10), true, false, 0);
+            ASSERT_TRUE(inner);
+            outer = std::move(inner);
+            EXPECT_FALSE(inner);
+        }
+        expectPointNear(painter.worldTransform().map(QPointF(0, 0)), QPointF(0, 10));
+    }
     EXPECT_TRUE(painter.worldTransform().isIdentity());
 }
 

@@ -2,10 +2,14 @@
 // keeps them.
 #include "GraphicTestSupport.h"
 
+#include "ASImage.h"
+
 #include "Archiver.h"
 #include "StringForms.h"
 
 #include <QDir>
+#include <QFile>
+#include <QPdfWriter>
 #include <QTemporaryDir>
 
 namespace {
@@ -141,6 +145,67 @@ TEST(GraphicImageFill, FilesAreFoundByNameInTheDocumentsFoldersOnly)
     EXPECT_TRUE(h->imageOfType(ASGraphic::FillImage).isNull());
     g->setDocument(nullptr);
     h->setDocument(nullptr);
+}
+
+// A one-page PDF of 72 by 36 points, red on its left half.
+QByteArray writePdf(const QString &path)
+{
+    {
+        QPdfWriter writer(path);
+        writer.setResolution(72);
+        writer.setPageSize(QPageSize(QSizeF(72, 36), QPageSize::Point));
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        QPainter painter(&writer);
+        painter.fillRect(QRectF(0, 0, 36, 36), Qt::red);
+    }
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+TEST(GraphicImageFill, APdfFileLoadsAsAPictureThatKeepsItsBytes)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString pdfPath = folder.filePath(QStringLiteral("clip.pdf"));
+    const QByteArray pdf = writePdf(pdfPath);
+    ASSERT_TRUE(pdf.startsWith("%PDF-"));
+
+    QByteArray vector;
+    const QImage read = ASGraphic::readImageFile(pdfPath, &vector);
+    ASSERT_FALSE(read.isNull());
+    EXPECT_EQ(vector, pdf);
+    EXPECT_NEAR(read.deviceIndependentSize().width(), 72, 0.5);
+    EXPECT_EQ(QColor(read.pixel(read.width() / 4, read.height() / 2)), QColor(Qt::red));
+
+    // The picture graphic holds the PDF bytes: it goes to output as vector data, and a copy of it
+    // through a print-resolution picture only when something keeps it from that.
+    auto image = std::make_shared<ASImage>();
+    image->setImageFile(pdfPath, ASGraphic::FillImage);
+    ASSERT_FALSE(image->imageOfType(ASGraphic::FillImage).isNull());
+    EXPECT_EQ(image->fillImageSourceData(), pdf);
+    EXPECT_FALSE(image->shouldCreateHiResImageWhenPrinting());
+    image->setGraphicAlpha(0.9);
+    EXPECT_TRUE(image->shouldCreateHiResImageWhenPrinting());
+    // Without its file it is written as the PDF itself.
+    image->setImageFilePath(QString(), false, false, ASGraphic::FillImage);
+    EXPECT_EQ(image->propertyListRepresentation().value(QStringLiteral("FillImage")).toByteArray(), pdf);
+
+    // A bitmap file afterwards drops the bytes; a file that only claims to be PDF gives nothing.
+    const QString pngPath = folder.filePath(QStringLiteral("leaf.png"));
+    ASSERT_TRUE(filled(QSize(4, 2), Qt::green).save(pngPath));
+    image->setImageFile(pngPath, ASGraphic::FillImage);
+    EXPECT_EQ(image->imageOfType(ASGraphic::FillImage).size(), QSize(4, 2));
+    EXPECT_TRUE(image->fillImageSourceData().isEmpty());
+    const QString fakePath = folder.filePath(QStringLiteral("fake.pdf"));
+    QFile fake(fakePath);
+    ASSERT_TRUE(fake.open(QIODevice::WriteOnly));
+    fake.write("%PDF-1.4\nnot a document at all\n");
+    fake.close();
+    EXPECT_TRUE(ASGraphic::readImageFile(fakePath, &vector).isNull());
+    EXPECT_TRUE(vector.isEmpty());
+    image->setImageFile(fakePath, ASGraphic::FillImage);
+    EXPECT_EQ(image->imageOfType(ASGraphic::FillImage).size(), QSize(4, 2));
+    EXPECT_EQ(image->imageFilePathOfType(ASGraphic::FillImage), pngPath);
 }
 
 TEST(GraphicImageFill, AKitMaskIsFoundBesideTheImagesFolder)

@@ -52,6 +52,12 @@ struct KnobCase
     KnobNumber knob;
 };
 
+// Named by the case, which is also its test name in ctest.
+void PrintTo(const KnobCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class KnobUnderPoint : public DrawingTest, public ::testing::WithParamInterface<KnobCase>
 {
 };
@@ -133,8 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
         KnobCase{"CentreKnobOutside", centreKnob, {71, 45}, 0},
         KnobCase{"LocationYUp", centreKnobLow, {60, 57}, 12},
         KnobCase{"LocationYDownOnImageFill", centreKnobLowOnImage, {60, 33}, 12},
-        KnobCase{"LocationYDownOnImageFillNotBelow", centreKnobLowOnImage, {60, 57}, 0}),
-    [](const ::testing::TestParamInfo<KnobCase> &info) { return std::string(info.param.name); });
+        KnobCase{"LocationYDownOnImageFillNotBelow", centreKnobLowOnImage, {60, 57}, 0}));
 
 // ---- Hit-testing ----
 
@@ -146,6 +151,12 @@ struct HitCase
     bool selected;
     bool hit;
 };
+
+// Named by the case, which is also its test name in ctest.
+void PrintTo(const HitCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class GraphicHitTest : public DrawingTest, public ::testing::WithParamInterface<HitCase>
 {
@@ -197,8 +208,7 @@ INSTANTIATE_TEST_SUITE_P(
         HitCase{"TriangleTopCorner", [] { return triangle(false); }, {15, 25}, false, false},
         HitCase{"TriangleBottomCorner", [] { return triangle(false); }, {15, 68}, false, true},
         HitCase{"MirroredTriangleTopCorner", [] { return triangle(true); }, {15, 25}, false, true},
-        HitCase{"MirroredTriangleBottomCorner", [] { return triangle(true); }, {15, 68}, false, false}),
-    [](const ::testing::TestParamInfo<HitCase> &info) { return std::string(info.param.name); });
+        HitCase{"MirroredTriangleBottomCorner", [] { return triangle(true); }, {15, 68}, false, false}));
 
 // ---- Handles ----
 

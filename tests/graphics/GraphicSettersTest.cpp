@@ -21,9 +21,19 @@ struct SetterCase {
     QStringList notRestored; // attributes that undo leaves as they are
 };
 
+// Prints as its name run together in capitals ("bounds changed" as BoundsChanged), which ctest then
+// names the case by: one word, with no spaces to quote.
 void PrintTo(const SetterCase &c, std::ostream *os)
 {
-    *os << c.name;
+    bool upper = true;
+    for (const char *p = c.name; *p; ++p) {
+        if (std::isalnum(static_cast<unsigned char>(*p))) {
+            *os << (upper ? char(std::toupper(static_cast<unsigned char>(*p))) : *p);
+            upper = false;
+        } else {
+            upper = true;
+        }
+    }
 }
 
 QImage smallImage(QColor color)
@@ -165,22 +175,7 @@ TEST_P(GraphicSetters, CompareUndoAndNotifyAsPrescribed)
     EXPECT_EQ(changedKeys(after, graphicSnapshot(*graphic)), QStringList()) << "after redo";
 }
 
-std::string caseName(const ::testing::TestParamInfo<SetterCase> &info)
-{
-    std::string name;
-    bool upper = true;
-    for (const char *p = info.param.name; *p; ++p) {
-        if (std::isalnum(static_cast<unsigned char>(*p))) {
-            name += upper ? char(std::toupper(static_cast<unsigned char>(*p))) : *p;
-            upper = false;
-        } else {
-            upper = true;
-        }
-    }
-    return name;
-}
-
-INSTANTIATE_TEST_SUITE_P(Base, GraphicSetters, ::testing::ValuesIn(setterCases()), caseName);
+INSTANTIATE_TEST_SUITE_P(Base, GraphicSetters, ::testing::ValuesIn(setterCases()));
 
 class GraphicOnPage : public GraphicOnPageTest
 {

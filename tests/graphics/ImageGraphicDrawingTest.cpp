@@ -4,6 +4,7 @@
 #include "GraphicDrawingSupport.h"
 
 #include "ASImage.h"
+#include "ASRightTriangle.h"
 #include "UserDefaults.h"
 
 namespace {
@@ -174,6 +175,51 @@ TEST_F(ImageGraphicDrawing, DuringACropThePictureShowsFadedOutsideTheTurnedOutli
     EXPECT_NEAR(pixel(boxed, 52, 52).alpha(), 255, 2);
     EXPECT_NEAR(pixel(boxed, 45, 100).alpha(), 85, 3);
     EXPECT_NEAR(pixel(boxed, 100, 152).alpha(), 85, 3);
+}
+
+// The full-strength part of the crop preview is exactly where the crop shape itself is drawn, under
+// every combination of its mirrors: a turned right triangle has no symmetry that could hide a turn the
+// wrong way.
+TEST_F(ImageGraphicDrawing, TheCropPreviewFollowsTheCropShapeUnderEachMirror)
+{
+    QImage white(100, 100, QImage::Format_ARGB32_Premultiplied);
+    white.fill(Qt::white);
+    const std::shared_ptr<ASImage> g = pictureGraphic(QRectF(0, 0, 200, 200), white);
+    const struct {
+        bool horizontally;
+        bool vertically;
+    } mirrors[] = {{false, false}, {true, false}, {false, true}, {true, true}};
+    for (const auto &m : mirrors) {
+        SCOPED_TRACE(::testing::Message() << "mirrored horizontally " << m.horizontally << ", vertically " << m.vertically);
+        auto crop = std::make_shared<ASRightTriangle>();
+        crop->setBounds(QRectF(40, 60, 120, 70));
+        crop->setRotation(30.0);
+        crop->setFlippedHorizontally(m.horizontally);
+        crop->setFlippedVertically(m.vertically);
+        crop->setDrawsStroke(false);
+        crop->setFillType(1);
+        crop->setFillColor(Qt::black);
+        const QImage shape = renderGraphic(*crop, nullptr);
+
+        g->setTemporaryCropGraphic(crop);
+        const QImage out = renderGraphic(*g, canvasView());
+        g->setTemporaryCropGraphic(nullptr);
+        int inside = 0, outside = 0;
+        for (int y = 2; y < 200; y += 6) {
+            for (int x = 2; x < 200; x += 6) {
+                const int covered = pixel(shape, x, y).alpha();
+                if (covered == 255) {
+                    ++inside;
+                    EXPECT_NEAR(pixel(out, x, y).alpha(), 255, 2) << x << ", " << y;
+                } else if (covered == 0) {
+                    ++outside;
+                    EXPECT_NEAR(pixel(out, x, y).alpha(), 85, 3) << x << ", " << y;
+                }
+            }
+        }
+        EXPECT_GT(inside, 50);
+        EXPECT_GT(outside, 50);
+    }
 }
 
 }  // namespace

@@ -64,10 +64,10 @@ bool ASPackageWriter::isValidEntryName(const QString &name)
     return true;
 }
 
-bool ASPackageWriter::fail(const QString &message)
+bool ASPackageWriter::fail(const QString &message, const QString &path)
 {
-    if (m_error.isEmpty())
-        m_error = message;
+    if (ok())
+        IoError::fail(&m_error, message, path.isEmpty() ? m_folderPath : path);
     return false;
 }
 
@@ -105,13 +105,13 @@ bool ASPackageWriter::writeFile(const QString &name, const QByteArray &bytes)
     if (!step(QStringLiteral("write ") + name))
         return false;
     if (!m_created || !isValidEntryName(name) || m_names.contains(name))
-        return fail(QStringLiteral("\"%1\" cannot be added to the package.").arg(name));
+        return fail(QStringLiteral("\"%1\" cannot be added to the package.").arg(name), entryPath(name));
     QFile file(entryPath(name));
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        return fail(QStringLiteral("\"%1\" could not be created: %2").arg(name, file.errorString()));
+        return fail(QStringLiteral("\"%1\" could not be created: %2").arg(name, file.errorString()), entryPath(name));
     m_names.insert(name);
     if (file.write(bytes) != bytes.size() || !syncAndClose(file))
-        return fail(QStringLiteral("\"%1\" could not be written: %2").arg(name, file.errorString()));
+        return fail(QStringLiteral("\"%1\" could not be written: %2").arg(name, file.errorString()), entryPath(name));
     return true;
 }
 
@@ -120,16 +120,16 @@ bool ASPackageWriter::copyFile(const QString &name, const QString &sourcePath)
     if (!step(QStringLiteral("copy ") + name))
         return false;
     if (!m_created || !isValidEntryName(name) || m_names.contains(name))
-        return fail(QStringLiteral("\"%1\" cannot be added to the package.").arg(name));
+        return fail(QStringLiteral("\"%1\" cannot be added to the package.").arg(name), entryPath(name));
     const QFileInfo sourceInfo(sourcePath);
     if (sourceInfo.isSymLink() || !sourceInfo.isFile())
-        return fail(QStringLiteral("\"%1\" is not a file that can be copied.").arg(sourcePath));
+        return fail(QStringLiteral("\"%1\" is not a file that can be copied.").arg(sourcePath), sourcePath);
     QFile source(sourcePath);
     if (!source.open(QIODevice::ReadOnly))
-        return fail(QStringLiteral("\"%1\" could not be read: %2").arg(sourcePath, source.errorString()));
+        return fail(QStringLiteral("\"%1\" could not be read: %2").arg(sourcePath, source.errorString()), sourcePath);
     QFile target(entryPath(name));
     if (!target.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        return fail(QStringLiteral("\"%1\" could not be created: %2").arg(name, target.errorString()));
+        return fail(QStringLiteral("\"%1\" could not be created: %2").arg(name, target.errorString()), entryPath(name));
     m_names.insert(name);
     QByteArray buffer;
     for (;;) {
@@ -137,12 +137,12 @@ bool ASPackageWriter::copyFile(const QString &name, const QString &sourcePath)
         if (buffer.isEmpty())
             break;
         if (target.write(buffer) != buffer.size())
-            return fail(QStringLiteral("\"%1\" could not be written: %2").arg(name, target.errorString()));
+            return fail(QStringLiteral("\"%1\" could not be written: %2").arg(name, target.errorString()), entryPath(name));
     }
     if (source.error() != QFileDevice::NoError)
-        return fail(QStringLiteral("\"%1\" could not be read: %2").arg(sourcePath, source.errorString()));
+        return fail(QStringLiteral("\"%1\" could not be read: %2").arg(sourcePath, source.errorString()), sourcePath);
     if (!syncAndClose(target))
-        return fail(QStringLiteral("\"%1\" could not be written: %2").arg(name, target.errorString()));
+        return fail(QStringLiteral("\"%1\" could not be written: %2").arg(name, target.errorString()), entryPath(name));
     return true;
 }
 
@@ -151,9 +151,9 @@ bool ASPackageWriter::makeFolder(const QString &name)
     if (!step(QStringLiteral("create folder ") + name))
         return false;
     if (!m_created || !isValidEntryName(name) || m_names.contains(name))
-        return fail(QStringLiteral("\"%1\" cannot be added to the package.").arg(name));
+        return fail(QStringLiteral("\"%1\" cannot be added to the package.").arg(name), entryPath(name));
     if (!QDir().mkdir(entryPath(name)))
-        return fail(QStringLiteral("The folder \"%1\" could not be created.").arg(name));
+        return fail(QStringLiteral("The folder \"%1\" could not be created.").arg(name), entryPath(name));
     m_names.insert(name);
     return true;
 }
@@ -163,12 +163,12 @@ bool ASPackageWriter::makeSymbolicLink(const QString &name, const QString &targe
     if (!step(QStringLiteral("link ") + name))
         return false;
     if (!m_created || !isValidEntryName(name) || m_names.contains(name))
-        return fail(QStringLiteral("\"%1\" cannot be added to the package.").arg(name));
+        return fail(QStringLiteral("\"%1\" cannot be added to the package.").arg(name), entryPath(name));
     // The link's text is stored as given: a relative target keeps pointing inside the package
     // wherever the package is moved.
     const QByteArray linkPath = QFile::encodeName(entryPath(name));
     if (::symlink(QFile::encodeName(target).constData(), linkPath.constData()) != 0)
-        return fail(QStringLiteral("The link \"%1\" could not be created.").arg(name));
+        return fail(QStringLiteral("The link \"%1\" could not be created.").arg(name), entryPath(name));
     m_names.insert(name);
     return true;
 }

@@ -1,9 +1,11 @@
 #pragma once
 // Builds one page package folder entry by entry. The folder is new (made by create()), so nothing of
 // an earlier package is ever overwritten; the document base swaps it in once it is complete. The first
-// failure latches: every later step answers false, and errorString() names the step that failed.
+// failure latches: every later step answers false, and error() names the step that failed.
 // Unless keep() is called, the destructor removes the folder again, so a failed or abandoned write
 // leaves nothing behind.
+#include "IoError.h"
+
 #include <QByteArray>
 #include <QSet>
 #include <QString>
@@ -40,10 +42,11 @@ public:
     // given folders (the packages whose files may be taken over into it).
     QString uniqueTimeStampName(const QString &extension, const QStringList &avoidFolders = {});
 
-    bool ok() const { return m_error.isEmpty(); }
+    bool ok() const { return !m_error.isError(); }
     // Latches a failure found outside the writer's own steps; answers false.
-    bool fail(const QString &message);
-    QString errorString() const { return m_error; }
+    bool fail(const QString &message, const QString &path = QString());
+    // The first failure, at the entry or file it concerns; no error while ok().
+    const IoError &error() const { return m_error; }
     // The package is complete: the destructor leaves it in place.
     void keep() { m_keep = true; }
 
@@ -51,7 +54,7 @@ public:
 
 private:
     QString m_folderPath;
-    QString m_error;
+    IoError m_error;
     QSet<QString> m_names;      // entries made
     QSet<QString> m_reserved;   // time-stamp names handed out
     bool m_created = false;

@@ -1,0 +1,139 @@
+// The page's graphic index gives the same graphic under a point as testing every graphic of the layer
+// front to back, for turned, mirrored and grouped graphics and after the page changes.
+#include "DocumentFixture.h"
+
+#include "ASCircle.h"
+#include "ASLine.h"
+#include "ASPageGraphicIndex.h"
+#include "ASRectangle.h"
+#include "ASStar.h"
+#include "ASTriangle.h"
+
+#include <QRandomGenerator>
+
+namespace {
+
+// What the canvas does without an index: every graphic of the layer, front to back.
+GraphicPtr bruteForce(const ASDocument &doc, const QPointF &point, int layer, int page,
+                      const QSet<const ASGraphic *> &selected)
+{
+    for (const GraphicPtr &g : doc.graphicsOnPage(page).value(layer))
+        if (g->hitTest(point, selected.contains(g.get())))
+            return g;
+    return nullptr;
+}
+
+class PageGraphicIndexTest : public DocumentFixture
+{
+protected:
+    struct Kind {
+        const char *name;
+        double rotation;
+        bool flipH, flipV;
+        double groupRotation;
+    };
+
+    // Shapes of several kinds, some turned, mirrored or turned as part of a group, scattered over the
+    // page with overlaps.
+    void scatter(int count, quint32 seed, int page = 0)
+    {
+        QRandomGenerator numbers(seed);
+        const Kind kinds[] = {
+            {"plain", 0, false, false, 0},      {"turned 30", 30, false, false, 0},
+            {"turned 90", 90, false, false, 0}, {"mirrored", 0, true, false, 0},
+            {"flipped", 0, false, true, 0},     {"turned and mirrored", 45, true, false, 0},
+            {"in a turned group", 0, false, false, 20},
+        };
+        undo()->disableUndoRegistration();
+        for (int i = 0; i < count; ++i) {
+            GraphicPtr g;
+            switch (i % 5) {
+            case 0: g = std::make_shared<ASRectangle>(); break;
+            case 1: g = std::make_shared<ASCircle>(); break;
+            case 2: g = std::make_shared<ASTriangle>(); break;
+            case 3: g = std::make_shared<ASStar>(); break;
+            default: g = std::make_shared<ASLine>(); break;
+            }
+            const QRectF b(numbers.bounded(560), numbers.bounded(700), 8 + numbers.bounded(120), 8 + numbers.bounded(90));
+            g->setBounds(b);
+            const Kind &kind = kinds[i % std::size(kinds)];
+            g->setRotation(kind.rotation);
+            g->setFlippedHorizontally(kind.flipH);
+            g->setFlippedVertically(kind.flipV);
+            if (kind.groupRotation != 0) {
+                g->setIsGrouped(true);
+                g->setGroupBounds(b.adjusted(-40, -30, 40, 30));
+                g->setGroupRotation(kind.groupRotation);
+            }
+            doc->insertGraphic(g, 0, 1, page);
+        }
+        undo()->enableUndoRegistration();
+    }
+
+    // Every point of a coarse grid over the page and a little beyond it.
+    void expectSameAnswers(ASPageGraphicIndex &index, const QSet<const ASGraphic *> &selected = {}, int page = 0)
+    {
+        int hits = 0;
+        for (double y = -20; y < 820; y += 7.5)
+            for (double x = -20; x < 640; x += 7.5) {
+                const QPointF p(x, y);
+                const GraphicPtr expected = bruteForce(*doc, p, 1, page, selected);
+                ASSERT_EQ(index.graphicUnderPoint(p, 1, page, selected), expected) << x << ", " << y;
+                hits += expected != nullptr;
+            }
+        EXPECT_GT(hits, 0);  // the points do land on graphics
+    }
+};
+
+TEST_F(PageGraphicIndexTest, AnswersAsTestingEveryGraphicWould)
+{
+    scatter(150, 7);
+    ASPageGraphicIndex index(doc.get(), 32.0);
+    expectSameAnswers(index);
+}
+
+TEST_F(PageGraphicIndexTest, SelectedGraphicsAnswerForTheirKnobsOutsideTheirArea)
+{
+    scatter(60, 11);
+    ASPageGraphicIndex index(doc.get(), 32.0);
+    const GraphicList layer = doc->graphicsOnPage(0).value(1);
+    const QSet<const ASGraphic *> selected{layer.at(3).get(), layer.at(17).get(), layer.at(40).get()};
+    expectSameAnswers(index, selected);
+}
+
+TEST_F(PageGraphicIndexTest, KeepsUpWithMovesRemovalsUndoAndNewPages)
+{
+    scatter(80, 5);
+    ASPageGraphicIndex index(doc.get(), 48.0);
+    expectSameAnswers(index);  // builds the grid
+
+    GraphicList layer = doc->graphicsOnPage(0).value(1);
+    step([&] { layer.at(2)->moveBy(QPointF(200, 150)); });
+    step([&] { layer.at(9)->setRotation(60); });
+    step([&] { doc->removeGraphicAtIndex(4, 1, 0); });
+    step([&] {
+        auto big = std::make_shared<ASRectangle>();
+        big->setBounds(QRectF(-5000, -5000, 12000, 12000));  // too large to file cell by cell
+        doc->insertGraphic(big, 30, 1, 0);
+    });
+    expectSameAnswers(index);
+    undo()->undo();
+    undo()->undo();
+    expectSameAnswers(index);
+
+    doc->insertPageWithGraphics(ASDocument::Layers{GraphicList(), GraphicList()}, 0);
+    scatter(40, 3, 0);
+    expectSameAnswers(index, {}, 0);
+    expectSameAnswers(index, {}, 1);  // the old page, now second
+}
+
+TEST_F(PageGraphicIndexTest, TheIndexOutlivesItsDocumentHarmlessly)
+{
+    scatter(10, 1);
+    auto index = std::make_unique<ASPageGraphicIndex>(doc.get());
+    doc.reset();
+    EXPECT_EQ(index->graphicUnderPoint(QPointF(10, 10), 1, 0), nullptr);
+    index.reset();
+}
+
+} // namespace
