@@ -23,15 +23,8 @@
 
 namespace {
 
-void runEventsFor(int milliseconds)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < milliseconds) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QTest::qWait(5);
-    }
-}
+using fixture::runEventsFor;
+using fixture::runEventsUntil;
 
 // An application controller whose kit import and welcome window are watched.
 class WatchedAppController : public ASAppController
@@ -78,9 +71,8 @@ protected:
     {
         fixture::writeLibrary(ASWindowController::scrapbooksPath());
         makeApp().applicationDidFinishLaunching(nullptr);
-        runEventsFor(300);
         ASSERT_NE(m_app->windowController(), nullptr);
-        ASSERT_NE(m_app->windowController()->document(), nullptr);
+        ASSERT_TRUE(runEventsUntil([this] { return m_app->windowController()->document() != nullptr; }));
     }
     // Edits the open page as a user would: a new graphic through the undoable insertion.
     void editThePage()
@@ -288,12 +280,11 @@ TEST_F(AppLaunchTest, ASecondStartHandsItsPathToTheRunningProgram)
     // The later start is another process; here it is another thread, blocking while it waits for the
     // answer that this thread's event loop gives. A kit path shows where the files went.
     auto sent = std::async(std::launch::async, [] {
-        return ASInstanceChannel::sendToRunningInstance({QStringLiteral("kit.tessakit")}, 2000);
+        return ASInstanceChannel::sendToRunningInstance({QStringLiteral("kit.tessakit")}, 8000);
     });
-    while (sent.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready)
-        runEventsFor(10);
-    runEventsFor(50);
+    EXPECT_TRUE(runEventsUntil([&sent] { return sent.wait_for(std::chrono::milliseconds(0)) == std::future_status::ready; }));
     EXPECT_TRUE(sent.get());
+    EXPECT_TRUE(runEventsUntil([this] { return !m_app->importedKits.isEmpty(); }));
     ASSERT_EQ(m_app->importedKits.size(), 1);
     EXPECT_EQ(m_app->importedKits.first(), QStringList{QDir::current().absoluteFilePath(QStringLiteral("kit.tessakit"))});
     EXPECT_TRUE(QFileInfo(ASInstanceChannel::socketFolder()).isDir());

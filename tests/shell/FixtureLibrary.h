@@ -12,6 +12,9 @@
 
 #include <QColor>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace fixture {
@@ -99,6 +102,31 @@ inline void writeLibrary(const QString &scrapbooks)
                               {QStringLiteral("AlbumNames"), albumNames},
                               {QStringLiteral("SelectedAlbumIndex"), qint64(0)}};
     ASSERT_TRUE(PropertyList::writeXmlFile(stringByAppendingPathComponent(scrapbooks, QStringLiteral("Library.xml")), library));
+}
+
+// Runs the event loop for a while, so deferred work and timers of that span run.
+inline void runEventsFor(int milliseconds)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < milliseconds) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QTest::qWait(5);
+    }
+}
+
+// Runs the event loop until the condition holds, at most for the limit (a loaded machine under the
+// sanitizers is slow); answers whether it came to hold.
+inline bool runEventsUntil(const std::function<bool()> &condition, int limitMilliseconds = 10000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > limitMilliseconds)
+            return false;
+        runEventsFor(10);
+    }
+    return true;
 }
 
 // How many graphics the first page of the package on disk holds, over all its layers; -1 when it

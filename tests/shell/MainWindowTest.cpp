@@ -25,15 +25,8 @@
 
 namespace {
 
-void runEventsFor(int milliseconds)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < milliseconds) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QTest::qWait(5);
-    }
-}
+using fixture::runEventsFor;
+using fixture::runEventsUntil;
 
 bool near(QColor a, QColor b, int tolerance = 40)
 {
@@ -65,7 +58,11 @@ protected:
         m_app->applicationDidFinishLaunching(nullptr);
         ASSERT_NE(controller(), nullptr);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window()));
-        runEventsFor(300);
+        // The library loads on the next pass and its page opens a moment later.
+        if (QFileInfo::exists(ASWindowController::libraryFilePath())) {
+            ASSERT_TRUE(runEventsUntil([this] { return controller()->document() && window()->pageView->document(); }));
+        }
+        runEventsFor(50);
     }
     void quit()
     {
@@ -163,8 +160,10 @@ TEST_F(MainWindowTest, ChoosingAnAlbumAndAPageShowsThePageInTheDesignArea)
     EXPECT_TRUE(near(pageColorAt(0.1, 0.1), QColor(110, 180, 240)));  // sky blue around it
 
     QTest::mouseClick(albums->viewport(), Qt::LeftButton, {}, albums->visualItemRect(albums->item(1)).center());
-    runEventsFor(300);
-    EXPECT_EQ(controller()->loadedAlbumIndex(), 1);
+    ASSERT_TRUE(runEventsUntil([this] { return controller()->loadedAlbumIndex() == 1 && controller()->selectedPageIndex() == 0
+                                               && controller()->document()
+                                               && controller()->document()->fileName().endsWith(QLatin1String("Cake.albumora")); }));
+    runEventsFor(50);
     ASPageGridView *grid = window()->pageTable;
     EXPECT_EQ(controller()->pageNamesArray(), (QStringList{"Cake", "Balloons", "Presents"}));
     // Two columns, the first page on the right: Cake (0,1), Balloons (1,0), Presents (1,1).
@@ -178,7 +177,8 @@ TEST_F(MainWindowTest, ChoosingAnAlbumAndAPageShowsThePageInTheDesignArea)
     EXPECT_TRUE(near(grab().pixelColor(cellCentre), QColor(220, 30, 30))) << grab().pixelColor(cellCentre).name().toStdString();
 
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
-    runEventsFor(300);
+    ASSERT_TRUE(runEventsUntil([this] { return controller()->document()->fileName().endsWith(QLatin1String("Presents.albumora")); }));
+    runEventsFor(50);
     EXPECT_EQ(controller()->selectedPageIndex(), 2);
     EXPECT_TRUE(near(pageColorAt(0.5, 0.5), QColor(220, 30, 30)));    // the red disc
     EXPECT_TRUE(near(pageColorAt(0.1, 0.1), QColor(250, 160, 60)));   // on orange
@@ -209,7 +209,8 @@ TEST_F(MainWindowTest, AnEditShowsAtOnceAndChangingPagesAsksAboutIt)
     ASPageGridView *grid = window()->pageTable;
     const QPoint harbour = grid->cellForPageIndex(1);
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(harbour.x(), harbour.y())).center());
-    runEventsFor(300);
+    ASSERT_TRUE(runEventsUntil([this] { return controller()->document()->fileName().endsWith(QLatin1String("Harbour.albumora")); }));
+    runEventsFor(50);
     ASSERT_EQ(alerts.shown().size(), 1);
     EXPECT_EQ(alerts.shown().first().buttons, (QStringList{"Save", "Don't Save", "Cancel"}));
     EXPECT_EQ(controller()->selectedPageIndex(), 1);
@@ -243,7 +244,8 @@ TEST_F(MainWindowTest, ChangingAlbumsWithAnEditedPageAsksFirst)
     ScriptedAlerts alerts;
     alerts.answer(Alert::FirstButton);  // Save
     QTest::mouseClick(albums->viewport(), Qt::LeftButton, {}, birthday);
-    runEventsFor(300);
+    ASSERT_TRUE(runEventsUntil([this] { return controller()->document()->fileName().endsWith(QLatin1String("Cake.albumora")); }));
+    runEventsFor(50);
     EXPECT_EQ(alerts.shown().size(), 1);
     EXPECT_EQ(controller()->loadedAlbumIndex(), 1);
     EXPECT_TRUE(near(pageColorAt(0.1, 0.1), QColor(250, 170, 200)));  // the birthday album's first page
