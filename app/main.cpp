@@ -53,6 +53,7 @@ int main(int argc, char **argv)
     ASInstanceChannel channel;
     if (screenshot.isEmpty()) {
         QObject::connect(&channel, &ASInstanceChannel::filesReceived, &controller, [&controller](const QStringList &paths) {
+            std::fprintf(stderr, "albumora: a later start handed over %d file(s)\n", int(paths.size()));
             controller.applicationOpenFiles(paths);
             if (ASWindowController *window = controller.windowController(); window && window->window()) {
                 window->window()->raise();
