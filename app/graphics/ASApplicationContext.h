@@ -31,6 +31,8 @@ struct ASApplicationContext {
 
     QString ASTemporaryFilesPath;      // temporary-files folder, ending in a path separator
     QString ASApplicationSupportPath;  // the per-application support folder
+    QString ASSystemClipArtPath;       // the computer-wide clip-art folder, ending in "/", or empty
+    QString ASUserClipArtPath;         // the user's clip-art folder, ending in "/", or empty
     double ASImageDisplayDPI = 150.0;  // resolution images are prepared at for the screen ("Image Quality")
     QString ASPendingOpenFilePath;     // a page file asked to open before the main window existed
     bool ASAllowPagePreviewWhileLoading = true;  // false while pages open off screen

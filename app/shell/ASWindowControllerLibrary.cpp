@@ -661,6 +661,7 @@ void ASWindowController::reloadPageTableAndSelectIndex(int index)
 void ASWindowController::hidePageView(bool hide, const QString &message)
 {
     m_pageViewMessage = hide ? message : QString();
+    pageViewMessageChanged();
 }
 
 bool ASWindowController::shouldSelectAlbumRows(const QList<int> &)
