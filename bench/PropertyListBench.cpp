@@ -20,7 +20,9 @@
 #include <QVariantMap>
 
 #include <benchmark/benchmark.h>
+#ifdef ALBUMORA_HAVE_LIBPLIST
 #include <plist/plist.h>
+#endif
 
 #include <cstdio>
 #include <cstdlib>
@@ -187,6 +189,7 @@ void BM_WriteXml_Deep400(benchmark::State &state) { write(state, inputs->deepXml
 void BM_ReadOldStyle_Deep400(benchmark::State &state) { read(state, inputs->deepOldStyle, &PropertyList::readOldStyle); }
 void BM_WriteOldStyle_Deep400(benchmark::State &state) { write(state, inputs->deepOldStyle, false); }
 
+#ifdef ALBUMORA_HAVE_LIBPLIST
 // The peer: the same XML bytes parsed into libplist's node tree, and the same tree written back.
 plist_t libplistParse(const QByteArray &bytes)
 {
@@ -231,6 +234,8 @@ void BM_ReadXml_10MB_libplist(benchmark::State &state) { readLibplist(state, inp
 void BM_WriteXml_10MB_libplist(benchmark::State &state) { writeLibplist(state, inputs->largeXml); }
 void BM_ReadXml_Deep400_libplist(benchmark::State &state) { readLibplist(state, inputs->deepXml); }
 void BM_WriteXml_Deep400_libplist(benchmark::State &state) { writeLibplist(state, inputs->deepXml); }
+#endif
+
 
 // Shows what the console reporter shows and keeps each case's time per iteration, so that every case
 // with a "_libplist" twin can be printed as a ratio once all have run.
@@ -302,12 +307,20 @@ BENCHMARK(BM_ReadOldStyle_10MB)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteOldStyle_10MB)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadOldStyle_Page500)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WriteOldStyle_Page500)->Unit(benchmark::kMicrosecond);
+#ifdef ALBUMORA_HAVE_LIBPLIST
 BENCHMARK(BM_ReadXml_10MB_libplist)->Unit(benchmark::kMillisecond);
+#endif
+#ifdef ALBUMORA_HAVE_LIBPLIST
 BENCHMARK(BM_WriteXml_10MB_libplist)->Unit(benchmark::kMillisecond);
+#endif
 BENCHMARK(BM_ReadXml_Deep400)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WriteXml_Deep400)->Unit(benchmark::kMicrosecond);
+#ifdef ALBUMORA_HAVE_LIBPLIST
 BENCHMARK(BM_ReadXml_Deep400_libplist)->Unit(benchmark::kMicrosecond);
+#endif
+#ifdef ALBUMORA_HAVE_LIBPLIST
 BENCHMARK(BM_WriteXml_Deep400_libplist)->Unit(benchmark::kMicrosecond);
+#endif
 BENCHMARK(BM_ReadOldStyle_Deep400)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WriteOldStyle_Deep400)->Unit(benchmark::kMicrosecond);
 
