@@ -1,11 +1,10 @@
 #include "AlphaBlur.h"
 
-#include <QThreadPool>
-#include <QtConcurrent/QtConcurrentMap>
+#include "ParallelWork.h"
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
-#include <numeric>
 
 namespace {
 
@@ -107,14 +106,12 @@ void gaussianBlurAlpha(std::vector<std::uint8_t> &plane, int width, int height, 
     std::vector<std::uint8_t> scratch(plane.size());
     // Rows are independent in the horizontal passes and columns in the vertical ones, so they can be
     // cut into bands for the thread pool.
-    const int bands = gaussianBlurBands(width, height, QThreadPool::globalInstance()->maxThreadCount());
-    std::vector<int> bandIndices(static_cast<std::size_t>(bands));
-    std::iota(bandIndices.begin(), bandIndices.end(), 0);
+    const int bands = gaussianBlurBands(width, height, ParallelWork::threadCount());
     const auto forEachBand = [&](const std::function<void(int)> &work) {
         if (bands == 1)
             work(0);
         else
-            QtConcurrent::blockingMap(bandIndices, [&work](int band) { work(band); });
+            ParallelWork::forEach(bands, work);
     };
     for (int w : widths) {
         if (w <= 1)
