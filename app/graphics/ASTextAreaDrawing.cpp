@@ -224,11 +224,11 @@ void ASTextArea::drawText(QPainter *painter, const ASDrawContext &)
     TextContainer *container = nullptr;
     std::optional<MeasuringAttachment> measuring;
     if (linked) {
-        manager = multitextLayoutManager();
-        container = manager ? manager->textContainers().value(int(m_multitextContainerIndex)) : nullptr;
+        // The box's own container of the flow, exactly the box's size.
+        container = multitextContainer();
         if (!container)
             return;
-        container->setContainerSize(b.size());
+        manager = container->layoutManager();
     } else {
         measuring.emplace(text);
         manager = measuring->manager();
