@@ -257,6 +257,7 @@ void ASDocument::addAuxiliaryDocumentInfoToDict(PlistDictionary &dict) const
     dict.insert(QStringLiteral("LayerVisibilityArray"), Archiver::archive(visibility));
     dict.insert(QStringLiteral("SelectedLayerIndex"), m_selectedLayerIndex);
     dict.insert(QStringLiteral("ASDownsampledImageDPI"), qint64(ASApplicationContext::current().ASImageDisplayDPI));
+    addMultitextInfoToDict(dict);
 }
 
 QVariantMap ASDocument::metadataDictionary() const
@@ -407,6 +408,7 @@ bool ASDocument::loadDataRepresentation(const QByteArray &data, const QString &t
         m_selectedLayerIndex = layers - 1;
     if (contents.contains(QStringLiteral("ASDownsampledImageDPI")))
         m_downsampledImageDPI = intValue(contents.value(QStringLiteral("ASDownsampledImageDPI")));
+    applyMultitextContents(contents);
 
     undoManager()->removeAllActions();
     return true;
