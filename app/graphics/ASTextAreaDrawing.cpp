@@ -431,7 +431,9 @@ void ASTextArea::drawTab(QPainter *painter)
 
 void ASTextArea::drawMultitextBadge(QPainter *painter)
 {
-    static const QImage badge = NamedImage::image(QStringLiteral("Multitext"));
+    // NamedImage keeps the picture once found; a lookup made before the images were registered does
+    // not keep the box without its badge for the rest of the run.
+    const QImage badge = NamedImage::image(QStringLiteral("Multitext"));
     if (badge.isNull())
         return;
     const double zoom = zoomFactor() > 0 ? zoomFactor() : 1.0;
