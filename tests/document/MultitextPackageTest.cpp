@@ -56,12 +56,23 @@ protected:
         linkedBox(*doc, 1, 2, QRectF(300, 10, 120, 600));
     }
 
-    QString writeContents(const QString &name, const QVariantMap &contents)
+    // A saved page of two pages whose first holds a linked box, its contents then given `extra` keys
+    // (or, with a null value, without that key), as an older program or a damaged file has them.
+    QString pageWithLinkedBox(const QString &name, const QVariantMap &extra)
     {
+        ASDocument document;
+        document.addPageWithGraphics(ASDocument::Layers{GraphicList(), GraphicList()});
+        auto box = std::make_shared<ASTextArea>();
+        box->setBounds(QRectF(0, 0, 100, 30));
+        document.insertGraphic(box, 0, 1, 0);
+        box->setMultitextContainerIndex(0, false);
         const QString package = path(name);
-        EXPECT_TRUE(QDir().mkpath(package));
+        EXPECT_TRUE(saveAs(package, document));
+        QVariantMap contents = contentsOf(package);
+        for (auto it = extra.cbegin(); it != extra.cend(); ++it)
+            contents.insert(it.key(), it.value());
         QFile file(package + QStringLiteral("/Contents.zemrad"));
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(PropertyList::writeOldStyle(contents));
         return package;
     }
@@ -116,8 +127,6 @@ TEST_F(MultitextPackageTest, APageWithoutAFlowOrGroupsWritesNeitherKey)
 
 TEST_F(MultitextPackageTest, OlderAndDamagedContentsOpenWithoutAFlow)
 {
-    const QVariantMap linked{{"Class", "ASTextArea"}, {"Bounds", "{{0, 0}, {100, 30}}"}, {"MultitextContainerIndex", "0"}};
-    const QVariantList twoPages{QVariantList{QVariantList{}, QVariantList{linked}}, QVariantList{QVariantList{}, QVariantList{}}};
     struct Case {
         const char *name;
         QVariantMap extra;
@@ -134,10 +143,7 @@ TEST_F(MultitextPackageTest, OlderAndDamagedContentsOpenWithoutAFlow)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        QVariantMap contents{{"GraphicsList", twoPages}, {"DocumentVersion", "5301"}};
-        for (auto it = c.extra.cbegin(); it != c.extra.cend(); ++it)
-            contents.insert(it.key(), it.value());
-        const QString package = writeContents(QStringLiteral("%1.albumora").arg(c.name), contents);
+        const QString package = pageWithLinkedBox(QStringLiteral("%1.albumora").arg(c.name), c.extra);
         ASDocument opened;
         QString error;
         ASSERT_TRUE(opened.readFromFile(package, QStringLiteral("Albumora Format"), &error)) << error;
@@ -153,7 +159,9 @@ TEST_F(MultitextPackageTest, OlderAndDamagedContentsOpenWithoutAFlow)
 
 TEST_F(MultitextPackageTest, ReadingAPageReplacesTheFlowTheDocumentHad)
 {
-    const QString plain = writeContents(QStringLiteral("Plain.albumora"), {{"GraphicsList", QVariantList{}}});
+    const QString plain = path(QStringLiteral("Plain.albumora"));
+    ASDocument other;
+    ASSERT_TRUE(saveAs(plain, other));
     makeFlow();
     QString error;
     ASSERT_TRUE(doc->readFromFile(plain, QStringLiteral("Albumora Format"), &error)) << error;

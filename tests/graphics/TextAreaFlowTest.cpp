@@ -127,6 +127,9 @@ TEST_F(TextAreaFlowTest, TextTypedIntoTheFirstBoxFlowsIntoTheNextAcrossPages)
     EXPECT_EQ(c.location + c.length, qint64(longText().size()));
     EXPECT_EQ(first->multitextShare().string() + second->multitextShare().string() + third->multitextShare().string(),
               longText());
+    // A linked box never grows to its text: the flow runs on into the next box instead.
+    EXPECT_EQ(first->bounds(), QRectF(10, 10, 120, 40));
+    EXPECT_EQ(second->bounds(), QRectF(10, 200, 120, 40));
     first->endEditingInView(views[0].get());
 }
 
