@@ -774,8 +774,11 @@ QString ASDocument::selectedPageName() const
 
 QString ASDocument::textContentOfGraphic(const ASGraphic &graphic) const
 {
-    // Text boxes and shapes (which are text boxes too) hold their text in a storage of their own.
+    // Text boxes and shapes (which are text boxes too) hold their text in a storage of their own; the
+    // boxes of a linked flow each hold their part of the shared text, which is then there once.
     const auto *box = dynamic_cast<const ASTextArea *>(&graphic);
+    if (box && box->isLinked())
+        return box->multitextShare().string();
     const TextStorage *text = box ? box->contents() : nullptr;
     return text ? text->string() : QString();
 }

@@ -195,3 +195,11 @@ TEST_F(MultitextPackageTest, EditedTextsRoundTripThroughThePage)
     EXPECT_EQ(read->editedTextForLabelIndex(3, QString(), &index), AttributedString(QStringLiteral("Dear label three")));
     EXPECT_EQ(index, 1);
 }
+
+TEST_F(MultitextPackageTest, TheSearchTextHoldsTheFlowOnce)
+{
+    makeFlow();
+    const QString content = doc->metadataDictionary().value(QStringLiteral("kMDItemTextContent")).toString();
+    EXPECT_EQ(content.count(QStringLiteral("word0 ")), 1);
+    EXPECT_EQ(content.count(QStringLiteral("word49")), 1);
+}
