@@ -71,12 +71,14 @@ inline void hitTestPage(benchmark::State &state, const std::vector<GraphicPtr> &
 }
 
 // The main of a program whose graphics draw: an offscreen application unless a platform is asked
-// for, the program's resources, then the benchmarks.
-inline int runWithApplication(int argc, char **argv)
+// for, the program's resources, then the benchmarks. A program that measures widgets passes
+// QApplication.
+template <class Application = QGuiApplication>
+int runWithApplication(int argc, char **argv)
 {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    Application app(argc, argv);
     initAlbumoraResources();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

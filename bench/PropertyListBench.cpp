@@ -3,6 +3,10 @@
 // string-form readers that turn the stored strings back into numbers and rectangles. The inputs
 // are generated deterministically at start into ALBUMORA_BENCH_DATA (kept, so scripts/bench can run the
 // peer on the same file) or into a temporary folder.
+//
+// libplist, the one other library that reads and writes this XML form, runs in the same program on the
+// same bytes (its own node tree in place of ours), and each of our XML cases is printed at the end as a
+// ratio of its time, ours / libplist: at or below 1.0 is the goal.
 #include "BenchSupport.h"
 #include "PlistDictionary.h"
 #include "PropertyList.h"
@@ -16,10 +20,14 @@
 #include <QVariantMap>
 
 #include <benchmark/benchmark.h>
+#include <plist/plist.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -127,7 +135,7 @@ QByteArray sized(Make make, Write write)
 }
 
 struct Inputs {
-    QByteArray largeXml, largeOldStyle, deepXml, deepOldStyle;
+    QByteArray largeXml, largeOldStyle, deepXml, deepOldStyle, pageOldStyle;
 };
 Inputs *inputs = nullptr;
 
@@ -171,10 +179,97 @@ void BM_ReadXml_10MB(benchmark::State &state) { read(state, inputs->largeXml, &P
 void BM_WriteXml_10MB(benchmark::State &state) { write(state, inputs->largeXml, true); }
 void BM_ReadOldStyle_10MB(benchmark::State &state) { read(state, inputs->largeOldStyle, &PropertyList::readOldStyle); }
 void BM_WriteOldStyle_10MB(benchmark::State &state) { write(state, inputs->largeOldStyle, false); }
+// One page's contents file as a document holds it: 500 graphics.
+void BM_ReadOldStyle_Page500(benchmark::State &state) { read(state, inputs->pageOldStyle, &PropertyList::readOldStyle); }
+void BM_WriteOldStyle_Page500(benchmark::State &state) { write(state, inputs->pageOldStyle, false); }
 void BM_ReadXml_Deep400(benchmark::State &state) { read(state, inputs->deepXml, &PropertyList::readXml); }
 void BM_WriteXml_Deep400(benchmark::State &state) { write(state, inputs->deepXml, true); }
 void BM_ReadOldStyle_Deep400(benchmark::State &state) { read(state, inputs->deepOldStyle, &PropertyList::readOldStyle); }
 void BM_WriteOldStyle_Deep400(benchmark::State &state) { write(state, inputs->deepOldStyle, false); }
+
+// The peer: the same XML bytes parsed into libplist's node tree, and the same tree written back.
+plist_t libplistParse(const QByteArray &bytes)
+{
+    plist_t root = nullptr;
+    plist_from_xml(bytes.constData(), uint32_t(bytes.size()), &root);
+    return root;
+}
+
+void readLibplist(benchmark::State &state, const QByteArray &bytes)
+{
+    for (auto _ : state) {
+        plist_t root = libplistParse(bytes);
+        if (!root) {
+            state.SkipWithError("libplist cannot read the input");
+            break;
+        }
+        benchmark::DoNotOptimize(root);
+        plist_free(root);
+    }
+    state.SetBytesProcessed(state.iterations() * bytes.size());
+}
+
+void writeLibplist(benchmark::State &state, const QByteArray &bytes)
+{
+    plist_t root = libplistParse(bytes);
+    if (!root) {
+        state.SkipWithError("libplist cannot read the input");
+        return;
+    }
+    for (auto _ : state) {
+        char *text = nullptr;
+        uint32_t length = 0;
+        plist_to_xml(root, &text, &length);
+        benchmark::DoNotOptimize(text);
+        plist_to_xml_free(text);
+    }
+    plist_free(root);
+    state.SetBytesProcessed(state.iterations() * bytes.size());
+}
+
+void BM_ReadXml_10MB_libplist(benchmark::State &state) { readLibplist(state, inputs->largeXml); }
+void BM_WriteXml_10MB_libplist(benchmark::State &state) { writeLibplist(state, inputs->largeXml); }
+void BM_ReadXml_Deep400_libplist(benchmark::State &state) { readLibplist(state, inputs->deepXml); }
+void BM_WriteXml_Deep400_libplist(benchmark::State &state) { writeLibplist(state, inputs->deepXml); }
+
+// Shows what the console reporter shows and keeps each case's time per iteration, so that every case
+// with a "_libplist" twin can be printed as a ratio once all have run.
+class RatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        // With repetitions the median stands for the case; it is reported after the repetitions.
+        for (const Run &run : runs) {
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if ((run.run_type == Run::RT_Iteration || median) && !run.error_occurred && run.iterations > 0)
+                m_seconds[run.run_name.str()] = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    void printRatios() const
+    {
+        static const std::string suffix = "_libplist";
+        bool first = true;
+        for (const auto &[name, peerSeconds] : m_seconds) {
+            const size_t at = name.find(suffix);
+            if (at == std::string::npos)
+                continue;
+            const std::string ours = name.substr(0, at) + name.substr(at + suffix.size());
+            const auto found = m_seconds.find(ours);
+            if (found == m_seconds.end())
+                continue;
+            if (first)
+                std::printf("\nours / libplist, same bytes in the same program:\n");
+            first = false;
+            std::printf("  %-28s %8.2f ms / %8.2f ms = %.2f\n", ours.c_str(), found->second * 1e3, peerSeconds * 1e3,
+                        found->second / peerSeconds);
+        }
+    }
+
+private:
+    std::map<std::string, double> m_seconds;
+};
 
 // The readers every stored graphic key goes through: one pass over a page's worth of number strings.
 void BM_StringFormReaders(benchmark::State &state)
@@ -205,8 +300,14 @@ BENCHMARK(BM_ReadXml_10MB)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteXml_10MB)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadOldStyle_10MB)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteOldStyle_10MB)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadOldStyle_Page500)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WriteOldStyle_Page500)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReadXml_10MB_libplist)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteXml_10MB_libplist)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadXml_Deep400)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WriteXml_Deep400)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReadXml_Deep400_libplist)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WriteXml_Deep400_libplist)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReadOldStyle_Deep400)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WriteOldStyle_Deep400)->Unit(benchmark::kMicrosecond);
 
@@ -232,16 +333,21 @@ int main(int argc, char **argv)
     generated.largeOldStyle = sized(pageContents, oldStyle);
     generated.deepXml = xml(deepList(DeepNesting));
     generated.deepOldStyle = oldStyle(deepList(DeepNesting));
+    generated.pageOldStyle = oldStyle(pageContents(500));
     save(folder, QStringLiteral("large.xml"), generated.largeXml);
     save(folder, QStringLiteral("large.txt"), generated.largeOldStyle);
     save(folder, QStringLiteral("deep.xml"), generated.deepXml);
     save(folder, QStringLiteral("deep.txt"), generated.deepOldStyle);
-    std::fprintf(stderr, "inputs in %s: XML %lld bytes, old-style %lld bytes, deep %lld/%lld bytes\n", qPrintable(folder),
-                 (long long)generated.largeXml.size(), (long long)generated.largeOldStyle.size(),
-                 (long long)generated.deepXml.size(), (long long)generated.deepOldStyle.size());
+    save(folder, QStringLiteral("page.txt"), generated.pageOldStyle);
+    std::fprintf(stderr, "inputs in %s: XML %lld bytes, old-style %lld bytes, deep %lld/%lld bytes, page %lld bytes\n",
+                 qPrintable(folder), (long long)generated.largeXml.size(), (long long)generated.largeOldStyle.size(),
+                 (long long)generated.deepXml.size(), (long long)generated.deepOldStyle.size(),
+                 (long long)generated.pageOldStyle.size());
     inputs = &generated;
 
-    benchmark::RunSpecifiedBenchmarks();
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.printRatios();
     benchmark::Shutdown();
     inputs = nullptr;
     return 0;

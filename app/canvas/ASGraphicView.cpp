@@ -1,28 +1,586 @@
 #include "ASGraphicView.h"
 
+#include "ASApplicationContext.h"
+#include "ASCanvasHost.h"
 #include "ASDocument.h"
 #include "ASGraphic.h"
+#include "ASGraphicViewClient.h"
+#include "ASInspectorHost.h"
 #include "LocalizedString.h"
+#include "NamedImage.h"
+#include "NotificationCenter.h"
+#include "RulerView.h"
+#include "ScrollView.h"
+#include "StringForms.h"
+#include "ASGraphicPictureCache.h"
+#include "ASPageShadowPicture.h"
 #include "UndoManager.h"
+#include "UserDefaults.h"
 
+#include <QImageReader>
 #include <QMouseEvent>
 #include <QPaintDevice>
 #include <QPainter>
+#include <QPixmap>
+
+#include <cmath>
+
+const QString ASGraphicView::SelectionWillChangeNotification = QStringLiteral("ASGraphicViewSelectionWillChangeNotification");
+const QString ASGraphicView::SelectionDidChangeNotification = QStringLiteral("ASGraphicViewSelectionDidChange");
+const QString ASGraphicView::MouseDownNotification = QStringLiteral("ASMouseDownInGraphicViewNotification");
+const QString ASGraphicView::DraggingGraphicNotification = QStringLiteral("ASDraggingGraphicNotification");
+const QString ASGraphicView::InsertGraphicNotification = QStringLiteral("ASInsertGraphicNotification");
+const QString ASGraphicView::DeleteGraphicNotification = QStringLiteral("ASDeleteGraphicNotification");
+const QString ASGraphicView::StopEditingTextDuringDragNotification = QStringLiteral("ASStopEditingTextDuringDrag");
+const QString ASGraphicView::PlaceholderDoubleClickedNotification = QStringLiteral("ASPlaceholderDoubleClicked");
+const QString ASGraphicView::UpdateEditingViewNotification = QStringLiteral("ASUpdateEditingView");
+const QString ASGraphicView::UpdateLayerControlsNotification = QStringLiteral("ASUpdateLayerControls");
+const QString ASGraphicView::DragStartedInTextViewNotification = QStringLiteral("ASDragStartedInTextViewNotification");
+const QString ASGraphicView::DragEndedInTextViewNotification = QStringLiteral("ASDragEndedInTextViewNotification");
+const QString ASGraphicView::GraphicAddedToFavoritesNotification = QStringLiteral("ASGraphicAddedToFavorites");
+const QString ASGraphicView::ShowPagePreviewWhileLoadingNotification = QStringLiteral("ASShowPagePreviewWhileLoadingDocument");
+const QString ASGraphicView::ImageQualityChangedNotification = QStringLiteral("ASImageQualityChanged");
 
 namespace {
 
 const QString UndoStringsTable = QStringLiteral("UndoStrings");
+const QString SnapToGridKey = QStringLiteral("Snap To Grid");
+const QString ShowGridKey = QStringLiteral("Show Grid");
+const QString ShowGridBelowKey = QStringLiteral("Show Grid Below");
+const QString TrimToPageKey = QStringLiteral("Trim To Page");
+const QString GridSpacingKey = QStringLiteral("Grid Spacing");
+const QString GridGuideSpacingKey = QStringLiteral("Grid Guide Spacing");
+
 
 UndoManager *undoManagerOf(const ASGraphic *graphic)
 {
     return graphic ? graphic->undoManager() : nullptr;
 }
 
+QColor defaultGridColor()
+{
+    return QColor::fromRgbF(0.8f, 0.8f, 0.8f, 1.0f);
+}
+
+bool layersHold(const QList<GraphicList> &layers, const ASGraphic *graphic)
+{
+    for (const GraphicList &layer : layers)
+        for (const GraphicPtr &g : layer)
+            if (g.get() == graphic)
+                return true;
+    return false;
+}
+
 }  // namespace
 
-ASGraphicView::ASGraphicView(QWidget *parent) : QWidget(parent) {}
+QColor ASGraphicView::canvasColor()
+{
+    return QColor::fromRgbF(0.5137254902f, 0.58039215686f, 0.64705882353f, 1.0f);
+}
 
-ASGraphicView::~ASGraphicView() = default;
+const std::array<ASGraphicView::CursorSpec, ASGraphicView::CursorCount> &ASGraphicView::cursorTable()
+{
+    static const std::array<CursorSpec, CursorCount> table = {{
+        {"BezierToolCursor", {8, 1}},
+        {"BezierControlCursor", {2, 4}},
+        {"BezierModifierCursor", {2, 4}},
+        {"DottedIBeamCursor", {2, 1}},
+        {"HResizeCursor", {8, 8}},
+        {"VResizeCursor", {8, 8}},
+        {"UpperRightResizeCursor", {8, 8}},
+        {"UpperLeftResizeCursor", {8, 8}},
+        {"FieldPopupCursor", {8, 5}},
+        {"ModifierKnobCursor", {8, 8}},
+        {"UpperMiddleRotateCursor", {8, 8}},
+        {"UpperRightRotateCursor", {8, 8}},
+        {"MiddleRightRotateCursor", {8, 8}},
+        {"LowerRightRotateCursor", {8, 8}},
+        {"LowerMiddleRotateCursor", {8, 8}},
+        {"LowerLeftRotateCursor", {8, 8}},
+        {"MiddleLeftRotateCursor", {8, 8}},
+        {"UpperLeftRotateCursor", {8, 8}},
+    }};
+    return table;
+}
+
+QStringList ASGraphicView::acceptedDragTypes()
+{
+    // Colour, file names, the two graphics types, rich text (which travels as HTML here), plain text,
+    // then every image format the image reader takes.
+    QStringList types{QStringLiteral("application/x-color"), QStringLiteral("text/uri-list"),
+                      ASDocument::GraphicsPasteboardType, ASDocument::LibraryGraphicsPasteboardType,
+                      QStringLiteral("text/html"), QStringLiteral("text/plain")};
+    for (const QByteArray &mime : QImageReader::supportedMimeTypes())
+        types.append(QString::fromLatin1(mime));
+    return types;
+}
+
+// ---- Creation and release
+
+ASGraphicView::ASGraphicView(QWidget *parent) : View(parent), m_pictures(std::make_unique<ASGraphicPictureCache>())
+{
+    setAcceptDrops(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::StrongFocus);
+
+    const UserDefaults &defaults = UserDefaults::standardUserDefaults();
+    m_gvFlags.snapsToGrid = defaults.boolForKey(SnapToGridKey);
+    m_gvFlags.showsGridAbove = defaults.boolForKey(ShowGridKey);
+    m_gvFlags.showsGridBelow = defaults.boolForKey(ShowGridBelowKey);
+    m_gridColor = defaultGridColor();
+    m_trimToPage = defaults.boolForKey(TrimToPageKey);
+
+    m_pageShadow = ASPageShadowPicture::underPage(8.0);
+}
+
+void ASGraphicView::initCommon()
+{
+    const auto &table = cursorTable();
+    for (size_t i = 0; i < table.size(); ++i) {
+        const QImage image = NamedImage::image(QString::fromLatin1(table[i].imageName));
+        m_cursors[i] = image.isNull() ? QCursor(Qt::ArrowCursor)
+                                      : QCursor(QPixmap::fromImage(image), table[i].hotSpot.x(), table[i].hotSpot.y());
+    }
+
+    NotificationCenter &center = NotificationCenter::defaultCenter();
+    center.removeObserver(this);
+    // Made before the canvas is put in its scroll view, so the filter is usually empty and every
+    // scroll reaches viewDidScroll, which ignores what does not concern it.
+    center.addObserver(this, View::BoundsDidChangeNotification, enclosingScrollView(),
+                       [this](const Notification &n) { viewDidScroll(n); });
+    center.addObserver(this, DragStartedInTextViewNotification, nullptr,
+                       [this](const Notification &n) { draggingTextFromTextView(n); });
+    center.addObserver(this, DragEndedInTextViewNotification, nullptr,
+                       [this](const Notification &n) { draggingTextFromTextView(n); });
+    center.addObserver(this, GraphicAddedToFavoritesNotification, nullptr,
+                       [this](const Notification &n) { graphicAddedToFavorites(n); });
+    center.addObserver(this, ShowPagePreviewWhileLoadingNotification, nullptr,
+                       [this](const Notification &n) { showPagePreviewWhileLoadingDocument(n); });
+    // Images are prepared again at the new resolution; the pictures of them must go.
+    center.addObserver(this, ImageQualityChangedNotification, nullptr, [this](const Notification &) { forgetGraphicPictures(); });
+}
+
+void ASGraphicView::forgetGraphicPictures()
+{
+    m_pictures->clear();
+    setNeedsDisplay();
+}
+
+ASGraphicView::~ASGraphicView()
+{
+    NotificationCenter::defaultCenter().removeObserver(this);
+    if (m_observedDocument)
+        m_observedDocument->removePageObserver(this);
+    // A canvas going away ends the editing it hosts, without an undo step for a view no one can see.
+    if (ASGraphic *graphic = m_editingGraphic) {
+        m_editingGraphic = nullptr;
+        graphic->endEditingInView(this);
+    }
+    ASApplicationContext &context = ASApplicationContext::current();
+    QList<ASGraphicViewClient *> clients;
+    clients.append(dynamic_cast<ASGraphicViewClient *>(context.ASSmartInspector));
+    for (ASInspectorHost *inspector : std::as_const(context.ASStandaloneInspectors))
+        clients.append(dynamic_cast<ASGraphicViewClient *>(inspector));
+    clients.append(dynamic_cast<ASGraphicViewClient *>(m_windowController));
+    for (ASGraphicViewClient *client : std::as_const(clients))
+        if (client && client->selectedGraphicView() == this)
+            client->setSelectedGraphicView(nullptr);
+}
+
+// ---- Accessors
+
+void ASGraphicView::setWindowController(ASCanvasHost *controller)
+{
+    m_windowController = controller;
+    observeDocument();
+}
+
+void ASGraphicView::observeDocument()
+{
+    ASDocument *current = document();
+    if (m_observedDocument == current)
+        return;
+    if (m_observedDocument) {
+        m_observedDocument->removePageObserver(this);
+        disconnect(m_observedDocument, nullptr, this, nullptr);
+    }
+    m_observedDocument = current;
+    m_pictures->clear();
+    if (current) {
+        current->addPageObserver(this);
+        connect(current, &QObject::destroyed, this, [this] { documentDestroyed(); });
+    }
+}
+
+void ASGraphicView::documentDestroyed()
+{
+    // The graphics went with their document; nothing here may point at them any longer.
+    m_editingGraphic = nullptr;
+    m_editorView = nullptr;
+    m_dragImageTarget = nullptr;
+    m_editingBezierGraphic = nullptr;
+    m_selectedGraphics.clear();
+    m_rubberbandGraphics.reset();
+    m_pictures->clear();
+    setNeedsDisplay();
+}
+
+ASDocument *ASGraphicView::document() const
+{
+    return m_windowController ? m_windowController->document() : nullptr;
+}
+
+QList<GraphicList> ASGraphicView::graphics() const
+{
+    ASDocument *doc = document();
+    if (!doc || m_multitextPageNum < 0 || m_multitextPageNum >= doc->numPages())
+        return {};
+    return doc->graphicsOnPage(int(m_multitextPageNum));
+}
+
+double ASGraphicView::zoomFactor() const
+{
+    const double zoom = m_windowController ? m_windowController->zoomFactor() : 1.0;
+    return std::isfinite(zoom) && zoom > 0.0 ? zoom : 1.0;
+}
+
+void ASGraphicView::setPageIsHidden(bool hidden, const QString &message)
+{
+    m_pageIsHidden = hidden;
+    m_hiddenPageMessage = hidden && !message.isNull() ? message : QString();
+    setNeedsDisplay();
+}
+
+void ASGraphicView::setVisiblePageRect(const QRectF &rect)
+{
+    const double z = zoomFactor();
+    const QPointF origin(std::floor(0.5 + rect.x() / z), std::floor(0.5 + rect.y() / z));
+    for (const GraphicList &layer : graphics()) {
+        for (qsizetype i = layer.size() - 1; i >= 0; --i) {
+            ASGraphic *g = layer.at(i).get();
+            const QRectF b = g->bounds();
+            const QPointF o = g->visiblePageOrigin();
+            const QRectF moved(origin.x() - o.x() + b.x(), origin.y() - o.y() + b.y(), b.width(), b.height());
+            g->setBoundsNoOtherChanges(moved);
+            g->setVisiblePageOrigin(origin);
+            if (g == m_editingGraphic && m_editorView)
+                m_editorView->setGeometry(pageToViewTransform().mapRect(moved).toAlignedRect());
+        }
+    }
+    m_visiblePageRect = QRectF(origin, QSizeF(std::floor(0.5 + rect.width() / z), std::floor(0.5 + rect.height() / z)));
+    setNeedsDisplay();
+}
+
+void ASGraphicView::setNumSubpages(qint64 subpages, qint64 columns)
+{
+    m_numSubpages = subpages;
+    m_numColumns = columns;
+}
+
+QRectF ASGraphicView::pageRectForSubpageNum(qint64 n) const
+{
+    const qint64 c = m_numColumns;
+    const qint64 row = c != 0 ? n / c : 0;
+    const qint64 column = c != 0 ? n % c : 0;
+    const QRectF &page = m_visiblePageRect;
+    return QRectF(page.x() + double(column) * (page.width() + SubpageGap),
+                  page.y() + double(row) * (page.height() + SubpageGap), page.width(), page.height());
+}
+
+// ---- Settings
+
+int ASGraphicView::showsGrid() const
+{
+    if (m_gvFlags.showsGridAbove)
+        return 1;
+    return m_gvFlags.showsGridBelow ? 2 : 0;
+}
+
+void ASGraphicView::setShowsGrid(int where)
+{
+    m_gvFlags.showsGridAbove = where == 1;
+    m_gvFlags.showsGridBelow = where == 2;
+    setNeedsDisplay();
+}
+
+double ASGraphicView::gridSpacing() const
+{
+    return UserDefaults::standardUserDefaults().doubleForKey(GridSpacingKey);
+}
+
+int ASGraphicView::guideSpacing() const
+{
+    return UserDefaults::standardUserDefaults().integerForKey(GridGuideSpacingKey);
+}
+
+QColor ASGraphicView::gridColor() const
+{
+    return m_gridColor.isValid() ? m_gridColor : defaultGridColor();
+}
+
+void ASGraphicView::setGridColor(const QColor &color)
+{
+    if (color == m_gridColor)
+        return;
+    m_gridColor = color;
+    setNeedsDisplay();
+}
+
+void ASGraphicView::trimToPageAction(QObject *)
+{
+    m_trimToPage = !m_trimToPage;
+    UserDefaults::standardUserDefaults().setBool(m_trimToPage, TrimToPageKey);
+    setNeedsDisplay();
+}
+
+// ---- Selection state
+
+bool ASGraphicView::graphicIsSelected(const ASGraphic *graphic) const
+{
+    for (const GraphicPtr &g : m_selectedGraphics)
+        if (g.get() == graphic)
+            return true;
+    return false;
+}
+
+void ASGraphicView::postSelectionNotification(const QString &name)
+{
+    NotificationCenter::defaultCenter().postNotification(name, this);
+}
+
+void ASGraphicView::selectGraphic(const GraphicPtr &graphic)
+{
+    if (!graphic || graphicIsSelected(graphic.get()))
+        return;
+    postSelectionNotification(SelectionWillChangeNotification);
+    m_selectedGraphics.append(graphic);
+    invalidateGraphic(graphic.get());
+    postSelectionNotification(SelectionDidChangeNotification);
+}
+
+void ASGraphicView::deselectGraphic(const ASGraphic *graphic)
+{
+    qsizetype index = -1;
+    for (qsizetype i = 0; i < m_selectedGraphics.size(); ++i)
+        if (m_selectedGraphics.at(i).get() == graphic)
+            index = i;
+    if (index < 0)
+        return;
+    postSelectionNotification(SelectionWillChangeNotification);
+    // Held until its area is marked: the selection may have been its last owner.
+    const GraphicPtr held = m_selectedGraphics.takeAt(index);
+    const double z = zoomFactor();
+    setNeedsDisplayInRect(held->shadowDrawingBoundsWithHandles(true).adjusted(-16.0 / z, -16.0 / z, 16.0 / z, 16.0 / z));
+    postSelectionNotification(SelectionDidChangeNotification);
+}
+
+void ASGraphicView::clearSelection()
+{
+    if (m_selectedGraphics.isEmpty())
+        return;
+    postSelectionNotification(SelectionWillChangeNotification);
+    const GraphicList old = std::exchange(m_selectedGraphics, {});
+    invalidateGraphics(old);
+    postSelectionNotification(SelectionDidChangeNotification);
+}
+
+void ASGraphicView::setRubberband(const QRectF &rect, const QSet<const ASGraphic *> &graphics, bool deselecting)
+{
+    setNeedsDisplayInRect(m_rubberbandRect.adjusted(-1, -1, 1, 1));
+    m_rubberbandRect = rect;
+    m_rubberbandGraphics = std::make_unique<QSet<const ASGraphic *>>(graphics);
+    m_gvFlags.rubberbandIsDeselecting = deselecting;
+    setNeedsDisplay();
+}
+
+void ASGraphicView::clearRubberband()
+{
+    m_rubberbandRect = QRectF();
+    m_rubberbandGraphics.reset();
+    m_gvFlags.rubberbandIsDeselecting = false;
+    setNeedsDisplay();
+}
+
+void ASGraphicView::setKnobsHidden(bool hidden)
+{
+    m_gvFlags.knobsHidden = hidden;
+    invalidateGraphics(m_selectedGraphics);
+}
+
+void ASGraphicView::setDynamicGuides(const QStringList &horizontal, const QStringList &vertical)
+{
+    m_horizontalDynamicGuides = horizontal;
+    m_verticalDynamicGuides = vertical;
+    setNeedsDisplay();
+}
+
+void ASGraphicView::setDragImageTarget(ASGraphic *graphic)
+{
+    if (m_dragImageTarget)
+        invalidateGraphic(m_dragImageTarget);
+    m_dragImageTarget = graphic;
+    if (graphic)
+        invalidateGraphic(graphic);
+}
+
+void ASGraphicView::setEditingBezierGraphic(ASCurvedLine *curve)
+{
+    m_editingBezierGraphic = curve;
+    setNeedsDisplay();
+}
+
+// ---- Page observer
+
+bool ASGraphicView::selectedLayerHolds(const ASGraphic *graphic) const
+{
+    ASDocument *doc = document();
+    if (!doc)
+        return false;
+    const QList<GraphicList> layers = graphics();
+    const int selected = doc->selectedLayerIndex();
+    if (selected < 0 || selected >= layers.size())
+        return false;
+    for (const GraphicPtr &g : layers.at(selected))
+        if (g.get() == graphic)
+            return true;
+    return false;
+}
+
+void ASGraphicView::forgetEditingGraphicIfGone()
+{
+    ASGraphic *graphic = m_editingGraphic;
+    if (!graphic || layersHold(graphics(), graphic))
+        return;
+    // Off the page its editor has nothing to edit; once the undo stack lets go of it, the graphic
+    // is freed, so the canvas must not keep it.
+    m_editingGraphic = nullptr;
+    graphic->endEditingInView(this);
+    setEditingGraphic(nullptr, nullptr);
+    invalidateCursorRects();
+}
+
+void ASGraphicView::graphicChanged(ASGraphic *graphic, const QRectF &, int page)
+{
+    if (page != m_multitextPageNum || !graphic)
+        return;
+    m_pictures->forget(graphic);
+    if (graphic == m_editingGraphic)
+        forgetEditingGraphicIfGone();
+    if (graphic == m_dragImageTarget && !layersHold(graphics(), graphic))
+        m_dragImageTarget = nullptr;
+    invalidateGraphic(graphic);
+}
+
+void ASGraphicView::pageRemoved(int)
+{
+    m_pictures->clear();
+    forgetEditingGraphicIfGone();
+    m_dragImageTarget = nullptr;
+    setNeedsDisplay();
+}
+
+void ASGraphicView::pageMoved(int, int)
+{
+    m_pictures->clear();
+    forgetEditingGraphicIfGone();
+    setNeedsDisplay();
+}
+
+// ---- Notifications
+
+void ASGraphicView::viewDidScroll(const Notification &)
+{
+    // A drag that started here steps its move loop with the mouse where it is now; the move loop comes
+    // with the mouse handling and takes (-1, -1) as "the current mouse position".
+    if (!m_dragOriginatedInThisView)
+        return;
+}
+
+void ASGraphicView::draggingTextFromTextView(const Notification &notification)
+{
+    m_draggingTextFromTextView = notification.name() == DragStartedInTextViewNotification;
+}
+
+void ASGraphicView::graphicAddedToFavorites(const Notification &)
+{
+    // Favorites that took a dragged graphic end the drag here; the drag comes with the mouse handling.
+}
+
+void ASGraphicView::showPagePreviewWhileLoadingDocument(const Notification &notification)
+{
+    const QVariantMap info = notification.userInfo();
+    if (info.isEmpty()) {
+        m_pagePreviewImage = QImage();
+        m_loadingPageImage = QImage();
+        setNeedsDisplay();
+        return;
+    }
+    // Images are y-down here already, so the preview needs no flipping to draw upright.
+    m_pagePreviewImage = QImage::fromData(info.value(QStringLiteral("PagePreviewImageData")).toByteArray());
+    if (info.contains(QStringLiteral("LoadingPageImageData")))
+        m_loadingPageImage = QImage::fromData(info.value(QStringLiteral("LoadingPageImageData")).toByteArray());
+    else
+        m_loadingPageImage = NamedImage::image(QStringLiteral("LoadingPage"));
+
+    const QSizeF size = sizeFromString(info.value(QStringLiteral("PageSizeString")).toString());
+    if (size.width() != m_visiblePageRect.width()) {
+        NotificationCenter::defaultCenter().postNotification(
+            UpdateEditingViewNotification, this,
+            QVariantMap{{QStringLiteral("paperSize"), stringFromSize(size)}, {QStringLiteral("numSubpages"), 1}});
+    }
+    // The document goes on loading on this thread as soon as the notification returns, so the preview
+    // is painted now rather than at the next pass of the event loop.
+    display();
+}
+
+// ---- Rulers
+
+ScrollView *ASGraphicView::enclosingScrollView() const
+{
+    for (QWidget *w = parentWidget(); w; w = w->parentWidget())
+        if (auto *scroll = qobject_cast<ScrollView *>(w))
+            return scroll;
+    return nullptr;
+}
+
+void ASGraphicView::toggleRuler(QObject *)
+{
+    ScrollView *scroll = enclosingScrollView();
+    if (!scroll)
+        return;
+    if (scroll->rulersVisible()) {
+        scroll->setRulersVisible(false);
+        return;
+    }
+    scroll->setHasHorizontalRuler(true);
+    scroll->setHasVerticalRuler(true);
+    if (!m_gvFlags.initedRulers) {
+        for (RulerView *ruler : {scroll->horizontalRulerView(), scroll->verticalRulerView()}) {
+            ruler->setReservedThicknessForMarkers(8.0);
+            ruler->setReservedThicknessForAccessoryView(10.0);
+        }
+        m_gvFlags.initedRulers = true;
+    }
+    scroll->setRulersVisible(true);
+    updateRulers();
+}
+
+void ASGraphicView::updateRulers()
+{
+    ScrollView *scroll = enclosingScrollView();
+    if (!scroll || !scroll->rulersVisible())
+        return;
+    scroll->horizontalRulerView()->setMarkers({});
+    scroll->verticalRulerView()->setMarkers({});
+}
+
+void ASGraphicView::focusInEvent(QFocusEvent *event)
+{
+    View::focusInEvent(event);
+    updateRulers();
+}
+
+// ---- In-place editing
 
 void ASGraphicView::setEditingGraphic(ASGraphic *graphic, QWidget *editorView)
 {
@@ -68,16 +626,29 @@ void ASGraphicView::endEditing()
     invalidateCursorRects();
 }
 
+// ---- What graphics are told
+
+QTransform ASGraphicView::pageToViewTransform() const
+{
+    const double z = zoomFactor();
+    return QTransform::fromScale(z, z);
+}
+
 ASDrawContext ASGraphicView::drawContext(const QPainter *painter)
 {
     ASDrawContext context;
-    context.target = drawsToScreen(painter) ? ASDrawContext::Screen : ASDrawContext::Output;
+    if (ASApplicationContext::current().ASCreatingFilePreview)
+        context.target = ASDrawContext::Preview;
+    else
+        context.target = drawsToScreen(painter) ? ASDrawContext::Screen : ASDrawContext::Output;
+    context.zoom = zoomFactor();
     context.canvas = this;
     return context;
 }
 
 bool ASGraphicView::drawsToScreen(const QPainter *painter) const
 {
+    // A paint event draws what the screen shows, also when it draws into a grab of the widget.
     const QPaintDevice *device = painter ? painter->device() : nullptr;
-    return device && device->devType() == QInternal::Widget;
+    return device && (device->devType() == QInternal::Widget || isDrawingForPaintEvent());
 }

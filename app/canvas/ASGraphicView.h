@@ -1,34 +1,204 @@
 #pragma once
-// The page canvas: shows one page of the open page document and turns input into edits of its
-// graphics. Page coordinates are flipped (y down), as Qt's are.
+// The page canvas: shows one page of the open page document with its background, grid, graphics and
+// handles, and (in the interaction built on top of it) turns input into edits of its graphics.
 //
-// What is here so far is what the graphics ask of the canvas and what it does for them: which graphic
-// is being edited in place and the view that edits it, the entry and exit of in-place editing with
-// their undo steps, and how the canvas maps page points into its own pixels for the editor it hosts.
-// The operations are virtual so that tests can watch what a graphic asks of the canvas.
+// Coordinates. The canvas works in page points with y downward (flipped, as Qt is). Its bounds are its
+// frame divided by the zoom, which it reads from its window controller (ASCanvasHost) at every use.
+// The page lies at visiblePageRect, in whole points; a graphic's bounds are in canvas units, that is
+// page coordinates shifted by the page origin the graphic remembers (its visible page origin).
+//
+// Redraws. The canvas observes its document's pages (ASPageObserver): a changed graphic on the page it
+// shows marks only its own area dirty (invalidateGraphic), and a paint draws only the graphics whose
+// shadow bounds meet the dirty rectangle.
+//
+// Lifetime. The window controller and the document are not owned. The canvas removes itself from its
+// document's observers and from the notification centre when it goes away, ends in-place editing, and
+// clears the pointer of every inspector and controller that shows it (ASGraphicViewClient). A graphic
+// edited in place that leaves the document ends its editing here and is forgotten.
 #include "ASDrawContext.h"
 #include "ASEditingHost.h"
+#include "ASPageObserver.h"
+#include "GraphicPtr.h"
+#include "View.h"
 
+#include <QColor>
+#include <QCursor>
+#include <QImage>
+#include <QPointF>
 #include <QPointer>
+#include <QRectF>
+#include <QSet>
+#include <QSizeF>
+#include <QStringList>
 #include <QTransform>
-#include <QWidget>
 
+#include <array>
+#include <memory>
+
+class ASCanvasHost;
+class ASDocument;
 class ASGraphic;
+class ASCurvedLine;
+class Notification;
 class QMouseEvent;
 class QPainter;
+class QTimer;
+class ScrollView;
+class ASGraphicPictureCache;
+class ASPageShadowPicture;
 
-class ASGraphicView : public QWidget, public ASEditingHost
+class ASGraphicView : public View, public ASEditingHost, public ASPageObserver
 {
     Q_OBJECT
 public:
+    // ---- Notifications the canvas posts or observes ----
+    static const QString SelectionWillChangeNotification;       // "ASGraphicViewSelectionWillChangeNotification"
+    static const QString SelectionDidChangeNotification;        // "ASGraphicViewSelectionDidChange"
+    static const QString MouseDownNotification;                 // "ASMouseDownInGraphicViewNotification"
+    static const QString DraggingGraphicNotification;           // "ASDraggingGraphicNotification"
+    static const QString InsertGraphicNotification;             // "ASInsertGraphicNotification"
+    static const QString DeleteGraphicNotification;             // "ASDeleteGraphicNotification"
+    static const QString StopEditingTextDuringDragNotification; // "ASStopEditingTextDuringDrag"
+    static const QString PlaceholderDoubleClickedNotification;  // "ASPlaceholderDoubleClicked"
+    static const QString UpdateEditingViewNotification;         // "ASUpdateEditingView"
+    static const QString UpdateLayerControlsNotification;       // "ASUpdateLayerControls"
+    static const QString DragStartedInTextViewNotification;     // "ASDragStartedInTextViewNotification"
+    static const QString DragEndedInTextViewNotification;       // "ASDragEndedInTextViewNotification"
+    static const QString GraphicAddedToFavoritesNotification;   // "ASGraphicAddedToFavorites"
+    static const QString ShowPagePreviewWhileLoadingNotification;  // "ASShowPagePreviewWhileLoadingDocument"
+    static const QString ImageQualityChangedNotification;       // "ASImageQualityChanged"
+
+    // The colour around and behind the page, (131, 148, 165).
+    static QColor canvasColor();
+    // Between sub-pages laid out on one canvas.
+    static constexpr double SubpageGap = 7.0;
+
+    // The 18 cursors, in the order the canvas makes them.
+    enum CursorKind {
+        BezierToolCursor, BezierControlCursor, BezierModifierCursor, DottedIBeamCursor,
+        HResizeCursor, VResizeCursor, UpperRightResizeCursor, UpperLeftResizeCursor,
+        FieldPopupCursor, ModifierKnobCursor,
+        UpperMiddleRotateCursor, UpperRightRotateCursor, MiddleRightRotateCursor, LowerRightRotateCursor,
+        LowerMiddleRotateCursor, LowerLeftRotateCursor, MiddleLeftRotateCursor, UpperLeftRotateCursor,
+        CursorCount
+    };
+    struct CursorSpec {
+        const char *imageName;
+        QPoint hotSpot;
+    };
+    static const std::array<CursorSpec, CursorCount> &cursorTable();
+    QCursor cursor(CursorKind kind) const { return m_cursors.at(size_t(kind)); }
+
+    // The kinds of data a drop may carry, in the order the canvas prefers them.
+    static QStringList acceptedDragTypes();
+
+    // Made with initWithFrame's work done; initCommon (cursors and observers) is run by the caller
+    // that makes the canvas, as the edit area does, before it sets the window controller.
     explicit ASGraphicView(QWidget *parent = nullptr);
     ~ASGraphicView() override;
+    void initCommon();
 
-    virtual bool isFlipped() const { return true; }
+    bool isFlipped() const override { return true; }
+    bool isOpaque() const override { return true; }
+    double scale() const override { return zoomFactor(); }
+
+    // ---- Accessors ----
+    ASCanvasHost *windowController() const { return m_windowController; }
+    // Also starts observing the controller's document's pages (and stops observing the previous one).
+    void setWindowController(ASCanvasHost *controller);
+    // Follows the window controller to the document it shows now.
+    void observeDocument();
+    qint64 multitextPageNum() const { return m_multitextPageNum; }
+    void setMultitextPageNum(qint64 page) { m_multitextPageNum = page; }
+    ASDocument *document() const;
+    // The layers of the page shown, back (index 0) to front, each front to back; empty without a
+    // document or for a page the document does not have.
+    QList<GraphicList> graphics() const;
+    double zoomFactor() const;
+
+    bool pageIsHidden() const { return m_pageIsHidden; }
+    QString hiddenPageMessage() const { return m_hiddenPageMessage; }
+    void setPageIsHidden(bool hidden, const QString &message);
+
+    QRectF visiblePageRect() const { return m_visiblePageRect; }
+    // rect is in the edit area's zoomed units: the page origin is rounded to whole points and every
+    // graphic of the page moves with it, without undo.
+    void setVisiblePageRect(const QRectF &rect);
+    void setNumSubpages(qint64 subpages, qint64 columns);
+    qint64 numSubpages() const { return m_numSubpages; }
+    qint64 numColumns() const { return m_numColumns; }
+    QRectF pageRectForSubpageNum(qint64 n) const;
+
+    // ---- Settings ----
+    bool snapsToGrid() const { return m_gvFlags.snapsToGrid; }
+    void setSnapsToGrid(bool on) { m_gvFlags.snapsToGrid = on; }
+    // 1 above the graphics, 2 below them, 0 none.
+    int showsGrid() const;
+    void setShowsGrid(int where);
+    double gridSpacing() const;
+    int guideSpacing() const;
+    QColor gridColor() const;
+    void setGridColor(const QColor &color);
+    void trimToPageAction(QObject *sender);
+    bool trimToPageIsOn() const { return m_trimToPage; }
+
+    // ---- Selection, as the drawing reads it (selecting by mouse comes with the selection code) ----
+    const GraphicList &selectedGraphics() const { return m_selectedGraphics; }
+    bool graphicIsSelected(const ASGraphic *graphic) const;
+    void selectGraphic(const GraphicPtr &graphic);
+    void deselectGraphic(const ASGraphic *graphic);
+    void clearSelection();
+    QRectF rubberbandRect() const { return m_rubberbandRect; }
+    void setRubberband(const QRectF &rect, const QSet<const ASGraphic *> &graphics, bool deselecting);
+    void clearRubberband();
+    bool knobsHidden() const { return m_gvFlags.knobsHidden; }
+    void setKnobsHidden(bool hidden);
+    void setDynamicGuides(const QStringList &horizontal, const QStringList &vertical);
+    ASGraphic *dragImageTarget() const { return m_dragImageTarget; }
+    void setDragImageTarget(ASGraphic *graphic);
+    ASCurvedLine *editingBezierGraphic() const { return m_editingBezierGraphic; }
+    void setEditingBezierGraphic(ASCurvedLine *curve);
+
+    // ---- Drawing ----
+    // Marks the graphic's area for redrawing (its group frame, or its shadow bounds with handles, grown
+    // by 16 / zoom), and drops it from the selection when it is no longer on the selected layer.
+    void invalidateGraphic(ASGraphic *graphic);
+    void invalidateGraphics(const GraphicList &graphics);
+    // The same for a graphic held by the list (the form the bulk helpers send).
+    void invalidateGraphicPtr(const GraphicPtr &graphic) { invalidateGraphic(graphic.get()); }
+    void deselectGraphicPtr(const GraphicPtr &graphic) { deselectGraphic(graphic.get()); }
+    // The drop shadow under the page: offset very nearly (0, -4) (y up), blur 8, grey 0.2 at 0.6.
+    const ASPageShadowPicture *pageShadow() const { return m_pageShadow.get(); }
+    void drawDocumentOutline(QPainter *painter, const QRectF &rect);
+    void showPagePreviewWhileLoadingDocument(const Notification &notification);
+    bool showsLoadingPreview() const { return !m_pagePreviewImage.isNull(); }
+    // Drops the kept pictures of the graphics and redraws: for a change that reaches every graphic's
+    // drawing without each graphic reporting it (the resolution images are shown at).
+    void forgetGraphicPictures();
+    const ASGraphicPictureCache &graphicPictures() const { return *m_pictures; }
+
+    // The grid over clip, anchored to origin: minor lines every step in colour at half its alpha, major
+    // lines every majorCount steps in colour; on half points at zoom exactly 1. Nothing for a step that
+    // is not positive (minor and major) or a major count below 1 (major).
+    static void drawGrid(QPainter *painter, const QRectF &clip, const QPointF &origin, double step, int majorCount,
+                         const QColor &color, double zoom);
+    // The line positions drawGrid strokes along one axis, for lines from `from` to `to` (inclusive).
+    static QList<double> gridLinePositions(double from, double to, double origin, double step, double zoom);
+
+    // ---- Scrolling and rulers ----
+    void viewDidScroll(const Notification &notification);
+    void toggleRuler(QObject *sender);
+    void updateRulers();
+    bool rulersInited() const { return m_gvFlags.initedRulers; }
+    // As the rulers' client the canvas keeps them free of markers it would have to track.
+    bool rulerViewShouldMoveMarker() const { return true; }
+    double rulerViewWillMoveMarker(double location) const { return location; }
+    void rulerViewDidMoveMarker() {}
+    bool rulerViewShouldRemoveMarker() const { return false; }
+    // The scroll view the canvas sits in, or null.
+    ScrollView *enclosingScrollView() const;
 
     // ---- In-place editing ----
-
-    // The graphic edited in place here (a text box), and the view that edits it; null when none.
     ASGraphic *editingGraphic() const override { return m_editingGraphic; }
     QWidget *editorView() const override { return m_editorView; }
     // Records both without owning them; null and null record that nothing is being edited.
@@ -45,14 +215,13 @@ public:
     // The cursor rectangles of the canvas depend on what is edited and where merge fields lie.
     virtual void invalidateCursorRects() {}
 
-    // ---- Geometry and drawing ----
-
-    // Page points to this widget's pixels (zoom and scroll); an editor placed over a graphic uses it.
-    QTransform pageToViewTransform() const override { return QTransform(); }
+    // ---- What graphics are told ----
+    // Page points to this widget's pixels (the zoom); an editor placed over a graphic uses it.
+    QTransform pageToViewTransform() const override;
     // Whether a drawing goes to the screen (rather than into a preview or other picture).
     virtual bool drawsToScreen(const QPainter *painter) const;
-    // What the graphics drawn through this canvas into the painter are told: the screen or not, the
-    // zoom, and this canvas as the host of in-place editing.
+    // What the graphics drawn through this canvas into the painter are told: the screen, a preview or
+    // output, the zoom, and this canvas as the host of in-place editing.
     ASDrawContext drawContext(const QPainter *painter);
     // The same for a canvas that may be absent: without one the drawing is output drawing.
     static ASDrawContext drawContextFor(ASGraphicView *view, const QPainter *painter)
@@ -60,8 +229,92 @@ public:
         return view ? view->drawContext(painter) : ASDrawContext::output();
     }
 
+    // ---- Page observer ----
+    void graphicChanged(ASGraphic *graphic, const QRectF &rect, int page) override;
+    void pageRemoved(int page) override;
+    void pageMoved(int from, int to) override;
+
+    // Paints the canvas into any painter whose units are the canvas's (the file preview, the benchmarks).
+    void drawRect(QPainter *painter, const QRectF &dirty) override;
+
 private:
-    // Not owned: the graphic lives in its document, the editor in the graphic's care.
-    ASGraphic *m_editingGraphic = nullptr;
+    void drawNotice(QPainter *painter, const QString &text);
+    void drawLoadingPreview(QPainter *painter);
+    void drawDynamicGuides(QPainter *painter);
+    void drawFoldLine(QPainter *painter);
+    void forgetEditingGraphicIfGone();
+    bool selectedLayerHolds(const ASGraphic *graphic) const;
+    void postSelectionNotification(const QString &name);
+    void draggingTextFromTextView(const Notification &notification);
+    void graphicAddedToFavorites(const Notification &notification);
+    void documentDestroyed();
+
+protected:
+    void focusInEvent(QFocusEvent *event) override;
+
+private:
+
+    struct GraphicViewFlags {
+        bool rubberbandIsDeselecting = false;
+        bool initedRulers = false;
+        bool snapsToGrid = false;
+        bool showsGridAbove = false;
+        bool showsGridBelow = false;
+        bool knobsHidden = false;
+    };
+
+    // Fields in the order of the canvas's design; later interaction fills the ones not yet used.
+    ASCanvasHost *m_windowController = nullptr;  // not owned
+    GraphicList m_selectedGraphics;
+    QRectF m_rubberbandRect;
+    std::unique_ptr<QSet<const ASGraphic *>> m_rubberbandGraphics;
+    ASGraphic *m_editingGraphic = nullptr;  // not owned; forgotten when it leaves the document
     QPointer<QWidget> m_editorView;
+    qint64 m_pasteboardChangeCount = -1;
+    qint64 m_pasteCascadeNumber = 0;
+    QPointF m_pasteCascadeDelta{10.0, 10.0};
+    QColor m_gridColor;
+    QTimer *m_unhideKnobsTimer = nullptr;
+    GraphicViewFlags m_gvFlags;
+    bool m_trimToPage = false;
+    QRectF m_verticalRulerLineRect;
+    QRectF m_horizontalRulerLineRect;
+    std::array<QCursor, CursorCount> m_cursors;
+    QPointF m_lastPoint;
+    QPointF m_origPoint;
+    QPointF m_dropPoint;
+    bool m_constrainedH = false;
+    bool m_constrainedV = false;
+    QPointF m_selOriginOffset;
+    QRectF m_selBounds;
+    QRectF m_selShadowBounds;
+    bool m_dragOriginatedInThisView = false;
+    QStringList m_horizontalDynamicGuides;
+    QStringList m_verticalDynamicGuides;
+    QTimer *m_hideDynamicGuidesTimer = nullptr;
+    qint64 m_multitextPageNum = 0;
+    bool m_draggingTextFromTextView = false;
+    QSizeF m_fieldTextSize;
+    ASGraphic *m_dragImageTarget = nullptr;  // not owned
+    QRectF m_visiblePageRect;
+    qint64 m_numSubpages = 1;
+    qint64 m_numColumns = 1;
+    bool m_commandKeyDown = false;
+    bool m_draggingGraphic = false;
+    ASCurvedLine *m_editingBezierGraphic = nullptr;  // not owned
+    bool m_pageIsHidden = false;
+    QString m_hiddenPageMessage;
+    QImage m_pagePreviewImage;
+    QImage m_loadingPageImage;
+    bool m_triggerBezierToolCursor = false;
+    QPointF m_hitGraphicsMenuPoint;
+    bool m_spaceKeyIsDown = false;
+
+    // The document whose pages are observed, and the page shadow drawn from a kept picture.
+    QPointer<ASDocument> m_observedDocument;
+    std::unique_ptr<ASPageShadowPicture> m_pageShadow;
+    // The graphics as last drawn on screen; a small redraw composites them instead of drawing again.
+    std::unique_ptr<ASGraphicPictureCache> m_pictures;
+    void drawGraphic(QPainter *painter, ASGraphic &graphic, const ASDrawContext &context, bool selected,
+                     const QRectF &reach);
 };

@@ -215,6 +215,7 @@ void ASDocument::removeRetainers()
     undoManager()->removeAllActionsWithTarget(this);
     NotificationCenter::defaultCenter().removeObserver(this);
     RunLoop::cancelPreviousPerformRequests(static_cast<QObject *>(this));
+    m_forcedSaveQueued = false;
 }
 
 // ---- Pages

@@ -8,6 +8,7 @@
 #include "Document.h"
 #include "GraphicPtr.h"
 #include "PdfPicture.h"
+#include "PrintSettings.h"
 
 #include <QByteArray>
 #include <QColor>
@@ -189,6 +190,10 @@ public:
     void setCreateFilePreview(bool on) { m_createFilePreview = on; }
     double prePrintZoomFactor() const { return m_prePrintZoomFactor; }
     bool updateDocumentForPrintInfoChanges() const { return m_updateDocumentForPrintInfoChanges; }
+    // The page's print settings, kept in its package's print record.
+    const PrintSettings &printInfo() const { return m_printInfo; }
+    // Sets them without asking about a change of paper (reading a package, the album operations).
+    void ourSetPrintInfo(const PrintSettings &settings);
 
     // Background settings; their undoable setters belong with the background.
     QImage backgroundImage() const { return m_backgroundImage; }
@@ -253,6 +258,7 @@ public:
     QString packageFolder() const override { return fileName(); }
     QString autoRecoverFolder() const override { return m_temporaryFilePath; }
     bool autoRecoverCopyExists() const override { return m_temporaryFileExists; }
+    void forceSaveTemporaryFileSoon() override;
 
     QString authorName() const { return m_authorName; }
     void setAuthorName(const QString &name) { m_authorName = name; }
@@ -374,6 +380,8 @@ private:
     QString m_pageCommentsStr;
     bool m_documentWasReallyChanged = false;
     bool m_updateDocumentForPrintInfoChanges = true;
+    bool m_forcedSaveQueued = false;
+    PrintSettings m_printInfo;  // a forced auto-recover copy waits for the next pass
     // Puts back the file names the last package write handed out, should that write not be kept.
     QList<std::function<void()>> m_packageRenameRollback;
 

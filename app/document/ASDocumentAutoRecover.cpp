@@ -6,6 +6,7 @@
 
 #include "ASApplicationContext.h"
 #include "PathUtilities.h"
+#include "RunLoop.h"
 #include "UserDefaults.h"
 
 #include <QDir>
@@ -101,6 +102,18 @@ void ASDocument::forceSaveTemporaryFile()
     if (!m_temporaryFilePath.isEmpty() && writeTemporaryCopy())
         m_temporaryFileIsDirty = false;
     m_temporaryFileExists = temporaryCopyIsOnDisk();
+}
+
+void ASDocument::forceSaveTemporaryFileSoon()
+{
+    // Several new files in one pass give one copy; a closed document cancels its requests.
+    if (m_forcedSaveQueued)
+        return;
+    m_forcedSaveQueued = true;
+    RunLoop::perform(static_cast<QObject *>(this), [this] {
+        m_forcedSaveQueued = false;
+        forceSaveTemporaryFile();
+    });
 }
 
 void ASDocument::deleteTemporaryFile()

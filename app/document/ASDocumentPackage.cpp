@@ -30,6 +30,8 @@
 #include <QRegularExpression>
 #include <QtMath>
 
+#include <algorithm>
+
 namespace {
 using namespace PagePackageFormat;
 
@@ -39,7 +41,6 @@ const QString kCouldNotCopyImage = QStringLiteral("Couldn't copy image file into
 constexpr qint64 kMaxAuthorFileBytes = qint64(32) << 20;
 constexpr qint64 kMaxCommentsFileBytes = qint64(16) << 20;
 constexpr int kPreviewJpegQuality = 70;  // compression factor 0.7
-constexpr double kMaxPreviewSide = 16384;
 
 bool isWritableDocumentType(const QString &typeName)
 {
@@ -64,13 +65,6 @@ bool failTo(QString *error, const QString &message, const QString &path = QStrin
     IoError failure;
     IoError::fail(&failure, message, path);
     return failTo(error, failure);
-}
-
-QImage readImage(const QString &path)
-{
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
-    return reader.read();
 }
 
 QByteArray jpegData(const QImage &image)
@@ -156,11 +150,11 @@ bool ASDocument::writePackageEntries(ASPackageWriter &writer)
     if (!writer.ok())
         return false;
 
+    // The contents carry the names the image files got above; they are written last, so that a
+    // package holding them is complete: a copy left by a save cut short is taken back only then.
     const QByteArray contents = documentData();
     if (contents.isEmpty())
         return writer.fail(QStringLiteral("The page's contents could not be put into words."));
-    if (!writer.writeFile(ContentsFile, contents))
-        return false;
 
     if (m_createFilePreview) {
         const QImage preview = previewImageFromGraphics();
@@ -207,7 +201,7 @@ bool ASDocument::writePackageEntries(ASPackageWriter &writer)
         if (!writer.writeFile(SpotlightFile, metadata))
             return false;
     }
-    return writer.ok();
+    return writer.writeFile(ContentsFile, contents);
 }
 
 QByteArray ASDocument::dataRepresentationOfType(const QString &typeName)
@@ -296,6 +290,8 @@ bool ASDocument::readPackage(const QString &path, const QString &typeName, QStri
         return failTo(error, failure);
     if (!loadDataRepresentation(contents, typeName, error))
         return false;
+    // The page in place is whole: copies that killed saves left beside it are of no more use.
+    recoverInterruptedSave(path);
 
     // Images are found by their names inside this package; nothing a page stores leads elsewhere.
     undoManager()->disableUndoRegistration();
@@ -344,17 +340,20 @@ bool ASDocument::loadDataRepresentation(const QByteArray &data, const QString &t
     if (!pages)
         return failTo(error, QStringLiteral("The page's contents hold more graphics than a page can."));
 
-    // Everything is read; from here on the document changes, and nothing can fail.
+    // Everything is read; from here on the document changes, and nothing can fail. The page observers
+    // hear of the old pages going and the new ones coming before the graphics arrive on them.
     detachGraphics();
-    m_graphics.clear();
-    if (pages->isEmpty()) {
-        m_graphics.append(Layers{GraphicList()});
-    } else {
-        for (qsizetype i = 0; i < pages->size(); ++i)
-            m_graphics.append(Layers{GraphicList()});
-        for (qsizetype i = 0; i < pages->size(); ++i)
-            setGraphics(pages->at(i), int(i));
+    for (int page = numPages() - 1; page >= 0; --page) {
+        m_graphics.removeAt(page);
+        tellPageObservers([page](ASPageObserver &o) { o.pageRemoved(page); });
     }
+    const qsizetype newPages = std::max<qsizetype>(pages->size(), 1);
+    for (qsizetype i = 0; i < newPages; ++i) {
+        m_graphics.append(Layers{GraphicList()});
+        tellPageObservers([i](ASPageObserver &o) { o.pageInserted(int(i)); });
+    }
+    for (qsizetype i = 0; i < pages->size(); ++i)
+        setGraphics(pages->at(i), int(i));
 
     if (contents.contains(QStringLiteral("PrintInfo")))
         ourSetPrintInfo(contents.value(QStringLiteral("PrintInfo")).toByteArray());
@@ -610,9 +609,14 @@ bool ASDocument::loadImageFilesFromDocumentPackage(const QString &packagePath)
                         graphic->setImageFilePath(name, false, false, type);
                         continue;
                     }
-                    const QImage image = readImage(file);
-                    if (!image.isNull())
+                    QByteArray vector;
+                    const QImage image = ASGraphic::readImageFile(file, &vector);
+                    if (!image.isNull()) {
                         graphic->setImage(image, type);
+                        // A PDF picture keeps its bytes, to be drawn and written as PDF again.
+                        if (type == ASGraphic::FillImage && !vector.isEmpty())
+                            graphic->setFillImageSourceData(vector);
+                    }
                     graphic->setImageFilePath(file, false, false, type);
                 }
             }
@@ -713,43 +717,29 @@ QString ASDocument::extractEmbeddedBackgroundImageWithData(const QByteArray &dat
 
 QByteArray ASDocument::archivedPrintInfo() const
 {
-    // The print settings come with printing; until then the page stores an empty record.
-    return Archiver::archive(QVariantMap());
+    return m_printInfo.archived();
 }
 
-void ASDocument::ourSetPrintInfo(const QByteArray &)
+void ASDocument::ourSetPrintInfo(const QByteArray &archived)
 {
+    // A damaged record keeps what it cannot give.
+    ourSetPrintInfo(PrintSettings::fromArchived(archived, m_printInfo));
+}
+
+void ASDocument::ourSetPrintInfo(const PrintSettings &settings)
+{
+    const bool asking = m_updateDocumentForPrintInfoChanges;
+    m_updateDocumentForPrintInfoChanges = false;
+    m_printInfo = settings;
+    m_updateDocumentForPrintInfoChanges = asking;
 }
 
 QImage ASDocument::previewImageFromGraphics()
 {
-    // The page as output draws it: the background colour when the page draws one, then the layers back
-    // to front and in each layer the graphics back to front. The canvas's own picture replaces this
-    // once the page views exist.
-    const QSizeF size = editableDocumentSize();
-    if (!(size.width() >= 1 && size.height() >= 1 && size.width() <= kMaxPreviewSide && size.height() <= kMaxPreviewSide))
-        return QImage();
-    QImage image(QSize(qCeil(size.width()), qCeil(size.height())), QImage::Format_ARGB32_Premultiplied);
-    if (image.isNull())
-        return QImage();
-    image.fill(m_drawBackgroundColor && m_backgroundColor.isValid() ? m_backgroundColor : QColor(Qt::white));
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    if (!m_graphics.isEmpty()) {
-        const Layers &layers = m_graphics.first();
-        for (qsizetype layer = 0; layer < layers.size(); ++layer) {
-            // With the back layer selected every layer is shown, as the page view shows them.
-            if (m_selectedLayerIndex != 0 && !m_layerVisibilityArray.value(layer, true))
-                continue;
-            const GraphicList &graphics = layers.at(layer);
-            for (qsizetype i = graphics.size() - 1; i >= 0; --i)
-                if (graphics.at(i))
-                    graphics.at(i)->drawInView(&painter, ASDrawContext::preview(), false);
-        }
-    }
-    painter.end();
-    return image;
+    // The preview is the page as its window shows it; a page with no window (one saved by an album
+    // operation before a window took it) gets none, and the save goes on without.
+    ASWindowHost *window = windowController();
+    return window ? window->previewImageFromGraphicView() : QImage();
 }
 
 QImage ASDocument::scaledThumbnail(const QImage &preview, const QSize &bound) const

@@ -2,6 +2,7 @@
 // What a page document asks of the window controller that shows it: the main window controller
 // implements it. A document finds its hosts among its window controllers; the one main window
 // controller of the program is also in the application context (ASSharedWindowController).
+#include <QImage>
 #include <QString>
 
 class ASDocument;
@@ -27,4 +28,7 @@ public:
     virtual void setBezierMode(bool on) = 0;
     // A slideshow made from the album no longer shows the page once the page really changed.
     virtual void clearSlideshow() = 0;
+    // The page as the canvas shows it (background, placeholders, graphics; no handles, grid or
+    // guides), for the previews a save writes; null when it cannot be drawn.
+    virtual QImage previewImageFromGraphicView() = 0;
 };

@@ -207,14 +207,16 @@ QVariantList graphicsListForLayer(const GraphicList &graphics, bool storedForm)
         if (!graphic)
             continue;
         graphic->createFullImagePaths();
-        QVariant dict = QVariant::fromValue(graphic->propertyListRepresentation());
+        PlistDictionary dict = graphic->propertyListRepresentation();
         if (storedForm) {
             // A page file names its image files by their names inside the package: that is all any
-            // reader uses, and the folders the files came from are nobody's business.
-            if (std::optional<QVariantMap> map = asDictionary(dict))
-                dict = withContainedImagePaths(*map, {});
+            // reader uses, and the folders the files came from are nobody's business. The names are
+            // replaced in place, so the keys keep the order the graphic wrote them in.
+            for (const QString &key : imagePathKeys())
+                if (dict.contains(key))
+                    dict.insert(key, storedNameComponent(dict.value(key).toString()));
         }
-        list.append(dict);
+        list.append(QVariant::fromValue(dict));
     }
     return list;
 }

@@ -1,11 +1,12 @@
 #pragma once
 // The floating inspector, as the graphics and the page document reach it. The panel itself comes
 // later; these bodies keep the state the callers set, and the inspector overrides them.
+#include "ASGraphicViewClient.h"
 #include "ASInspectorHost.h"
 
 #include <QObject>
 
-class HUDWindowController : public QObject, public ASInspectorHost
+class HUDWindowController : public QObject, public ASInspectorHost, public ASGraphicViewClient
 {
     Q_OBJECT
 public:
@@ -26,8 +27,13 @@ public:
 
     virtual void orderOut() {}
 
+    // The canvas the inspector edits the selection of, not owned; the canvas clears it when it goes.
+    ASGraphicView *selectedGraphicView() const override { return m_selectedGraphicView; }
+    void setSelectedGraphicView(ASGraphicView *view) override { m_selectedGraphicView = view; }
+
 private:
     bool m_forceCropTools = false;
     bool m_showConstrainTools = false;
     bool m_freezeWindow = false;
+    ASGraphicView *m_selectedGraphicView = nullptr;
 };

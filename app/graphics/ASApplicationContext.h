@@ -10,6 +10,7 @@
 // There is one current context. The program uses the one made at start-up for its whole run; a test
 // makes its own with Scope, which puts a fresh context in force and gives the previous one back when
 // it ends, so no test has to save and restore single values by hand.
+#include <QList>
 #include <QString>
 
 #include <functional>
@@ -26,12 +27,16 @@ struct ASApplicationContext {
     ASWindowHost *ASSharedWindowController = nullptr;    // the main window controller; null until launched
     ASInspectorHost *ASSmartInspector = nullptr;         // the main inspector; null until launched
     ASLayersController *ASSharedLayersController = nullptr;  // the layers window; null until first used
+    QList<ASInspectorHost *> ASStandaloneInspectors;     // the standalone inspectors, in list order
 
     QString ASTemporaryFilesPath;      // temporary-files folder, ending in a path separator
     QString ASApplicationSupportPath;  // the per-application support folder
+    QString ASSystemClipArtPath;       // the computer-wide clip-art folder, ending in "/", or empty
+    QString ASUserClipArtPath;         // the user's clip-art folder, ending in "/", or empty
     double ASImageDisplayDPI = 150.0;  // resolution images are prepared at for the screen ("Image Quality")
     QString ASPendingOpenFilePath;     // a page file asked to open before the main window existed
     bool ASAllowPagePreviewWhileLoading = true;  // false while pages open off screen
+    bool ASCreatingFilePreview = false;          // while the open canvas is drawn into the file preview
     bool ASPrintingCalibrationPage = false;      // the next print is the calibration page
 
     // Makes the window controller of a page document that opens on its own; the shell installs it.

@@ -27,6 +27,9 @@ public:
     virtual QString autoRecoverFolder() const = 0;
     // Whether the auto-recover copy is on disk.
     virtual bool autoRecoverCopyExists() const = 0;
+    // Rewrites the auto-recover copy on the next pass of the event loop (a graphic got a new image
+    // file, which only a copy written after it holds).
+    virtual void forceSaveTemporaryFileSoon() = 0;
 
     // The shared text of the page's linked text flow; null while the page keeps none.
     virtual TextStorage *multitextStorage() const = 0;

@@ -16,8 +16,9 @@ struct ASDrawContext {
     static ASDrawContext output() { return {}; }
     static ASDrawContext preview() { return {Preview, 1.0, nullptr}; }
 
-    // Whether the drawing is for a view (a canvas), where placeholders, badges and outlines show.
-    bool drawsIntoView() const { return canvas != nullptr; }
+    // Whether the drawing is for a view (a canvas, or the page's preview, which shows the page as the
+    // canvas does), where placeholders, badges and outlines show.
+    bool drawsIntoView() const { return canvas != nullptr || target == Preview; }
     bool drawsToScreen() const { return target == Screen; }
     bool isPreview() const { return target == Preview; }
     ASGraphic *editingGraphic() const { return canvas ? canvas->editingGraphic() : nullptr; }

@@ -168,6 +168,9 @@ void ASGraphic::setImageFile(const QString &path, qint64 type)
         m_externalMaskFilePath = found;
     if (type == FillImage)
         downsampleFillImage(false);
+    // The new file must reach the auto-recover copy soon, or a crash now would lose the picture.
+    if (m_document)
+        m_document->forceSaveTemporaryFileSoon();
 }
 
 void ASGraphic::setImageFilePath(const QString &path, bool copyImageFile, bool locateMask, qint64 type)

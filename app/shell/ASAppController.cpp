@@ -1,112 +1,322 @@
 #include "ASAppController.h"
 
 #include "ASApplicationContext.h"
+#include "ASDocument.h"
 #include "ASWindowController.h"
+#include "Alert.h"
+#include "HUDWindowController.h"
+#include "LocalizedString.h"
+#include "PathUtilities.h"
+#include "RunLoop.h"
 #include "UserDefaults.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 
 namespace {
-const QFileDevice::Permissions kPrivate = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
-const QFileDevice::Permissions kGroupOrOther = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
-                                               | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+const QString kDialogStrings = QStringLiteral("DialogStrings");
 
-// Makes the folder and its missing parents. A private folder is made with owner-only access, and one
-// that already exists is only accepted as a real folder (not a link somewhere else) and is tightened
-// to owner-only access, because other users must not see or plant the pages it holds.
-bool makeFolder(const QString &path, bool isPrivate)
+QString dialogString(const char *key)
 {
-    const QString clean = QDir::cleanPath(path);
-    const QFileInfo info(clean);
-    if (info.isSymLink() && isPrivate)
-        return false;
-    if (info.exists()) {
-        if (!info.isDir())
-            return false;
-        if (isPrivate && (QFile::permissions(clean) & kGroupOrOther))
-            return QFile::setPermissions(clean, kPrivate);
-        return true;
-    }
-    const QString parent = QFileInfo(clean).path();
-    if (!QFileInfo(parent).isDir() && !QDir().mkpath(parent))
-        return false;
-    if (isPrivate)
-        return QDir().mkdir(clean, kPrivate);
-    return QDir().mkdir(clean);
+    return LocalizedString(QString::fromUtf8(key), kDialogStrings);
 }
-} // namespace
+
+UserDefaults &defaults()
+{
+    return UserDefaults::standardUserDefaults();
+}
+}  // namespace
 
 ASAppController::ASAppController(QObject *parent) : QObject(parent)
 {
+    checkForTemporaryFiles();
     ASApplicationContext::current().ASSharedAppController = this;
 }
 
 ASAppController::~ASAppController()
 {
     ASApplicationContext &context = ASApplicationContext::current();
+    if (m_windowController && context.ASSharedWindowController == m_windowController.data())
+        context.ASSharedWindowController = nullptr;
+    if (m_smartInspector && context.ASSmartInspector == m_smartInspector.data())
+        context.ASSmartInspector = nullptr;
     if (context.ASSharedAppController == this)
         context.ASSharedAppController = nullptr;
 }
 
-QVariantMap ASAppController::registeredDefaultValues()
+void ASAppController::checkForTemporaryFiles()
 {
-    return QVariantMap{
-        {QStringLiteral("AutoRecover Save Interval"), 5},  // minutes; 0 turns the auto-recover timer off
-        {QStringLiteral("Image Quality"), 150},            // dpi of images prepared for the screen
-        {QStringLiteral("Print Quality"), 300},            // dpi of printed and exported images
-        {QStringLiteral("Preferred Printer"), 0},          // 0 the system's default printer, n the n-th one
-        {QStringLiteral("Units Type"), 0},                 // 0 inches, 1 centimetres, 2 points
-        {QStringLiteral("Page Save Prompt"), true},
-        {QStringLiteral("Notify User When File Is Added"), true},
-        {QStringLiteral("Layout Sheet Size"), QStringLiteral("{734, 542}")},
-    };
+    const QString folder = ASApplicationContext::current().ASTemporaryFilesPath;
+    if (folder.isEmpty())
+        return;
+    const QFileInfoList items = QDir(folder).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    const bool hasPageCopy = std::any_of(items.begin(), items.end(), [](const QFileInfo &item) {
+        return pathExtension(item.fileName()) == QLatin1String("albumora");
+    });
+    if (!hasPageCopy)
+        return;
+
+    Alert alert;
+    alert.messageText = dialogString("Open AutoRecover files?");
+    alert.informativeText =
+        dialogString("It appears that the application wasn't properly shut down the last time it was run. Temporary "
+                     "copies of the documents you were working on were automatically saved for you.\r\rWould you like "
+                     "to open the AutoRecover files or move them to the trash?");
+    alert.buttons = {dialogString("Open Files"), dialogString("Move Files to Trash")};
+    if (alert.runModal().button != Alert::SecondButton)
+        return;  // the main window adds each copy back to its album when it loads the library
+    // Every item goes, not only the page copies; what cannot be moved stays.
+    for (const QFileInfo &item : items)
+        QFile::moveToTrash(item.filePath());
+    // No untitled page is made in their place: the program declines untitled documents everywhere
+    // else, and one made here would have a window controller of its own beside the main window.
 }
 
-void ASAppController::registerDefaults()
+void ASAppController::applicationOpenFiles(const QStringList &paths)
 {
-    UserDefaults::standardUserDefaults().registerDefaults(registeredDefaultValues());
+    if (paths.isEmpty())
+        return;
+    if (ASApplicationContext::current().ASSharedWindowController && m_windowController) {
+        routeFiles(paths);
+        return;
+    }
+    m_filesToOpen = paths;  // only the last batch before the launch is handled
 }
 
-QString ASAppController::temporaryFilesFolder()
+void ASAppController::routeFiles(const QStringList &paths)
 {
-    const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
-    return cache + QStringLiteral("/com.veltrane.Albumora cache/Temporary Files/");
+    const bool kits = pathExtension(paths.first()) == QLatin1String("tessakit");
+    const QStringList copy = paths;
+    if (kits) {
+        RunLoop::perform(this, [this, copy] { importTessakits(copy); });
+        return;
+    }
+    QPointer<ASWindowController> controller = m_windowController;
+    RunLoop::perform(this, [controller, copy] {
+        if (controller)
+            controller->openFiles(copy);
+    });
 }
 
-QString ASAppController::supportFolder()
+void ASAppController::importTessakits(const QStringList &paths)
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Veltrane");
+    if (!m_windowController)
+        return;
+    for (qsizetype i = 0; i < paths.size(); ++i)
+        m_windowController->importTessakit(paths.at(i), int(i), int(paths.size()));
 }
 
-QString ASAppController::applicationSupportFolder()
+void ASAppController::createDocumentsFolders()
 {
-    return supportFolder() + QStringLiteral("/Albumora");
+    const QString maker = documentsFolder();
+    if (!QFileInfo::exists(maker))
+        QDir().mkpath(maker);
+    const QString own = maker + QStringLiteral("/Albumora");
+    if (!QFileInfo::exists(own))
+        QDir().mkdir(own);
 }
 
-bool ASAppController::createFolders()
+void ASAppController::applicationDidFinishLaunching(QObject *)
 {
-    const QString temporary = temporaryFilesFolder();
-    const QString support = applicationSupportFolder();
+    createDocumentsFolders();
+    if (!defaults().boolForKey(QStringLiteral("SkipWelcomeWindow")) && openWelcomeWindowAction(nullptr)) {
+        m_state = Welcome;
+        return;
+    }
+    applicationDidFinishLaunching();
+}
+
+bool ASAppController::openWelcomeWindowAction(QObject *)
+{
+    return false;
+}
+
+void ASAppController::welcomeWindowDidClose()
+{
+    if (m_state == Welcome)
+        applicationDidFinishLaunching();
+}
+
+void ASAppController::applicationDidFinishLaunching()
+{
+    if (m_applicationDidFinishLaunching || m_windowController)
+        return;
     ASApplicationContext &context = ASApplicationContext::current();
-    context.ASTemporaryFilesPath = temporary;
-    context.ASApplicationSupportPath = support;
+    m_windowController = new ASWindowController(this);
+    context.ASSharedWindowController = m_windowController.data();
+    m_windowController->loadWindow();
+    buildMainMenu();
+    m_windowController->showWindow();
 
-    bool ok = makeFolder(QFileInfo(QDir::cleanPath(temporary)).path(), true);  // the cache folder
-    ok = makeFolder(temporary, true) && ok;
-    ok = makeFolder(supportFolder(), false) && ok;
-    ok = makeFolder(support, false) && ok;
-    ok = makeFolder(support + QStringLiteral("/Templates"), false) && ok;
-    ok = makeFolder(support + QStringLiteral("/Elements"), false) && ok;
-    return ok;
+    if (defaults().boolForKey(QStringLiteral("Second Launch")))
+        defaults().setBool(false, QStringLiteral("Second Launch"));
+    // The update question of the first launch comes with the software update; what it leaves behind
+    // is that the next launch is no longer the first.
+    if (defaults().boolForKey(QStringLiteral("New Preferences"))) {
+        defaults().setBool(true, QStringLiteral("Second Launch"));
+        defaults().setBool(false, QStringLiteral("New Preferences"));
+    }
+
+    m_smartInspector = new HUDWindowController(this);
+    context.ASSmartInspector = m_smartInspector.data();
+    if (!defaults().boolForKey(QStringLiteral("Show Contextual Inspector")) && m_toggleInspectorMenuItem)
+        m_toggleInspectorMenuItem->setText(LocalizedString(QStringLiteral("Show Smart Inspector"), QStringLiteral("Miscellaneous")));
+    restoreStandaloneInspectors();
+
+    if (!m_filesToOpen.isEmpty()) {
+        routeFiles(m_filesToOpen);
+        m_filesToOpen.clear();
+    }
+    m_applicationDidFinishLaunching = true;
+    m_state = Launched;
 }
 
-bool ASAppController::initialize()
+void ASAppController::buildMainMenu()
 {
-    registerDefaults();
-    ASApplicationContext::current().ASImageDisplayDPI =
-        UserDefaults::standardUserDefaults().integerForKey(QStringLiteral("Image Quality"));
-    ASWindowController::installDocumentWindowControllers();
-    return createFolders();
+    QMainWindow *window = m_windowController ? qobject_cast<QMainWindow *>(m_windowController->window()) : nullptr;
+    if (!window)
+        return;
+    QMenuBar *bar = window->menuBar();
+    // Each item is named after its action, so that one validation pass can decide about it.
+    auto item = [this](QMenu *menu, const QString &title, const char *action, std::function<void(QAction *)> run = {}) {
+        QAction *added = menu->addAction(title);
+        added->setObjectName(QString::fromLatin1(action));
+        if (run)
+            connect(added, &QAction::triggered, this, [added, run] { run(added); });
+        return added;
+    };
+    auto validate = [this](QMenu *menu) {
+        connect(menu, &QMenu::aboutToShow, this, [this, menu] {
+            for (QAction *action : menu->actions())
+                if (!action->isSeparator())
+                    action->setEnabled(validateMenuItem(action->objectName()));
+        });
+    };
+    QMenu *file = bar->addMenu(QStringLiteral("&File"));
+    QAction *quit = item(file, QStringLiteral("Quit Albumora"), "myTerminateAction:", [this](QAction *sender) { myTerminateAction(sender); });
+    quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    validate(file);
+
+    // The arrange commands act on the page canvas; they carry their keys from the start.
+    QMenu *arrange = bar->addMenu(QStringLiteral("&Arrange"));
+    m_bringToFrontMenuItem = item(arrange, QStringLiteral("Bring to Front"), "bringToFront:");
+    m_sendToBackMenuItem = item(arrange, QStringLiteral("Send to Back"), "sendToBack:");
+    m_bringToFrontMenuItem->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_BracketRight));
+    m_sendToBackMenuItem->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_BracketLeft));
+    validate(arrange);
+
+    QMenu *windowMenu = bar->addMenu(QStringLiteral("&Window"));
+    m_toggleInspectorMenuItem =
+        item(windowMenu, LocalizedString(QStringLiteral("Hide Smart Inspector"), QStringLiteral("Miscellaneous")), "toggleContextualInspector:");
+    validate(windowMenu);
+}
+
+void ASAppController::newStandaloneInspector(int toolTag, const QPointF &origin)
+{
+    m_hasStandaloneInspectorList = true;
+    m_standaloneInspectors.append({new HUDWindowController(this), toolTag, origin});
+}
+
+void ASAppController::restoreStandaloneInspectors()
+{
+    const QVariantList saved = defaults().arrayForKey(QStringLiteral("Standalone Inspector Array"));
+    for (const QVariant &entry : saved) {
+        const QVariantMap record = entry.toMap();
+        if (!record.contains(QStringLiteral("ToolTag")))
+            continue;
+        newStandaloneInspector(record.value(QStringLiteral("ToolTag")).toInt(),
+                               QPointF(record.value(QStringLiteral("XLoc")).toDouble(),
+                                       record.value(QStringLiteral("YLoc")).toDouble()));
+    }
+}
+
+void ASAppController::myTerminateAction(QObject *sender)
+{
+    m_isTerminating = true;
+    m_state = Terminating;
+    if (ASWindowController *controller = m_windowController.data()) {
+        ASDocument *document = controller->document();
+        if (document && document->isDocumentEdited()) {
+            // The save path calls this again once the page is saved or discarded.
+            controller->saveThenQuit();
+            return;
+        }
+        if (document)
+            document->deleteTemporaryFile();
+        ASApplicationContext &context = ASApplicationContext::current();
+        if (context.ASSharedWindowController == controller)
+            context.ASSharedWindowController = nullptr;
+        controller->closeWindow();
+        controller->teardown();  // writes the album and library files
+        controller->deleteLater();
+        m_windowController = nullptr;
+    }
+    if (m_hasStandaloneInspectorList) {
+        QVariantList array;
+        for (const StandaloneInspector &inspector : std::as_const(m_standaloneInspectors)) {
+            array.append(QVariantMap{{QStringLiteral("ToolTag"), qint64(inspector.toolTag)},
+                                     {QStringLiteral("XLoc"), double(inspector.origin.x())},
+                                     {QStringLiteral("YLoc"), double(inspector.origin.y())}});
+        }
+        defaults().setObject(array, QStringLiteral("Standalone Inspector Array"));
+    }
+    const QString colorPanelMode = QStringLiteral("NSColorPanelMode");
+    if (defaults().objectForKey(colorPanelMode).isValid() && defaults().integerForKey(colorPanelMode) == 0)
+        defaults().removeObjectForKey(colorPanelMode);
+    defaults().synchronize();
+    if (m_terminator)
+        m_terminator(sender);
+    else
+        QCoreApplication::quit();
+}
+
+void ASAppController::cancelTermination()
+{
+    // Left set, the flag would make the next close of the window end the program without asking
+    // about the page, and the next page change quit after its save prompt.
+    m_isTerminating = false;
+    if (m_state == Terminating)
+        m_state = m_applicationDidFinishLaunching ? Launched : Initialising;
+}
+
+bool ASAppController::validateMenuItem(const QString &action) const
+{
+    static const QStringList enabled{
+        QStringLiteral("showPrefsPanel:"),        QStringLiteral("checkForAppUpdates:"),
+        QStringLiteral("myTerminateAction:"),     QStringLiteral("myShowHelp:"),
+        QStringLiteral("openWelcomeWindowAction:"), QStringLiteral("toggleContextualInspector:"),
+        QStringLiteral("newStandaloneInspector:"), QStringLiteral("preferredPrinterAction:"),
+        QStringLiteral("inspectorToolsAction:"),
+    };
+    return enabled.contains(action);
+}
+
+HUDWindowController *ASAppController::smartInspector() const
+{
+    return m_smartInspector.data();
+}
+
+ASWindowController *ASAppController::windowController() const
+{
+    return m_windowController.data();
+}
+
+QAction *ASAppController::bringToFrontMenuItem() const
+{
+    return m_bringToFrontMenuItem.data();
+}
+
+QAction *ASAppController::sendToBackMenuItem() const
+{
+    return m_sendToBackMenuItem.data();
+}
+
+QAction *ASAppController::toggleInspectorMenuItem() const
+{
+    return m_toggleInspectorMenuItem.data();
 }

@@ -1,17 +1,41 @@
 #pragma once
-// The application controller: start-up state that the rest of the program relies on before any
-// window exists. Registered defaults, the private folders and the application context they fill.
+// The application controller: the one object that drives the program from the process start to the
+// first usable main window and back to the exit.
+//
+//   initialising  class initialisation (initialize: defaults, folders), then the constructor with the
+//                 AutoRecover check; files asked to open are queued
+//   welcome       the first half of the launch showed the welcome window (only when there is one
+//                 and "SkipWelcomeWindow" is off); files are still queued
+//   launched      the second half made and showed the main window and handed the queued files on
+//   terminating   the quit command ran; a page-save prompt may hold it, and a prompt the user
+//                 cancels puts the program back to launched
+//
+// Files arrive from the command line and from later starts of the program, which hand them over a
+// local socket (ASInstanceChannel). Closing the main window is the same as quitting.
+#include <QList>
 #include <QObject>
-#include <QString>
+#include <QPointF>
+#include <QPointer>
+#include <QStringList>
 #include <QVariantMap>
 
-// No signals or slots of its own yet, so no meta-object: nothing that links the model has to link
-// the preferences with it.
+#include <functional>
+
+class ASWindowController;
+class QAction;
+class HUDWindowController;
+
 class ASAppController : public QObject
 {
+    Q_OBJECT
 public:
-    explicit ASAppController(QObject *parent = nullptr);  // becomes the context's ASSharedAppController
+    enum State { Initialising, Welcome, Launched, Terminating };
+
+    // Instance initialisation: the AutoRecover check, then the context's ASSharedAppController.
+    explicit ASAppController(QObject *parent = nullptr);
     ~ASAppController() override;
+
+    // ---- Class initialisation ----
 
     // Once per process, before anything reads a preference or a folder global: registers the
     // defaults, caches the display resolution, creates the folders and has page documents that open
@@ -19,14 +43,105 @@ public:
     // usable.
     static bool initialize();
 
+    // The registered defaults in the order of registration, each with its kind: bool, qint64,
+    // double, QString (strings and the text forms of sizes and points), QByteArray, QVariantList.
+    static QList<QPair<QString, QVariant>> registeredDefaultList();
     static QVariantMap registeredDefaultValues();
+    // Into the registration domain only: nothing reaches the user's preferences file.
     static void registerDefaults();
 
-    // Creates the temporary-files folder (private to the user) and the support folders, and sets
-    // the context's ASTemporaryFilesPath and ASApplicationSupportPath.
+    // Creates the temporary-files folder (private to the user), the support, clip-art, templates and
+    // elements folders, and sets the context's folder paths.
     static bool createFolders();
-    // Under the platform's cache and data locations.
+    static QString cacheFolder();
     static QString temporaryFilesFolder();   // ends in a path separator
     static QString supportFolder();          // the maker's folder
     static QString applicationSupportFolder();
+    static QString documentsFolder();        // the maker's folder under the user's documents
+    static QString localizedApplicationName();
+    // The computer-wide support folder (clip art shared by every user); tests point it elsewhere.
+    static QString systemSupportFolder();
+    static void setSystemSupportFolder(const QString &folder);
+    // A resource shipped beside the program ("Clip Art", "Elements"), or empty when there is none.
+    static QString bundleResourcePath(const QString &name);
+    static void setBundleResourceFolder(const QString &folder);
+    static void setupClipArtFolders();
+    // Moves the shipped clip-art folders the user does not have yet into the user's clip-art folder,
+    // then deletes the shipped "Clip Art". Answers false, deleting nothing shipped, when a copy failed.
+    static bool moveBundledClipArt();
+    static bool setupElementsFolder();
+
+    // ---- Launch ----
+
+    State state() const { return m_state; }
+    // Offers to open or trash the page copies an abnormal end left in the temporary-files folder.
+    void checkForTemporaryFiles();
+    // Files the desktop, the command line or a later start asks to open: routed to the main window
+    // once it exists, else kept (a later batch replaces an earlier one).
+    void applicationOpenFiles(const QStringList &paths);
+    QStringList filesToOpen() const { return m_filesToOpen; }
+    // First half of the launch: the documents folders, then the welcome window or the second half.
+    void applicationDidFinishLaunching(QObject *notification);
+    // Second half: the main window, the inspectors and the queued files.
+    void applicationDidFinishLaunching();
+    bool didFinishLaunching() const { return m_applicationDidFinishLaunching; }
+    // Shows the welcome window; answers false when there is none to show (it comes with the media
+    // framework), and the launch then goes on at once.
+    virtual bool openWelcomeWindowAction(QObject *sender);
+    void welcomeWindowDidClose();
+    // Kit files go to the kit import of the main window.
+    virtual void importTessakits(const QStringList &paths);
+
+    bool applicationShouldOpenUntitledFile() const { return false; }
+    bool applicationShouldTerminateAfterLastWindowClosed() const { return true; }
+    bool validateMenuItem(const QString &action) const;
+
+    ASWindowController *windowController() const;
+    // The menu items the controller keeps: the arrange items get their key equivalents at launch,
+    // the inspector item its title.
+    QAction *bringToFrontMenuItem() const;
+    QAction *sendToBackMenuItem() const;
+    QAction *toggleInspectorMenuItem() const;
+
+    // ---- Quit ----
+
+    void myTerminateAction(QObject *sender);
+    bool isTerminating() const { return m_isTerminating; }
+    // The page-save prompt of a quit was cancelled: the program goes on running.
+    void cancelTermination();
+    // What ends the process at the end of a quit; QCoreApplication::quit unless a test installs
+    // another.
+    using Terminator = std::function<void(QObject *sender)>;
+    void setTerminator(Terminator terminator) { m_terminator = std::move(terminator); }
+
+    // ---- Standalone inspectors ----
+
+    struct StandaloneInspector {
+        QPointer<HUDWindowController> controller;
+        int toolTag = 0;
+        QPointF origin;
+    };
+    void newStandaloneInspector(int toolTag, const QPointF &origin);
+    const QList<StandaloneInspector> &standaloneInspectors() const { return m_standaloneInspectors; }
+    bool hasStandaloneInspectorList() const { return m_hasStandaloneInspectorList; }
+    void restoreStandaloneInspectors();
+    HUDWindowController *smartInspector() const;
+
+private:
+    void buildMainMenu();
+    void routeFiles(const QStringList &paths);
+    void createDocumentsFolders();
+
+    State m_state = Initialising;
+    bool m_isTerminating = false;
+    bool m_applicationDidFinishLaunching = false;
+    QStringList m_filesToOpen;
+    QPointer<ASWindowController> m_windowController;
+    QPointer<HUDWindowController> m_smartInspector;
+    QList<StandaloneInspector> m_standaloneInspectors;
+    bool m_hasStandaloneInspectorList = false;
+    Terminator m_terminator;
+    QPointer<QAction> m_bringToFrontMenuItem;
+    QPointer<QAction> m_sendToBackMenuItem;
+    QPointer<QAction> m_toggleInspectorMenuItem;
 };

@@ -3,6 +3,7 @@
 #include "ASApplicationContext.h"
 #include "ASDocument.h"
 #include "ASEditController.h"
+#include "ASMainWindow.h"
 #include "PdfPicture.h"
 
 #include <QBrush>
@@ -19,6 +20,9 @@ ASWindowController::ASWindowController(QObject *parent) : QObject(parent) {}
 
 ASWindowController::~ASWindowController()
 {
+    if (m_window)
+        teardown();
+    m_window.reset();
     if (m_document) {
         m_document->removePageObserver(this);
         m_document->removeWindowController(this);
@@ -58,6 +62,7 @@ void ASWindowController::setupForDocument()
 {
     if (m_windowMode == DesignMode && m_editController)
         m_editController->updateView();
+    redrawPageView();
 }
 
 ASEditController *ASWindowController::editController() const
@@ -88,8 +93,11 @@ void ASWindowController::deselectAll()
 
 void ASWindowController::invalidateGraphic(ASGraphic *graphic, int page)
 {
-    if (m_editController && drawsToScreen())
+    if (!drawsToScreen())
+        return;
+    if (m_editController)
         m_editController->invalidateGraphic(graphic, page);
+    redrawPageView();
 }
 
 void ASWindowController::graphicChanged(ASGraphic *graphic, const QRectF &, int page)
@@ -110,6 +118,12 @@ bool ASWindowController::layerAtIndexIsVisible(int index)
     if (ASDocument *document = m_document.data())
         return document->layerAtIndexIsVisible(index);
     return true;
+}
+
+bool ASWindowController::selectedPageIsSpread() const
+{
+    const int page = selectedPageIndex();
+    return !m_pageSpreadsArray.isEmpty() && page >= 0 && page < m_pageSpreadsArray.size() && m_pageSpreadsArray.at(page);
 }
 
 void ASWindowController::setBezierMode(bool on)

@@ -2,26 +2,33 @@
 // The main window controller, shell half: the operations the page document and the graphics call.
 // The window itself is built later; these bodies do what is true without a window, and the shell
 // overrides them. Attaching to a page document goes through setDocument.
+#include "ASCanvasHost.h"
 #include "ASPageObserver.h"
 #include "ASWindowHost.h"
 
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QSize>
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
+#include <functional>
+#include <memory>
 #include <optional>
 
 class ASDocument;
 class ASEditController;
 class ASGraphic;
+class ASMainWindow;
+class QImage;
+class QLabel;
 class QPainter;
 class QRectF;
 class QWidget;
 
-class ASWindowController : public QObject, public ASWindowHost, public ASPageObserver
+class ASWindowController : public QObject, public ASWindowHost, public ASPageObserver, public ASCanvasHost
 {
     Q_OBJECT
 public:
@@ -48,7 +55,74 @@ public:
     ASDocument *printingDocument() const;
     void setPrintingDocument(ASDocument *document);
 
-    QWidget *window() const override { return nullptr; }
+    // The main window once it is built (showWindow), else null.
+    QWidget *window() const override;
+
+    // ---- The window shell ----
+    // Builds the window ("MainWindowB", made in code) and runs windowDidLoad, once.
+    void loadWindow();
+    bool isWindowLoaded() const;
+    void showWindow();
+    ASMainWindow *mainWindow() const;
+    // Closes the window without asking anything (the quit path decided already).
+    void closeWindow();
+    // Writes the album and library files and lets go of the window; once, also from the destructor
+    // of a controller whose window was built.
+    void teardown();
+    // Closing the window: the quit path decides, so closing is the same as quitting.
+    bool shouldCloseDocument();
+    static QString windowTitleForDocumentDisplayName(const QString &name);
+    int mode() const { return m_windowMode; }
+    void setMode(int mode, bool closingWindow);
+    void adjustDesignSplitViewSubviews();
+    void updateDrawerToolbarIcons();
+    void updateDrawerTabPositions();
+    void updateButtonBarPosition();
+    void openDesignDrawer(QObject *sender);
+    void updateDrawerWidth(int) {}
+    QWidget *drawerSuperview() const;
+    bool columnWidthsInitialized() const { return m_columnWidthsInitialized; }
+    // The saved sizes once the columns had their first full layout: the left column and drawer
+    // widths after a divider moved, the album area's height after the size button moved.
+    void designSplitViewDidResizeSubviews();
+    // The left column changed size: the album area keeps its height, the page area takes the change.
+    void albumPageSplitViewResized(const QSize &oldSize, const QSize &newSize);
+    // Moves the divider between the album and the page area (the size button drags it).
+    void setAlbumAreaHeight(int height);
+    void albumPageSplitViewDidResizeSubviews();
+    static void truncateStringInField(QLabel *field);
+    double zoomFactor() const { return m_zoomFactor; }
+    void setZoomFactor(double factor) { m_zoomFactor = factor; }
+    // The page thumbnail shown for the page list's entry, null for dummy cells and missing previews.
+    QImage pageThumbnailAtIndex(int index) const;
+    void importTessakit(const QString &, int, int) {}
+    // The window became or stopped being the main window: the utility windows follow it.
+    void windowDidBecomeMain();
+    void windowDidResignMain();
+    static const QString UpdateUtilityWindowsForSelectionNotification;  // "ASUpdateUtilityWindowsForSelection"
+    // A page the user chose in the grid or the page selector: asks about the open page first.
+    void userSelectedPageIndex(int index);
+    // Albums the user chose in the album list: the same question first, then the selection.
+    void userSelectedAlbumRows(const QList<int> &rows);
+    // The drawer shown in the drawer column (0 graphics, 2 Favorites, 3 text), -1 for none.
+    int openDrawerIndex() const { return m_openDrawerIndex; }
+    void toggleDrawer(int index);
+    // Drawer commands of the tabs and menus: 0 graphics, 2 Favorites, 3 text.
+    void toggleGraphicsDrawer(QObject *sender);
+    void toggleFavoritesDrawer(QObject *sender);
+    void toggleTextDrawer(QObject *sender);
+    // Opens the graphics drawer unless it is open already.
+    void openGraphicsDrawer();
+    // The open page's size in points, or the default paper's without a page.
+    QSizeF documentSize() const;
+
+    // ---- Saving the open page ----
+    // Saves the page at once (no "Page Save Prompt") or asks in a sheet; then continues with done,
+    // unless the user cancelled.
+    void saveOrPromptForPage(std::function<void()> done, std::function<void()> cancelled = {});
+    bool saveCurrentPage();
+    void emptyTemporaryFilesFolder();
+    void saveThenQuit();
 
     virtual void deselectAll();
     // Redraws the graphic's area on that page's view, only while drawing goes to the screen.
@@ -62,18 +136,27 @@ public:
     // Page drawing of the background, for the printing document while one is set, else the open page.
     // The colour fills rect with the page's background colour when the page draws it on screen (and
     // this controller draws to the screen) or prints it, and with white otherwise.
-    void drawBackgroundColor(QPainter *painter, const QRectF &rect);
+    void drawBackgroundColor(QPainter *painter, const QRectF &rect) override;
     // The background image inside viewBounds (the page) and rect, at the page's opacity, by its
     // scaling: centred at its own size, tiled from the page's top-left corner, stretched, or fitted
     // proportionally and centred; an unknown scaling tiles, as a new page does. Then a placeholder's
     // label: position 0 centred, 1 top, 2 bottom, 3 left, 4 right (18 points in from the edge),
     // turned a quarter to the left when vertical, in the label colour or grey.
-    void drawBackgroundImage(QPainter *painter, const QRectF &rect, const QRectF &viewBounds);
+    void drawBackgroundImage(QPainter *painter, const QRectF &rect, const QRectF &viewBounds) override;
+
+    // The edit area's zoom (1.0 = 100 %), read by the canvases at every use.
+    double zoomFactor() const override { return m_zoomFactor; }
+    void setZoomFactor(double zoom) { m_zoomFactor = zoom; }
+    // A page is selected and its entry in the album's spreads list is true.
+    bool selectedPageIsSpread() const override;
 
     bool bezierMode() const override { return m_bezierMode; }
     void setBezierMode(bool on) override;
 
     void clearSlideshow() override {}
+    // The open page drawn as the canvas shows it, at one pixel per point.
+    QImage previewImageFromGraphicView() override;
+    static constexpr double MaxPreviewSide = 16384;
 
     // Opening a page file that the platform hands over: answers true while this controller is itself
     // loading a page (the document becomes that page); otherwise passes the path to openFiles.
@@ -150,13 +233,13 @@ public:
     virtual int selectedPageIndex() const { return m_selectedPageIndex; }
     virtual void clearDummyPages();
     virtual void loadDummyPages() {}
-    virtual void loadPageThumbnails() {}
+    virtual void loadPageThumbnails();
     virtual void removeAllPagesFromTable();
     // Reloads the page grid and selects the page at index; the page opens 0.1 s later.
     virtual void reloadPageTableAndSelectIndex(int index);
-    virtual void selectPageAtIndexNum(int) {}
-    virtual void updatePageSelectorPopup() {}
-    virtual void reloadAlbumTableView() {}
+    virtual void selectPageAtIndexNum(int index);
+    virtual void updatePageSelectorPopup();
+    virtual void reloadAlbumTableView();
     virtual void hidePageView(bool hide, const QString &message);
     virtual bool shouldSelectAlbumRows(const QList<int> &rows);
     virtual void processPlusButton(int) {}
@@ -195,10 +278,29 @@ private:
     QString m_pageViewMessage;
     QStringList m_libraryProblems;
 
+    // The window shell's state (ASWindowControllerWindow.cpp).
+    void windowDidLoad();
+    void pageViewMessageChanged();
+    void redrawPageView();
+    void openPageAtIndex(int index);
+    std::unique_ptr<ASMainWindow> m_window;
+    QList<QImage> m_pageThumbnails;
+    double m_zoomFactor = 1.0;
+    bool m_columnWidthsInitialized = false;
+    bool m_firstTimeInEditView = true;
+    bool m_tornDown = false;
+    bool m_promptingForPage = false;
+    int m_clickedDummyPageIndex = -1;
+    int m_openDrawerIndex = -1;
+    int m_albumAreaHeight = 0;
+    void layoutLeftColumn();
+    void refreshPageGrid();
+
     QPointer<ASDocument> m_document;
     QPointer<ASDocument> m_printingDocument;
     QPointer<ASEditController> m_editController;
     int m_windowMode = DesignMode;
     bool m_bezierMode = false;
     bool m_loadingPage = false;
+    double m_zoomFactor = 1.0;
 };

@@ -331,6 +331,7 @@ bool ASWindowController::writeBlankPage(const QString &path)
     // A blank page of the album's page size, not the paper a lone new document starts from.
     ASDocument page;
     page.dimensionInfo() = ASDocument::blankPageDimensionInfo(m_albumPageSize, false);
+    page.ourSetPrintInfo(PrintSettings::forPaperSize(m_albumPageSize));
     QString error;
     if (page.writeSafelyToFile(path, ASDocument::documentTypeStringForExtension(kPageExtension), &error))
         return true;
@@ -527,6 +528,14 @@ bool ASWindowController::checkListedPages(const QString &albumPath, int &selecte
     bool changed = false;
     for (qsizetype i = m_pagePathsArray.size() - 1; i >= 0; --i) {
         const QString path = m_pagePathsArray.at(i);
+        // A page a killed save took away comes back from its complete copy; beside a whole page in
+        // place, the copies such saves left are removed.
+        if (!isDummyEntry(path) && isPathInside(path, albumPath)) {
+            const QFileInfo page(path);
+            if ((!page.exists() && !page.isSymLink())
+                || fileAtPathIsValid(stringByAppendingPathComponent(path, kContentsFileName)))
+                ASDocument::recoverInterruptedSave(path);
+        }
         const bool keep = !isDummyEntry(path) && firstListing.value(path) == i && isPathInside(path, albumPath)
                           && isNonEmptyFolder(path)
                           && fileAtPathIsValid(stringByAppendingPathComponent(path, kContentsFileName));
@@ -652,6 +661,7 @@ void ASWindowController::reloadPageTableAndSelectIndex(int index)
 void ASWindowController::hidePageView(bool hide, const QString &message)
 {
     m_pageViewMessage = hide ? message : QString();
+    pageViewMessageChanged();
 }
 
 bool ASWindowController::shouldSelectAlbumRows(const QList<int> &)

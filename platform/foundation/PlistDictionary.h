@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <QVariantList>
 #include <QVariantMap>
 
 class PlistDictionary
@@ -16,9 +17,12 @@ public:
 
     void insert(const QString &key, const QVariant &value);  // an existing key keeps its place
     void remove(const QString &key);
-    bool contains(const QString &key) const { return m_values.contains(key); }
-    QVariant value(const QString &key, const QVariant &fallback = {}) const { return m_values.value(key, fallback); }
+    bool contains(const QString &key) const { return m_index.contains(key); }
+    QVariant value(const QString &key, const QVariant &fallback = {}) const;
     const QStringList &keys() const { return m_keys; }
+    // The i-th entry in insertion order, so that writers walk the entries without a lookup per key.
+    const QString &keyAt(qsizetype i) const { return m_keys.at(i); }
+    const QVariant &valueAt(qsizetype i) const { return m_values.at(i); }
     qsizetype size() const { return m_keys.size(); }
     bool isEmpty() const { return m_keys.isEmpty(); }
     QVariantMap toMap() const;
@@ -29,6 +33,7 @@ public:
 
 private:
     QStringList m_keys;
-    QHash<QString, QVariant> m_values;
+    QVariantList m_values;              // parallel to m_keys
+    QHash<QString, qsizetype> m_index;  // key to its place in both
 };
 Q_DECLARE_METATYPE(PlistDictionary)

@@ -37,11 +37,14 @@ Error errorAt(const QByteArray &input, qsizetype offset, const QString &message)
     return error;
 }
 
-QStringList sortedKeys(const QVariantHash &hash)
+std::vector<QVariantHash::const_iterator> sortedEntries(const QVariantHash &hash)
 {
-    QStringList keys = hash.keys();
-    std::sort(keys.begin(), keys.end());
-    return keys;
+    std::vector<QVariantHash::const_iterator> entries;
+    entries.reserve(size_t(hash.size()));
+    for (auto it = hash.constBegin(); it != hash.constEnd(); ++it)
+        entries.push_back(it);
+    std::sort(entries.begin(), entries.end(), [](const auto &a, const auto &b) { return a.key() < b.key(); });
+    return entries;
 }
 
 QString cannotHoldMessage(const QVariant &value)

@@ -42,6 +42,8 @@
 #include <QVariantHash>
 #include <QVariantMap>
 
+#include <vector>
+
 namespace PropertyList {
 
 struct Error {
@@ -78,9 +80,9 @@ bool writeOldStyleFile(const QString &path, const QVariant &value, QString *erro
 namespace detail {
 // An error at a byte offset of input, with its line and byte column worked out.
 Error errorAt(const QByteArray &input, qsizetype offset, const QString &message);
-// For both writers: a hash's keys in the sorted order they are written in, and the message that
-// refuses a value of none of the kinds above (the empty QVariant included).
-QStringList sortedKeys(const QVariantHash &hash);
+// For both writers: a hash's entries in the order of their keys, as they are written, and the message
+// that refuses a value of none of the kinds above (the empty QVariant included).
+std::vector<QVariantHash::const_iterator> sortedEntries(const QVariantHash &hash);
 QString cannotHoldMessage(const QVariant &value);
 }  // namespace detail
 

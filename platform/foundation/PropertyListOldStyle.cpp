@@ -1,6 +1,7 @@
 // The old-style ASCII form: the reader, the strings-table reader built on it, and the writer.
 #include "PlistDictionary.h"
 #include "PropertyList.h"
+#include "PropertyListText.h"
 #include "StringForms.h"
 #include "VariantKinds.h"
 
@@ -42,7 +43,20 @@ constexpr UnquotedTable unquoted;
 
 bool isUnquoted(char c) { return unquoted.allowed[static_cast<unsigned char>(c)]; }
 
-bool isBlank(char c) { return c == ' ' || c == '\n' || c == '\t' || c == '\r' || c == '\f' || c == '\v'; }
+// Blanks, and the '/' that may start a comment: what skipBlanks has to look at.
+struct BlankTable {
+    bool blank[256] = {};
+    bool blankOrSlash[256] = {};
+    constexpr BlankTable()
+    {
+        for (char c : {' ', '\n', '\t', '\r', '\f', '\v'})
+            blank[static_cast<unsigned char>(c)] = blankOrSlash[static_cast<unsigned char>(c)] = true;
+        blankOrSlash[static_cast<unsigned char>('/')] = true;
+    }
+};
+constexpr BlankTable blanks;
+
+bool isBlank(char c) { return blanks.blank[static_cast<unsigned char>(c)]; }
 
 int hexValue(char c)
 {
@@ -52,91 +66,6 @@ int hexValue(char c)
         return c - 'a' + 10;
     if (c >= 'A' && c <= 'F')
         return c - 'A' + 10;
-    return -1;
-}
-
-void appendUtf8(QByteArray &out, char32_t code)
-{
-    if (code < 0x80) {
-        out.append(char(code));
-    } else if (code < 0x800) {
-        out.append(char(0xC0 | (code >> 6)));
-        out.append(char(0x80 | (code & 0x3F)));
-    } else if (code < 0x10000) {
-        out.append(char(0xE0 | (code >> 12)));
-        out.append(char(0x80 | ((code >> 6) & 0x3F)));
-        out.append(char(0x80 | (code & 0x3F)));
-    } else {
-        out.append(char(0xF0 | (code >> 18)));
-        out.append(char(0x80 | ((code >> 12) & 0x3F)));
-        out.append(char(0x80 | ((code >> 6) & 0x3F)));
-        out.append(char(0x80 | (code & 0x3F)));
-    }
-}
-
-// Offset of the first byte that is not part of well-formed UTF-8 or is NUL; -1 when the text is clean.
-// Overlong forms, surrogates and code points beyond U+10FFFF are refused as the standard says.
-qsizetype firstBadByte(const char *data, qsizetype begin, qsizetype end, bool *isNul)
-{
-    const auto *s = reinterpret_cast<const unsigned char *>(data);
-    qsizetype i = begin;
-    while (i < end) {
-        // Eight ASCII, non-NUL bytes at a time: the usual case for files this program writes.
-        if (end - i >= 8) {
-            quint64 word;
-            memcpy(&word, s + i, 8);
-            const quint64 high = word & 0x8080808080808080ULL;
-            const quint64 zero = (word - 0x0101010101010101ULL) & ~word & 0x8080808080808080ULL;
-            if ((high | zero) == 0) {
-                i += 8;
-                continue;
-            }
-        }
-        const unsigned char c = s[i];
-        if (c == 0) {
-            *isNul = true;
-            return i;
-        }
-        if (c < 0x80) {
-            ++i;
-            continue;
-        }
-        int length;
-        unsigned char low = 0x80, high = 0xBF;
-        if (c >= 0xC2 && c <= 0xDF) {
-            length = 2;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            length = 3;
-            if (c == 0xE0)
-                low = 0xA0;
-            else if (c == 0xED)
-                high = 0x9F;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            length = 4;
-            if (c == 0xF0)
-                low = 0x90;
-            else if (c == 0xF4)
-                high = 0x8F;
-        } else {
-            *isNul = false;
-            return i;
-        }
-        if (end - i < length) {
-            *isNul = false;
-            return i;
-        }
-        if (s[i + 1] < low || s[i + 1] > high) {
-            *isNul = false;
-            return i;
-        }
-        for (int k = 2; k < length; ++k) {
-            if ((s[i + k] & 0xC0) != 0x80) {
-                *isNul = false;
-                return i;
-            }
-        }
-        i += length;
-    }
     return -1;
 }
 
@@ -186,7 +115,7 @@ bool prepareText(const QByteArray &text, QByteArray *utf8, qsizetype *start, boo
             *start = 3;
     }
     bool isNul = false;
-    const qsizetype bad = firstBadByte(utf8->constData(), *start, utf8->size(), &isNul);
+    const qsizetype bad = text::firstBadByte(utf8->constData(), *start, utf8->size(), text::Check::Utf8, &isNul);
     if (bad >= 0) {
         *error = detail::errorAt(*utf8, bad, isNul ? QStringLiteral("NUL byte in text") : QStringLiteral("invalid UTF-8"));
         if (*fromUtf16)
@@ -217,8 +146,7 @@ private:
         bool isDictionary = false;
         bool implicit = false;  // the brace-less outer dictionary of a strings table
         qsizetype start = 0;
-        QVariantList list;
-        QVariantMap map;
+        size_t firstEntry = 0;  // in m_containers
         QString key;
     };
 
@@ -227,12 +155,21 @@ private:
         m_error = detail::errorAt(m_text, at - m_begin, message);
         return false;
     }
-    bool skipBlanks();
+    // Most tokens are followed by no blank or by one, so that case stays inline.
+    bool skipBlanks()
+    {
+        if (m_p < m_end && !blanks.blankOrSlash[static_cast<unsigned char>(*m_p)])
+            return true;
+        return skipBlanksAndComments();
+    }
+    bool skipBlanksAndComments();
     bool atEnd() const { return m_p >= m_end; }
     bool parseString(QString *out);  // quoted or unquoted; m_p at its first character
     bool parseQuoted(QString *out);
+    template<bool Write>
+    bool decodeEscaped(const char *open, const char *q, const char *stop, char16_t **target);
     bool parseData(QByteArray *out);
-    QString shared(const char *text, qsizetype length, bool ascii);
+    QString shared(const char *text, qsizetype length, bool ascii) { return m_shared.get(text, length, ascii); }
     static QString describe(char c);
 
     const QByteArray &m_text;
@@ -241,35 +178,9 @@ private:
     const char *m_end;
     bool m_stringsTable;
     Error m_error;
-    // Short strings recur all through a page (every graphic repeats the same keys and many of the same
-    // values), so they share one QString each instead of allocating again. A small direct-mapped cache
-    // keyed by a cheap hash of the bytes: a miss costs little, and unique values simply evict.
-    struct SharedSlot {
-        QByteArrayView bytes;  // points into the input, which outlives the parse
-        QString string;
-    };
-    static constexpr qsizetype SharedSlots = 1024;
-    static constexpr qsizetype MaxSharedLength = 24;
-    std::vector<SharedSlot> m_shared;
+    text::SharedStrings m_shared;
+    text::Containers m_containers;
 };
-
-QString OldStyleReader::shared(const char *text, qsizetype length, bool ascii)
-{
-    if (length > MaxSharedLength || length == 0)
-        return ascii ? QString::fromLatin1(text, length) : QString::fromUtf8(text, length);
-    quint32 hash = 2166136261u;  // FNV-1a
-    for (qsizetype i = 0; i < length; ++i)
-        hash = (hash ^ static_cast<unsigned char>(text[i])) * 16777619u;
-    if (m_shared.empty())
-        m_shared.resize(SharedSlots);
-    SharedSlot &slot = m_shared[hash & (SharedSlots - 1)];
-    const QByteArrayView bytes(text, length);
-    if (slot.bytes == bytes)
-        return slot.string;
-    slot.bytes = bytes;
-    slot.string = ascii ? QString::fromLatin1(text, length) : QString::fromUtf8(text, length);
-    return slot.string;
-}
 
 QString OldStyleReader::describe(char c)
 {
@@ -278,7 +189,7 @@ QString OldStyleReader::describe(char c)
     return QStringLiteral("byte 0x%1").arg(static_cast<unsigned char>(c), 2, 16, QLatin1Char('0'));
 }
 
-bool OldStyleReader::skipBlanks()
+bool OldStyleReader::skipBlanksAndComments()
 {
     for (;;) {
         while (m_p < m_end && isBlank(*m_p))
@@ -337,78 +248,122 @@ bool OldStyleReader::parseQuoted(QString *out)
         return true;
     }
 
-    // Escapes: decode into UTF-8 and convert once.
-    QByteArray decoded;
-    decoded.reserve(q - m_p + 16);
-    const char *run = m_p;
-    for (;;) {
-        if (q >= m_end)
-            return fail(open, QStringLiteral("unterminated string"));
-        if (*q == '"')
+    // Escapes: find the closing quote first (an escape's first byte after the backslash is never a
+    // quote that ends the string), then decode straight into UTF-16. The string never holds more code
+    // units than the text has bytes. Without a closing quote the escapes are still checked, so that a
+    // fault in one is reported before the missing quote, in the order the text has them.
+    const char *close = q;
+    while (close < m_end && *close != '"') {
+        if (*close == '\\' && ++close >= m_end)
             break;
-        if (*q != '\\') {
+        ++close;
+    }
+    if (close >= m_end)
+        return decodeEscaped<false>(open, m_p, m_end, nullptr) && fail(open, QStringLiteral("unterminated string"));
+    QString decoded(close - m_p, Qt::Uninitialized);
+    char16_t *target = reinterpret_cast<char16_t *>(decoded.data());
+    if (!decodeEscaped<true>(open, m_p, close, &target))
+        return false;
+    decoded.truncate(target - reinterpret_cast<const char16_t *>(decoded.constData()));
+    *out = std::move(decoded);
+    m_p = close + 1;
+    return true;
+}
+
+// Decodes the quoted text [q, stop) into *target (when Write) and moves *target past what it wrote.
+// The text is well-formed UTF-8, checked before parsing.
+template<bool Write>
+bool OldStyleReader::decodeEscaped(const char *open, const char *q, const char *stop, char16_t **target)
+{
+    char16_t *out = Write ? *target : nullptr;
+    auto put = [&](char16_t unit) {
+        if constexpr (Write)
+            *out++ = unit;
+    };
+    // One character of UTF-8 at q, which moves past it.
+    auto character = [&] {
+        const auto c = static_cast<unsigned char>(*q);
+        if (c < 0x80) {
+            put(c);
             ++q;
+        } else if (c < 0xE0) {
+            put(char16_t((c & 0x1F) << 6 | (q[1] & 0x3F)));
+            q += 2;
+        } else if (c < 0xF0) {
+            put(char16_t((c & 0x0F) << 12 | (q[1] & 0x3F) << 6 | (q[2] & 0x3F)));
+            q += 3;
+        } else {
+            const char32_t code = char32_t(c & 0x07) << 18 | char32_t(q[1] & 0x3F) << 12 | char32_t(q[2] & 0x3F) << 6
+                | char32_t(q[3] & 0x3F);
+            put(QChar::highSurrogate(code));
+            put(QChar::lowSurrogate(code));
+            q += 4;
+        }
+    };
+    while (q < stop) {
+        if (*q != '\\') {
+            character();
             continue;
         }
-        decoded.append(run, q - run);
         const char *escape = q++;
-        if (q >= m_end)
+        if (q >= stop)
             return fail(open, QStringLiteral("unterminated string"));
         const char e = *q++;
         switch (e) {
-        case 'n': decoded.append('\n'); break;
-        case 't': decoded.append('\t'); break;
-        case 'r': decoded.append('\r'); break;
-        case 'a': decoded.append('\a'); break;
-        case 'b': decoded.append('\b'); break;
-        case 'f': decoded.append('\f'); break;
-        case 'v': decoded.append('\v'); break;
+        case 'n': put(u'\n'); break;
+        case 't': put(u'\t'); break;
+        case 'r': put(u'\r'); break;
+        case 'a': put(u'\a'); break;
+        case 'b': put(u'\b'); break;
+        case 'f': put(u'\f'); break;
+        case 'v': put(u'\v'); break;
         case '0': case '1': case '2': case '3': case '4': case '5': case '6': case '7': {
-            char32_t code = char32_t(e - '0');
-            for (int k = 0; k < 2 && q < m_end && *q >= '0' && *q <= '7'; ++k)
-                code = code * 8 + char32_t(*q++ - '0');
-            appendUtf8(decoded, code);
+            char16_t code = char16_t(e - '0');
+            for (int k = 0; k < 2 && q < stop && *q >= '0' && *q <= '7'; ++k)
+                code = char16_t(code * 8 + (*q++ - '0'));
+            put(code);
             break;
         }
         case 'U': {
-            auto readUnit = [&](char32_t *unit) {
+            auto readUnit = [&](char16_t *unit) {
                 int digits = 0;
                 *unit = 0;
-                while (digits < 4 && q < m_end && hexValue(*q) >= 0) {
-                    *unit = *unit * 16 + char32_t(hexValue(*q++));
+                while (digits < 4 && q < stop && hexValue(*q) >= 0) {
+                    *unit = char16_t(*unit * 16 + hexValue(*q++));
                     ++digits;
                 }
                 return digits > 0;
             };
-            char32_t unit;
+            auto unpaired = [&](char16_t unit) {
+                return fail(escape, QStringLiteral("unpaired surrogate escape \\U%1").arg(uint(unit), 4, 16, QLatin1Char('0')));
+            };
+            char16_t unit;
             if (!readUnit(&unit))
                 return fail(escape, QStringLiteral("\\U escape without hex digits"));
-            if (unit >= 0xDC00 && unit <= 0xDFFF)
-                return fail(escape, QStringLiteral("unpaired surrogate escape \\U%1").arg(uint(unit), 4, 16, QLatin1Char('0')));
-            if (unit >= 0xD800 && unit <= 0xDBFF) {
-                char32_t second = 0;
-                if (m_end - q < 2 || q[0] != '\\' || q[1] != 'U')
-                    return fail(escape, QStringLiteral("unpaired surrogate escape \\U%1").arg(uint(unit), 4, 16, QLatin1Char('0')));
+            if (QChar::isLowSurrogate(unit))
+                return unpaired(unit);
+            if (QChar::isHighSurrogate(unit)) {
+                char16_t second = 0;
+                if (stop - q < 2 || q[0] != '\\' || q[1] != 'U')
+                    return unpaired(unit);
                 q += 2;
-                if (!readUnit(&second) || second < 0xDC00 || second > 0xDFFF)
-                    return fail(escape, QStringLiteral("unpaired surrogate escape \\U%1").arg(uint(unit), 4, 16, QLatin1Char('0')));
-                unit = 0x10000 + ((unit - 0xD800) << 10) + (second - 0xDC00);
+                if (!readUnit(&second) || !QChar::isLowSurrogate(second))
+                    return unpaired(unit);
+                put(unit);
+                unit = second;
             }
-            appendUtf8(decoded, unit);
+            put(unit);
             break;
         }
         default:
-            // Any other escaped character stands for itself; a multi-byte one is copied whole with the run.
-            q = escape + 1;
-            run = q;
-            ++q;
-            continue;
+            // Any other escaped character stands for itself.
+            --q;
+            character();
+            break;
         }
-        run = q;
     }
-    decoded.append(run, q - run);
-    *out = QString::fromUtf8(decoded);
-    m_p = q + 1;
+    if constexpr (Write)
+        *target = out;
     return true;
 }
 
@@ -459,6 +414,7 @@ QVariant OldStyleReader::parse()
         frame.isDictionary = true;
         frame.implicit = true;
         frame.start = m_p - m_begin;
+        frame.firstEntry = m_containers.mark();
         stack.push_back(std::move(frame));
     } else if (atEnd()) {
         fail(m_p, QStringLiteral("no property list in the text"));
@@ -478,12 +434,12 @@ QVariant OldStyleReader::parse()
                         fail(m_begin + top.start, QStringLiteral("unterminated dictionary"));
                         return {};
                     }
-                    produced = std::move(top.map);
+                    produced = text::variantOf(m_containers.takeMap(top.firstEntry));
                     stack.pop_back();
                     haveValue = true;
                 } else if (*m_p == '}' && !top.implicit) {
                     ++m_p;
-                    produced = std::move(top.map);
+                    produced = text::variantOf(m_containers.takeMap(top.firstEntry));
                     stack.pop_back();
                     haveValue = true;
                 } else {
@@ -496,7 +452,8 @@ QVariant OldStyleReader::parse()
                         return {};
                     if (m_stringsTable && !atEnd() && *m_p == ';') {
                         ++m_p;
-                        top.map.insert(key, key);
+                        QString value = key;
+                        m_containers.add(std::move(key), std::move(value));
                         continue;
                     }
                     if (atEnd() || *m_p != '=') {
@@ -515,7 +472,7 @@ QVariant OldStyleReader::parse()
                 }
                 if (*m_p == ')') {
                     ++m_p;
-                    produced = std::move(top.list);
+                    produced = text::variantOf(m_containers.takeList(top.firstEntry));
                     stack.pop_back();
                     haveValue = true;
                 }
@@ -536,6 +493,7 @@ QVariant OldStyleReader::parse()
                 Frame frame;
                 frame.isDictionary = c == '{';
                 frame.start = m_p - m_begin;
+                frame.firstEntry = m_containers.mark();
                 stack.push_back(std::move(frame));
                 ++m_p;
                 continue;
@@ -544,12 +502,12 @@ QVariant OldStyleReader::parse()
                 QByteArray data;
                 if (!parseData(&data))
                     return {};
-                produced = std::move(data);
+                produced = text::variantOf(std::move(data));
             } else if (c == '"' || isUnquoted(c)) {
                 QString string;
                 if (!parseString(&string))
                     return {};
-                produced = std::move(string);
+                produced = text::variantOf(std::move(string));
             } else {
                 fail(m_p, QStringLiteral("unexpected %1").arg(describe(c)));
                 return {};
@@ -570,14 +528,14 @@ QVariant OldStyleReader::parse()
         if (!skipBlanks())
             return {};
         if (top.isDictionary) {
-            top.map.insert(top.key, std::move(produced));
             if (atEnd() || *m_p != ';') {
                 fail(m_p, QStringLiteral("missing ';' after the value of \"%1\"").arg(top.key));
                 return {};
             }
             ++m_p;
+            m_containers.add(std::move(top.key), std::move(produced));
         } else {
-            top.list.append(std::move(produced));
+            m_containers.add(std::move(produced));
             if (!atEnd() && *m_p == ',') {
                 ++m_p;
             } else if (atEnd() || *m_p != ')') {
@@ -595,13 +553,13 @@ class OldStyleWriter
 {
 public:
     bool write(const QVariant &value, int indent);
-    QByteArray &output() { return m_out; }
+    QByteArray output() { return m_out.take(); }
     const QString &error() const { return m_error; }
 
 private:
     bool writeString(const QString &string);
     void writeData(const QByteArray &data);
-    void writeIndent(int indent) { m_out.append(indent, '\t'); }
+    void writeIndent(int indent) { m_out.tabs(indent); }
     bool fail(const QString &message)
     {
         if (m_error.isEmpty())
@@ -611,15 +569,12 @@ private:
     template<typename Integer>
     void writeInteger(Integer value)
     {
-        char number[32];
-        const auto result = std::to_chars(number, number + sizeof number, value);
-        m_out.append(number, result.ptr - number);
+        char *target = m_out.room(24);
+        m_out.commitTo(std::to_chars(target, target + 24, value).ptr);
     }
-    template<typename ForEachEntry>
-    bool writeDictionary(bool isEmpty, const ForEachEntry &forEachEntry, int indent);
-    bool writeEntries(const QStringList &keys, const auto &lookup, int indent);
+    bool writeDictionary(const QVariant &dictionary, int indent);
 
-    QByteArray m_out;
+    text::OutputBuffer m_out;
     QString m_error;
 };
 
@@ -642,34 +597,41 @@ bool needsQuotes(const QString &string)
 bool OldStyleWriter::writeString(const QString &string)
 {
     if (!needsQuotes(string)) {
-        const qsizetype at = m_out.size();
-        m_out.resize(at + string.size());
-        char *target = m_out.data() + at;
+        char *target = m_out.room(string.size());
         const char16_t *s = reinterpret_cast<const char16_t *>(string.utf16());
         for (qsizetype i = 0; i < string.size(); ++i)
             target[i] = char(s[i]);
+        m_out.commit(string.size());
         return true;
     }
     static const char hex[] = "0123456789abcdef";
-    m_out.append('"');
     const char16_t *s = reinterpret_cast<const char16_t *>(string.utf16());
     const qsizetype n = string.size();
+    // Each code unit takes at most six bytes ("\\U00e9"), and the quotes two.
+    char *target = m_out.room(n * 6 + 2);
+    *target++ = '"';
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t c = s[i];
+        char escape = 0;
         switch (c) {
-        case u'"': m_out.append("\\\"", 2); continue;
-        case u'\\': m_out.append("\\\\", 2); continue;
-        case u'\n': m_out.append("\\n", 2); continue;
-        case u'\t': m_out.append("\\t", 2); continue;
-        case u'\r': m_out.append("\\r", 2); continue;
-        case u'\a': m_out.append("\\a", 2); continue;
-        case u'\b': m_out.append("\\b", 2); continue;
-        case u'\f': m_out.append("\\f", 2); continue;
-        case u'\v': m_out.append("\\v", 2); continue;
+        case u'"': escape = '"'; break;
+        case u'\\': escape = '\\'; break;
+        case u'\n': escape = 'n'; break;
+        case u'\t': escape = 't'; break;
+        case u'\r': escape = 'r'; break;
+        case u'\a': escape = 'a'; break;
+        case u'\b': escape = 'b'; break;
+        case u'\f': escape = 'f'; break;
+        case u'\v': escape = 'v'; break;
         default: break;
         }
+        if (escape) {
+            *target++ = '\\';
+            *target++ = escape;
+            continue;
+        }
         if (c >= 0x20 && c < 0x7F) {
-            m_out.append(char(c));
+            *target++ = char(c);
             continue;
         }
         if (QChar::isHighSurrogate(c)) {
@@ -678,45 +640,47 @@ bool OldStyleWriter::writeString(const QString &string)
         } else if (QChar::isLowSurrogate(c) && (i == 0 || !QChar::isHighSurrogate(s[i - 1]))) {
             return fail(QStringLiteral("string holds an unpaired surrogate"));
         }
-        const char escape[6] = {'\\', 'U', hex[(c >> 12) & 0xF], hex[(c >> 8) & 0xF], hex[(c >> 4) & 0xF], hex[c & 0xF]};
-        m_out.append(escape, 6);
+        const char escaped[6] = {'\\', 'U', hex[(c >> 12) & 0xF], hex[(c >> 8) & 0xF], hex[(c >> 4) & 0xF], hex[c & 0xF]};
+        memcpy(target, escaped, 6);
+        target += 6;
     }
-    m_out.append('"');
+    *target++ = '"';
+    m_out.commitTo(target);
     return true;
 }
 
 void OldStyleWriter::writeData(const QByteArray &data)
 {
     static const char hex[] = "0123456789abcdef";
-    m_out.append('<');
     const auto *s = reinterpret_cast<const unsigned char *>(data.constData());
-    for (qsizetype i = 0; i < data.size(); ++i) {
+    const qsizetype n = data.size();
+    char *target = m_out.room(n * 2 + n / 4 + 2);
+    *target++ = '<';
+    for (qsizetype i = 0; i < n; ++i) {
         if (i > 0 && i % 4 == 0)
-            m_out.append(' ');
-        m_out.append(hex[s[i] >> 4]);
-        m_out.append(hex[s[i] & 0xF]);
+            *target++ = ' ';
+        *target++ = hex[s[i] >> 4];
+        *target++ = hex[s[i] & 0xF];
     }
-    m_out.append('>');
+    *target++ = '>';
+    m_out.commitTo(target);
 }
-
-// A dictionary, "{}" when it is empty. forEachEntry(entry) calls entry(key, value) for each entry in
-// the order they are written, and gives up as soon as one of those calls answers false.
-template<typename ForEachEntry>
-bool OldStyleWriter::writeDictionary(bool isEmpty, const ForEachEntry &forEachEntry, int indent)
+// A dictionary, "{}" when it is empty.
+bool OldStyleWriter::writeDictionary(const QVariant &dictionary, int indent)
 {
-    if (isEmpty) {
-        m_out.append("{}", 2);
+    if (text::isEmptyDictionary(dictionary)) {
+        m_out.append("{}");
         return true;
     }
-    m_out.append("{\n", 2);
-    const bool written = forEachEntry([&](const QString &key, const QVariant &value) {
+    m_out.append("{\n");
+    const bool written = text::forEachEntry(dictionary, [&](const QString &key, const QVariant &value) {
         writeIndent(indent + 1);
         if (!writeString(key))
             return false;
-        m_out.append(" = ", 3);
+        m_out.append(" = ");
         if (!write(value, indent + 1))
             return false;
-        m_out.append(";\n", 2);
+        m_out.append(";\n");
         return true;
     });
     if (!written)
@@ -724,20 +688,6 @@ bool OldStyleWriter::writeDictionary(bool isEmpty, const ForEachEntry &forEachEn
     writeIndent(indent);
     m_out.append('}');
     return true;
-}
-
-// A dictionary with its entries in the order of keys, lookup giving each key's value.
-bool OldStyleWriter::writeEntries(const QStringList &keys, const auto &lookup, int indent)
-{
-    return writeDictionary(
-        keys.isEmpty(),
-        [&](const auto &entry) {
-            for (const QString &key : keys)
-                if (!entry(key, lookup(key)))
-                    return false;
-            return true;
-        },
-        indent);
 }
 
 bool OldStyleWriter::write(const QVariant &value, int indent)
@@ -758,7 +708,7 @@ bool OldStyleWriter::write(const QVariant &value, int indent)
         writeData(value.toByteArray());
         return true;
     case QMetaType::Bool:
-        m_out.append(value.toBool() ? "YES" : "NO");
+        m_out.append(value.toBool() ? std::string_view("YES") : std::string_view("NO"));
         return true;
     case QMetaType::Double:
         return writeString(stringFromDouble(value.toDouble()));
@@ -781,44 +731,25 @@ bool OldStyleWriter::write(const QVariant &value, int indent)
     case QMetaType::QStringList: {
         const QVariantList list = value.toList();
         if (list.isEmpty()) {
-            m_out.append("()", 2);
+            m_out.append("()");
             return true;
         }
-        m_out.append("(\n", 2);
+        m_out.append("(\n");
         for (qsizetype i = 0; i < list.size(); ++i) {
             writeIndent(indent + 1);
             if (!write(list.at(i), indent + 1))
                 return false;
-            m_out.append(i + 1 < list.size() ? ",\n" : "\n");
+            m_out.append(i + 1 < list.size() ? std::string_view(",\n") : std::string_view("\n"));
         }
         writeIndent(indent);
         m_out.append(')');
         return true;
     }
-    case QMetaType::QVariantMap: {
-        // QMap iterates in key order already, and walking it spares a lookup for every key.
-        const QVariantMap map = value.toMap();
-        return writeDictionary(
-            map.isEmpty(),
-            [&](const auto &entry) {
-                for (auto it = map.constBegin(); it != map.constEnd(); ++it)
-                    if (!entry(it.key(), it.value()))
-                        return false;
-                return true;
-            },
-            indent);
-    }
-    case QMetaType::QVariantHash: {
-        const QVariantHash hash = value.toHash();
-        return writeEntries(detail::sortedKeys(hash), [&](const QString &key) { return hash.value(key); }, indent);
-    }
     default:
         break;
     }
-    if (id == qMetaTypeId<PlistDictionary>()) {
-        const auto &dictionary = *static_cast<const PlistDictionary *>(value.constData());
-        return writeEntries(dictionary.keys(), [&](const QString &key) { return dictionary.value(key); }, indent);
-    }
+    if (text::isDictionary(id))
+        return writeDictionary(value, indent);
     return fail(detail::cannotHoldMessage(value));
 }
 
@@ -876,7 +807,7 @@ QByteArray writeOldStyle(const QVariant &value, Error *error)
     const bool ok = writer.write(value, 0);
     if (error)
         *error = ok ? Error{} : Error{writer.error()};
-    return ok ? std::move(writer.output()) : QByteArray();
+    return ok ? writer.output() : QByteArray();
 }
 
 }  // namespace PropertyList

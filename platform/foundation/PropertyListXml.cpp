@@ -1,167 +1,961 @@
-// The XML form with the standard property-list DTD: reader and writer.
+// The XML form with the standard property-list DTD: the byte reader and the writer.
+//
+// The byte reader works on the UTF-8 bytes as they are: it looks for '<', knows only the fixed set of
+// elements a property list has, decodes entities only where an '&' occurs and makes each string once,
+// from its bytes. Whatever it does not take (another declared encoding, a DTD with an internal subset,
+// attributes on elements other than <plist>, and every fault) it leaves to the stream reader, which
+// reads the same input again: the values are the same either way, and the messages and positions of
+// faults are the stream reader's own.
 #include "PlistDictionary.h"
 #include "PropertyList.h"
+#include "PropertyListText.h"
+#include "PropertyListXmlScalars.h"
 #include "StringForms.h"
 #include "VariantKinds.h"
 
 #include <QDateTime>
 #include <QVariantHash>
 #include <QVariantList>
-#include <QXmlStreamReader>
-#include <QXmlStreamWriter>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
+#include <map>
+#include <string>
+#include <string_view>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace PropertyList {
 
 namespace {
 
-bool isXmlSpace(QChar c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; }
-
-QStringView trimmedXml(QStringView text)
+QString unsafeCharacterMessage(char16_t c)
 {
-    qsizetype begin = 0, end = text.size();
-    while (begin < end && isXmlSpace(text[begin]))
-        ++begin;
-    while (end > begin && isXmlSpace(text[end - 1]))
-        --end;
-    return text.sliced(begin, end - begin);
+    if (QChar::isSurrogate(c))
+        return QStringLiteral("string holds an unpaired surrogate U+%1").arg(uint(c), 4, 16, QLatin1Char('0'));
+    return QStringLiteral("string holds U+%1, which XML cannot carry").arg(uint(c), 4, 16, QLatin1Char('0'));
 }
 
-bool parseInteger(QStringView text, QVariant *out)
+// ---- byte reader ----
+
+enum class Element : quint8 { Plist, Dict, Array, Key, String, Integer, Real, True, False, Date, Data };
+
+struct ElementName {
+    std::string_view name;
+    Element element;
+};
+constexpr ElementName elementNames[] = {
+    {"plist", Element::Plist}, {"dict", Element::Dict},       {"array", Element::Array}, {"key", Element::Key},
+    {"string", Element::String}, {"integer", Element::Integer}, {"real", Element::Real}, {"true", Element::True},
+    {"false", Element::False}, {"date", Element::Date},       {"data", Element::Data},
+};
+
+std::string_view nameOf(Element element) { return elementNames[int(element)].name; }
+
+constexpr bool isSpace(char c) { return xml::isSpace(c); }
+
+constexpr bool isNameStart(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
+constexpr bool isNameChar(char c) { return isNameStart(c) || (c >= '0' && c <= '9') || c == '.' || c == '-'; }
+
+// Bytes that end a plain run of text: the start of markup, an entity, a line end to normalise and
+// the ']' that could begin the "]]>" text may not hold.
+struct TextStops {
+    bool stop[256] = {};
+    constexpr TextStops()
+    {
+        for (char c : {'<', '&', '\r', ']'})
+            stop[static_cast<unsigned char>(c)] = true;
+    }
+};
+constexpr TextStops textStops;
+
+void appendUtf8(std::string &out, char32_t code)
 {
-    text = trimmedXml(text);
-    char buffer[32];
-    if (text.isEmpty() || text.size() >= qsizetype(sizeof buffer))
-        return false;
-    qsizetype i = 0, n = 0;
-    if (text[0] == u'+' || text[0] == u'-') {
-        if (text[0] == u'-')
-            buffer[n++] = '-';
-        ++i;
+    if (code < 0x80) {
+        out += char(code);
+    } else if (code < 0x800) {
+        out += char(0xC0 | (code >> 6));
+        out += char(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+        out += char(0xE0 | (code >> 12));
+        out += char(0x80 | ((code >> 6) & 0x3F));
+        out += char(0x80 | (code & 0x3F));
+    } else {
+        out += char(0xF0 | (code >> 18));
+        out += char(0x80 | ((code >> 12) & 0x3F));
+        out += char(0x80 | ((code >> 6) & 0x3F));
+        out += char(0x80 | (code & 0x3F));
     }
-    if (i >= text.size())
-        return false;
-    for (; i < text.size(); ++i) {
-        const char16_t c = text[i].unicode();
-        if (c < u'0' || c > u'9')
+}
+
+bool isXmlCharacter(char32_t c)
+{
+    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD)
+        || (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+// Every member answers false when the input is not in the subset of XML this reader takes; the caller
+// then hands the whole input to the stream reader.
+class ByteReader
+{
+public:
+    explicit ByteReader(const QByteArray &xml) : m_p(xml.constData()), m_end(xml.constData() + xml.size()) {}
+    bool parse(QVariant *result);
+
+private:
+    struct Frame {
+        Element element;
+        bool haveKey = false;
+        size_t firstEntry = 0;
+        QString key;
+    };
+    qsizetype left() const { return m_end - m_p; }
+    bool at(std::string_view text) const
+    {
+        return left() >= qsizetype(text.size()) && memcmp(m_p, text.data(), text.size()) == 0;
+    }
+    bool skipSpace()
+    {
+        const char *from = m_p;
+        for (;;) {
+            // Indentation comes in runs of tabs after a line end, eight at a time here.
+            while (m_end - m_p >= 8 && memcmp(m_p, "\t\t\t\t\t\t\t\t", 8) == 0)
+                m_p += 8;
+            if (m_p >= m_end || !isSpace(*m_p))
+                return m_p > from;
+            ++m_p;
+        }
+    }
+    bool skipName()
+    {
+        if (m_p >= m_end || !isNameStart(*m_p))
             return false;
-        buffer[n++] = char(c);
-    }
-    qint64 value = 0;
-    const auto result = std::from_chars(buffer, buffer + n, value);
-    if (result.ec == std::errc() && result.ptr == buffer + n) {
-        *out = QVariant::fromValue<qint64>(value);
+        while (m_p < m_end && isNameChar(*m_p))
+            ++m_p;
         return true;
     }
-    if (buffer[0] != '-') {
-        quint64 unsignedValue = 0;
-        const auto wide = std::from_chars(buffer, buffer + n, unsignedValue);
-        if (wide.ec == std::errc() && wide.ptr == buffer + n) {
-            *out = QVariant::fromValue<quint64>(unsignedValue);
+    // The end of a start tag: ">", or "/>" for an empty element.
+    bool readTagEnd(bool *empty)
+    {
+        *empty = at("/>");
+        if (!*empty && !at(">"))
+            return false;
+        m_p += *empty ? 2 : 1;
+        return true;
+    }
+    bool skipMisc();
+    bool skipCommentOrInstruction(bool *skipped);
+    bool skipComment();
+    bool skipProcessingInstruction();
+    bool readQuoted(std::string_view *value);
+    bool readDeclaration();
+    bool readDoctype();
+    bool readPlistStart(bool *empty);
+    bool readStartTag(Element *element, bool *empty);
+    bool readEndTag(Element element);
+    bool readText(Element element, std::string_view *text, bool *ascii);
+    bool readScalar(Element element, bool empty, QVariant *value);
+    void deliver(QVariant &&value, QVariant *result, bool *haveResult);
+    // The string of text just read; only text that lies in the input may go through the cache, which
+    // keeps pointers to it.
+    QString stringOf(std::string_view text, bool ascii)
+    {
+        return m_textInScratch ? text::fromUtf8(text.data(), qsizetype(text.size()), ascii)
+                               : m_shared.get(text.data(), qsizetype(text.size()), ascii);
+    }
+
+    const char *m_p;
+    const char *m_end;
+    text::SharedStrings m_shared;
+    std::string m_scratch;  // text that needed entities decoded, sections joined or line ends normalised
+    bool m_textInScratch = false;
+    std::vector<Frame> m_stack;
+    text::Containers m_containers;
+};
+
+// White space, comments and processing instructions, as they may come between elements.
+bool ByteReader::skipMisc()
+{
+    for (;;) {
+        skipSpace();
+        bool skipped = false;
+        if (!skipCommentOrInstruction(&skipped))
+            return false;
+        if (!skipped)
+            return true;
+    }
+}
+
+// A comment or a processing instruction at m_p, if there is one; false when it is malformed.
+bool ByteReader::skipCommentOrInstruction(bool *skipped)
+{
+    *skipped = at("<!--") || at("<?");
+    if (!*skipped)
+        return true;
+    return m_p[1] == '!' ? skipComment() : skipProcessingInstruction();
+}
+
+bool ByteReader::skipComment()
+{
+    // "--" may appear in a comment only as the start of its end.
+    const char *q = m_p + 4;
+    for (;;) {
+        q = static_cast<const char *>(memchr(q, '-', size_t(m_end - q)));
+        if (!q || m_end - q < 3)
+            return false;
+        if (q[1] == '-') {
+            if (q[2] != '>')
+                return false;
+            m_p = q + 3;
+            return true;
+        }
+        ++q;
+    }
+}
+
+bool ByteReader::skipProcessingInstruction()
+{
+    m_p += 2;
+    const char *target = m_p;
+    if (!skipName())
+        return false;
+    // The target "xml" in any case is the declaration, which belongs only at the very start.
+    if (m_p - target == 3 && (target[0] | 0x20) == 'x' && (target[1] | 0x20) == 'm' && (target[2] | 0x20) == 'l')
+        return false;
+    if (at("?>")) {
+        m_p += 2;
+        return true;
+    }
+    if (!skipSpace())
+        return false;
+    for (const char *q = m_p; m_end - q >= 2; ++q) {
+        if (q[0] == '?' && q[1] == '>') {
+            m_p = q + 2;
             return true;
         }
     }
     return false;
 }
 
-bool parseReal(QStringView text, double *out)
+bool ByteReader::readQuoted(std::string_view *value)
 {
-    text = trimmedXml(text);
-    const QString lower = text.toString().toLower();
-    if (lower == u"nan") {
-        *out = std::nan("");
-        return true;
-    }
-    if (lower == u"inf" || lower == u"+inf" || lower == u"infinity" || lower == u"+infinity") {
-        *out = HUGE_VAL;
-        return true;
-    }
-    if (lower == u"-inf" || lower == u"-infinity") {
-        *out = -HUGE_VAL;
-        return true;
-    }
-    // [sign] digits [. digits] [(e|E) [sign] digits], at least one mantissa digit, nothing else.
-    qsizetype i = 0;
-    const qsizetype n = text.size();
-    auto digits = [&]() {
-        const qsizetype from = i;
-        while (i < n && text[i] >= u'0' && text[i] <= u'9')
-            ++i;
-        return i - from;
-    };
-    if (i < n && (text[i] == u'+' || text[i] == u'-'))
-        ++i;
-    qsizetype mantissa = digits();
-    if (i < n && text[i] == u'.') {
-        ++i;
-        mantissa += digits();
-    }
-    if (mantissa == 0)
+    if (m_p >= m_end || (*m_p != '"' && *m_p != '\''))
         return false;
-    if (i < n && (text[i] == u'e' || text[i] == u'E')) {
-        ++i;
-        if (i < n && (text[i] == u'+' || text[i] == u'-'))
-            ++i;
-        if (digits() == 0)
+    const char quote = *m_p++;
+    const char *close = static_cast<const char *>(memchr(m_p, quote, size_t(left())));
+    if (!close)
+        return false;
+    *value = std::string_view(m_p, size_t(close - m_p));
+    m_p = close + 1;
+    return true;
+}
+
+// <?xml version="1.0" encoding="UTF-8" standalone="yes"?>, encoding and standalone optional. Other
+// versions and encodings are the stream reader's.
+bool ByteReader::readDeclaration()
+{
+    m_p += 5;
+    auto attribute = [&](std::string_view name, std::string_view *value) {
+        const char *before = m_p;
+        if (!skipSpace() || !at(name)) {
+            m_p = before;
+            return false;
+        }
+        m_p += name.size();
+        skipSpace();
+        if (m_p >= m_end || *m_p != '=')
+            return false;
+        ++m_p;
+        skipSpace();
+        return readQuoted(value);
+    };
+    std::string_view value;
+    if (!attribute("version", &value) || value != "1.0")
+        return false;
+    if (attribute("encoding", &value) && !xml::equalsIgnoringCase(value, "utf-8"))
+        return false;
+    if (attribute("standalone", &value) && value != "yes" && value != "no")
+        return false;
+    skipSpace();
+    if (!at("?>"))
+        return false;
+    m_p += 2;
+    return true;
+}
+
+// <!DOCTYPE name>, optionally with a SYSTEM or PUBLIC identifier; an internal subset is the stream
+// reader's, since only it can tell whether the subset declares entities.
+bool ByteReader::readDoctype()
+{
+    m_p += 9;
+    if (!skipSpace() || !skipName())
+        return false;
+    const bool spaced = skipSpace();
+    if (spaced && (at("SYSTEM") || at("PUBLIC"))) {
+        const bool isPublic = at("PUBLIC");
+        m_p += 6;
+        // Identifiers made of other characters than these (an '&', say) are the stream reader's.
+        auto madeOf = [](std::string_view text, std::string_view others) {
+            return std::all_of(text.begin(), text.end(), [&](char c) {
+                return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')
+                    || others.find(c) != std::string_view::npos;
+            });
+        };
+        std::string_view literal;
+        if (!skipSpace() || !readQuoted(&literal))
+            return false;
+        if (isPublic) {
+            if (!madeOf(literal, " -'()+,./:=?;!*#@$_"))
+                return false;
+            if (!skipSpace() || !readQuoted(&literal))
+                return false;
+        }
+        if (!madeOf(literal, "-._~:/?#@!$()*+,;= "))
+            return false;
+        skipSpace();
+    }
+    if (m_p >= m_end || *m_p != '>')
+        return false;
+    ++m_p;
+    return true;
+}
+
+// The attributes of <plist> (version, say) are read past and not kept.
+bool ByteReader::readPlistStart(bool *empty)
+{
+    m_p += 6;
+    std::vector<std::string_view> names;
+    for (;;) {
+        const bool spaced = skipSpace();
+        if (readTagEnd(empty))
+            return true;
+        const char *name = m_p;
+        if (!spaced || !skipName())
+            return false;
+        const std::string_view attribute(name, size_t(m_p - name));
+        // Names in the xml space (xmlns among them) and repeated names are the stream reader's.
+        if (attribute.size() >= 3 && xml::equalsIgnoringCase(attribute.substr(0, 3), "xml"))
+            return false;
+        if (std::find(names.begin(), names.end(), attribute) != names.end())
+            return false;
+        names.push_back(attribute);
+        skipSpace();
+        if (m_p >= m_end || *m_p != '=')
+            return false;
+        ++m_p;
+        skipSpace();
+        std::string_view value;
+        if (!readQuoted(&value) || value.find_first_of("<&") != std::string_view::npos)
             return false;
     }
-    if (i != n)
+}
+
+// m_p at '<' of a start tag of one of the known elements, without attributes.
+bool ByteReader::readStartTag(Element *element, bool *empty)
+{
+    const char *name = ++m_p;
+    while (m_p < m_end && isNameChar(*m_p))
+        ++m_p;
+    const std::string_view found(name, size_t(m_p - name));
+    const auto known = std::find_if(std::begin(elementNames), std::end(elementNames),
+                                    [&](const ElementName &e) { return e.name == found; });
+    if (known == std::end(elementNames))
         return false;
-    *out = doubleValue(text.toString());
+    *element = known->element;
+    skipSpace();
+    return readTagEnd(empty);
+}
+
+// m_p at the "</" of what must be the end tag of element.
+bool ByteReader::readEndTag(Element element)
+{
+    const std::string_view name = nameOf(element);
+    if (left() < qsizetype(name.size()) + 3 || memcmp(m_p + 2, name.data(), name.size()) != 0)
+        return false;
+    m_p += 2 + name.size();
+    skipSpace();
+    if (m_p >= m_end || *m_p != '>')
+        return false;
+    ++m_p;
     return true;
 }
 
-bool twoDigits(QStringView text, qsizetype at, int *value)
+// The text of element up to its end tag, which is read too. The answer points into the input when the
+// text is one plain run (the usual case), else into m_scratch.
+bool ByteReader::readText(Element element, std::string_view *text, bool *ascii)
 {
-    const char16_t a = text[at].unicode(), b = text[at + 1].unicode();
-    if (a < u'0' || a > u'9' || b < u'0' || b > u'9')
-        return false;
-    *value = (a - u'0') * 10 + (b - u'0');
-    return true;
-}
-
-bool parseDate(QStringView text, QDateTime *out)
-{
-    text = trimmedXml(text);
-    // yyyy-MM-ddTHH:mm:ssZ
-    if (text.size() != 20 || text[4] != u'-' || text[7] != u'-' || text[10] != u'T' || text[13] != u':'
-        || text[16] != u':' || text[19] != u'Z')
-        return false;
-    int y1, y2, month, day, hour, minute, second;
-    if (!twoDigits(text, 0, &y1) || !twoDigits(text, 2, &y2) || !twoDigits(text, 5, &month)
-        || !twoDigits(text, 8, &day) || !twoDigits(text, 11, &hour) || !twoDigits(text, 14, &minute)
-        || !twoDigits(text, 17, &second))
-        return false;
-    const QDate date(y1 * 100 + y2, month, day);
-    const QTime time(hour, minute, second);
-    if (!date.isValid() || !time.isValid())
-        return false;
-    *out = QDateTime(date, time, Qt::UTC);
-    return true;
-}
-
-// Byte offset in xml of the character offset the stream reader reports.
-qsizetype byteOffset(const QByteArray &xml, qint64 characters)
-{
-    const auto *s = reinterpret_cast<const unsigned char *>(xml.constData());
-    if (xml.size() >= 2 && ((s[0] == 0xFF && s[1] == 0xFE) || (s[0] == 0xFE && s[1] == 0xFF)))
-        return qMin<qsizetype>(xml.size(), 2 + 2 * characters);
-    qsizetype i = 0;
-    qint64 seen = 0;
-    while (i < xml.size() && seen < characters) {
-        const unsigned char c = s[i];
-        const int length = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-        seen += length == 4 ? 2 : 1;
-        i += length;
+    unsigned char bits = 0;
+    auto plainRun = [&] {
+        const char *from = m_p;
+        while (m_p < m_end && !textStops.stop[static_cast<unsigned char>(*m_p)]) {
+            bits |= static_cast<unsigned char>(*m_p);
+            ++m_p;
+        }
+        return std::string_view(from, size_t(m_p - from));
+    };
+    std::string_view run = plainRun();
+    m_textInScratch = false;
+    if (at("</")) {
+        *text = run;
+        *ascii = bits < 0x80;
+        return readEndTag(element);
     }
-    return qMin(i, xml.size());
+    m_scratch.assign(run);
+    m_textInScratch = true;
+    for (;;) {
+        if (m_p >= m_end)
+            return false;
+        const char c = *m_p;
+        if (c == '\r') {
+            // Line ends reach the value as "\n", whether written "\r\n" or "\r".
+            m_scratch += '\n';
+            ++m_p;
+            if (m_p < m_end && *m_p == '\n')
+                ++m_p;
+        } else if (c == ']') {
+            if (at("]]>"))
+                return false;
+            m_scratch += ']';
+            ++m_p;
+        } else if (c == '&') {
+            const char *semicolon = static_cast<const char *>(memchr(m_p, ';', size_t(std::min<qsizetype>(left(), 12))));
+            if (!semicolon)
+                return false;
+            const std::string_view entity(m_p + 1, size_t(semicolon - m_p - 1));
+            m_p = semicolon + 1;
+            if (entity == "lt") {
+                m_scratch += '<';
+            } else if (entity == "gt") {
+                m_scratch += '>';
+            } else if (entity == "amp") {
+                m_scratch += '&';
+            } else if (entity == "apos") {
+                m_scratch += '\'';
+            } else if (entity == "quot") {
+                m_scratch += '"';
+            } else if (entity.size() >= 2 && entity[0] == '#') {
+                const bool hex = entity[1] == 'x';
+                const std::string_view digits = entity.substr(hex ? 2 : 1);
+                quint32 code = 0;
+                const auto parsed = std::from_chars(digits.data(), digits.data() + digits.size(), code, hex ? 16 : 10);
+                if (digits.empty() || digits[0] == '+' || digits[0] == '-' || parsed.ec != std::errc()
+                    || parsed.ptr != digits.data() + digits.size() || !isXmlCharacter(code))
+                    return false;
+                if (code >= 0x80)
+                    bits = 0x80;
+                appendUtf8(m_scratch, code);
+            } else {
+                // Any other entity is undeclared (declarations are refused) and so a fault.
+                return false;
+            }
+        } else if (at("</")) {
+            *text = m_scratch;
+            *ascii = bits < 0x80;
+            return readEndTag(element);
+        } else if (at("<![CDATA[")) {
+            m_p += 9;
+            for (;;) {
+                if (left() < 3)
+                    return false;
+                if (m_p[0] == ']' && m_p[1] == ']' && m_p[2] == '>') {
+                    m_p += 3;
+                    break;
+                }
+                if (*m_p == '\r') {
+                    m_scratch += '\n';
+                    ++m_p;
+                    if (m_p < m_end && *m_p == '\n')
+                        ++m_p;
+                    continue;
+                }
+                bits |= static_cast<unsigned char>(*m_p);
+                m_scratch += *m_p++;
+            }
+        } else {
+            bool skipped = false;
+            if (!skipCommentOrInstruction(&skipped) || !skipped)
+                return false;  // a malformed comment or instruction, or an element inside a scalar
+        }
+        m_scratch += plainRun();
+    }
 }
 
-// Characters XML 1.0 can carry; surrogates only in pairs.
-bool isXmlSafe(const QString &text, QString *problem)
+bool ByteReader::readScalar(Element element, bool empty, QVariant *value)
+{
+    std::string_view text;
+    bool ascii = true;
+    m_textInScratch = false;
+    if (!empty && !readText(element, &text, &ascii))
+        return false;
+    switch (element) {
+    case Element::String:
+        *value = text::variantOf(stringOf(text, ascii));
+        return true;
+    case Element::Integer:
+        return xml::parseInteger(text, value);
+    case Element::Real: {
+        double real = 0;
+        if (!xml::parseReal(text, &real))
+            return false;
+        *value = real;
+        return true;
+    }
+    case Element::True:
+    case Element::False:
+        if (!xml::trimmed(text).empty())
+            return false;
+        *value = element == Element::True;
+        return true;
+    case Element::Date: {
+        QDateTime date;
+        if (!xml::parseDate(text, &date))
+            return false;
+        *value = date;
+        return true;
+    }
+    case Element::Data: {
+        QByteArray data;
+        if (xml::decodeBase64(text, &data) != xml::Base64::Decoded)
+            return false;
+        *value = text::variantOf(std::move(data));
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+void ByteReader::deliver(QVariant &&value, QVariant *result, bool *haveResult)
+{
+    if (m_stack.empty()) {
+        *result = std::move(value);
+        *haveResult = true;
+        return;
+    }
+    Frame &top = m_stack.back();
+    if (top.element == Element::Dict) {
+        m_containers.add(std::move(top.key), std::move(value));
+        top.haveKey = false;
+    } else {
+        m_containers.add(std::move(value));
+    }
+}
+
+bool ByteReader::parse(QVariant *result)
+{
+    if (m_end - m_p > MaxInputBytes)
+        return false;
+    const char *begin = m_p;
+    if (left() >= 3 && memcmp(m_p, "\xEF\xBB\xBF", 3) == 0)
+        m_p += 3;
+    // Characters XML cannot hold anywhere in the text, and anything but UTF-8, are the stream reader's.
+    if (text::firstBadByte(begin, m_p - begin, m_end - begin, text::Check::XmlCharacters) >= 0)
+        return false;
+    if (at("<?xml") && left() > 5 && (isSpace(m_p[5]) || m_p[5] == '?') && !readDeclaration())
+        return false;
+
+    bool haveDoctype = false;
+    bool empty = false;
+    for (;;) {
+        if (!skipMisc())
+            return false;
+        if (at("<!DOCTYPE") && !haveDoctype) {
+            if (!readDoctype())
+                return false;
+            haveDoctype = true;
+            continue;
+        }
+        if (!at("<plist") || left() < 7 || !(isSpace(m_p[6]) || m_p[6] == '>' || m_p[6] == '/'))
+            return false;
+        if (!readPlistStart(&empty) || empty)
+            return false;
+        break;
+    }
+
+    bool haveResult = false;
+    for (;;) {
+        if (!skipMisc() || !at("<"))
+            return false;
+        if (at("</")) {
+            if (m_stack.empty()) {
+                if (!haveResult || !readEndTag(Element::Plist))
+                    return false;
+                break;
+            }
+            Frame &top = m_stack.back();
+            if (top.haveKey || !readEndTag(top.element))
+                return false;
+            const size_t first = top.firstEntry;
+            QVariant value = top.element == Element::Dict ? text::variantOf(m_containers.takeMap(first))
+                                                             : text::variantOf(m_containers.takeList(first));
+            m_stack.pop_back();
+            deliver(std::move(value), result, &haveResult);
+            continue;
+        }
+        Element element;
+        if (!readStartTag(&element, &empty))
+            return false;
+        Frame *top = m_stack.empty() ? nullptr : &m_stack.back();
+        if (top && top->element == Element::Dict && !top->haveKey) {
+            if (element != Element::Key)
+                return false;
+            std::string_view key;
+            bool ascii = true;
+            m_textInScratch = false;
+            if (!empty && !readText(Element::Key, &key, &ascii))
+                return false;
+            top->key = stringOf(key, ascii);
+            top->haveKey = true;
+            continue;
+        }
+        if (!top && haveResult)
+            return false;
+        if (element == Element::Dict || element == Element::Array) {
+            if (m_stack.size() >= size_t(MaxDepth))
+                return false;
+            if (empty)
+                deliver(element == Element::Dict ? QVariant(QVariantMap()) : QVariant(QVariantList()), result, &haveResult);
+            else
+                m_stack.push_back(Frame{element, false, m_containers.mark(), QString()});
+            continue;
+        }
+        QVariant value;
+        if (!readScalar(element, empty, &value))
+            return false;
+        deliver(std::move(value), result, &haveResult);
+    }
+    // Only comments, processing instructions and white space may follow.
+    return skipMisc() && m_p == m_end;
+}
+
+// ---- writer ----
+
+// How each ASCII character is written in text: as itself (0), as a reference (the index of it in
+// references) or not at all (Refused).
+constexpr std::string_view references[] = {{}, "&lt;", "&gt;", "&amp;", "&quot;", "&#13;"};
+struct TextEscapes {
+    static constexpr quint8 Refused = 0xFF;
+    quint8 kind[128] = {};
+    constexpr TextEscapes()
+    {
+        for (int c = 0; c < 0x20; ++c)
+            kind[c] = c != '\t' && c != '\n' && c != '\r' ? Refused : 0;
+        kind[int('<')] = 1;
+        kind[int('>')] = 2;
+        kind[int('&')] = 3;
+        kind[int('"')] = 4;
+        // A reader turns a literal carriage return into a newline, so it travels as a reference.
+        kind[int('\r')] = 5;
+    }
+};
+constexpr TextEscapes textEscapes;
+
+// Copies the plain ASCII at the start of [s, end) (no code unit at or above 0x80 or below 0x20, none
+// of the characters written as references) to target, eight code units at a time, and answers how
+// many it copied; what follows goes the slower way.
+qsizetype copyPlainAscii(const char16_t *s, const char16_t *end, char *target)
+{
+    const char16_t *const start = s;
+#if defined(__SSE2__)
+    const __m128i del = _mm_set1_epi16(0x7F), space = _mm_set1_epi16(0x20);
+    const __m128i lt = _mm_set1_epi16('<'), gt = _mm_set1_epi16('>'), amp = _mm_set1_epi16('&'), quot = _mm_set1_epi16('"');
+    while (end - s >= 8) {
+        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s));
+        // Above 0x7F leaves a rest after subtracting 0x7F; below 0x20 compares less (and so does
+        // everything at 0x8000 or above, which is no plain ASCII either).
+        __m128i special = _mm_or_si128(_mm_subs_epu16(units, del), _mm_cmplt_epi16(units, space));
+        special = _mm_or_si128(special, _mm_or_si128(_mm_cmpeq_epi16(units, lt), _mm_cmpeq_epi16(units, gt)));
+        special = _mm_or_si128(special, _mm_or_si128(_mm_cmpeq_epi16(units, amp), _mm_cmpeq_epi16(units, quot)));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi16(special, _mm_setzero_si128())) != 0xFFFF)
+            break;
+        _mm_storel_epi64(reinterpret_cast<__m128i *>(target), _mm_packus_epi16(units, units));
+        s += 8;
+        target += 8;
+    }
+#else
+    Q_UNUSED(end);
+    Q_UNUSED(target);
+#endif
+    return s - start;
+}
+
+// A real as the element carries it: the shortest form that reads back, or a word for the values
+// that have no number form.
+template<typename Real>
+std::string_view realText(Real value, char (&buffer)[32])
+{
+    if (std::isnan(value))
+        return "nan";
+    if (std::isinf(value))
+        return value > 0 ? "+infinity" : "-infinity";
+    char *end;
+    if constexpr (std::is_same_v<Real, float>)
+        end = writeStringFromFloat(buffer, buffer + sizeof buffer, value);
+    else
+        end = writeStringFromDouble(buffer, buffer + sizeof buffer, value);
+    return std::string_view(buffer, size_t(end - buffer));
+}
+
+class XmlWriter
+{
+public:
+    bool writeDocument(const QVariant &value);
+    QByteArray take() { return m_out.take(); }
+    const QString &error() const { return m_error; }
+
+private:
+    char *room(qsizetype n) { return m_out.room(n); }
+    void append(std::string_view text) { m_out.append(text); }
+    void indent(int depth) { m_out.tabs(depth); }
+    bool appendEscaped(const QString &text);
+    void appendBase64(const QByteArray &data);
+    template<typename Integer>
+    void appendInteger(Integer value)
+    {
+        char *target = room(24);
+        m_out.commit(std::to_chars(target, target + 24, value).ptr - target);
+    }
+    // <element>, the content written by content(), </element> and a line end.
+    template<typename Content>
+    bool element(std::string_view name, int depth, const Content &content)
+    {
+        indent(depth);
+        char *target = room(qsizetype(name.size()) + 2);
+        *target++ = '<';
+        memcpy(target, name.data(), name.size());
+        target[name.size()] = '>';
+        m_out.commit(qsizetype(name.size()) + 2);
+        if (!content())
+            return false;
+        target = room(qsizetype(name.size()) + 4);
+        *target++ = '<';
+        *target++ = '/';
+        memcpy(target, name.data(), name.size());
+        target[name.size()] = '>';
+        target[name.size() + 1] = '\n';
+        m_out.commit(qsizetype(name.size()) + 4);
+        return true;
+    }
+    bool write(const QVariant &value, int depth);
+    bool writeDictionary(const QVariant &dictionary, int depth);
+    bool fail(const QString &message)
+    {
+        if (m_error.isEmpty())
+            m_error = message;
+        return false;
+    }
+
+    text::OutputBuffer m_out;
+    QString m_error;
+};
+
+// The text as UTF-8 with the escapes above; fails on what XML cannot carry.
+bool XmlWriter::appendEscaped(const QString &text)
+{
+    const char16_t *s = reinterpret_cast<const char16_t *>(text.utf16());
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    while (i < n) {
+        // A block at a time, each code unit taking at most six bytes ("&quot;").
+        const qsizetype blockEnd = std::min(n, i + 4096);
+        char *target = room((blockEnd - i) * 6 + 4);
+        char *const start = target;
+        for (; i < blockEnd; ++i) {
+            // Most text is plain ASCII, copied in runs.
+            const qsizetype plain = copyPlainAscii(s + i, s + blockEnd, target);
+            i += plain;
+            target += plain;
+            if (i >= blockEnd)
+                break;
+            const char16_t c = s[i];
+            if (c < 0x80) {
+                const quint8 kind = textEscapes.kind[c];
+                if (kind == 0) {
+                    *target++ = char(c);
+                } else if (kind == TextEscapes::Refused) {
+                    return fail(unsafeCharacterMessage(c));
+                } else {
+                    memcpy(target, references[kind].data(), references[kind].size());
+                    target += references[kind].size();
+                }
+            } else if (c < 0x800) {
+                *target++ = char(0xC0 | (c >> 6));
+                *target++ = char(0x80 | (c & 0x3F));
+            } else if (QChar::isHighSurrogate(c)) {
+                if (i + 1 >= n || !QChar::isLowSurrogate(s[i + 1]))
+                    return fail(unsafeCharacterMessage(c));
+                const char32_t code = QChar::surrogateToUcs4(c, s[i + 1]);
+                ++i;  // may run one past the block, which the room reserved covers
+                *target++ = char(0xF0 | (code >> 18));
+                *target++ = char(0x80 | ((code >> 12) & 0x3F));
+                *target++ = char(0x80 | ((code >> 6) & 0x3F));
+                *target++ = char(0x80 | (code & 0x3F));
+            } else if (QChar::isLowSurrogate(c) || c == 0xFFFE || c == 0xFFFF) {
+                return fail(unsafeCharacterMessage(c));
+            } else {
+                *target++ = char(0xE0 | (c >> 12));
+                *target++ = char(0x80 | ((c >> 6) & 0x3F));
+                *target++ = char(0x80 | (c & 0x3F));
+            }
+        }
+        m_out.commit(target - start);
+    }
+    return true;
+}
+
+void XmlWriter::appendBase64(const QByteArray &data)
+{
+    static const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    const auto *s = reinterpret_cast<const unsigned char *>(data.constData());
+    const qsizetype n = data.size();
+    char *target = room((n + 2) / 3 * 4);
+    char *const start = target;
+    qsizetype i = 0;
+    for (; n - i >= 3; i += 3) {
+        const quint32 v = quint32(s[i]) << 16 | quint32(s[i + 1]) << 8 | s[i + 2];
+        *target++ = alphabet[v >> 18];
+        *target++ = alphabet[(v >> 12) & 0x3F];
+        *target++ = alphabet[(v >> 6) & 0x3F];
+        *target++ = alphabet[v & 0x3F];
+    }
+    if (n - i > 0) {
+        const quint32 v = quint32(s[i]) << 16 | (n - i > 1 ? quint32(s[i + 1]) << 8 : 0);
+        *target++ = alphabet[v >> 18];
+        *target++ = alphabet[(v >> 12) & 0x3F];
+        *target++ = n - i > 1 ? alphabet[(v >> 6) & 0x3F] : '=';
+        *target++ = '=';
+    }
+    m_out.commit(target - start);
+}
+
+bool XmlWriter::writeDocument(const QVariant &value)
+{
+    append("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+           "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+           "<plist version=\"1.0\">\n");
+    if (!write(value, 0))
+        return false;
+    append("</plist>\n");
+    return true;
+}
+
+// A dictionary, <dict/> when it is empty.
+bool XmlWriter::writeDictionary(const QVariant &dictionary, int depth)
+{
+    if (text::isEmptyDictionary(dictionary)) {
+        indent(depth + 1);
+        append("<dict/>\n");
+        return true;
+    }
+    return element("dict", depth + 1, [&] {
+        append("\n");
+        const bool written = text::forEachEntry(dictionary, [&](const QString &key, const QVariant &value) {
+            return element("key", depth + 2, [&] { return appendEscaped(key); }) && write(value, depth + 1);
+        });
+        if (written)
+            indent(depth + 1);
+        return written;
+    });
+}
+
+bool XmlWriter::write(const QVariant &value, int depth)
+{
+    const int id = value.metaType().id();
+    if (VariantKinds::isSignedInteger(id))
+        return element("integer", depth + 1, [&] { appendInteger(value.toLongLong()); return true; });
+    if (VariantKinds::isUnsignedInteger(id))
+        return element("integer", depth + 1, [&] { appendInteger(value.toULongLong()); return true; });
+    switch (id) {
+    case QMetaType::QString:
+        return element("string", depth + 1, [&] { return appendEscaped(*static_cast<const QString *>(value.constData())); });
+    case QMetaType::QByteArray:
+        return element("data", depth + 1, [&] { appendBase64(*static_cast<const QByteArray *>(value.constData())); return true; });
+    case QMetaType::Bool:
+        indent(depth + 1);
+        append(value.toBool() ? "<true/>\n" : "<false/>\n");
+        return true;
+    case QMetaType::Double:
+        return element("real", depth + 1, [&] {
+            char buffer[32];
+            append(realText(value.toDouble(), buffer));
+            return true;
+        });
+    case QMetaType::Float:
+        return element("real", depth + 1, [&] {
+            char buffer[32];
+            append(realText(value.toFloat(), buffer));
+            return true;
+        });
+    case QMetaType::QDateTime: {
+        const QDateTime date = value.toDateTime().toUTC();
+        if (!date.isValid() || date.date().year() < 1 || date.date().year() > 9999)
+            return fail(QStringLiteral("date out of the range a property list can hold"));
+        return element("date", depth + 1, [&] {
+            const QDate day = date.date();
+            const QTime time = date.time();
+            char text[20];
+            auto two = [&](int at, int v) {
+                text[at] = char('0' + v / 10);
+                text[at + 1] = char('0' + v % 10);
+            };
+            two(0, day.year() / 100);
+            two(2, day.year() % 100);
+            text[4] = '-';
+            two(5, day.month());
+            text[7] = '-';
+            two(8, day.day());
+            text[10] = 'T';
+            two(11, time.hour());
+            text[13] = ':';
+            two(14, time.minute());
+            text[16] = ':';
+            two(17, time.second());
+            text[19] = 'Z';
+            append(std::string_view(text, sizeof text));
+            return true;
+        });
+    }
+    default:
+        break;
+    }
+    // Containers: only they deepen the nesting.
+    if (depth >= MaxDepth)
+        return fail(QStringLiteral("nesting deeper than %1 levels").arg(MaxDepth));
+    switch (id) {
+    case QMetaType::QVariantList:
+    case QMetaType::QStringList: {
+        const QVariantList list = value.toList();
+        if (list.isEmpty()) {
+            indent(depth + 1);
+            append("<array/>\n");
+            return true;
+        }
+        return element("array", depth + 1, [&] {
+            append("\n");
+            for (const QVariant &item : list) {
+                if (!write(item, depth + 1))
+                    return false;
+            }
+            indent(depth + 1);
+            return true;
+        });
+    }
+    default:
+        break;
+    }
+    if (text::isDictionary(id))
+        return writeDictionary(value, depth);
+    return fail(detail::cannotHoldMessage(value));
+}
+
+}  // namespace
+
+bool xml::isXmlSafe(const QString &text, QString *problem)
 {
     const char16_t *s = reinterpret_cast<const char16_t *>(text.utf16());
     const qsizetype n = text.size();
@@ -177,448 +971,33 @@ bool isXmlSafe(const QString &text, QString *problem)
             ++i;
             continue;
         }
-        if (QChar::isSurrogate(c)) {
-            *problem = QStringLiteral("string holds an unpaired surrogate U+%1").arg(uint(c), 4, 16, QLatin1Char('0'));
-            return false;
-        }
-        *problem = QStringLiteral("string holds U+%1, which XML cannot carry").arg(uint(c), 4, 16, QLatin1Char('0'));
+        *problem = unsafeCharacterMessage(c);
         return false;
     }
     return true;
 }
-
-class XmlReader
-{
-public:
-    explicit XmlReader(const QByteArray &xml) : m_bytes(xml), m_xml(xml) {}
-    QVariant parse();
-    const Error &error() const { return m_error; }
-
-private:
-    struct Frame {
-        bool isDictionary = false;
-        bool haveKey = false;
-        QVariantList list;
-        QVariantMap map;
-        QString key;
-    };
-
-    bool fail(const QString &message)
-    {
-        if (!m_error.isError()) {
-            m_error.message = message;
-            m_error.line = int(m_xml.lineNumber());
-            m_error.column = int(m_xml.columnNumber()) + 1;
-            m_error.offset = byteOffset(m_bytes, m_xml.characterOffset());
-        }
-        return false;
-    }
-    bool failFromReader() { return fail(m_xml.errorString()); }
-    bool readText(QString *text);
-    bool readScalar(QStringView name, QVariant *value);
-
-    const QByteArray &m_bytes;
-    QXmlStreamReader m_xml;
-    Error m_error;
-};
-
-// The text of the element just started, up to its end tag. Unlike readElementText this refuses an
-// entity it cannot expand (an external one) instead of dropping it, so no text is silently lost.
-bool XmlReader::readText(QString *text)
-{
-    text->clear();
-    const QString element = m_xml.name().toString();
-    for (;;) {
-        switch (m_xml.readNext()) {
-        case QXmlStreamReader::Characters:
-            text->append(m_xml.text());
-            continue;
-        case QXmlStreamReader::Comment:
-        case QXmlStreamReader::ProcessingInstruction:
-            continue;
-        case QXmlStreamReader::EndElement:
-            break;
-        case QXmlStreamReader::EntityReference:
-            return fail(QStringLiteral("entity &%1; cannot be expanded").arg(m_xml.name()));
-        case QXmlStreamReader::StartElement:
-            return fail(QStringLiteral("unexpected <%1> inside <%2>").arg(m_xml.name(), element));
-        default:
-            return m_xml.hasError() ? failFromReader() : fail(QStringLiteral("unterminated <%1>").arg(element));
-        }
-        break;
-    }
-    // The stream reader takes any encoding the declaration names, and some decoders let through what
-    // XML cannot hold (an unpaired surrogate from UTF-7, say); such text is refused here so that
-    // whatever reads can be written again.
-    QString problem;
-    return isXmlSafe(*text, &problem) || fail(problem);
-}
-
-bool XmlReader::readScalar(QStringView name, QVariant *value)
-{
-    QString text;
-    if (!readText(&text))
-        return false;
-    if (name == u"string") {
-        *value = std::move(text);
-    } else if (name == u"integer") {
-        if (!parseInteger(text, value))
-            return fail(QStringLiteral("malformed integer \"%1\"").arg(text.left(40)));
-    } else if (name == u"real") {
-        double real = 0;
-        if (!parseReal(text, &real))
-            return fail(QStringLiteral("malformed real \"%1\"").arg(text.left(40)));
-        *value = real;
-    } else if (name == u"true" || name == u"false") {
-        if (!trimmedXml(text).isEmpty())
-            return fail(QStringLiteral("<%1> must be empty").arg(name));
-        *value = name == u"true";
-    } else if (name == u"date") {
-        QDateTime date;
-        if (!parseDate(text, &date))
-            return fail(QStringLiteral("malformed date \"%1\"").arg(text.left(40)));
-        *value = date;
-    } else if (name == u"data") {
-        QByteArray base64;
-        base64.reserve(text.size());
-        for (QChar c : std::as_const(text)) {
-            if (isXmlSpace(c))
-                continue;
-            if (c.unicode() >= 0x80)
-                return fail(QStringLiteral("bad character in base64 data"));
-            base64.append(char(c.unicode()));
-        }
-        auto decoded = QByteArray::fromBase64Encoding(base64, QByteArray::AbortOnBase64DecodingErrors);
-        if (!decoded)
-            return fail(QStringLiteral("malformed base64 data"));
-        *value = std::move(*decoded);
-    } else {
-        return fail(QStringLiteral("unknown element <%1>").arg(name));
-    }
-    return true;
-}
-
-QVariant XmlReader::parse()
-{
-    if (m_bytes.size() > MaxInputBytes) {
-        m_error = Error{QStringLiteral("input too large (%1 bytes)").arg(m_bytes.size()), 0, 0, 0};
-        return {};
-    }
-    std::vector<Frame> stack;
-    bool inPlist = false;
-    bool plistDone = false;
-    bool haveResult = false;
-    QVariant result;
-
-    while (!m_xml.atEnd()) {
-        const QXmlStreamReader::TokenType token = m_xml.readNext();
-        switch (token) {
-        case QXmlStreamReader::Invalid:
-            failFromReader();
-            return {};
-        case QXmlStreamReader::Characters:
-            if (!m_xml.isWhitespace()) {
-                fail(QStringLiteral("unexpected text \"%1\"").arg(trimmedXml(m_xml.text()).left(40)));
-                return {};
-            }
-            continue;
-        case QXmlStreamReader::EntityReference:
-            fail(QStringLiteral("entity &%1; cannot be expanded").arg(m_xml.name()));
-            return {};
-        case QXmlStreamReader::DTD:
-            // Property lists declare no entities; refusing them keeps out both entity expansion bombs
-            // and references to outside files.
-            if (!m_xml.entityDeclarations().isEmpty()) {
-                fail(QStringLiteral("entity declarations are not supported in a property list"));
-                return {};
-            }
-            continue;
-        case QXmlStreamReader::StartElement: {
-            const QStringView name = m_xml.name();
-            if (!inPlist) {
-                if (name != u"plist" || plistDone) {
-                    fail(QStringLiteral("expected <plist>, found <%1>").arg(name));
-                    return {};
-                }
-                inPlist = true;
-                continue;
-            }
-            Frame *top = stack.empty() ? nullptr : &stack.back();
-            if (top && top->isDictionary && !top->haveKey) {
-                if (name != u"key") {
-                    fail(QStringLiteral("expected <key> in <dict>, found <%1>").arg(name));
-                    return {};
-                }
-                if (!readText(&top->key))
-                    return {};
-                top->haveKey = true;
-                continue;
-            }
-            if (!top && haveResult) {
-                fail(QStringLiteral("<plist> holds more than one value"));
-                return {};
-            }
-            QVariant value;
-            if (name == u"dict" || name == u"array") {
-                if (stack.size() >= size_t(MaxDepth)) {
-                    fail(QStringLiteral("nesting deeper than %1 levels").arg(MaxDepth));
-                    return {};
-                }
-                Frame frame;
-                frame.isDictionary = name == u"dict";
-                stack.push_back(std::move(frame));
-                continue;
-            }
-            if (name == u"key") {
-                fail(QStringLiteral("<key> outside a <dict>"));
-                return {};
-            }
-            if (!readScalar(name, &value))
-                return {};
-            if (!top) {
-                result = std::move(value);
-                haveResult = true;
-            } else if (top->isDictionary) {
-                top->map.insert(top->key, std::move(value));
-                top->haveKey = false;
-            } else {
-                top->list.append(std::move(value));
-            }
-            continue;
-        }
-        case QXmlStreamReader::EndElement: {
-            if (stack.empty()) {
-                // The stream reader matches tags, so this is </plist>.
-                if (!haveResult) {
-                    fail(QStringLiteral("<plist> holds no value"));
-                    return {};
-                }
-                inPlist = false;
-                plistDone = true;
-                continue;
-            }
-            Frame frame = std::move(stack.back());
-            stack.pop_back();
-            if (frame.isDictionary && frame.haveKey) {
-                fail(QStringLiteral("<key>%1</key> has no value").arg(frame.key.left(40)));
-                return {};
-            }
-            QVariant value = frame.isDictionary ? QVariant(std::move(frame.map)) : QVariant(std::move(frame.list));
-            if (stack.empty()) {
-                result = std::move(value);
-                haveResult = true;
-            } else if (stack.back().isDictionary) {
-                stack.back().map.insert(stack.back().key, std::move(value));
-                stack.back().haveKey = false;
-            } else {
-                stack.back().list.append(std::move(value));
-            }
-            continue;
-        }
-        default:  // document start and end, DTD, comments, processing instructions
-            continue;
-        }
-    }
-    if (m_xml.hasError()) {
-        failFromReader();
-        return {};
-    }
-    if (!plistDone) {
-        fail(QStringLiteral("no <plist> element"));
-        return {};
-    }
-    return result;
-}
-
-// ---- writer ----
-
-QString realText(double value)
-{
-    if (std::isnan(value))
-        return QStringLiteral("nan");
-    if (std::isinf(value))
-        return value > 0 ? QStringLiteral("+infinity") : QStringLiteral("-infinity");
-    return stringFromDouble(value);
-}
-
-class XmlWriter
-{
-public:
-    explicit XmlWriter(QByteArray *out) : m_xml(out)
-    {
-        m_xml.setAutoFormatting(true);
-        m_xml.setAutoFormattingIndent(-1);  // one tab
-    }
-    bool writeDocument(const QVariant &value);
-    const QString &error() const { return m_error; }
-
-private:
-    bool write(const QVariant &value, int depth);
-    bool writeString(const QString &element, const QString &text);
-    bool writeEntries(const QStringList &keys, const auto &lookup, int depth);
-    bool fail(const QString &message)
-    {
-        if (m_error.isEmpty())
-            m_error = message;
-        return false;
-    }
-
-    QXmlStreamWriter m_xml;
-    QString m_error;
-};
-
-bool XmlWriter::writeDocument(const QVariant &value)
-{
-    m_xml.writeStartDocument();
-    m_xml.writeDTD(QStringLiteral("<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
-                                  "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">"));
-    m_xml.writeStartElement(QStringLiteral("plist"));
-    m_xml.writeAttribute(QStringLiteral("version"), QStringLiteral("1.0"));
-    if (!write(value, 0))
-        return false;
-    m_xml.writeEndElement();
-    m_xml.writeEndDocument();
-    return !m_xml.hasError() || fail(QStringLiteral("cannot write the XML text"));
-}
-
-bool XmlWriter::writeString(const QString &element, const QString &text)
-{
-    QString problem;
-    if (!isXmlSafe(text, &problem))
-        return fail(problem);
-    if (!text.contains(QLatin1Char('\r'))) {
-        m_xml.writeTextElement(element, text);
-        return true;
-    }
-    // A reader turns a literal carriage return into a newline, so it travels as a character reference.
-    m_xml.writeStartElement(element);
-    const QStringList pieces = text.split(QLatin1Char('\r'));
-    for (qsizetype i = 0; i < pieces.size(); ++i) {
-        if (i > 0)
-            m_xml.writeEntityReference(QStringLiteral("#13"));
-        if (!pieces[i].isEmpty())
-            m_xml.writeCharacters(pieces[i]);
-    }
-    m_xml.writeEndElement();
-    return true;
-}
-
-bool XmlWriter::writeEntries(const QStringList &keys, const auto &lookup, int depth)
-{
-    if (keys.isEmpty()) {
-        m_xml.writeEmptyElement(QStringLiteral("dict"));
-        return true;
-    }
-    m_xml.writeStartElement(QStringLiteral("dict"));
-    for (const QString &key : keys) {
-        if (!writeString(QStringLiteral("key"), key) || !write(lookup(key), depth + 1))
-            return false;
-    }
-    m_xml.writeEndElement();
-    return true;
-}
-
-bool XmlWriter::write(const QVariant &value, int depth)
-{
-    const int id = value.metaType().id();
-    if (VariantKinds::isSignedInteger(id)) {
-        m_xml.writeTextElement(QStringLiteral("integer"), QString::number(value.toLongLong()));
-        return true;
-    }
-    if (VariantKinds::isUnsignedInteger(id)) {
-        m_xml.writeTextElement(QStringLiteral("integer"), QString::number(value.toULongLong()));
-        return true;
-    }
-    switch (id) {
-    case QMetaType::QString:
-        return writeString(QStringLiteral("string"), value.toString());
-    case QMetaType::QByteArray:
-        m_xml.writeTextElement(QStringLiteral("data"), QString::fromLatin1(value.toByteArray().toBase64()));
-        return true;
-    case QMetaType::Bool:
-        m_xml.writeEmptyElement(value.toBool() ? QStringLiteral("true") : QStringLiteral("false"));
-        return true;
-    case QMetaType::Double:
-        m_xml.writeTextElement(QStringLiteral("real"), realText(value.toDouble()));
-        return true;
-    case QMetaType::Float: {
-        const float f = value.toFloat();
-        m_xml.writeTextElement(QStringLiteral("real"), std::isfinite(f) ? stringFromFloat(f) : realText(double(f)));
-        return true;
-    }
-    case QMetaType::QDateTime: {
-        const QDateTime date = value.toDateTime().toUTC();
-        if (!date.isValid() || date.date().year() < 1 || date.date().year() > 9999)
-            return fail(QStringLiteral("date out of the range a property list can hold"));
-        m_xml.writeTextElement(QStringLiteral("date"), date.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ssZ")));
-        return true;
-    }
-    default:
-        break;
-    }
-    // Containers: only they deepen the nesting.
-    if (depth >= MaxDepth)
-        return fail(QStringLiteral("nesting deeper than %1 levels").arg(MaxDepth));
-    switch (id) {
-    case QMetaType::QVariantList:
-    case QMetaType::QStringList: {
-        const QVariantList list = value.toList();
-        if (list.isEmpty()) {
-            m_xml.writeEmptyElement(QStringLiteral("array"));
-            return true;
-        }
-        m_xml.writeStartElement(QStringLiteral("array"));
-        for (const QVariant &element : list) {
-            if (!write(element, depth + 1))
-                return false;
-        }
-        m_xml.writeEndElement();
-        return true;
-    }
-    case QMetaType::QVariantMap: {
-        const QVariantMap map = value.toMap();
-        return writeEntries(map.keys(), [&](const QString &key) { return map.value(key); }, depth);
-    }
-    case QMetaType::QVariantHash: {
-        const QVariantHash hash = value.toHash();
-        return writeEntries(detail::sortedKeys(hash), [&](const QString &key) { return hash.value(key); }, depth);
-    }
-    default:
-        break;
-    }
-    if (id == qMetaTypeId<PlistDictionary>()) {
-        const auto &dictionary = *static_cast<const PlistDictionary *>(value.constData());
-        return writeEntries(dictionary.keys(), [&](const QString &key) { return dictionary.value(key); }, depth);
-    }
-    return fail(detail::cannotHoldMessage(value));
-}
-
-}  // namespace
 
 QVariant readXml(const QByteArray &xml, Error *error)
 {
-    XmlReader reader(xml);
-    QVariant value = reader.parse();
-    if (reader.error().isError())
-        value = QVariant();
-    if (error)
-        *error = reader.error();
-    return value;
+    {
+        ByteReader reader(xml);
+        QVariant value;
+        if (reader.parse(&value)) {
+            if (error)
+                *error = Error{};
+            return value;
+        }
+    }
+    return xml::readWithStreamReader(xml, error);
 }
 
 QByteArray writeXml(const QVariant &value, Error *error)
 {
-    QByteArray out;
-    bool ok = false;
-    QString message;
-    {
-        XmlWriter writer(&out);
-        ok = writer.writeDocument(value);
-        message = writer.error();
-    }
+    XmlWriter writer;
+    const bool ok = writer.writeDocument(value);
     if (error)
-        *error = ok ? Error{} : Error{message};
-    return ok ? out : QByteArray();
+        *error = ok ? Error{} : Error{writer.error()};
+    return ok ? writer.take() : QByteArray();
 }
 
 }  // namespace PropertyList

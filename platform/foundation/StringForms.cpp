@@ -202,6 +202,11 @@ void scanNumbers(const QString &text, double *numbers, int count)
 template<typename Real>
 char *writeShortest(char *first, char *last, Real value)
 {
+    if (std::isnan(value)) {
+        // to_chars writes "-nan" for a NaN with its sign bit set; a NaN has no sign worth keeping.
+        constexpr char nan[] = {'n', 'a', 'n'};
+        return std::copy(nan, nan + sizeof nan, first);
+    }
     if (!std::isfinite(value))
         return std::to_chars(first, last, value).ptr;
     const auto scientific = std::to_chars(first, last, value, std::chars_format::scientific);
@@ -326,6 +331,10 @@ QString stringFromFloat(float value)
     char buffer[64];
     return QString::fromLatin1(buffer, writeShortest(buffer, buffer + sizeof buffer, value) - buffer);
 }
+
+char *writeStringFromDouble(char *first, char *last, double value) { return writeShortest(first, last, value); }
+
+char *writeStringFromFloat(char *first, char *last, float value) { return writeShortest(first, last, value); }
 
 QString formatInt(qint64 value)
 {

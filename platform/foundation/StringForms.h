@@ -34,6 +34,10 @@ TextRange rangeFromString(const QString &text);
 // ("-0" stays); "nan", "inf", "-inf" for the values that have no number form.
 QString stringFromDouble(double value);
 QString stringFromFloat(float value);  // the same for single precision: 2.35f gives "2.35"
+// The same texts written into [first, last), which must hold 32 characters; answers the end of the text.
+// For writers that build their output in a byte buffer.
+char *writeStringFromDouble(char *first, char *last, double value);
+char *writeStringFromFloat(char *first, char *last, float value);
 
 // Number forms used in stored files: "%d", "%.2f", "%f" (C locale, whatever the user's locale is).
 QString formatInt(qint64 value);

@@ -158,6 +158,19 @@ TEST_F(AutoRecoverTest, AFailedWriteChangesNoFlagKeepsThePreviousCopyAndIsTriedA
     EXPECT_NE(snapshot(copy), previous);
 }
 
+TEST_F(AutoRecoverTest, ANewImageFileReachesTheCopyOnTheNextPass)
+{
+    doc->setTemporaryFilePath(copy);
+    GraphicPtr g = graphicAt(QRectF(0, 0, 20, 20));
+    addGraphic(g);
+    g->setImageFilePath(writePicture("Pictures/new.png"), true, false, ASGraphic::FillImage);
+    g->setImageFilePath(writePicture("Pictures/other.png"), true, false, ASGraphic::ObjectMaskImage);
+    EXPECT_FALSE(QFileInfo::exists(copy));  // queued, not written inside the setter
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(doc->temporaryFileExists());
+    EXPECT_EQ(snapshot(copy).size(), 3);  // the contents and both pictures, in one copy
+}
+
 TEST_F(AutoRecoverTest, TheCopyCountsAsThereOnlyWhileItIsOnDisk)
 {
     doc->setTemporaryFilePath(copy);

@@ -22,6 +22,7 @@
 #include <QMap>
 
 #include <gtest/gtest.h>
+#include <filesystem>
 #include <memory>
 #include <unistd.h>
 
@@ -128,6 +129,31 @@ protected:
     }
 
     // Folders a save leaves beside its target while it runs.
+    // Copies a folder with its sub-folders, files and symbolic links (as links).
+    static bool copyFolder(const QString &from, const QString &to)
+    {
+        if (!QDir().mkpath(to))
+            return false;
+        const QDir source(from);
+        for (const QFileInfo &entry : source.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)) {
+            const QString destination = to + QLatin1Char('/') + entry.fileName();
+            bool ok = true;
+            if (entry.isSymLink()) {
+                std::error_code failed;
+                const auto target = std::filesystem::read_symlink(QFile::encodeName(entry.filePath()).toStdString(), failed);
+                if (!failed)
+                    std::filesystem::create_symlink(target, QFile::encodeName(destination).toStdString(), failed);
+                ok = !failed;
+            } else if (entry.isDir())
+                ok = copyFolder(entry.filePath(), destination);
+            else
+                ok = QFile::copy(entry.filePath(), destination);
+            if (!ok)
+                return false;
+        }
+        return true;
+    }
+
     QStringList leftovers(const QString &folder) const
     {
         return QDir(folder).entryList({QStringLiteral("*.saving-*"), QStringLiteral("*.old-*")},

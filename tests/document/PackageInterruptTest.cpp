@@ -47,14 +47,15 @@ TEST_F(PackageInterruptTest, AFailureAtAnyStepLeavesThePreviousPackageWholeAndTh
     {
         ASPackageWriter::setFaultInjectorForTesting([&steps](const QString &step) {
             steps.append(step);
-            return step != QStringLiteral("write Spotlight");  // the last step: nothing is kept
+            return step != QStringLiteral("write Contents.zemrad");  // the last step: nothing is kept
         });
         EXPECT_FALSE(doc->saveToFile(package, "Albumora Format", nullptr));
         ASPackageWriter::setFaultInjectorForTesting(nullptr);
     }
     ASSERT_GE(steps.size(), 10) << steps.join(", ");
     EXPECT_EQ(steps.first(), QStringLiteral("create"));
-    EXPECT_EQ(steps.last(), QStringLiteral("write Spotlight"));
+    // The contents come last: a copy that holds them is complete.
+    EXPECT_EQ(steps.last(), QStringLiteral("write Contents.zemrad"));
 
     for (int failing = 0; failing < steps.size(); ++failing) {
         SCOPED_TRACE(steps.at(failing));
@@ -180,6 +181,78 @@ TEST_F(PackageInterruptTest, SiblingsOfOtherPagesAreNotTouched)
     EXPECT_TRUE(ASDocument::recoverInterruptedSave(package));
     EXPECT_TRUE(QFileInfo(other).isDir());
     EXPECT_TRUE(QFileInfo(similar).isDir());
+}
+
+} // namespace
+
+namespace {
+
+// A first save killed before each of its steps leaves a copy beside the page's place. Only a complete
+// copy may be taken back as the page: one that comes back holds everything the save was writing.
+TEST_F(PackageInterruptTest, AFirstSaveKilledBeforeAnyStepComesBackWholeOrNotAtAll)
+{
+    const QString target = path("fresh.albumora");
+    const QString frozen = path("frozen");
+    QStringList steps;
+    ASPackageWriter::setFaultInjectorForTesting([&steps](const QString &step) {
+        steps.append(step);
+        return true;
+    });
+    {
+        ASDocument probe;
+        probe.setAuthorName(QStringLiteral("Ann"));
+        probe.setAuthorURL(QStringLiteral("https://example.org"));
+        probe.setPageCommentsStr(QStringLiteral("comments"));
+        ASSERT_TRUE(probe.saveToFile(path("probe.albumora"), "Albumora Format", nullptr));
+    }
+    ASPackageWriter::setFaultInjectorForTesting(nullptr);
+    ASSERT_GE(steps.size(), 5);
+
+    for (int killed = 0; killed < steps.size(); ++killed) {
+        SCOPED_TRACE(steps.at(killed));
+        QDir(frozen).removeRecursively();
+        int step = 0;
+        // At the killed step the copy is frozen as the process would have left it, then the save stops.
+        ASPackageWriter::setFaultInjectorForTesting([&](const QString &) {
+            if (step++ != killed)
+                return true;
+            for (const QString &sibling : leftovers(homePath()))
+                if (sibling.startsWith(QStringLiteral("fresh.albumora.saving-")))
+                    copyFolder(path(sibling), frozen + QLatin1Char('/') + sibling);
+            return false;
+        });
+        ASDocument page;
+        page.setAuthorName(QStringLiteral("Ann"));
+        page.setAuthorURL(QStringLiteral("https://example.org"));
+        page.setPageCommentsStr(QStringLiteral("comments"));
+        EXPECT_FALSE(page.saveToFile(target, "Albumora Format", nullptr));
+        ASPackageWriter::setFaultInjectorForTesting(nullptr);
+        // Put back what the kill left.
+        for (const QString &left : QDir(frozen).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+            ASSERT_TRUE(QDir().rename(frozen + QLatin1Char('/') + left, path(left)));
+
+        if (ASDocument::recoverInterruptedSave(target)) {
+            ASDocument reread;
+            ASSERT_TRUE(reread.readFromFile(target, "Albumora Format", nullptr));
+            EXPECT_EQ(reread.pageCommentsStr(), QStringLiteral("comments"));
+            EXPECT_EQ(reread.authorName(), QStringLiteral("Ann"));
+            QDir(target).removeRecursively();
+        } else {
+            EXPECT_FALSE(QFileInfo::exists(target));
+        }
+        for (const QString &left : leftovers(homePath()))
+            QDir(path(left)).removeRecursively();
+    }
+}
+
+TEST_F(PackageInterruptTest, OpeningAWholePageClearsTheCopiesKilledSavesLeftBesideIt)
+{
+    for (const char *name : {"page.albumora.saving-0badf00d", "page.albumora.old-00c0ffee", "page.albumora.saving-0000beef"})
+        ASSERT_TRUE(copyFolder(package, path(QLatin1String(name))));
+    ASDocument reread;
+    ASSERT_TRUE(reread.readFromFile(package, "Albumora Format", nullptr));
+    EXPECT_TRUE(leftovers(homePath()).isEmpty()) << leftovers(homePath()).join(", ").toStdString();
+    EXPECT_EQ(snapshot(package), saved);
 }
 
 } // namespace

@@ -243,8 +243,9 @@ TEST_F(PackageSwapTest, AFailedSwapStepLeavesAWholePackageOrTheCopyThatRestoresI
         // with their files in the new package.
         EXPECT_EQ(page.added->imageFilePathOfType(ASGraphic::FillImage) == page.addedFill, !c.saves);
         EXPECT_EQ(page.added->imageFilePathOfType(ASGraphic::ExternalMaskImage) == page.addedMask, !c.saves);
-        expectHolds(page, page.package, c.atPath);
+        // Taken before the page is read: opening a whole page clears what lies beside it.
         const QStringList beside = leftovers(page.folder);
+        expectHolds(page, page.package, c.atPath);
         EXPECT_EQ(kindsBeside(beside), c.beside) << beside.join(", ");
         // Where the page's own path is empty, the error says where the previous copy is.
         for (const QString &sibling : beside) {

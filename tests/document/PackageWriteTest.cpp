@@ -3,6 +3,7 @@
 #include "PackageFixture.h"
 
 #include "ASTextArea.h"
+#include "ASWindowController.h"
 #include "Archiver.h"
 #include "PathUtilities.h"
 #include "PlistDictionary.h"
@@ -64,6 +65,8 @@ TEST_F(PackageWriteTest, ANewPageHoldsExactlyTheListedEntriesWithPreviewsAtTheir
     for (const PreviewCase &c : cases) {
         SCOPED_TRACE(c.name);
         doc = std::make_unique<ASDocument>();
+        ASWindowController window;  // previews are the page as its window shows it
+        window.setDocument(doc.get());
         setPageSize(c.width, c.height, c.spread);
         const QString package = path(QString::fromLatin1(c.name) + QStringLiteral(".albumora"));
         ASSERT_TRUE(saveAs(package, *doc)) << doc->lastError();
@@ -83,6 +86,8 @@ TEST_F(PackageWriteTest, ANewPageHoldsExactlyTheListedEntriesWithPreviewsAtTheir
 
 TEST_F(PackageWriteTest, ThePreviewShowsThePageDrawnOnWhite)
 {
+    ASWindowController window;
+    window.setDocument(doc.get());
     setPageSize(200, 100, false);
     const QString package = path("page.albumora");
     ASSERT_TRUE(saveAs(package, *doc));
@@ -92,6 +97,110 @@ TEST_F(PackageWriteTest, ThePreviewShowsThePageDrawnOnWhite)
     EXPECT_GT(corner.red(), 245);
     EXPECT_GT(corner.green(), 245);
     EXPECT_GT(corner.blue(), 245);
+}
+
+TEST_F(PackageWriteTest, ThePreviewShowsTheBackgroundPictureAndPlaceholdersAsTheWindowDoes)
+{
+    ASWindowController window;
+    window.setDocument(doc.get());
+    setPageSize(200, 100, false);
+    doc->setBackgroundImagePath(writePicture("Pictures/bg.png", Qt::red, QSize(20, 10)), true);
+    doc->setBackgroundImageScaling(ASDocument::BackgroundStretched);
+    GraphicPtr placeholder = graphicAt(QRectF(110, 10, 85, 80));
+    placeholder->setIsPlaceholder(true);
+    placeholder->setDrawPlaceholderText(true);
+    placeholder->setPlaceholderColor(QColor(0, 0, 255));
+    addGraphic(placeholder);
+    const QString package = path("page.albumora");
+    ASSERT_TRUE(saveAs(package, *doc));
+    const QImage preview(package + "/Preview.jpg");
+    ASSERT_FALSE(preview.isNull());
+    const QColor background = preview.pixelColor(20, 50);
+    EXPECT_GT(background.red(), 200);  // the stretched red picture, not white
+    EXPECT_LT(background.green(), 60);
+    // The placeholder in its colour, with what only a view shows over it (its silhouette, highlight
+    // and prompt): drawn as output, the square would be plain blue.
+    int blue = 0, marked = 0;
+    for (int y = 15; y < 85; ++y)
+        for (int x = 115; x < 190; ++x) {
+            const QColor c = preview.pixelColor(x, y);
+            if (c.red() < 60 && c.green() < 60 && c.blue() > 190)
+                ++blue;
+            else if (c.red() > 60 || c.green() > 60)
+                ++marked;
+        }
+    EXPECT_GT(blue, 100);
+    EXPECT_GT(marked, 100);
+}
+
+TEST_F(PackageWriteTest, APageWithNoWindowIsSavedWithoutPreviews)
+{
+    setPageSize(200, 100, false);
+    const QString package = path("page.albumora");
+    ASSERT_TRUE(saveAs(package, *doc));
+    const QMap<QString, QByteArray> entries = snapshot(package);
+    EXPECT_TRUE(entries.contains("Contents.zemrad"));
+    EXPECT_FALSE(entries.contains("Preview.jpg"));
+    EXPECT_FALSE(entries.contains("Preview120.jpg"));
+}
+
+TEST_F(PackageWriteTest, EachGraphicsKeysComeInTheOrderTheGraphicWritesThem)
+{
+    GraphicPtr g = graphicAt(QRectF(10, 20, 30, 40));
+    g->setImageFilePath(writePicture("Pictures/p.png"), false, false, ASGraphic::FillImage);
+    addGraphic(g);
+    const QString package = path("page.albumora");
+    ASSERT_TRUE(saveAs(package, *doc));
+    QFile contents(package + "/Contents.zemrad");
+    ASSERT_TRUE(contents.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(contents.readAll());
+    qsizetype last = -1;
+    const QStringList keys = g->propertyListRepresentation().keys();
+    ASSERT_GT(keys.size(), 10);
+    for (const QString &key : keys) {
+        const qsizetype at = text.indexOf(QRegularExpression(QStringLiteral("\\n\\t+\"?") + QRegularExpression::escape(key) + QStringLiteral("\"? = ")));
+        ASSERT_GT(at, last) << key.toStdString();
+        last = at;
+    }
+}
+
+TEST_F(PackageWriteTest, ThePrintSettingsSurviveASaveAndADamagedRecordKeepsThem)
+{
+    PrintSettings settings;
+    settings.paperName = QStringLiteral("A4");
+    settings.paperSize = QSizeF(595, 842);
+    settings.orientation = PrintSettings::Landscape;
+    settings.leftMargin = 10;
+    settings.topMargin = 20;
+    settings.rightMargin = 30;
+    settings.bottomMargin = 40;
+    settings.resolution = 600;
+    doc->ourSetPrintInfo(settings);
+    const QString package = path("page.albumora");
+    ASSERT_TRUE(saveAs(package, *doc));
+    ASDocument reopened;
+    ASSERT_TRUE(reopened.readFromFile(package, "Albumora Format", nullptr));
+    EXPECT_EQ(reopened.printInfo(), settings);
+
+    // Values no printer could take are not taken; the others are.
+    const QVariantMap damaged{{"PaperName", "Tabloid"}, {"PaperWidth", -5}, {"PaperHeight", 1e300},
+                              {"Orientation", 7}, {"LeftMargin", 12}, {"Resolution", 0}};
+    const PrintSettings read = PrintSettings::fromArchived(Archiver::archive(damaged), settings);
+    PrintSettings expected = settings;
+    expected.paperName = QStringLiteral("Tabloid");
+    expected.leftMargin = 12;
+    EXPECT_EQ(read, expected);
+    EXPECT_EQ(PrintSettings::fromArchived(QByteArray("not an archive"), settings), settings);
+}
+
+TEST_F(PackageWriteTest, ContentsThatAreNoDictionaryAreRefusedWithAReason)
+{
+    for (const QByteArray &data : {QByteArray("(a, b)"), QByteArray("\"just a string\""), QByteArray("<00ff>")}) {
+        QString error;
+        EXPECT_FALSE(doc->loadDataRepresentation(data, "Albumora Format", &error));
+        EXPECT_TRUE(error.startsWith(QStringLiteral("The page's contents are damaged: "))) << error.toStdString();
+        EXPECT_GT(error.size(), QStringLiteral("The page's contents are damaged: ").size()) << error.toStdString();
+    }
 }
 
 TEST_F(PackageWriteTest, ContentsKeysComeInTheirOrderWithTheirNumberFormsInAnyLocale)
@@ -274,6 +383,8 @@ TEST_F(PackageWriteTest, ImageFilesAreCopiedInUnderTimeStampNamesOnceAndTakenOve
 
 TEST_F(PackageWriteTest, SavingReopeningAndSavingAgainGivesTheSameContents)
 {
+    ASWindowController window;
+    window.setDocument(doc.get());
     // A page read from a package that has a background, then given graphics of every kind so far.
     const QString original = writePackage("original.albumora", {
         {"GraphicsList", QVariantList{QVariant(QVariantList{QVariantList{}, QVariantList{}})}},

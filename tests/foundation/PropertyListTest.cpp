@@ -1,5 +1,6 @@
 #include "PlistDictionary.h"
 #include "PropertyList.h"
+#include "PropertyListXmlScalars.h"
 #include "TempHome.h"
 
 #include <QDateTime>
@@ -117,6 +118,54 @@ TEST(PropertyListOldStyle, QuotedStringEscapes)
         ASSERT_FALSE(error.isError()) << c.text << ": " << error.toString().toStdString();
         EXPECT_EQ(value.toString(), c.expected) << c.text;
         EXPECT_EQ(value.metaType().id(), QMetaType::QString) << c.text;
+    }
+}
+
+// U+FEFF is a byte order mark only at the very start of the text; at the start of a string it is
+// the string's first character and must survive, however it is written.
+TEST(PropertyListOldStyle, KeepsUFeffAtTheStartOfAString)
+{
+    const QString bom(QChar(0xFEFF));
+    struct Case {
+        const char *name;
+        QByteArray text;
+        QVariant expected;
+    };
+    const Case cases[] = {
+        {"escape then ASCII", R"("\Ufeffx")", bom + QLatin1Char('x')},
+        {"escape alone", R"("\Ufeff")", bom},
+        {"two escapes", R"("\Ufeff\UFEFF")", bom + bom},
+        {"raw UTF-8", "\"\xEF\xBB\xBFx\"", bom + QLatin1Char('x')},
+        {"raw after a byte order mark", "\xEF\xBB\xBF\"\xEF\xBB\xBFx\"", bom + QLatin1Char('x')},
+        {"key and value", R"({ "\Ufeffk" = "\Ufeffv"; })", QVariantMap{{bom + QLatin1Char('k'), bom + QLatin1Char('v')}}},
+    };
+    for (const Case &c : cases) {
+        PropertyList::Error error;
+        const QVariant value = PropertyList::readOldStyle(c.text, &error);
+        EXPECT_EQ(value, c.expected) << c.name << ": " << show(value) << error.toString().toStdString();
+    }
+    const QString value = bom + QStringLiteral("x");
+    EXPECT_EQ(PropertyList::readOldStyle(PropertyList::writeOldStyle(value)), QVariant(value));
+}
+
+// A string with escapes is decoded in one pass over its bytes, raw characters of every UTF-8 length
+// among the escapes included.
+TEST(PropertyListOldStyle, DecodesRawCharactersBesideEscapes)
+{
+    struct Case {
+        const char *text;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"\"a\\n\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80\\t\"", QStringLiteral(u"a\né€😀\t")},
+        {"\"\xF0\x9F\x98\x80\\\"\xF0\x9F\x98\x80\"", QStringLiteral(u"😀\"😀")},
+        {"\"\\\xF0\x9F\x98\x80x\\U263a\"", QStringLiteral(u"😀x☺")},
+        {"\"\\101\xC3\xA9\\1010\"", QStringLiteral(u"AéA0")},
+    };
+    for (const Case &c : cases) {
+        PropertyList::Error error;
+        const QVariant value = PropertyList::readOldStyle(c.text, &error);
+        EXPECT_EQ(value.toString(), c.expected) << c.text << ": " << error.toString().toStdString();
     }
 }
 
@@ -428,6 +477,30 @@ TEST(PropertyListXml, WritesTheStandardDocument)
               "\t\t</array>\n"
               "\t</dict>\n"
               "</plist>\n");
+}
+
+// Plain text is copied in runs of several code units; a character that needs care must be found at
+// whatever place it has in the run, and the text around it kept.
+TEST(PropertyListXml, WriterFindsSpecialCharactersAnywhereInARun)
+{
+    const QString plain = QStringLiteral("abcdefghijklmnopqrstuvwx");
+    const QString specials[] = {QStringLiteral("<"), QStringLiteral(">"), QStringLiteral("&"), QStringLiteral("\""),
+                                QStringLiteral("\r"), QStringLiteral("\t"), QStringLiteral("\n"), QStringLiteral(u"é"),
+                                QStringLiteral(u"😀"), QString(QChar(0x7F))};
+    for (const QString &special : specials) {
+        for (qsizetype at = 0; at <= plain.size(); ++at) {
+            const QString text = plain.left(at) + special + plain.mid(at);
+            PropertyList::Error error;
+            const QVariant back = PropertyList::readXml(PropertyList::writeXml(text, &error), &error);
+            EXPECT_EQ(back.toString(), text) << "at " << at << ": " << error.toString().toStdString();
+        }
+    }
+    // A character no XML text can carry is refused wherever it is.
+    for (qsizetype at = 0; at <= plain.size(); ++at) {
+        PropertyList::Error error;
+        EXPECT_TRUE(PropertyList::writeXml(plain.left(at) + QChar(0x1F) + plain.mid(at), &error).isEmpty()) << "at " << at;
+        EXPECT_TRUE(error.message.contains(QLatin1String("XML cannot carry"))) << error.message.toStdString();
+    }
 }
 
 TEST(PropertyListXml, RoundTripsEveryKind)
@@ -758,5 +831,105 @@ TEST(PropertyListRegressions, SavedInputsFailCleanlyOrRoundTrip)
                                                        : PropertyList::readOldStyle(text, &error);
         EXPECT_FALSE(error.isError()) << name.toStdString() << ": " << error.toString().toStdString();
         EXPECT_EQ(back, value) << name.toStdString();
+    }
+}
+
+// The XML reader works on the bytes itself and leaves what it does not take to the stream reader; on
+// every saved input the two must give the same value, or the same fault at the same place.
+TEST(PropertyListRegressions, BothXmlReadersAgreeOnSavedInputs)
+{
+    const QDir folder(testDataPath(QStringLiteral("plist")));
+    for (const QString &name : folder.entryList({QStringLiteral("regress-*.xml")}, QDir::Files)) {
+        QFile file(folder.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
+        const QByteArray bytes = file.readAll();
+        PropertyList::Error error, streamError;
+        const QVariant value = PropertyList::readXml(bytes, &error);
+        const QVariant streamValue = PropertyList::xml::readWithStreamReader(bytes, &streamError);
+        EXPECT_EQ(value, streamValue) << name.toStdString() << ": " << show(value) << " and " << show(streamValue);
+        EXPECT_EQ(error.toString(), streamError.toString()) << name.toStdString();
+        EXPECT_EQ(error.offset, streamError.offset) << name.toStdString();
+    }
+}
+
+// Inputs at the edges of what the byte reader takes itself: whichever reader answers, the value, or
+// the fault with its message and place, must be the stream reader's.
+TEST(PropertyListXml, ByteReaderAgreesWithTheStreamReader)
+{
+    auto doc = [](const QByteArray &body) { return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">" + body + "</plist>"; };
+    struct Case {
+        const char *name;
+        QByteArray xml;
+    };
+    const Case cases[] = {
+        {"line ends in text", doc("<string>a\r\nb\rc\n</string>")},
+        {"line ends in CDATA", doc("<string><![CDATA[a\r\nb\rc]]>d</string>")},
+        {"carriage return reference", doc("<string>a&#13;b&#xD;</string>")},
+        {"U+FEFF first in a string", doc("<string>\xEF\xBB\xBFx</string>")},
+        {"U+FEFF first in a key", doc("<dict><key>\xEF\xBB\xBFk</key><true/></dict>")},
+        {"every predefined entity", doc("<string>&lt;&gt;&amp;&apos;&quot;&#65;&#x42;&#x1F600;</string>")},
+        {"raw characters beside entities", doc("<string>caf\xC3\xA9&amp;\xE2\x82\xAC\xF0\x9F\x98\x80&#233;</string>")},
+        {"comment and instruction inside text", doc("<string>a<!-- c -->b<?pi x?>c</string>")},
+        {"comment with a double hyphen", doc("<string>a<!-- c -- d -->b</string>")},
+        {"sequence that ends CDATA in text", doc("<string>a]]>b</string>")},
+        {"lone brackets in text", doc("<string>a]]b]</string>")},
+        {"raw control character", doc("<string>a\x01b</string>")},
+        {"raw vertical tab between elements", doc("<array>\x0B<true/></array>")},
+        {"raw U+FFFE", doc("<string>a\xEF\xBF\xBE</string>")},
+        {"raw U+FFFD", doc("<string>a\xEF\xBF\xBD</string>")},
+        {"NEL and line separator", doc("<string>a\xC2\x85" "b\xE2\x80\xA8</string>")},
+        {"invalid character reference", doc("<string>&#xFFFE;</string>")},
+        {"reference beyond Unicode", doc("<string>&#x110000;</string>")},
+        {"reference with a sign", doc("<string>&#+65;</string>")},
+        {"upper-case hex marker", doc("<string>&#X41;</string>")},
+        {"long reference", doc("<string>&#x000000000041;</string>")},
+        {"duplicate keys, last wins", doc("<dict><key>a</key><integer>1</integer><key>b</key><true/><key>a</key><integer>2</integer></dict>")},
+        {"keys out of order", doc("<dict><key>z</key><string>1</string><key>m</key><string>2</string><key>a</key><string>3</string></dict>")},
+        {"empty elements", doc("<array><string/><key/><data/><dict/><array/></array>")},
+        {"empty key", doc("<dict><key/><string>v</string></dict>")},
+        {"attribute on a value", doc("<string a=\"1\">x</string>")},
+        {"white space inside tags", doc("<array ><true\n/><string >x</string\t></array >")},
+        {"end tag of another element", doc("<string>x</strin>")},
+        {"nested plist", doc("<plist><true/></plist>")},
+        {"text after the root", "<plist><true/></plist>x"},
+        {"comment and instruction after the root", "<plist><true/></plist><!-- c --><?pi?>\n"},
+        {"second root", "<plist><true/></plist><plist><true/></plist>"},
+        {"white space before the declaration", " <?xml version=\"1.0\"?><plist><true/></plist>"},
+        {"byte order mark", "\xEF\xBB\xBF<?xml version=\"1.0\"?><plist><true/></plist>"},
+        {"version 1.1", "<?xml version=\"1.1\"?><plist><true/></plist>"},
+        {"single quotes and standalone", "<?xml version='1.0' encoding='utf-8' standalone='no'?><plist><true/></plist>"},
+        {"Latin-1 declared", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><plist><string>caf\xE9</string></plist>"},
+        {"UTF-16 declared over UTF-8 bytes", "<?xml version=\"1.0\" encoding=\"UTF-16\"?><plist><true/></plist>"},
+        {"instruction named like the declaration", "<plist><?XML x?><true/></plist>"},
+        {"instruction without a target", "<plist><? x?><true/></plist>"},
+        {"doctype with system identifier", "<!DOCTYPE plist SYSTEM \"file.dtd\"><plist><true/></plist>"},
+        {"doctype with odd public identifier", "<!DOCTYPE plist PUBLIC \"a{b\" \"x\"><plist><true/></plist>"},
+        {"doctype with an internal subset", "<!DOCTYPE plist [<!ELEMENT plist ANY>]><plist><true/></plist>"},
+        {"two doctypes", "<!DOCTYPE plist><!DOCTYPE plist><plist><true/></plist>"},
+        {"doctype after the root", "<plist><true/></plist><!DOCTYPE plist>"},
+        {"namespace on the root", "<plist xmlns=\"urn:x\" version=\"1.0\"><true/></plist>"},
+        {"undeclared prefix on the root", "<plist a:b=\"1\"><true/></plist>"},
+        {"repeated attribute", "<plist a=\"1\" a=\"2\"><true/></plist>"},
+        {"attribute without a value", "<plist version><true/></plist>"},
+        {"attribute value with '<'", "<plist a=\"<\"><true/></plist>"},
+        {"attribute value with an entity", "<plist a=\"&amp;\"><true/></plist>"},
+        {"empty root", "<plist/>"},
+        {"integer with white space", doc("<integer>\n 42\t</integer>")},
+        {"integer from references", doc("<integer>&#52;2</integer>")},
+        {"real spelled in capitals", doc("<array><real>INF</real><real>-Infinity</real><real>1E3</real></array>")},
+        {"data with line breaks", doc("<data>\r\n AAEC\r\n /w==\r\n</data>")},
+        {"data with a reference", doc("<data>AA&#69;C</data>")},
+        {"date with white space", doc("<date> 2001-01-01T00:00:00Z\n</date>")},
+        {"deepest nesting", "<plist>" + repeat("<array>", PropertyList::MaxDepth) + repeat("</array>", PropertyList::MaxDepth) + "</plist>"},
+        {"too deep with empty containers", "<plist>" + repeat("<array>", PropertyList::MaxDepth) + "<dict/>" + repeat("</array>", PropertyList::MaxDepth) + "</plist>"},
+    };
+    for (const Case &c : cases) {
+        PropertyList::Error error, streamError;
+        const QVariant value = PropertyList::readXml(c.xml, &error);
+        const QVariant streamValue = PropertyList::xml::readWithStreamReader(c.xml, &streamError);
+        EXPECT_EQ(value, streamValue) << c.name << ": " << show(value) << " and " << show(streamValue);
+        EXPECT_EQ(value.metaType(), streamValue.metaType()) << c.name;
+        EXPECT_EQ(error.toString(), streamError.toString()) << c.name;
+        EXPECT_EQ(error.offset, streamError.offset) << c.name;
     }
 }

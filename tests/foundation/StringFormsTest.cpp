@@ -37,6 +37,30 @@ TEST(StringForms, WritesGeometry)
     EXPECT_EQ(str(stringFromDouble(std::nan(""))), "nan");
 }
 
+// A NaN's sign bit is not part of its text: arithmetic such as 0 * -inf or -nan() sets it, and the
+// C library would write "-nan", a form the readers and other programs do not take.
+TEST(StringForms, WritesNonFiniteValuesWithoutTheSignOfNan)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char *name;
+        double value;
+        const char *written;
+    };
+    const Case cases[] = {
+        {"nan", nan, "nan"},
+        {"negative nan", std::copysign(nan, -1.0), "nan"},
+        {"infinity", inf, "inf"},
+        {"negative infinity", -inf, "-inf"},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(str(stringFromDouble(c.value)), c.written) << c.name;
+        EXPECT_EQ(str(stringFromFloat(float(c.value))), c.written) << c.name << " (float)";
+    }
+    EXPECT_EQ(str(stringFromPoint(QPointF(std::copysign(nan, -1.0), 1))), "{nan, 1}");
+}
+
 TEST(StringForms, ParsesRectanglesLeniently)
 {
     struct Case {

@@ -285,6 +285,28 @@ TEST_F(AlbumLibraryTest, AfterLoadingThePendingFileOpensAndARecoveredAlbumIsSele
     EXPECT_EQ(controller.recoveredAlerts, 1);
 }
 
+TEST_F(AlbumLibraryTest, LoadingAnAlbumClearsCopiesKilledSavesLeftBesideWholePages)
+{
+    const QString albumPath = makeAlbum(QStringLiteral("Trip"));
+    const QString whole = makePage(albumPath, QStringLiteral("Day 1.albumora"));
+    // Copies beside a whole page go; a page whose save took it away comes back from its copy.
+    makePage(albumPath, QStringLiteral("Day 1.albumora.saving-0badf00d"));
+    makePage(albumPath, QStringLiteral("Day 1.albumora.old-00c0ffee"));
+    makePage(albumPath, QStringLiteral("Day 2.albumora.old-00c0ffee"));
+    writeLibrary({albumPath}, {"Trip"}, 0);
+    writeFile(albumPath + QStringLiteral("/Trip.albumoraad"),
+                          PropertyList::writeXml(QVariantMap{
+                              {QStringLiteral("PagePaths"), QStringList{whole, albumPath + QStringLiteral("/Day 2.albumora")}},
+                              {QStringLiteral("PageNames"), QStringList{QStringLiteral("Day 1"), QStringLiteral("Day 2")}}}));
+    RecordingWindowController controller;
+    controller.loadLibrary();
+    const QStringList left = QDir(albumPath).entryList({QStringLiteral("*.saving-*"), QStringLiteral("*.old-*")},
+                                                       QDir::AllEntries | QDir::Hidden);
+    EXPECT_TRUE(left.isEmpty()) << left.join(", ").toStdString();
+    EXPECT_TRUE(QFileInfo(albumPath + QStringLiteral("/Day 2.albumora/Contents.zemrad")).isFile());
+    EXPECT_EQ(controller.pageNamesArray(), (QStringList{"Day 1", "Day 2"}));
+}
+
 TEST_F(AlbumLibraryTest, APendingFileNothingCanOpenYetStaysPending)
 {
     makeAlbum(QStringLiteral("A"));

@@ -1,0 +1,131 @@
+#include "ASGraphicPictureCache.h"
+
+#include "ASGraphic.h"
+
+#include <QPaintDevice>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+ASGraphicPictureCache::ASGraphicPictureCache(qint64 budgetBytes) : m_budget(budgetBytes) {}
+
+ASGraphicPictureCache::~ASGraphicPictureCache() = default;
+
+void ASGraphicPictureCache::drop(QHash<const ASGraphic *, Entry>::iterator it)
+{
+    m_bytes -= it->picture.sizeInBytes();
+    m_entries.erase(it);
+}
+
+void ASGraphicPictureCache::forget(const ASGraphic *graphic)
+{
+    const auto it = m_entries.find(graphic);
+    if (it != m_entries.end())
+        drop(it);
+}
+
+void ASGraphicPictureCache::clear()
+{
+    m_entries.clear();
+    m_bytes = 0;
+}
+
+bool ASGraphicPictureCache::makeRoom(qint64 bytes)
+{
+    if (m_bytes + bytes <= m_budget)
+        return true;
+    std::vector<std::pair<quint64, const ASGraphic *>> byAge;
+    byAge.reserve(size_t(m_entries.size()));
+    for (auto it = m_entries.cbegin(); it != m_entries.cend(); ++it)
+        if (it->paint != m_paint)
+            byAge.emplace_back(it->lastUsed, it.key());
+    std::sort(byAge.begin(), byAge.end());
+    for (const auto &[age, graphic] : byAge) {
+        if (m_bytes + bytes <= m_budget)
+            break;
+        forget(graphic);
+    }
+    return m_bytes + bytes <= m_budget;
+}
+
+bool ASGraphicPictureCache::draw(QPainter *painter, ASGraphic &graphic, const ASDrawContext &context, bool selected,
+                                 const QRectF &area)
+{
+    if (!painter || !context.drawsToScreen() || context.editingGraphic() == &graphic || area.isEmpty())
+        return false;
+    const QTransform transform = painter->deviceTransform();
+    if (transform.type() > QTransform::TxScale || transform.m11() <= 0.0 || transform.m22() <= 0.0
+        || transform.m11() != transform.m22())
+        return false;
+    std::shared_ptr<const ASGraphic> owner = graphic.weak_from_this().lock();
+    if (!owner)
+        return false;
+
+    // What the painter adds after its world transform: the device's pixel ratio and any offset of a
+    // redirected paint (a grab of the widget).
+    bool invertible = false;
+    const QTransform toDevice = painter->worldTransform().inverted(&invertible) * transform;
+    if (!invertible || toDevice.type() > QTransform::TxScale)
+        return false;
+    const double ratio = toDevice.m11();
+    if (!(ratio > 0.0) || ratio != toDevice.m22())
+        return false;
+    const double scale = transform.m11();
+    const QPointF whole(std::floor(transform.dx()), std::floor(transform.dy()));
+    const QPointF subpixel(transform.dx() - whole.x(), transform.dy() - whole.y());
+    auto it = m_entries.find(&graphic);
+    if (it != m_entries.end()) {
+        const Entry &e = *it;
+        if (e.graphic.lock() != owner || e.area != area || e.scale != scale || e.subpixel != subpixel
+            || e.zoom != graphic.zoomFactor() || e.selected != selected) {
+            drop(it);
+            it = m_entries.end();
+        }
+    }
+    if (it == m_entries.end()) {
+        const QRect pixels = transform.mapRect(area).toAlignedRect();
+        const qint64 count = qint64(pixels.width()) * pixels.height();
+        if (pixels.isEmpty() || count > MaxPicturePixels || !makeRoom(count * 4))
+            return false;
+        Entry e;
+        e.graphic = owner;
+        e.area = area;
+        e.scale = scale;
+        e.subpixel = subpixel;
+        e.zoom = graphic.zoomFactor();
+        e.selected = selected;
+        e.pixel = pixels.topLeft() - whole.toPoint();
+        e.picture = QImage(pixels.size(), QImage::Format_ARGB32_Premultiplied);
+        if (e.picture.isNull())
+            return false;
+        e.picture.fill(Qt::transparent);
+        // Text sizes in points resolve against the target's resolution, as they would drawn directly.
+        if (const QPaintDevice *device = painter->device()) {
+            e.picture.setDotsPerMeterX(qRound(device->logicalDpiX() / 0.0254));
+            e.picture.setDotsPerMeterY(qRound(device->logicalDpiY() / 0.0254));
+        }
+        e.picture.setDevicePixelRatio(ratio);
+        {
+            QPainter p(&e.picture);
+            p.setRenderHints(painter->renderHints());
+            // The picture's painter adds the ratio itself.
+            p.setWorldTransform(transform * QTransform::fromTranslate(-pixels.x(), -pixels.y())
+                                * QTransform::fromScale(1.0 / ratio, 1.0 / ratio));
+            graphic.drawInView(&p, context, selected);
+        }
+        m_bytes += e.picture.sizeInBytes();
+        ++m_picturesMade;
+        it = m_entries.insert(&graphic, std::move(e));
+    }
+    it->lastUsed = ++m_clock;
+    it->paint = m_paint;
+    // Composited one device pixel to one picture pixel: with no world transform the painter maps
+    // through toDevice alone.
+    painter->save();
+    painter->setWorldTransform(QTransform());
+    painter->drawImage(toDevice.inverted().map(QPointF(it->pixel + whole.toPoint())), it->picture);
+    painter->restore();
+    return true;
+}

@@ -1,0 +1,205 @@
+#include "ASRulerView.h"
+
+#include "ScrollView.h"
+
+#include <QApplication>
+#include <QFontMetricsF>
+#include <QPainter>
+
+#include <cmath>
+
+namespace {
+constexpr double PointsPerInch = 72.0;
+constexpr double PointsPerCentimeter = 28.3464567;
+constexpr double PointsPerPointsUnit = 100.0;
+constexpr double FinestHalfStep = 6.0;
+}  // namespace
+
+ASRulerView::ASRulerView(ScrollView *scrollView, Qt::Orientation orientation, QWidget *parent)
+    : RulerView(scrollView, orientation, parent)
+{
+}
+
+ASRulerView::~ASRulerView() = default;
+
+void ASRulerView::installAsRulerClass()
+{
+    ScrollView::setRulerViewMaker([](ScrollView *scroll, Qt::Orientation orientation) -> RulerView * {
+        return new ASRulerView(scroll, orientation);
+    });
+}
+
+void ASRulerView::setZoomFactor(double zoom)
+{
+    m_zoomFactor = zoom;
+    calculateUnitSizeForUnitName(measurementUnits());
+    update();
+}
+
+void ASRulerView::setMeasurementUnits(const QString &unitName)
+{
+    calculateUnitSizeForUnitName(unitName);
+    RulerView::setMeasurementUnits(unitName);
+}
+
+void ASRulerView::calculateUnitSizeForUnitName(const QString &unitName)
+{
+    const double z = m_zoomFactor;
+    m_labelMultiplier = 1;
+    double u;
+    if (unitName == QLatin1String("Inches")) {
+        u = PointsPerInch * z;
+    } else if (unitName == QLatin1String("Centimeters")) {
+        u = PointsPerCentimeter * z;
+    } else {
+        u = PointsPerPointsUnit * z;
+        m_labelMultiplier = 100;
+    }
+    const double multiplier = std::trunc(30.0 / u + 1.0);
+    m_unitMultiplier = std::isfinite(multiplier) ? qint64(multiplier) : 1;
+    if (m_unitMultiplier < 2) {
+        m_unitDivider = 1;
+        if (u > 200.0) {
+            u /= 2.0;
+            m_unitDivider = 2;
+        }
+        if (u > 200.0) {
+            u /= 2.0;
+            m_unitDivider = 4;
+        }
+    } else {
+        u *= double(m_unitMultiplier);
+    }
+    m_unitSize = u;
+}
+
+QString ASRulerView::labelForStep(qint64 l) const
+{
+    const qint64 w = isHorizontal() ? l : -l;
+    const qint64 m = m_unitMultiplier;
+    const qint64 d = m_unitDivider;
+    const qint64 k = m_labelMultiplier;
+    if (m >= 2)
+        return QString::number(w * m * k);
+    if (k >= 2)
+        return QString::number(d < 2 ? w * k : (w * k) / d);
+    if (d < 2)
+        return QString::number(w);
+    QString text;
+    if (l / d != 0)
+        text = QString::number(w / d);
+    const qint64 r = std::abs(l % d);
+    if (r != 0) {
+        if (d == 2 || r == 2)
+            text += QChar(0x00BD);
+        else if (r == 1)
+            text += QChar(0x00BC);
+        else if (r == 3)
+            text += QChar(0x00BE);
+    }
+    return text;
+}
+
+void ASRulerView::strokeTick(QPainter *painter, const QRectF &band, double position)
+{
+    if (isHorizontal())
+        painter->drawLine(QPointF(position, band.y()), QPointF(position, band.y() + band.height()));
+    else
+        painter->drawLine(toPainter(QPointF(band.x(), position)), toPainter(QPointF(band.x() + band.width(), position)));
+}
+
+void ASRulerView::drawLabel(QPainter *painter, const QRectF &band, double position, const QString &text)
+{
+    if (text.isEmpty())
+        return;
+    const QFontMetricsF metrics(painter->font());
+    if (isHorizontal()) {
+        // The origin is the text's top left in this flipped ruler.
+        painter->drawText(QPointF(position + 3.0, band.y() - 1.0 + metrics.ascent()), text);
+    } else {
+        // In the unflipped ruler the origin is the text's bottom left.
+        painter->drawText(toPainter(QPointF(band.x(), position)) - QPointF(0.0, metrics.descent()), text);
+    }
+}
+
+void ASRulerView::drawMarksInRect(QPainter *painter, const QRectF &band, double tickSpacing, qint64 rangeLocation,
+                                  qint64 rangeLength, double scrollPosition, qint64 startLabel)
+{
+    const double s = tickSpacing;
+    if (!(s > 0.0) || !std::isfinite(s))
+        return;
+    const bool horizontal = isHorizontal();
+    const double half = s / 2.0;
+    const bool finer = half >= FinestHalfStep;
+    const double thickness = horizontal ? band.height() : band.width();
+    const double markLength = thickness > 8.0 ? 8.0 : 5.0;
+    const bool labels = startLabel > NoLabels;
+    if (labels) {
+        QFont font = QApplication::font();
+        font.setPointSizeF(9.0);
+        painter->setFont(font);
+    }
+    const double start = horizontal ? band.x() : band.y();
+    const double length = horizontal ? band.width() : band.height();
+    const qint64 count = qint64(std::trunc(length / s + 1.0));
+    const double a = double(rangeLocation);
+    const double end = double(rangeLocation + rangeLength);
+    qint64 label = startLabel;
+    for (qint64 i = 0; i < count; ++i) {
+        const double x = std::trunc(double(i) * s + start) + 0.5;
+        if (a <= x && x <= end)
+            strokeTick(painter, band, x - scrollPosition);
+        if (labels) {
+            drawLabel(painter, band, x - scrollPosition, labelForStep(label));
+            ++label;
+        }
+        const double stepStart = start + double(i) * s;
+        if (finer && stepStart < end) {
+            const QRectF sub = horizontal ? QRectF(stepStart, band.y() + band.height() - markLength, half, markLength)
+                                          : QRectF(band.x() + band.width() - markLength, stepStart, markLength, half);
+            drawMarksInRect(painter, sub, half, rangeLocation, rangeLength, scrollPosition, NoLabels);
+        }
+    }
+}
+
+void ASRulerView::drawHashMarksAndLabelsInRect(QPainter *painter, const QRectF &rect)
+{
+    const QRectF b = bounds();
+    const double t = ruleThickness();
+    const double u = m_unitSize;
+    if (!(u > 0.0) || !std::isfinite(u))
+        return;
+    const QRectF v = scrollView() ? scrollView()->documentVisibleRect() : QRectF();
+    painter->save();
+    painter->setPen(QPen(Qt::black, 1.0));
+    double p;
+    qint64 a;
+    qint64 n;
+    if (isHorizontal()) {
+        p = v.x();
+        a = qint64(std::trunc(p + rect.x()));
+        n = qint64(std::trunc(rect.width()));
+        const double y = b.height() - t + 0.5;
+        painter->drawLine(QPointF(double(a) - p, y), QPointF(double(a) - p + rect.width(), y));
+    } else {
+        p = v.y();
+        a = qint64(std::trunc(p + rect.y()));
+        n = qint64(std::trunc(rect.height()));
+    }
+    const double z0 = originOffset() + t;
+    double first;
+    qint64 firstLabel;
+    if (z0 > double(a)) {
+        const qint64 k = qint64(std::trunc((z0 - double(a)) / u + 1.0));
+        first = z0 - double(k) * u;
+        firstLabel = -k;
+    } else {
+        const qint64 k = qint64(std::trunc((double(a) - z0) / u - 1.0));
+        first = double(k) * u + z0;
+        firstLabel = k;
+    }
+    const double extent = std::trunc((double(a + n) - z0) / u + 1.0) * u + z0 - first;
+    const QRectF band = isHorizontal() ? QRectF(first, b.height() - t, extent, t) : QRectF(b.width() - t, first, t, extent);
+    drawMarksInRect(painter, band, u, a, n, p, firstLabel);
+    painter->restore();
+}

@@ -1,0 +1,56 @@
+#pragma once
+// The edit area's rulers: inches, centimetres or points at the zoom of the ruled view, with halves and
+// quarters labelled when zoomed in and several units to a label when zoomed out.
+//
+// Unit size: one labelled step's length along the ruler. A unit shorter than 30 is grouped with its
+// neighbours (unitMultiplier units per label); a unit longer than 200 is split into halves or quarters
+// (unitDivider). Points are ruled in hundreds. Each labelled step is then divided by halving while the
+// half is at least 6 long; the first finer level is 8 long when the rule is thicker than 8, the rest 5.
+//
+// The vertical ruler is unflipped, as the page backdrop it rules; its labels count downward from the
+// origin, so a page reads the same on both rulers.
+#include "RulerView.h"
+
+class ASRulerView : public RulerView
+{
+    Q_OBJECT
+public:
+    // No labels in a drawMarks call.
+    static constexpr qint64 NoLabels = -9999;
+
+    ASRulerView(ScrollView *scrollView, Qt::Orientation orientation, QWidget *parent = nullptr);
+    ~ASRulerView() override;
+
+    // Makes every scroll view rule with this class.
+    static void installAsRulerClass();
+
+    double zoomFactor() const { return m_zoomFactor; }
+    void setZoomFactor(double zoom);
+    void setMeasurementUnits(const QString &unitName) override;
+    void calculateUnitSizeForUnitName(const QString &unitName);
+    double unitSize() const { return m_unitSize; }
+    qint64 unitMultiplier() const { return m_unitMultiplier; }
+    qint64 unitDivider() const { return m_unitDivider; }
+    qint64 labelMultiplier() const { return m_labelMultiplier; }
+
+    // The text of the label of step l (-l is shown on the vertical ruler).
+    QString labelForStep(qint64 l) const;
+
+    // One level of ticks over band (in the ruler's content units along the ruler), and the finer
+    // levels below it; labels from startLabel unless it is NoLabels.
+    void drawMarksInRect(QPainter *painter, const QRectF &band, double tickSpacing, qint64 rangeLocation,
+                         qint64 rangeLength, double scrollPosition, qint64 startLabel);
+
+protected:
+    void drawHashMarksAndLabelsInRect(QPainter *painter, const QRectF &rect) override;
+
+private:
+    double m_zoomFactor = 1.0;
+    double m_unitSize = 72.0;
+    qint64 m_unitMultiplier = 1;
+    qint64 m_unitDivider = 1;
+    qint64 m_labelMultiplier = 1;
+    // Lines and labels along the ruler's axis at content position c, scrolled by p.
+    void strokeTick(QPainter *painter, const QRectF &band, double position);
+    void drawLabel(QPainter *painter, const QRectF &band, double position, const QString &text);
+};

@@ -1,0 +1,32 @@
+#pragma once
+// The page grid of the main window: the pages of the selected album as thumbnails with their names,
+// in one or two columns. In two columns the first page sits in the second column, as the right-hand
+// page of an open album, and a two-page spread takes a whole row.
+//
+// A click on a cell proposes that page to the window controller, which opens it (or first asks about
+// the open page). The grid keeps no pages of its own: it shows the controller's lists.
+#include <QPointer>
+#include <QTableWidget>
+
+class ASWindowController;
+
+class ASPageGridView : public QTableWidget
+{
+    Q_OBJECT
+public:
+    explicit ASPageGridView(ASWindowController *controller, QWidget *parent = nullptr);
+
+    void setNumberOfColumns(int columns);
+    int numberOfColumns() const { return m_columns; }
+    void reloadData();
+    // The cell (row, column) that shows the page list's entry, or (-1, -1).
+    QPoint cellForPageIndex(int index) const;
+    int pageIndexForCell(int row, int column) const;
+    static constexpr int RowHeight = 112;
+
+private:
+    void cellClicked(int row, int column);
+    QPointer<ASWindowController> m_controller;
+    int m_columns = 2;
+    QList<QPoint> m_cells;  // per page-list entry
+};

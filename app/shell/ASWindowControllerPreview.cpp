@@ -1,0 +1,41 @@
+// The picture of the open page that a save writes as the page's previews: the page as the canvas shows
+// it, with its background colour and picture, the placeholder looks and the graphics of every shown
+// layer, but without handles, grid or guides.
+#include "ASWindowController.h"
+
+#include "ASDocument.h"
+#include "ASGraphic.h"
+
+#include <QPainter>
+#include <QtMath>
+
+QImage ASWindowController::previewImageFromGraphicView()
+{
+    ASDocument *page = document();
+    if (!page)
+        return QImage();
+    const QSizeF size = page->editableDocumentSize();
+    if (!(size.width() >= 1 && size.height() >= 1 && size.width() <= MaxPreviewSide && size.height() <= MaxPreviewSide))
+        return QImage();
+    QImage image(QSize(qCeil(size.width()), qCeil(size.height())), QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull())
+        return QImage();
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QRectF pageRect(QPointF(0, 0), size);
+    drawBackgroundColor(&painter, pageRect);
+    drawBackgroundImage(&painter, pageRect, pageRect);
+    const ASDocument::Layers layers = page->graphicsOnPage(0);
+    for (int layer = 0; layer < layers.size(); ++layer) {
+        // With the back layer selected every layer is shown, as the page view shows them.
+        if (page->selectedLayerIndex() != 0 && !page->layerAtIndexIsVisible(layer))
+            continue;
+        const GraphicList &graphics = layers.at(layer);
+        for (qsizetype i = graphics.size() - 1; i >= 0; --i)
+            if (graphics.at(i))
+                graphics.at(i)->drawInView(&painter, ASDrawContext::preview(), false);
+    }
+    painter.end();
+    return image;
+}

@@ -1,0 +1,748 @@
+// The main window controller's window shell: building the window, the column layout and its saved
+// sizes, the design mode, the drawer tabs, the button bar and page selector, the album list and page
+// grid wired to the album library, opening the chosen page in the design area, the page-save path of
+// a quit, and the teardown that writes the album and library files.
+#include "ASWindowController.h"
+
+#include "ASAlbumTableView.h"
+#include "ASAppController.h"
+#include "ASApplicationContext.h"
+#include "ASDesignPageView.h"
+#include "ASDocument.h"
+#include "ASEditController.h"
+#include "ASMainWindow.h"
+#include "ASPageGridView.h"
+#include "Alert.h"
+#include "ControlBar.h"
+#include "HUDWindowController.h"
+#include "ImageButton.h"
+#include "LocalizedString.h"
+#include "NamedImage.h"
+#include "NotificationCenter.h"
+#include "PathUtilities.h"
+#include "RunLoop.h"
+#include "UserDefaults.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QProgressBar>
+#include <QScreen>
+#include <QSlider>
+#include <QSplitter>
+#include <QTimer>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+const QString kAlbumoraStrings = QStringLiteral("Albumora Strings");
+const QString kDialogStrings = QStringLiteral("DialogStrings");
+const QString kFrameKey = QStringLiteral("NSWindow Frame DocumentWindow");
+constexpr int kTabStackHeight = 252;
+constexpr int kTabWidth = 21;
+
+UserDefaults &defaults()
+{
+    return UserDefaults::standardUserDefaults();
+}
+
+QString drawerWidthKey(int drawer)
+{
+    switch (drawer) {
+    case 0: return QStringLiteral("Graphics Drawer Width");
+    case 2: return QStringLiteral("Scrapbook Drawer Width");
+    case 3: return QStringLiteral("Text Drawer Width");
+    default: return {};
+    }
+}
+
+QString drawerName(int drawer)
+{
+    switch (drawer) {
+    case 0: return QStringLiteral("Graphics");
+    case 2: return QStringLiteral("Favorites");
+    case 3: return QStringLiteral("Text");
+    default: return {};
+    }
+}
+
+bool isDummyEntry(const QString &entry)
+{
+    return entry == QLatin1String("in") || entry == QLatin1String("dum");
+}
+
+QImage thumbnailForPage(const QString &pagePath)
+{
+    for (const char *name : {"Preview120.jpg", "Preview.jpg"}) {
+        const QString path = stringByAppendingPathComponent(pagePath, QString::fromLatin1(name));
+        const QFileInfo info(path);
+        // A preview is a small picture; anything huge is not one and is not decoded.
+        if (!info.isFile() || info.size() > (qint64(32) << 20))
+            continue;
+        QImage image(path);
+        if (image.isNull())
+            continue;
+        return image.width() > 240 || image.height() > 240 ? image.scaled(240, 240, Qt::KeepAspectRatio, Qt::SmoothTransformation)
+                                                           : image;
+    }
+    return {};
+}
+}  // namespace
+
+const QString ASWindowController::UpdateUtilityWindowsForSelectionNotification =
+    QStringLiteral("ASUpdateUtilityWindowsForSelection");
+
+void ASWindowController::windowDidBecomeMain()
+{
+    NotificationCenter::defaultCenter().postNotification(UpdateUtilityWindowsForSelectionNotification, this);
+}
+
+void ASWindowController::windowDidResignMain()
+{
+    // The main inspector belongs to the design area of the main window: it hides with it.
+    if (m_windowMode == DesignMode)
+        if (auto *inspector = dynamic_cast<HUDWindowController *>(ASApplicationContext::current().ASSmartInspector))
+            inspector->orderOut();
+}
+
+QWidget *ASWindowController::window() const
+{
+    return m_window.get();
+}
+
+ASMainWindow *ASWindowController::mainWindow() const
+{
+    return m_window.get();
+}
+
+bool ASWindowController::isWindowLoaded() const
+{
+    return m_window != nullptr;
+}
+
+QString ASWindowController::windowTitleForDocumentDisplayName(const QString &)
+{
+    return QStringLiteral("Albumora");
+}
+
+void ASWindowController::loadWindow()
+{
+    if (m_window || m_tornDown)
+        return;
+    m_window = std::make_unique<ASMainWindow>(this);
+    windowDidLoad();
+}
+
+void ASWindowController::showWindow()
+{
+    loadWindow();
+    if (!m_window)
+        return;
+    m_window->show();
+    m_window->raise();
+    m_window->activateWindow();
+    adjustDesignSplitViewSubviews();
+}
+
+void ASWindowController::windowDidLoad()
+{
+    ASMainWindow *w = m_window.get();
+    w->setWindowTitle(windowTitleForDocumentDisplayName(QString()));
+    w->setWindowIcon(QIcon(QPixmap::fromImage(NamedImage::image(QStringLiteral("Albumora")))));
+    w->controlBar->setBarImage(NamedImage::image(QStringLiteral("ControlBar")));
+    w->albumTable->setAlbumImage(NamedImage::image(QStringLiteral("ScrapbookAlbum")));
+
+    const bool singleColumn = defaults().boolForKey(QStringLiteral("SingleColumnPageTableKey"));
+    if (singleColumn) {
+        w->singlePageButton->setComponentImageString(QStringLiteral("SinglePageS|SinglePage1"));
+        w->doublePageButton->setComponentImageString(QStringLiteral("DoublePage|DoublePage1"));
+    } else {
+        w->singlePageButton->setComponentImageString(QStringLiteral("SinglePage|SinglePage1"));
+        w->doublePageButton->setComponentImageString(QStringLiteral("DoublePageS|DoublePage1"));
+    }
+    w->pageTable->setNumberOfColumns(singleColumn ? 1 : 2);
+    // The lists' selection while they do not have the keyboard focus.
+    for (QWidget *list : {static_cast<QWidget *>(w->albumTable), static_cast<QWidget *>(w->pageTable)}) {
+        QPalette palette = list->palette();
+        palette.setColor(QPalette::Inactive, QPalette::Highlight, QColor::fromRgbF(0.66f, 0.73f, 0.83f));
+        palette.setColor(QPalette::Inactive, QPalette::HighlightedText, Qt::black);
+        list->setPalette(palette);
+    }
+
+    QObject::connect(w->zoomSlider, &QSlider::valueChanged, this, [this](int value) {
+        // The slider holds a position on a cubic scale; 6.0 is 100 %.
+        const double t = 12.0 - value / 100.0;
+        setZoomFactor(252.0 / (t * t + t * t * t));
+        if (m_window)
+            m_window->pageView->update();
+    });
+    QObject::connect(w->pageSelectorPopup, &QComboBox::activated, this, [this](int item) {
+        const bool leading = !pagePathsArray().isEmpty() && pagePathsArray().first() == QLatin1String("in");
+        userSelectedPageIndex(item + (leading ? 1 : 0));
+    });
+
+    updateButtonBarPosition();
+    m_windowMode = LibraryMode;
+    setMode(DesignMode, false);
+
+    hidePageView(true, LocalizedString(QStringLiteral("Loading Library..."), kAlbumoraStrings));
+    scheduleLibraryLoad();
+
+    if (defaults().boolForKey(QStringLiteral("New Preferences"))) {
+        // The first launch: a known size, centred, whatever a window manager would pick.
+        w->resize(1000, 700);
+        if (const QScreen *screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen()) {
+            const QRect available = screen->availableGeometry();
+            w->move(available.center() - QPoint(500, 350));
+        }
+    } else if (!w->restoreGeometry(QByteArray::fromBase64(defaults().stringForKey(kFrameKey).toLatin1()))) {
+        w->resize(1000, 700);
+    }
+    w->pageSelectorPopup->setEnabled(true);
+}
+
+void ASWindowController::closeWindow()
+{
+    if (m_window)
+        m_window->hide();
+}
+
+void ASWindowController::teardown()
+{
+    if (m_tornDown)
+        return;
+    m_tornDown = true;
+    // The window's frame, under the window's autosave name.
+    if (m_window)
+        defaults().setString(QString::fromLatin1(m_window->saveGeometry().toBase64()), kFrameKey);
+    if (needsAlbumXMLFileSave())
+        saveAlbumXMLFile();
+    saveLibraryXMLFile();
+    RunLoop::cancelPreviousPerformRequests(this);
+    NotificationCenter::defaultCenter().removeObserver(this);
+    clearSlideshow();
+    if (m_window) {
+        m_window->hide();
+        // Not destroyed at once: the quit may be running inside one of the window's own events.
+        m_window.release()->deleteLater();
+    }
+}
+
+bool ASWindowController::shouldCloseDocument()
+{
+    auto *app = ASApplicationContext::current().ASSharedAppController;
+    if (!app || app->isTerminating())
+        return true;
+    app->myTerminateAction(nullptr);
+    return false;
+}
+
+// ---- Modes
+
+void ASWindowController::setMode(int mode, bool closingWindow)
+{
+    // Leaving the design area: the main inspector has nothing to follow.
+    if (m_windowMode == DesignMode)
+        if (auto *inspector = dynamic_cast<HUDWindowController *>(ASApplicationContext::current().ASSmartInspector))
+            inspector->orderOut();
+    if (closingWindow)
+        return;
+    if (mode == DesignMode && m_window) {
+        if (!editController()) {
+            auto *controller = new ASEditController(this);
+            setEditController(controller);
+        }
+        editController()->setWindowController(this);
+        m_window->pageView->setGeometry(0, 0, m_window->designView->width(), m_window->designView->height());
+        m_windowMode = DesignMode;
+        const int open = defaults().integerForKey(QStringLiteral("Graphics Drawer Open"));
+        if (unsigned(open) <= 3u)
+            toggleDrawer(open);
+        else if (m_firstTimeInEditView)
+            openDesignDrawer(nullptr);
+        updateDrawerToolbarIcons();
+        setupForDocument();
+        m_firstTimeInEditView = false;
+    }
+    updateButtonBarPosition();
+}
+
+// ---- Drawers
+
+QWidget *ASWindowController::drawerSuperview() const
+{
+    return m_window ? m_window->drawerSuperview : nullptr;
+}
+
+void ASWindowController::toggleDrawer(int index)
+{
+    // The drawers' own views come with the edit area; until then the column shows which is open.
+    const QString closingKey = drawerWidthKey(m_openDrawerIndex);
+    if (!closingKey.isEmpty() && m_window && m_columnWidthsInitialized)
+        defaults().setDouble(m_window->drawerSuperview->width(), closingKey);
+    m_openDrawerIndex = (index == m_openDrawerIndex || drawerWidthKey(index).isEmpty()) ? -1 : index;
+    if (m_window)
+        m_window->drawerTitle->setText(drawerName(m_openDrawerIndex));
+    defaults().setInteger(m_openDrawerIndex, QStringLiteral("Graphics Drawer Open"));
+    openDesignDrawer(nullptr);
+    updateDrawerToolbarIcons();
+}
+
+void ASWindowController::toggleGraphicsDrawer(QObject *)
+{
+    toggleDrawer(0);
+}
+
+void ASWindowController::toggleFavoritesDrawer(QObject *)
+{
+    toggleDrawer(2);
+}
+
+void ASWindowController::toggleTextDrawer(QObject *)
+{
+    toggleDrawer(3);
+}
+
+void ASWindowController::openGraphicsDrawer()
+{
+    if (m_openDrawerIndex != 0)
+        toggleGraphicsDrawer(nullptr);
+}
+
+QSizeF ASWindowController::documentSize() const
+{
+    return m_document ? m_document->documentSize() : ASDocument::defaultPaperSize();
+}
+
+void ASWindowController::openDesignDrawer(QObject *)
+{
+    adjustDesignSplitViewSubviews();
+}
+
+void ASWindowController::updateDrawerToolbarIcons()
+{
+    if (!m_window)
+        return;
+    const int o = m_openDrawerIndex;
+    struct Tab {
+        ImageButton *button;
+        QString images;
+        int height;
+    };
+    const Tab favorites{m_window->favoritesTab,
+                        o == 2 ? QStringLiteral("FavoritesTab1|FavoritesTab1H") : QStringLiteral("FavoritesTab0|FavoritesTab0H"),
+                        o == 2 ? 87 : 79};
+    const Tab text{m_window->textTab,
+                   o == 3 ? QStringLiteral("TextTab1|TextTab1H")
+                          : (o == 2 ? QStringLiteral("TextTab0S|TextTab0SH") : QStringLiteral("TextTab0|TextTab0H")),
+                   o == 3 ? 72 : (o == 2 ? 56 : 64)};
+    const Tab graphics{m_window->graphicsTab,
+                       o == 0 ? QStringLiteral("GraphicsTab1|GraphicsTab1H")
+                              : (o == 3 ? QStringLiteral("GraphicsTab0S|GraphicsTab0SH") : QStringLiteral("GraphicsTab0|GraphicsTab0H")),
+                       o == 3 ? 77 : 85};
+    // Stacked from 12 points above the stack's bottom edge upwards: Favorites, text, graphics.
+    int bottom = kTabStackHeight - 12;
+    for (const Tab &tab : {favorites, text, graphics}) {
+        tab.button->setComponentImageString(tab.images);
+        tab.button->setGeometry(0, bottom - tab.height, kTabWidth, tab.height);
+        bottom -= tab.height;
+    }
+}
+
+void ASWindowController::updateDrawerTabPositions()
+{
+    if (!m_window)
+        return;
+    const int T = m_window->drawerTabsView->height();
+    const int b = int((T - kTabStackHeight - 1) / 2.0);
+    const int y = std::min(b + 1, T - kTabStackHeight);
+    const int top = int(T - (y + kTabStackHeight));
+    // The frames are measured from the strip's bottom edge; the widgets' y runs down from the top.
+    m_window->tabOutsideBottom->setGeometry(0, T - 1 - b, kTabWidth, std::max(0, b));
+    m_window->tabStackView->setGeometry(0, T - y - kTabStackHeight, kTabWidth, kTabStackHeight);
+    m_window->tabOutsideTop->setGeometry(0, 0, kTabWidth, std::max(0, top));
+}
+
+// ---- Columns
+
+void ASWindowController::layoutLeftColumn()
+{
+    if (!m_window)
+        return;
+    const int C = m_window->albumPageSplitView->width();
+    const int H = m_window->albumPageSplitView->height();
+    const int A = m_albumAreaHeight;
+    const int P = H - A - 1;
+    const int header = ASMainWindow::HeaderHeight;
+    m_window->albumSuperview->setGeometry(0, 0, C, A);
+    m_window->pageSuperview->setGeometry(0, A, C, std::max(0, P));
+    // Headers at the top of their areas, the lists below them one point wider on each side.
+    m_window->albumTableHeader->setGeometry(0, 1, C, header);
+    m_window->albumTable->setGeometry(-1, 19, C + 2, std::max(0, A - 19));
+    const QSize button = m_window->albumSplitViewSizeButton->size();
+    m_window->albumSplitViewSizeButton->move(C - button.width(), A - button.height());
+    m_window->albumSplitViewSizeButton->raise();
+    m_window->pageTableHeader->setGeometry(0, 0, C, header);
+    m_window->pageTable->setGeometry(-1, header, C + 2, std::max(0, P - header));
+    m_window->singlePageButton->setGeometry(C - 40, 1, 16, 16);
+    m_window->doublePageButton->setGeometry(C - 22, 1, 16, 16);
+}
+
+void ASWindowController::adjustDesignSplitViewSubviews()
+{
+    if (!m_window)
+        return;
+    QSplitter *split = m_window->designSplitView;
+    const int handles = split->handleWidth() * (split->count() - 1);
+    const double W = split->width() - handles;
+    const double H = split->height();
+    const double C = defaults().floatForKey(QStringLiteral("Column 1 Width v2"));
+    const QString widthKey = drawerWidthKey(m_openDrawerIndex);
+    const double D = widthKey.isEmpty() ? 0.0 : defaults().floatForKey(widthKey);
+    const bool first = !m_columnWidthsInitialized;
+    if (first)
+        m_albumAreaHeight = int(defaults().floatForKey(QStringLiteral("Album Table Height")));
+    split->setSizes({int(C), int(std::max(W - C - D, 0.0)), int(D)});
+    // Only the divider between the left column and the design area may be dragged.
+    if (QSplitterHandle *handle = split->handle(2))
+        handle->setEnabled(false);
+    layoutLeftColumn();
+    m_window->drawerTitle->setGeometry(0, 0, m_window->drawerSuperview->width(), int(H));
+    if (first)
+        updateDrawerTabPositions();
+    // A window not shown yet has no real size: its first full layout is still to come.
+    if (m_window->isVisible() && W > 0 && H > 0)
+        m_columnWidthsInitialized = true;
+    updateButtonBarPosition();
+}
+
+void ASWindowController::albumPageSplitViewResized(const QSize &oldSize, const QSize &newSize)
+{
+    if (oldSize == newSize)
+        return;
+    // The album area keeps its height; the page area takes every change.
+    layoutLeftColumn();
+}
+
+void ASWindowController::setAlbumAreaHeight(int height)
+{
+    if (!m_window)
+        return;
+    const int column = m_window->albumPageSplitView->height();
+    m_albumAreaHeight = std::clamp(height, 19 + ASMainWindow::HeaderHeight, std::max(19 + ASMainWindow::HeaderHeight, column - 60));
+    layoutLeftColumn();
+}
+
+void ASWindowController::designSplitViewDidResizeSubviews()
+{
+    if (!m_columnWidthsInitialized || !m_window)
+        return;
+    defaults().setDouble(m_window->albumPageSplitView->width(), QStringLiteral("Column 1 Width v2"));
+    const QString key = drawerWidthKey(m_openDrawerIndex);
+    if (!key.isEmpty())
+        defaults().setDouble(m_window->drawerSuperview->width(), key);
+    layoutLeftColumn();
+}
+
+void ASWindowController::albumPageSplitViewDidResizeSubviews()
+{
+    if (!m_columnWidthsInitialized || !m_window)
+        return;
+    defaults().setDouble(m_window->albumSuperview->height(), QStringLiteral("Album Table Height"));
+}
+
+// ---- Button bar
+
+void ASWindowController::updateButtonBarPosition()
+{
+    if (!m_window)
+        return;
+    ASMainWindow *w = m_window.get();
+    const QWidget *bar = w->controlBar;
+    const int barHeight = ASMainWindow::ButtonBarHeight;
+    w->pageSelectorSuperview->move(8, 0);
+    w->pageSelectorPopup->setGeometry(0, 4, w->pageSelectorSuperview->width(), barHeight - 8);
+    const int designX = w->designView->mapTo(w->contentView, QPoint(0, 0)).x() - bar->x();
+    const int right = w->pageSelectorSuperview->x() + w->pageSelectorSuperview->width();
+    const int progressX = int(std::max(right + 5, designX));
+    w->progressView->move(progressX, w->progressView->y());
+    const double centred = designX + (w->designView->width() - w->sliderView->width()) * 0.5;
+    const int sliderX = int(std::max<double>(centred, progressX + w->progressView->width()));
+    w->sliderView->move(sliderX, w->sliderView->y());
+    w->controlBar->update();
+}
+
+void ASWindowController::updatePageSelectorPopup()
+{
+    // Called once an album's pages are in: the album list shows the selection that loaded them.
+    reloadAlbumTableView();
+    refreshPageGrid();
+    if (!m_window)
+        return;
+    QComboBox *popup = m_window->pageSelectorPopup;
+    const QSignalBlocker blocker(popup);
+    popup->clear();
+    int s = selectedPageIndex();
+    if (s >= 0) {
+        int n = int(pagePathsArray().size());
+        // The leading blank cell of a two-column grid is not a page.
+        if (!pagePathsArray().isEmpty() && pagePathsArray().first() == QLatin1String("in")) {
+            --s;
+            --n;
+        }
+        for (int i = 0; i < n; ++i)
+            popup->addItem(i == s ? QString::asprintf("Page %d of %d", i + 1, n) : QString::asprintf("Page %d", i + 1));
+        popup->setCurrentIndex(s >= 0 && s < n ? s : -1);
+    }
+    const int width = popup->fontMetrics().horizontalAdvance(popup->currentText()) + 35;
+    m_window->pageSelectorSuperview->resize(width, ASMainWindow::ButtonBarHeight);
+    updateButtonBarPosition();
+}
+
+void ASWindowController::truncateStringInField(QLabel *field)
+{
+    if (!field)
+        return;
+    const double limit = field->width() - 5;
+    const QFontMetricsF metrics(field->font());
+    QString text = field->text();
+    while (metrics.horizontalAdvance(text) > limit && text.size() >= 2)
+        text = text.left(text.size() - 2) + QChar(0x2026);
+    field->setText(text);
+}
+
+// ---- Album list and page grid
+
+void ASWindowController::reloadAlbumTableView()
+{
+    if (m_window)
+        m_window->albumTable->reloadData();
+}
+
+void ASWindowController::loadPageThumbnails()
+{
+    m_pageThumbnails.clear();
+    for (const QString &path : std::as_const(m_pagePathsArray))
+        m_pageThumbnails.append(isDummyEntry(path) ? QImage() : thumbnailForPage(path));
+    refreshPageGrid();
+}
+
+QImage ASWindowController::pageThumbnailAtIndex(int index) const
+{
+    if (index < 0 || index >= m_pagePathsArray.size() || isDummyEntry(m_pagePathsArray.at(index)))
+        return {};
+    const QImage image = m_pageThumbnails.value(index);
+    if (!image.isNull())
+        return image;
+    // A page without a preview still shows as a page: a blank sheet of its shape.
+    const QSizeF page = m_albumPageSize.isEmpty() ? QSizeF(DefaultPageSide, DefaultPageSide) : m_albumPageSize;
+    const double scale = 80.0 / std::max(page.width(), page.height());
+    QImage blank(std::max(1, int(page.width() * scale)), std::max(1, int(page.height() * scale)), QImage::Format_RGB32);
+    blank.fill(Qt::white);
+    return blank;
+}
+
+void ASWindowController::refreshPageGrid()
+{
+    if (m_window)
+        m_window->pageTable->reloadData();
+}
+
+void ASWindowController::redrawPageView()
+{
+    if (m_window)
+        m_window->pageView->update();
+}
+
+void ASWindowController::pageViewMessageChanged()
+{
+    if (!m_window)
+        return;
+    m_window->pageView->setMessage(pageViewMessage());
+    if (!pageViewMessage().isEmpty())
+        m_window->pageView->setDocument(nullptr);
+    refreshPageGrid();
+}
+
+void ASWindowController::userSelectedPageIndex(int index)
+{
+    if (index < 0 || index >= m_pagePathsArray.size() || isDummyEntry(m_pagePathsArray.at(index)))
+        return;
+    if (index == m_selectedPageIndex && m_document && pageViewMessage().isEmpty())
+        return;
+    QPointer<ASWindowController> self(this);
+    saveOrPromptForPage([self, index] {
+        if (!self)
+            return;
+        self->m_selectedPageIndex = index;
+        self->setNeedsAlbumXMLFileSave(true);
+        self->selectPageAtIndexNum(index);
+    });
+}
+
+void ASWindowController::userSelectedAlbumRows(const QList<int> &rows)
+{
+    QPointer<ASWindowController> self(this);
+    saveOrPromptForPage(
+        [self, rows] {
+            if (self)
+                self->setSelectedAlbumRows(rows);
+        },
+        [self] {
+            if (self)
+                self->reloadAlbumTableView();  // the old selection shows again
+        });
+}
+
+void ASWindowController::selectPageAtIndexNum(int index)
+{
+    if (index < 0 || index >= m_pagePathsArray.size() || isDummyEntry(m_pagePathsArray.at(index)))
+        return;
+    // A page opened by the library's own selection must not drop the changes of the open one.
+    QPointer<ASWindowController> self(this);
+    const QString path = m_pagePathsArray.at(index);
+    saveOrPromptForPage([self, index, path] {
+        if (!self || index >= self->m_pagePathsArray.size() || self->m_pagePathsArray.at(index) != path)
+            return;
+        self->m_selectedPageIndex = index;
+        self->openPageAtIndex(index);
+        self->updatePageSelectorPopup();
+    });
+}
+
+void ASWindowController::openPageAtIndex(int index)
+{
+    const QString path = m_pagePathsArray.at(index);
+    auto *document = new ASDocument(this);
+    m_loadingPage = true;
+    QString error;
+    const bool opened = document->initWithContentsOfFile(path, QStringLiteral("Albumora Format"), &error);
+    m_loadingPage = false;
+    if (!opened) {
+        qWarning().noquote() << "The page" << path << "could not be opened:" << error;
+        document->deleteLater();
+        hidePageView(true, LocalizedString(QStringLiteral("The page could not be opened."), kAlbumoraStrings));
+        return;
+    }
+    // The auto-recover copy is named after the album folder and the page, so that a start after an
+    // abnormal end can put it back into its album.
+    const QString &temporary = ASApplicationContext::current().ASTemporaryFilesPath;
+    if (!temporary.isEmpty()) {
+        const QString album = stringByAppendingPathComponent(temporary, lastPathComponent(stringByDeletingLastPathComponent(path)));
+        // Inside the private temporary-files folder, and as private as it.
+        if (!QFileInfo(album).isDir())
+            QDir().mkdir(album, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        document->setTemporaryFilePath(stringByAppendingPathComponent(album, lastPathComponent(path)));
+    }
+    QPointer<ASDocument> previous = m_document;
+    setDocument(document);
+    if (previous) {
+        previous->deleteTemporaryFile();
+        previous->close();
+        previous->deleteLater();
+    }
+    hidePageView(false, QString());
+    if (m_window) {
+        m_window->pageView->setDocument(document);
+        m_window->pageView->update();
+    }
+}
+
+// ---- Saving the open page
+
+bool ASWindowController::saveCurrentPage()
+{
+    ASDocument *document = m_document.data();
+    if (!document)
+        return true;
+    endCanvasEditing();
+    if (m_window) {
+        m_window->progressText->setText(LocalizedString(QStringLiteral("Saving Page..."), kAlbumoraStrings));
+        m_window->progressIndicator->show();
+    }
+    document->saveDocument(nullptr);
+    if (m_window) {
+        m_window->progressText->clear();
+        m_window->progressIndicator->hide();
+    }
+    return !document->isDocumentEdited();
+}
+
+void ASWindowController::emptyTemporaryFilesFolder()
+{
+    const QString folder = ASApplicationContext::current().ASTemporaryFilesPath;
+    if (folder.isEmpty())
+        return;
+    for (const QFileInfo &item : QDir(folder).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)) {
+        if (item.isDir() && !item.isSymLink())
+            QDir(item.filePath()).removeRecursively();
+        else
+            QFile::remove(item.filePath());
+    }
+}
+
+void ASWindowController::saveOrPromptForPage(std::function<void()> done, std::function<void()> cancelled)
+{
+    ASDocument *document = m_document.data();
+    if (!document || !document->isDocumentEdited()) {
+        done();
+        return;
+    }
+    if (!defaults().boolForKey(QStringLiteral("Page Save Prompt"))) {
+        saveCurrentPage();
+        done();
+        return;
+    }
+    if (m_promptingForPage)
+        return;
+    m_promptingForPage = true;
+    Alert alert;
+    alert.messageText = LocalizedString(QStringLiteral("Do you want to save the changes you made to this page?"), kDialogStrings);
+    alert.informativeText = LocalizedString(QStringLiteral("Your changes will be lost if you don't save them."), kDialogStrings);
+    alert.buttons = {LocalizedString(QStringLiteral("Save"), kDialogStrings),
+                     LocalizedString(QStringLiteral("Don't Save"), kDialogStrings),
+                     LocalizedString(QStringLiteral("Cancel"), kDialogStrings)};
+    QPointer<ASWindowController> self(this);
+    alert.beginSheet(window(), [self, done, cancelled](Alert::Answer answer) {
+        if (!self)
+            return;
+        self->m_promptingForPage = false;
+        ASDocument *page = self->document();
+        if (answer.button == Alert::ThirdButton) {
+            if (cancelled)
+                cancelled();
+            return;
+        }
+        if (answer.button == Alert::FirstButton) {
+            if (!self->saveCurrentPage()) {
+                // Not saved: going on would lose the changes.
+                if (cancelled)
+                    cancelled();
+                return;
+            }
+        } else if (page) {
+            page->deleteTemporaryFile();
+            page->updateChangeCount(Document::ChangeCleared);
+        }
+        done();
+    });
+}
+
+void ASWindowController::saveThenQuit()
+{
+    QPointer<ASWindowController> self(this);
+    auto quit = [self] {
+        if (self)
+            self->emptyTemporaryFilesFolder();
+        if (auto *app = ASApplicationContext::current().ASSharedAppController)
+            app->myTerminateAction(nullptr);
+    };
+    auto cancelled = [] {
+        if (auto *app = ASApplicationContext::current().ASSharedAppController)
+            app->cancelTermination();
+    };
+    saveOrPromptForPage(quit, cancelled);
+}

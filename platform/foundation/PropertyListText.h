@@ -1,0 +1,209 @@
+#pragma once
+// Text helpers the property-list readers share: strings made from spans of UTF-8 input, and a cache
+// that lets recurring short strings share one QString.
+#include "PlistDictionary.h"
+#include "PropertyList.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <QVariant>
+#include <QVariantHash>
+#include <QVariantList>
+#include <QVariantMap>
+
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+namespace PropertyList::text {
+
+// The string of size bytes of well-formed UTF-8 at s; ascii says they are all below 0x80. Unlike
+// QString::fromUtf8 this keeps a U+FEFF at the start: inside a value it is a character like any other.
+QString fromUtf8(const char *s, qsizetype size, bool ascii);
+
+enum class Check {
+    Utf8,           // well-formed UTF-8 without NUL bytes
+    XmlCharacters,  // that, and only characters XML can carry (no controls but tab, line feed and
+                    // carriage return; no U+FFFE or U+FFFF)
+};
+
+// Offset in data of the first byte in [begin, end) that breaks check's rule; -1 when the text is clean.
+// isNul, when given, tells whether that byte is a NUL. Overlong forms, surrogates and code points
+// beyond U+10FFFF are refused as the standard says.
+qsizetype firstBadByte(const char *data, qsizetype begin, qsizetype end, Check check, bool *isNul = nullptr);
+
+// True when the size bytes at s are all below 0x80.
+inline bool isAscii(const char *s, qsizetype size)
+{
+    qsizetype i = 0;
+    for (; size - i >= 8; i += 8) {
+        quint64 word;
+        memcpy(&word, s + i, 8);
+        if (word & 0x8080808080808080ULL)
+            return false;
+    }
+    unsigned char bits = 0;
+    for (; i < size; ++i)
+        bits |= static_cast<unsigned char>(s[i]);
+    return bits < 0x80;
+}
+
+// Short strings recur all through a property list (every graphic repeats the same keys and many of
+// the same values), so they share one QString each instead of allocating again. A small direct-mapped
+// cache keyed by a cheap hash of the bytes: a miss costs little, and unique values simply evict. The
+// bytes it remembers point into the input, which must outlive the cache.
+class SharedStrings
+{
+public:
+    static constexpr qsizetype MaxLength = 48;
+
+    QString get(const char *s, qsizetype size, bool ascii)
+    {
+        if (size > MaxLength || size == 0)
+            return fromUtf8(s, size, ascii);
+        // The first and the last eight bytes and the length pick the slot; the bytes are compared
+        // in full, so a collision only evicts.
+        quint64 head = 0, tail = 0;
+        if (size >= 8) {
+            memcpy(&head, s, 8);
+            memcpy(&tail, s + size - 8, 8);
+        } else {
+            memcpy(&head, s, size_t(size));
+        }
+        quint64 hash = (head * 0x9E3779B97F4A7C15ULL) ^ (tail * 0xC2B2AE3D27D4EB4FULL) ^ quint64(size);
+        hash ^= hash >> 31;
+        Slot &slot = m_slots[(hash * 0x9E3779B97F4A7C15ULL) >> (64 - SlotBits)];
+        if (slot.size == size && memcmp(slot.bytes, s, size_t(size)) == 0)
+            return slot.string;
+        slot.bytes = s;
+        slot.size = size;
+        slot.string = fromUtf8(s, size, ascii);
+        return slot.string;
+    }
+
+private:
+    static constexpr int SlotBits = 9;
+    struct Slot {
+        const char *bytes = nullptr;
+        qsizetype size = 0;
+        QString string;
+    };
+    // Kept in the reader itself: a heap block this size would make the allocator sweep up the blocks
+    // freed by the list read before, on every read.
+    Slot m_slots[1 << SlotBits];
+};
+
+// A QVariant holding value, moved in rather than copied: no reference count goes up and down again.
+template<typename T>
+QVariant variantOf(T &&value)
+{
+    using Type = std::remove_cvref_t<T>;
+    QVariant variant{QMetaType::fromType<Type>()};
+    std::swap(*static_cast<Type *>(variant.data()), value);
+    return variant;
+}
+
+// The output of a writer: one byte buffer that grows by doubling, written through room() so that
+// appending a byte costs no call and no check of its own.
+class OutputBuffer
+{
+public:
+    OutputBuffer() { m_bytes.resize(4096); }
+    // Room for n more bytes at the end; commit() says how many were written.
+    char *room(qsizetype n)
+    {
+        if (m_size + n > m_bytes.size())
+            m_bytes.resize(std::max(m_bytes.size() * 2, m_size + n));
+        return m_bytes.data() + m_size;
+    }
+    void commit(qsizetype n) { m_size += n; }
+    void commitTo(const char *end) { m_size = end - m_bytes.constData(); }
+    void append(std::string_view text)
+    {
+        memcpy(room(qsizetype(text.size())), text.data(), text.size());
+        m_size += qsizetype(text.size());
+    }
+    void append(char c)
+    {
+        *room(1) = c;
+        ++m_size;
+    }
+    void tabs(int count)
+    {
+        memset(room(count), '\t', size_t(count));
+        m_size += count;
+    }
+    QByteArray take()
+    {
+        m_bytes.truncate(m_size);
+        m_size = 0;
+        return std::move(m_bytes);
+    }
+
+private:
+    QByteArray m_bytes;
+    qsizetype m_size = 0;
+};
+
+// The dictionaries both writers take: QVariantMap, QVariantHash and PlistDictionary.
+bool isDictionary(int typeId);
+bool isEmptyDictionary(const QVariant &dictionary);
+// Calls entry(key, value) for each entry of dictionary in the order the writers put them (a map's and
+// a hash's in key order, an ordered dictionary's in insertion order) and stops at the first call that
+// answers false; answers whether every call answered true.
+template<typename Entry>
+bool forEachEntry(const QVariant &dictionary, const Entry &entry)
+{
+    switch (dictionary.metaType().id()) {
+    case QMetaType::QVariantMap: {
+        // QMap iterates in key order already, and walking it spares a lookup for every key.
+        const auto &map = *static_cast<const QVariantMap *>(dictionary.constData());
+        for (auto it = map.constBegin(); it != map.constEnd(); ++it)
+            if (!entry(it.key(), it.value()))
+                return false;
+        return true;
+    }
+    case QMetaType::QVariantHash:
+        for (const auto &it : detail::sortedEntries(*static_cast<const QVariantHash *>(dictionary.constData())))
+            if (!entry(it.key(), it.value()))
+                return false;
+        return true;
+    default: {
+        const auto &ordered = *static_cast<const PlistDictionary *>(dictionary.constData());
+        for (qsizetype i = 0; i < ordered.size(); ++i)
+            if (!entry(ordered.keyAt(i), ordered.valueAt(i)))
+                return false;
+        return true;
+    }
+    }
+}
+
+// The values of the open containers of a reader, innermost last, each container made in one go when
+// it closes instead of growing by one insert per entry.
+class Containers
+{
+public:
+    size_t mark() const { return m_entries.size(); }  // where the container opened now begins
+    void add(QString &&key, QVariant &&value) { m_entries.emplace_back(std::move(key), std::move(value)); }
+    void add(QVariant &&value) { m_entries.emplace_back(QString(), std::move(value)); }
+    // The entries from first on as a dictionary (a later duplicate key wins, as it would by inserting
+    // one entry after another) or as an array; either way they leave the pool.
+    QVariantMap takeMap(size_t first);
+    QVariantList takeList(size_t first);
+
+private:
+    struct Entry {
+        Entry() = default;
+        Entry(QString &&k, QVariant &&v) : key(std::move(k)), value(std::move(v)) {}
+        QString key;  // null in arrays
+        QVariant value;
+    };
+    std::vector<Entry> m_entries;
+    std::vector<quint32> m_order;  // takeMap's sorting space
+};
+
+}  // namespace PropertyList::text

@@ -1,0 +1,8 @@
+#include "UniqueIdentifier.h"
+
+#include <QUuid>
+
+QString UUIDString()
+{
+    return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+}

@@ -1,0 +1,127 @@
+// The rulers: unit sizes and labels by zoom and unit, and the ticks they draw.
+#include "ASRulerView.h"
+#include "ASZoomScrollView.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+struct UnitCase {
+    const char *units;
+    double zoom;
+    double unitSize;
+    qint64 multiplier, divider, labelMultiplier;
+    QStringList labels;  // steps 0, 1, 2 … on the horizontal ruler
+};
+
+TEST(RulerViewTest, UnitSizeAndLabelsFollowTheZoomAndTheUnits)
+{
+    const QString half = QString(QChar(0x00BD)), quarter = QString(QChar(0x00BC)), threeQuarters = QString(QChar(0x00BE));
+    const UnitCase cases[] = {
+        {"Inches", 1.0, 72.0, 1, 1, 1, {"0", "1", "2", "3"}},
+        {"Inches", 4.0, 144.0, 1, 2, 1, {"", half, "1", "1" + half, "2"}},
+        {"Inches", 8.0, 144.0, 1, 4, 1, {"", quarter, half, threeQuarters, "1", "1" + quarter}},
+        {"Inches", 0.25, 36.0, 2, 1, 1, {"0", "2", "4"}},
+        {"Centimeters", 0.25, 28.3464567 * 0.25 * 5, 5, 1, 1, {"0", "5", "10"}},
+        {"Centimeters", 1.0, 28.3464567 * 2, 2, 1, 1, {"0", "2", "4"}},
+        {"Points", 1.0, 100.0, 1, 1, 100, {"0", "100", "200"}},
+        {"Points", 4.0, 200.0, 1, 2, 100, {"0", "50", "100"}},
+    };
+    for (const UnitCase &c : cases) {
+        SCOPED_TRACE(std::string(c.units) + " at " + std::to_string(c.zoom));
+        ASRulerView ruler(nullptr, Qt::Horizontal);
+        ruler.setMeasurementUnits(QString::fromLatin1(c.units));
+        ruler.setZoomFactor(c.zoom);
+        EXPECT_NEAR(ruler.unitSize(), c.unitSize, 1e-9);
+        EXPECT_EQ(ruler.unitMultiplier(), c.multiplier);
+        EXPECT_EQ(ruler.unitDivider(), c.divider);
+        EXPECT_EQ(ruler.labelMultiplier(), c.labelMultiplier);
+        for (qsizetype l = 0; l < c.labels.size(); ++l)
+            EXPECT_EQ(ruler.labelForStep(l), c.labels.at(l)) << "step " << l;
+    }
+}
+
+TEST(RulerViewTest, TheVerticalRulerCountsDownwardFromTheOrigin)
+{
+    ASRulerView vertical(nullptr, Qt::Vertical);
+    vertical.setMeasurementUnits(QStringLiteral("Inches"));
+    vertical.setZoomFactor(8.0);
+    const QString quarter = QString(QChar(0x00BC)), half = QString(QChar(0x00BD)), threeQuarters = QString(QChar(0x00BE));
+    const QStringList expected{"", quarter, half, threeQuarters, "1", "1" + quarter};
+    for (qsizetype i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(vertical.labelForStep(-i), expected.at(i)) << "step " << -i;
+    EXPECT_FALSE(vertical.isFlipped());
+}
+
+class RulerDrawingTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASRulerView::installAsRulerClass();
+        scroll = std::make_unique<ASZoomScrollView>();
+        scroll->resize(400, 300);
+        scroll->setHasHorizontalRuler(true);
+        scroll->setHasVerticalRuler(true);
+        scroll->setRulersVisible(true);
+        ruler = static_cast<ASRulerView *>(scroll->horizontalRulerView());
+        ruler->setMeasurementUnits(QStringLiteral("Inches"));
+        ruler->setZoomFactor(1.0);
+        // Room above the rule for the labels, as the canvas reserves it.
+        ruler->setReservedThicknessForMarkers(8.0);
+        ruler->setReservedThicknessForAccessoryView(10.0);
+        // The rule's zero then falls on the ruler's left edge.
+        ruler->setOriginOffset(-ruler->ruleThickness());
+    }
+    void TearDown() override { ScrollView::setRulerViewMaker(nullptr); }
+
+    QImage image() { return ruler->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+    static bool dark(QRgb pixel) { return qGray(pixel) < 100; }
+
+    std::unique_ptr<ASZoomScrollView> scroll;
+    ASRulerView *ruler = nullptr;
+};
+
+TEST_F(RulerDrawingTest, TicksGetShorterForHalvesQuartersAndEighths)
+{
+    const QImage picture = image();
+    const int bottom = picture.height() - 1;
+    struct Tick {
+        int x;
+        int length;
+    };
+    // Inches at zoom 1: inch ticks across the rule, halves 8 long, quarters and eighths 5.
+    for (const Tick &t : {Tick{72, 16}, Tick{144, 16}, Tick{36, 8}, Tick{18, 5}, Tick{45, 5}, Tick{63, 5}}) {
+        SCOPED_TRACE(t.x);
+        EXPECT_TRUE(dark(picture.pixel(t.x, bottom - (t.length - 1))));
+        EXPECT_FALSE(dark(picture.pixel(t.x, bottom - t.length - 1)));
+    }
+    EXPECT_FALSE(dark(picture.pixel(58, bottom))) << "nothing finer than eighths";
+}
+
+TEST_F(RulerDrawingTest, LabelsAreDrawnUnlessTheFirstLabelSaysNone)
+{
+    auto labelPixels = [](const QImage &picture) {
+        int count = 0;
+        for (int y = 0; y < picture.height() - 9; ++y)
+            for (int x = 75; x < 88; ++x)
+                count += dark(picture.pixel(x, y)) ? 1 : 0;
+        return count;
+    };
+    EXPECT_GT(labelPixels(image()), 0) << "the label 1 next to the first inch";
+
+    QImage plain(ruler->size(), QImage::Format_RGB32);
+    plain.fill(Qt::white);
+    {
+        QPainter painter(&plain);
+        ruler->drawMarksInRect(&painter, QRectF(0, plain.height() - 16, 400, 16), 72.0, 0, 400, 0.0, ASRulerView::NoLabels);
+    }
+    EXPECT_EQ(labelPixels(plain), 0);
+}
+
+}  // namespace

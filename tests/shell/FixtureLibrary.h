@@ -1,0 +1,145 @@
+#pragma once
+// A small album library written through the model itself: two albums, each with pages of a plain
+// background colour and one big shape, so that a window showing them can be checked at chosen pixels.
+//
+//   "Summer Holiday": 2 pages, sky blue with a yellow disc, then sea green with a white square
+//   "Birthday":       3 pages, pink with a red square, lilac with a red square, orange with a red disc
+#include "ASCircle.h"
+#include "ASDocument.h"
+#include "ASRectangle.h"
+#include "PathUtilities.h"
+#include "PropertyList.h"
+
+#include <QColor>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTest>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace fixture {
+
+struct Page {
+    const char *name;
+    QColor background;
+    bool disc;
+    QColor shape;
+};
+
+struct Album {
+    const char *name;
+    QList<Page> pages;
+};
+
+inline QList<Album> albums()
+{
+    return {
+        {"Summer Holiday",
+         {{"Beach", QColor(110, 180, 240), true, QColor(250, 220, 40)},
+          {"Harbour", QColor(40, 150, 110), false, QColor(255, 255, 255)}}},
+        {"Birthday",
+         {{"Cake", QColor(250, 170, 200), false, QColor(220, 30, 30)},
+          {"Balloons", QColor(190, 160, 230), false, QColor(220, 30, 30)},
+          {"Presents", QColor(250, 160, 60), true, QColor(220, 30, 30)}}},
+    };
+}
+
+constexpr double PageSide = 864.0;
+
+inline void writePage(const QString &path, const Page &page)
+{
+    ASDocument document;
+    QVariantMap info = ASDocument::defaultDimensionInfo();
+    for (const char *key : {"pageWidth", "pageHeight", "labelWidth", "labelHeight"})
+        info[QString::fromLatin1(key)] = PageSide;
+    document.setDimensionInfo(info);
+    document.setBackgroundColor(page.background);
+    document.setDrawBackgroundColor(true);
+    std::shared_ptr<ASShape> shape;
+    if (page.disc)
+        shape = std::make_shared<ASCircle>();
+    else
+        shape = std::make_shared<ASRectangle>();
+    // The middle half of the page, so the shape covers the page's centre at any zoom.
+    shape->setBounds(QRectF(PageSide / 4, PageSide / 4, PageSide / 2, PageSide / 2));
+    shape->setFillColor(page.shape);
+    shape->setFillType(1);
+    shape->setDrawsStroke(false);
+    document.insertGraphic(shape, 0, document.layerCount() - 1, 0);
+    QString error;
+    ASSERT_TRUE(document.saveToFile(path, QStringLiteral("Albumora Format"), &error)) << error.toStdString();
+}
+
+// Writes the library into the Scrapbooks folder: the album folders, their dictionaries and
+// "Library.xml", the first album selected.
+inline void writeLibrary(const QString &scrapbooks)
+{
+    ASSERT_TRUE(QDir().mkpath(scrapbooks));
+    QVariantList albumPaths, albumNames;
+    for (const Album &album : albums()) {
+        const QString folder = stringByAppendingPathComponent(scrapbooks, QString::fromUtf8(album.name));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        QVariantList pagePaths, pageNames, spreads;
+        for (const Page &page : album.pages) {
+            const QString file = QString::fromUtf8(page.name) + QStringLiteral(".albumora");
+            writePage(stringByAppendingPathComponent(folder, file), page);
+            pagePaths.append(stringByAppendingPathComponent(folder, file));
+            pageNames.append(QString::fromUtf8(page.name));
+            spreads.append(false);
+        }
+        const QVariantMap dict{{QStringLiteral("PagePaths"), pagePaths},
+                               {QStringLiteral("PageNames"), pageNames},
+                               {QStringLiteral("PageSpreads"), spreads},
+                               {QStringLiteral("SelectedPageIndex"), qint64(0)},
+                               {QStringLiteral("PageWidth"), PageSide},
+                               {QStringLiteral("PageHeight"), PageSide}};
+        ASSERT_TRUE(PropertyList::writeXmlFile(
+            stringByAppendingPathComponent(folder, QString::fromUtf8(album.name) + QStringLiteral(".albumoraad")), dict));
+        albumPaths.append(folder);
+        albumNames.append(QString::fromUtf8(album.name));
+    }
+    const QVariantMap library{{QStringLiteral("AlbumPaths"), albumPaths},
+                              {QStringLiteral("AlbumNames"), albumNames},
+                              {QStringLiteral("SelectedAlbumIndex"), qint64(0)}};
+    ASSERT_TRUE(PropertyList::writeXmlFile(stringByAppendingPathComponent(scrapbooks, QStringLiteral("Library.xml")), library));
+}
+
+// Runs the event loop for a while, so deferred work and timers of that span run.
+inline void runEventsFor(int milliseconds)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < milliseconds) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QTest::qWait(5);
+    }
+}
+
+// Runs the event loop until the condition holds, at most for the limit (a loaded machine under the
+// sanitizers is slow); answers whether it came to hold.
+inline bool runEventsUntil(const std::function<bool()> &condition, int limitMilliseconds = 10000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > limitMilliseconds)
+            return false;
+        runEventsFor(10);
+    }
+    return true;
+}
+
+// How many graphics the first page of the package on disk holds, over all its layers; -1 when it
+// cannot be read.
+inline qsizetype graphicsInPageFile(const QString &path)
+{
+    ASDocument reread;
+    if (!reread.readFromFile(path, QStringLiteral("Albumora Format"), nullptr))
+        return -1;
+    qsizetype graphics = 0;
+    for (const GraphicList &layer : reread.graphicsOnPage(0))
+        graphics += layer.size();
+    return graphics;
+}
+
+}  // namespace fixture

@@ -1,0 +1,368 @@
+// The main window in the real program's pieces: a launch through the application controller on a
+// fixture library, driven with synthesised mouse events and checked in grabs at chosen pixels.
+#include "ASAlbumTableView.h"
+#include "ASAppController.h"
+#include "ASDesignPageView.h"
+#include "ASDocument.h"
+#include "ASMainWindow.h"
+#include "ASPageGridView.h"
+#include "ASWindowController.h"
+#include "Alert.h"
+#include "AppContext.h"
+#include "FixtureLibrary.h"
+#include "ImageButton.h"
+#include "TempHome.h"
+#include "UndoManager.h"
+#include "UserDefaults.h"
+
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
+#include <QSplitter>
+#include <QTest>
+
+namespace {
+
+using fixture::runEventsFor;
+using fixture::runEventsUntil;
+
+bool near(QColor a, QColor b, int tolerance = 40)
+{
+    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance
+           && std::abs(a.blue() - b.blue()) <= tolerance;
+}
+
+class MainWindowTest : public TempHomeTest
+{
+protected:
+    void SetUp() override
+    {
+        TempHomeTest::SetUp();
+        m_scope = std::make_unique<ASApplicationContext::Scope>();
+        ASSERT_TRUE(ASAppController::initialize());
+    }
+    void TearDown() override
+    {
+        quit();
+        m_scope.reset();
+        TempHomeTest::TearDown();
+    }
+
+    // A launch as the program makes it, the library loaded and the first page open.
+    void launch()
+    {
+        m_app = std::make_unique<ASAppController>();
+        m_app->setTerminator([this](QObject *) { ++terminations; });
+        m_app->applicationDidFinishLaunching(nullptr);
+        ASSERT_NE(controller(), nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window()));
+        // The library loads on the next pass and its page opens a moment later.
+        if (QFileInfo::exists(ASWindowController::libraryFilePath())) {
+            ASSERT_TRUE(runEventsUntil([this] { return controller()->document() && window()->pageView->document(); }));
+        }
+        runEventsFor(50);
+    }
+    void quit()
+    {
+        if (m_app && !m_app->isTerminating())
+            m_app->myTerminateAction(nullptr);
+        m_app.reset();
+        runEventsFor(20);
+    }
+    ASWindowController *controller() const { return m_app ? m_app->windowController() : nullptr; }
+    ASMainWindow *window() const { return controller() ? controller()->mainWindow() : nullptr; }
+    QImage grab() const { return window()->grab().toImage(); }
+    // The colour of the design area's page at a point given as a fraction of the page.
+    QColor pageColorAt(double fx, double fy) const
+    {
+        const QRectF page = window()->pageView->pageRect();
+        const QPoint at = window()->pageView->mapTo(window(), QPointF(page.x() + page.width() * fx, page.y() + page.height() * fy).toPoint());
+        return grab().pixelColor(at);
+    }
+    void writeFixture() { fixture::writeLibrary(ASWindowController::scrapbooksPath()); }
+
+    std::unique_ptr<ASApplicationContext::Scope> m_scope;
+    std::unique_ptr<ASAppController> m_app;
+    int terminations = 0;
+};
+
+TEST_F(MainWindowTest, TheFirstLaunchGivesACentredWindowWithThreeColumns)
+{
+    writeFixture();
+    launch();
+    EXPECT_EQ(window()->windowTitle(), QStringLiteral("Albumora"));
+    EXPECT_EQ(window()->size(), QSize(1000, 700));
+    const QRect available = window()->screen()->availableGeometry();
+    EXPECT_LE(std::abs(window()->geometry().center().x() - available.center().x()), 1);
+    EXPECT_LE(std::abs(window()->geometry().center().y() - available.center().y()), 1);
+
+    // With no drawer open: the left column at its registered width, the design area takes the rest.
+    const QList<int> sizes = window()->designSplitView->sizes();
+    ASSERT_EQ(sizes.size(), 3);
+    EXPECT_EQ(sizes.at(0), 200);
+    EXPECT_EQ(sizes.at(2), 0);
+    EXPECT_EQ(sizes.at(1), window()->designSplitView->width() - 2 - 200);
+    EXPECT_EQ(window()->albumSuperview->height(), 75);
+    EXPECT_EQ(window()->pageSuperview->geometry(), QRect(0, 75, 200, window()->albumPageSplitView->height() - 76));
+    EXPECT_TRUE(controller()->columnWidthsInitialized());
+    EXPECT_EQ(controller()->mode(), ASWindowController::DesignMode);
+    EXPECT_NE(controller()->editController(), nullptr);
+}
+
+TEST_F(MainWindowTest, ColumnSizesSurviveARestart)
+{
+    writeFixture();
+    launch();
+    // The divider between the left column and the design area, dragged 60 points to the right.
+    QSplitterHandle *divider = window()->designSplitView->handle(1);
+    const QPoint grip(0, divider->height() / 2);
+    QTest::mousePress(divider, Qt::LeftButton, {}, grip);
+    QTest::mouseMove(divider, grip + QPoint(60, 0));
+    QTest::mouseRelease(divider, Qt::LeftButton, {}, grip);  // the handle has moved with the pointer
+    runEventsFor(50);
+    // The handle keeps the point where it was grabbed under the pointer, give or take its own width.
+    const int dragged = window()->designSplitView->sizes().at(0);
+    EXPECT_NEAR(dragged, 260, 3);
+    EXPECT_EQ(UserDefaults::standardUserDefaults().doubleForKey(QStringLiteral("Column 1 Width v2")), double(dragged));
+    // The size button drags the album area 45 points taller.
+    QWidget *sizeButton = window()->albumSplitViewSizeButton;
+    const QPoint centre = sizeButton->rect().center();
+    QTest::mousePress(sizeButton, Qt::LeftButton, {}, centre);
+    QTest::mouseMove(sizeButton, centre + QPoint(0, 45));
+    QTest::mouseRelease(sizeButton, Qt::LeftButton, {}, centre + QPoint(0, 45));
+    EXPECT_EQ(window()->albumSuperview->height(), 120);
+    // The second divider, beside the drawer column, does not move.
+    EXPECT_FALSE(window()->designSplitView->handle(2)->isEnabled());
+    quit();
+
+    UserDefaults::resetStandardUserDefaults();  // as a new process reads the file
+    ASSERT_TRUE(ASAppController::initialize());
+    launch();
+    EXPECT_EQ(window()->designSplitView->sizes().at(0), dragged);
+    EXPECT_EQ(window()->albumSuperview->height(), 120);
+    EXPECT_FALSE(UserDefaults::standardUserDefaults().boolForKey(QStringLiteral("New Preferences")));
+}
+
+TEST_F(MainWindowTest, ChoosingAnAlbumAndAPageShowsThePageInTheDesignArea)
+{
+    writeFixture();
+    launch();
+    ASAlbumTableView *albums = window()->albumTable;
+    ASSERT_EQ(albums->count(), 2);
+    EXPECT_EQ(albums->item(0)->text(), QStringLiteral("Summer Holiday"));
+    EXPECT_EQ(albums->item(1)->text(), QStringLiteral("Birthday"));
+
+    // The first album's first page opens by itself once the library is loaded.
+    ASSERT_NE(controller()->document(), nullptr);
+    EXPECT_TRUE(near(pageColorAt(0.5, 0.5), QColor(250, 220, 40)));   // the yellow disc
+    EXPECT_TRUE(near(pageColorAt(0.1, 0.1), QColor(110, 180, 240)));  // sky blue around it
+
+    QTest::mouseClick(albums->viewport(), Qt::LeftButton, {}, albums->visualItemRect(albums->item(1)).center());
+    ASSERT_TRUE(runEventsUntil([this] { return controller()->loadedAlbumIndex() == 1 && controller()->selectedPageIndex() == 0
+                                               && controller()->document()
+                                               && controller()->document()->fileName().endsWith(QLatin1String("Cake.albumora")); }));
+    runEventsFor(50);
+    ASPageGridView *grid = window()->pageTable;
+    EXPECT_EQ(controller()->pageNamesArray(), (QStringList{"Cake", "Balloons", "Presents"}));
+    // Two columns, the first page on the right: Cake (0,1), Balloons (1,0), Presents (1,1).
+    EXPECT_EQ(grid->cellForPageIndex(0), QPoint(0, 1));
+    EXPECT_EQ(grid->cellForPageIndex(2), QPoint(1, 1));
+    ASSERT_NE(grid->item(1, 1), nullptr);
+    EXPECT_EQ(grid->item(1, 1)->text(), QStringLiteral("Presents"));
+    // The page thumbnail shows in the grid: the cell's centre holds the page's red disc.
+    const QRect cell = grid->visualRect(grid->model()->index(1, 1));
+    const QPoint cellCentre = grid->viewport()->mapTo(window(), cell.center() - QPoint(0, 9));
+    EXPECT_TRUE(near(grab().pixelColor(cellCentre), QColor(220, 30, 30))) << grab().pixelColor(cellCentre).name().toStdString();
+
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+    ASSERT_TRUE(runEventsUntil([this] { return controller()->document()->fileName().endsWith(QLatin1String("Presents.albumora")); }));
+    runEventsFor(50);
+    EXPECT_EQ(controller()->selectedPageIndex(), 2);
+    EXPECT_TRUE(near(pageColorAt(0.5, 0.5), QColor(220, 30, 30)));    // the red disc
+    EXPECT_TRUE(near(pageColorAt(0.1, 0.1), QColor(250, 160, 60)));   // on orange
+    EXPECT_TRUE(near(pageColorAt(0.27, 0.27), QColor(250, 160, 60))); // outside the disc, inside its bounds
+    EXPECT_EQ(window()->pageSelectorPopup->currentText(), QStringLiteral("Page 3 of 3"));
+    EXPECT_EQ(window()->pageSelectorPopup->itemText(0), QStringLiteral("Page 1"));
+}
+
+TEST_F(MainWindowTest, AnEditShowsAtOnceAndChangingPagesAsksAboutIt)
+{
+    writeFixture();
+    launch();
+    ASDocument *beach = controller()->document();
+    ASSERT_NE(beach, nullptr);
+    const QString beachPath = beach->fileName();
+    auto shape = std::make_shared<ASRectangle>();
+    shape->setBounds(QRectF(0, 0, fixture::PageSide / 5, fixture::PageSide / 5));
+    shape->setFillColor(Qt::black);
+    shape->setFillType(1);
+    shape->setDrawsStroke(false);
+    beach->insertGraphic(shape, 0, 1, 0);
+    beach->undoManager()->closeEventGroup();
+    runEventsFor(50);
+    EXPECT_TRUE(near(pageColorAt(0.1, 0.1), Qt::black));  // the page's corner, now under the new square
+
+    ScriptedAlerts alerts;
+    alerts.answer(Alert::SecondButton);  // Don't Save
+    ASPageGridView *grid = window()->pageTable;
+    const QPoint harbour = grid->cellForPageIndex(1);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(harbour.x(), harbour.y())).center());
+    ASSERT_TRUE(runEventsUntil([this] { return controller()->document()->fileName().endsWith(QLatin1String("Harbour.albumora")); }));
+    runEventsFor(50);
+    ASSERT_EQ(alerts.shown().size(), 1);
+    EXPECT_EQ(alerts.shown().first().buttons, (QStringList{"Save", "Don't Save", "Cancel"}));
+    EXPECT_EQ(controller()->selectedPageIndex(), 1);
+    EXPECT_TRUE(near(pageColorAt(0.1, 0.1), QColor(40, 150, 110)));  // the harbour page
+    EXPECT_EQ(fixture::graphicsInPageFile(beachPath), 1);  // discarded: the file holds the disc only
+}
+
+TEST_F(MainWindowTest, ChangingAlbumsWithAnEditedPageAsksFirst)
+{
+    writeFixture();
+    launch();
+    ASDocument *beach = controller()->document();
+    ASSERT_NE(beach, nullptr);
+    const QString beachPath = beach->fileName();
+    beach->insertGraphic(std::make_shared<ASRectangle>(), 0, 1, 0);
+    beach->undoManager()->closeEventGroup();
+    ASAlbumTableView *albums = window()->albumTable;
+    const QPoint birthday = albums->visualItemRect(albums->item(1)).center();
+    {
+        ScriptedAlerts alerts;
+        alerts.answer(Alert::ThirdButton);  // Cancel
+        QTest::mouseClick(albums->viewport(), Qt::LeftButton, {}, birthday);
+        runEventsFor(200);
+        EXPECT_EQ(alerts.shown().size(), 1);
+        EXPECT_EQ(controller()->loadedAlbumIndex(), 0);
+        EXPECT_EQ(controller()->document(), beach);
+        EXPECT_TRUE(beach->isDocumentEdited());
+        EXPECT_TRUE(albums->item(0)->isSelected());
+        EXPECT_FALSE(albums->item(1)->isSelected());
+    }
+    ScriptedAlerts alerts;
+    alerts.answer(Alert::FirstButton);  // Save
+    QTest::mouseClick(albums->viewport(), Qt::LeftButton, {}, birthday);
+    ASSERT_TRUE(runEventsUntil([this] { return controller()->document()->fileName().endsWith(QLatin1String("Cake.albumora")); }));
+    runEventsFor(50);
+    EXPECT_EQ(alerts.shown().size(), 1);
+    EXPECT_EQ(controller()->loadedAlbumIndex(), 1);
+    EXPECT_TRUE(near(pageColorAt(0.1, 0.1), QColor(250, 170, 200)));  // the birthday album's first page
+    EXPECT_EQ(fixture::graphicsInPageFile(beachPath), 2);
+}
+
+TEST_F(MainWindowTest, ClosingTheWindowQuitsAndWritesTheLibrary)
+{
+    writeFixture();
+    launch();
+    QFile::remove(ASWindowController::libraryFilePath());
+    window()->close();
+    runEventsFor(50);
+    EXPECT_EQ(terminations, 1);
+    EXPECT_TRUE(m_app->isTerminating());
+    EXPECT_TRUE(QFileInfo::exists(ASWindowController::libraryFilePath()));
+    EXPECT_EQ(appContext().ASSharedWindowController, nullptr);
+}
+
+TEST_F(MainWindowTest, DrawerTabsFollowTheOpenDrawer)
+{
+    writeFixture();
+    launch();
+    struct Case {
+        const char *name;
+        int drawer;
+        int favorites, text, graphics;
+        const char *favoritesImages;
+    } cases[] = {
+        {"none", -1, 79, 64, 85, "FavoritesTab0|FavoritesTab0H"},
+        {"graphics", 0, 79, 64, 85, "FavoritesTab0|FavoritesTab0H"},
+        {"favorites", 2, 87, 56, 85, "FavoritesTab1|FavoritesTab1H"},
+        {"text", 3, 79, 72, 77, "FavoritesTab0|FavoritesTab0H"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (controller()->openDrawerIndex() != c.drawer)
+            controller()->toggleDrawer(c.drawer < 0 ? controller()->openDrawerIndex() : c.drawer);
+        ASSERT_EQ(controller()->openDrawerIndex(), c.drawer);
+        const QRect favorites = window()->favoritesTab->geometry();
+        const QRect text = window()->textTab->geometry();
+        const QRect graphics = window()->graphicsTab->geometry();
+        EXPECT_EQ(favorites.height(), c.favorites);
+        EXPECT_EQ(text.height(), c.text);
+        EXPECT_EQ(graphics.height(), c.graphics);
+        // Stacked upwards from 12 points above the stack's bottom, each where the previous ends.
+        EXPECT_EQ(favorites.bottom() + 1, 252 - 12);
+        EXPECT_EQ(text.bottom() + 1, favorites.top());
+        EXPECT_EQ(graphics.bottom() + 1, text.top());
+        EXPECT_EQ(window()->favoritesTab->componentImageString(), QLatin1String(c.favoritesImages));
+        // The open drawer's column has its registered width; none open, it has none.
+        EXPECT_EQ(window()->designSplitView->sizes().at(2), c.drawer < 0 ? 0 : 211);
+        EXPECT_EQ(UserDefaults::standardUserDefaults().integerForKey(QStringLiteral("Graphics Drawer Open")), c.drawer);
+    }
+}
+
+TEST_F(MainWindowTest, TheTabStackIsCentredInItsStrip)
+{
+    writeFixture();
+    launch();
+    struct Case {
+        int T;
+        int stackTop, bottomFiller, topFiller;
+    } cases[] = {
+        // b = (T - 253) / 2 toward zero and y = min(b + 1, T - 252), both measured from the strip's
+        // bottom; the stack's top is T - y - 252 from the strip's top.
+        {600, 174, 173, 174},
+        {601, 174, 174, 174},
+        {252, 0, 0, 0},
+        {200, 0, 0, 0},  // y = -52: the stack hangs below the strip, the fillers have no height
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.T);
+        window()->drawerTabsView->resize(21, c.T);
+        controller()->updateDrawerTabPositions();
+        EXPECT_EQ(window()->tabStackView->y(), c.stackTop);
+        EXPECT_EQ(window()->tabOutsideBottom->height(), c.bottomFiller);
+        EXPECT_EQ(window()->tabOutsideTop->height(), c.topFiller);
+    }
+}
+
+TEST_F(MainWindowTest, TheZoomSliderStaysCentredUnderTheDesignAreaButClearOfTheProgressGroup)
+{
+    writeFixture();
+    launch();
+    const QWidget *design = window()->designView;
+    const int designX = design->mapTo(window()->contentView, QPoint(0, 0)).x();
+    const int centred = designX + (design->width() - window()->sliderView->width()) / 2;
+    EXPECT_LE(std::abs(window()->sliderView->x() - std::max(centred, window()->progressView->x() + window()->progressView->width())), 1);
+    EXPECT_GE(window()->progressView->x(), window()->pageSelectorSuperview->geometry().right() + 5);
+}
+
+TEST(TruncateStringInField, ShortensWithAnEllipsisUntilItFits)
+{
+    struct Case {
+        const char *name;
+        QString text;
+        int width;
+        QString expected;
+    } cases[] = {
+        {"fits", QStringLiteral("Page"), 400, QStringLiteral("Page")},
+        {"two letters in one point", QStringLiteral("AB"), 1, QString(QChar(0x2026))},
+        {"one letter is never shortened", QStringLiteral("A"), 1, QStringLiteral("A")},
+        {"empty", QString(), 1, QString()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QLabel field(c.text);
+        field.resize(c.width, 20);
+        ASWindowController::truncateStringInField(&field);
+        EXPECT_EQ(field.text(), c.expected);
+    }
+    QLabel field(QStringLiteral("A long album name that cannot fit"));
+    field.resize(80, 20);
+    ASWindowController::truncateStringInField(&field);
+    EXPECT_TRUE(field.text().endsWith(QChar(0x2026)));
+    EXPECT_LE(QFontMetricsF(field.font()).horizontalAdvance(field.text()), 75.0);
+}
+
+}  // namespace

@@ -1,0 +1,86 @@
+// The interface services the windows are built from: the two-picture button, the control bar and
+// the progress sheet.
+#include "ControlBar.h"
+#include "ImageButton.h"
+#include "ProgressWindow.h"
+
+#include <QMainWindow>
+#include <QPointer>
+#include <QProgressDialog>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(ImageButton, TakesExactlyTwoPictureNames)
+{
+    struct Case {
+        const char *names;
+        bool accepted;
+    } cases[] = {
+        {"Knob|Knob1", true},
+        {"Knob", false},
+        {"Knob|Knob1|Knob2", false},
+        {"NoSuchPicture|Knob1", true},  // a missing picture draws as a plain button
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.names);
+        ImageButton button;
+        button.setComponentImageString(QStringLiteral("Knob2|Knob3"));
+        EXPECT_EQ(button.setComponentImageString(QLatin1String(c.names)), c.accepted);
+        EXPECT_EQ(button.componentImageString(), c.accepted ? QLatin1String(c.names) : QLatin1String("Knob2|Knob3"));
+    }
+}
+
+TEST(ImageButton, ThePressedPictureShowsWhileHeldDown)
+{
+    QImage normal(10, 10, QImage::Format_ARGB32);
+    normal.fill(Qt::red);
+    QImage pressed(10, 10, QImage::Format_ARGB32);
+    pressed.fill(Qt::blue);
+    ImageButton button;
+    button.setNormalImage(normal, pressed);
+    button.resize(10, 10);
+    EXPECT_EQ(button.grab().toImage().pixelColor(5, 5), QColor(Qt::red));
+    button.setDown(true);
+    EXPECT_EQ(button.grab().toImage().pixelColor(5, 5), QColor(Qt::blue));
+}
+
+TEST(ControlBar, ItsPictureIsStretchedAcrossTheBar)
+{
+    ControlBar bar;
+    bar.resize(200, 30);
+    QImage picture(2, 30, QImage::Format_ARGB32);
+    picture.fill(QColor(10, 200, 10));
+    bar.setBarImage(picture);
+    const QImage shown = bar.grab().toImage();
+    EXPECT_EQ(shown.pixelColor(1, 15), QColor(10, 200, 10));
+    EXPECT_EQ(shown.pixelColor(198, 15), QColor(10, 200, 10));
+}
+
+TEST(ProgressWindow, ShowsOnItsWindowUntilEndedAndKeepsItsValueInRange)
+{
+    QMainWindow window;
+    window.show();
+    QPointer<ProgressWindow> progress = ProgressWindow::startProgressWindow(QStringLiteral("Exporting"), 4.0, &window);
+    ASSERT_TRUE(progress);
+    ASSERT_TRUE(progress->dialog());
+    EXPECT_TRUE(progress->dialog()->isVisible());
+    EXPECT_EQ(progress->dialog()->windowModality(), Qt::WindowModal);
+    progress->setMessage(QStringLiteral("Page 2"));
+    EXPECT_EQ(progress->message(), QStringLiteral("Page 2"));
+    progress->setValue(2.0);
+    EXPECT_EQ(progress->dialog()->value(), 5000);  // half way
+    progress->setValue(9.0);
+    EXPECT_EQ(progress->value(), 4.0);
+    progress->setMaxValue(2.0);
+    EXPECT_EQ(progress->value(), 2.0);
+    progress->setIndeterminate(true);
+    EXPECT_EQ(progress->dialog()->maximum(), 0);
+    progress->endProgressWindow();
+    QTest::qWait(20);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(progress);
+}
+
+}  // namespace
