@@ -91,8 +91,6 @@ public:
     void setAlbumAreaHeight(int height);
     void albumPageSplitViewDidResizeSubviews();
     static void truncateStringInField(QLabel *field);
-    double zoomFactor() const { return m_zoomFactor; }
-    void setZoomFactor(double factor) { m_zoomFactor = factor; }
     // The page thumbnail shown for the page list's entry, null for dummy cells and missing previews.
     QImage pageThumbnailAtIndex(int index) const;
     void importTessakit(const QString &, int, int) {}
@@ -302,5 +300,4 @@ private:
     int m_windowMode = DesignMode;
     bool m_bezierMode = false;
     bool m_loadingPage = false;
-    double m_zoomFactor = 1.0;
 };

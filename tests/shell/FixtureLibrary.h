@@ -6,6 +6,7 @@
 //   "Birthday":       3 pages, pink with a red square, lilac with a red square, orange with a red disc
 #include "ASCircle.h"
 #include "ASDocument.h"
+#include "ASWindowController.h"
 #include "ASRectangle.h"
 #include "PathUtilities.h"
 #include "PropertyList.h"
@@ -66,8 +67,12 @@ inline void writePage(const QString &path, const Page &page)
     shape->setFillType(1);
     shape->setDrawsStroke(false);
     document.insertGraphic(shape, 0, document.layerCount() - 1, 0);
+    // A page's previews are drawn by its window; the page grid shows them as thumbnails.
+    ASWindowController window;
+    window.setDocument(&document);
     QString error;
     ASSERT_TRUE(document.saveToFile(path, QStringLiteral("Albumora Format"), &error)) << error.toStdString();
+    window.setDocument(nullptr);
 }
 
 // Writes the library into the Scrapbooks folder: the album folders, their dictionaries and
