@@ -57,10 +57,12 @@ protected:
     }
     void TearDown() override
     {
-        boxes.clear();
-        document.reset();
+        // The canvases first: one ends the editing of the box it records as edited, which must
+        // still be there.
         for (auto &view : views)
             view.reset();
+        boxes.clear();
+        document.reset();
         TempHomeTest::TearDown();
     }
 
