@@ -3,11 +3,13 @@
 #include "ASApplicationContext.h"
 #include "ASGraphic.h"
 #include "Beep.h"
+#include "LayoutManager.h"
 #include "LocalizedString.h"
 #include "NotificationCenter.h"
 #include "PagePackageFormat.h"
 #include "RunLoop.h"
 #include "StringForms.h"
+#include "TextStorage.h"
 #include "UndoManager.h"
 
 #include <QPageSize>
@@ -104,6 +106,7 @@ QVariantMap ASDocument::blankPageDimensionInfo(const QSizeF &pageSize, bool spre
 ASDocument::ASDocument(QObject *parent)
     : Document(parent),
       m_dimensionInfo(defaultDimensionInfo()),
+      m_parentPages{0},
       m_graphics{Layers{GraphicList(), GraphicList()}},
       m_layerNameArray{LocalizedString(QStringLiteral("Background"), QStringLiteral("Miscellaneous")),
                        LocalizedString(QStringLiteral("Foreground"), QStringLiteral("Miscellaneous"))},
@@ -246,6 +249,7 @@ void ASDocument::addPageWithGraphics(const Layers &layers)
     // Every graphic in the tree refers back to its document and knows its page, however it got there.
     attachGraphics(layers, int(m_graphics.size()));
     m_graphics.append(layers);
+    parentPagesInserted(int(m_graphics.size()) - 1);
     tellPageObservers([page = int(m_graphics.size()) - 1](ASPageObserver &o) { o.pageInserted(page); });
 }
 
@@ -258,6 +262,7 @@ void ASDocument::insertPageWithGraphics(const Layers &layers, int index)
     m_graphics.insert(index, layers);
     attachGraphics(layers, index);
     renumberPagesFrom(index + 1);
+    parentPagesInserted(index);
     tellPageObservers([index](ASPageObserver &o) { o.pageInserted(index); });
 }
 
@@ -272,6 +277,7 @@ void ASDocument::removePageAtIndex(int index)
             detachGraphic(graphic);
     m_graphics.removeAt(index);
     renumberPagesFrom(index);
+    parentPagesRemoved(index);
     tellPageObservers([index](ASPageObserver &o) { o.pageRemoved(index); });
 }
 

@@ -22,10 +22,12 @@
 #include <QVariantMap>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class ASGraphic;
 class ASPackageWriter;
+class AttributedString;
 class PlistDictionary;
 class QTimer;
 class QWidget;
@@ -130,20 +132,41 @@ public:
     bool temporaryFileIsDirty() const { return m_temporaryFileIsDirty; }
     void setTemporaryFileIsDirty(bool dirty) { m_temporaryFileIsDirty = dirty; }
 
-    // Linked-text hooks: the linked text flow calls these; a page keeps no shared text storage.
-    void createMultitextStorage() {}
-    void setupMultitextStorage() {}
-    void deleteMultitextStorage() {}
-    void setMultitextStorage(TextStorage *) {}
-    TextStorage *multitextStorage() const override { return m_multitextStorage; }
-    LayoutManager *multitextLayoutManager() const { return nullptr; }
-    void createMultitextContainersForArray(const QList<QObject *> &) {}
+    // ---- The linked text flow ----
+    // One text shared by the page's linked boxes, laid out by one layout manager whose containers are
+    // the boxes' containers in container-index order (container n is the box with index n), across
+    // every page. The boxes make and number their containers when they join (ASTextArea); the
+    // document owns the text, the layout and the containers, redraws every linked box when the text
+    // changes, and saves and reads the text with the page. Text that fits into no box stays in the
+    // text, unlaid: no pages are added for it.
+    //
+    // Makes an empty shared text with its layout manager; a flow that exists is kept as it is.
+    void createMultitextStorage();
+    // Drops the shared text, its layout and every container; the boxes' editors lose their containers.
+    void deleteMultitextStorage();
+    // Replaces the whole shared text, making the flow first when there is none.
+    void setMultitextStorage(const AttributedString &text);
+    TextStorage *multitextStorage() const override { return m_multitextStorage.get(); }
+    LayoutManager *multitextLayoutManager() const override { return m_multitextLayoutManager.get(); }
+    // Appends one container of each linked box's size, in the order given.
+    void createMultitextContainersForArray(const GraphicList &boxes);
+    // Builds the containers anew for the linked boxes of every page: the boxes are numbered 0, 1, …
+    // in the order of their indexes (page, layer and position settle equal ones), each with a container
+    // of its size. A read page gets its flow this way, whatever gaps its numbers had.
+    void resetTextContainers();
+    // Removes container index, moves the linked boxes after it down by one and, when no container is
+    // left, drops the shared text. What is left of a flow whose box was taken out.
+    void removeMultitextContainerAtIndex(int index);
+    // The text does not add pages of its own; these two are there for the edit area to call.
     void removePagesAfterContainerIndex(int) {}
     void multitextAddPage() {}
-    void resetTextContainers() {}
-    int numMultitextContainersOnPage(int) const { return 0; }
-    void setParentPageNum(int, int) {}
-    int parentPageNumForPage(int) const { return 0; }
+    // The linked boxes of a page (every layer) that have a container in the flow.
+    int numMultitextContainersOnPage(int page) const;
+    // Page groups: pages with the same parent page show the same graphics. A page whose parent was
+    // never set answers 0, so a page read from an older file is in one group with every other page.
+    // Parent numbers name pages and follow them when pages are inserted or removed.
+    void setParentPageNum(int parent, int page);
+    int parentPageNumForPage(int page) const;
     QList<int> parentPages() const { return m_parentPages; }
 
     // Menu and document-base overrides.
@@ -330,8 +353,9 @@ private:
     qint64 m_placeholderPatternIndex = 0;
     QColor m_placeholderLabelColor;
     PdfPicture m_backgroundPdfPicture;             // set with a PDF background image
-    TextStorage *m_multitextStorage = nullptr;  // never assigned
-    QList<int> m_parentPages;                     // never filled
+    std::unique_ptr<TextStorage> m_multitextStorage;          // the flow's text; outlives its layout
+    std::unique_ptr<LayoutManager> m_multitextLayoutManager;  // owns the containers
+    QList<int> m_parentPages;                                 // one per page
     QObject *m_printRenderingView = nullptr;      // not owned
     GraphicsTree m_graphics;
     bool m_openedExistingFile = false;
@@ -418,6 +442,15 @@ private:
     void attachGraphics(const Layers &layers, int page);
     // Gives the graphics of the pages from `first` on their page numbers again.
     void renumberPagesFrom(int first);
+    // The parent list's side of a page inserted or removed at index.
+    void parentPagesInserted(int index);
+    void parentPagesRemoved(int index);
+    // Every linked box of every page, in container-index order (page, layer and position settle
+    // equal indexes).
+    GraphicList linkedBoxes() const;
+    // The flow's text and parent pages in the contents file, and their reading.
+    void addMultitextInfoToDict(PlistDictionary &dict) const;
+    void applyMultitextContents(const QVariantMap &contents);
     QList<ASPageObserver *> m_pageObservers;
     void tellPageObservers(const std::function<void(ASPageObserver &)> &tell);
 };

@@ -251,6 +251,7 @@ void ASDocument::addAuxiliaryDocumentInfoToDict(PlistDictionary &dict) const
     dict.insert(QStringLiteral("LayerVisibilityArray"), Archiver::archive(visibility));
     dict.insert(QStringLiteral("SelectedLayerIndex"), m_selectedLayerIndex);
     dict.insert(QStringLiteral("ASDownsampledImageDPI"), qint64(ASApplicationContext::current().ASImageDisplayDPI));
+    addMultitextInfoToDict(dict);
 }
 
 QVariantMap ASDocument::metadataDictionary() const
@@ -406,6 +407,7 @@ bool ASDocument::loadDataRepresentation(const QByteArray &data, const QString &t
         m_selectedLayerIndex = layers - 1;
     if (contents.contains(QStringLiteral("ASDownsampledImageDPI")))
         m_downsampledImageDPI = intValue(contents.value(QStringLiteral("ASDownsampledImageDPI")));
+    applyMultitextContents(contents);
 
     undoManager()->removeAllActions();
     return true;
@@ -762,8 +764,11 @@ QString ASDocument::selectedPageName() const
 
 QString ASDocument::textContentOfGraphic(const ASGraphic &graphic) const
 {
-    // Text boxes and shapes (which are text boxes too) hold their text in a storage of their own.
+    // Text boxes and shapes (which are text boxes too) hold their text in a storage of their own; the
+    // boxes of a linked flow each hold their part of the shared text, which is then there once.
     const auto *box = dynamic_cast<const ASTextArea *>(&graphic);
+    if (box && box->isLinked())
+        return box->multitextShare().string();
     const TextStorage *text = box ? box->contents() : nullptr;
     return text ? text->string() : QString();
 }

@@ -5,6 +5,7 @@
 #include <QString>
 
 class ASGraphic;
+class LayoutManager;
 class TextStorage;
 class UndoManager;
 
@@ -32,4 +33,8 @@ public:
 
     // The shared text of the page's linked text flow; null while the page keeps none.
     virtual TextStorage *multitextStorage() const = 0;
+    // The flow's layout over its boxes: container n is the container of the linked box with index n.
+    // Null without shared text. A host that keeps no layout of its own answers the first layout
+    // manager of its shared text.
+    virtual LayoutManager *multitextLayoutManager() const;
 };

@@ -5,6 +5,7 @@
 #include "LayoutManager.h"
 #include "LocalizedString.h"
 #include "NotificationCenter.h"
+#include "StoredValues.h"
 #include "TextAttributes.h"
 #include "TextContainer.h"
 #include "TextMeasurement.h"
@@ -25,6 +26,10 @@ const QString ASTextArea::MultitextBoundsChangeNotification = QStringLiteral("AS
 const QString ASTextArea::EditedTextSavedNotification = QStringLiteral("EditedTextSaved");
 const QString ASTextArea::RegularTextPlaceholderType = QStringLiteral("RegularText");
 const QString ASTextArea::MergeFieldAttributeName = QStringLiteral("MRGFieldAttributeName");
+const QString ASTextArea::EditedTextKey = QStringLiteral("EditedText");
+const QString ASTextArea::EditedTextContactUIDKey = QStringLiteral("EditedTextContactUID");
+const QString ASTextArea::EditedTextLabelIndexKey = QStringLiteral("EditedTextLabelIndex");
+const QString ASTextArea::EditedTextArrayIndexKey = QStringLiteral("EditedTextArrayIndex");
 
 namespace {
 
@@ -116,9 +121,15 @@ GraphicPtr ASTextArea::copy() const
     auto *box = dynamic_cast<ASTextArea *>(graphic.get());
     if (!box)
         return graphic;
-    // The own storage only: a linked box's text is the flow's, so its copy is standalone and has none.
-    if (m_contents && !isLinked())
+    // A copy is standalone. A linked box's copy takes the part of the flow that the box shows, so a
+    // box taken out of its flow keeps the text it had on the page instead of coming out empty.
+    if (isLinked()) {
+        const AttributedString share = multitextShare();
+        if (share.length() > 0)
+            box->setContents(share);
+    } else if (m_contents) {
         box->setContents(m_contents->attributedString());
+    }
     box->setTextResizeMask(m_textResizeMask);
     box->setBackgroundColor(m_backgroundColor);
     box->setDrawsBackgroundColor(m_drawsBackgroundColor);
@@ -154,8 +165,34 @@ TextStorage *ASTextArea::multitextStorage() const
 
 LayoutManager *ASTextArea::multitextLayoutManager() const
 {
+    return document() && multitextStorage() ? document()->multitextLayoutManager() : nullptr;
+}
+
+TextContainer *ASTextArea::multitextContainer() const
+{
+    if (!isLinked())
+        return nullptr;
+    LayoutManager *flow = multitextLayoutManager();
+    if (!flow || m_multitextContainerIndex >= flow->textContainers().size())
+        return nullptr;
+    TextContainer *container = flow->textContainers().at(qsizetype(m_multitextContainerIndex));
+    // A linked box's container is exactly the box, so the flow's lines break where the box's edges are.
+    container->setContainerSize(bounds().size());
+    return container;
+}
+
+AttributedString ASTextArea::multitextShare() const
+{
+    TextContainer *container = multitextContainer();
     TextStorage *shared = multitextStorage();
-    return shared ? shared->layoutManagers().value(0) : nullptr;
+    if (!container || !shared)
+        return AttributedString();
+    LayoutManager *flow = container->layoutManager();
+    TextRange characters = flow->characterRangeForGlyphRange(flow->glyphRangeForTextContainer(container));
+    // The last box of the flow also holds what fits into no box: it is where that text would go on.
+    if (flow->textContainers().constLast() == container)
+        characters.length = std::max<qint64>(0, shared->length() - characters.location);
+    return shared->attributedSubstringFromRange(characters);
 }
 
 TextStorage *ASTextArea::makeOwnStorage()
@@ -436,15 +473,20 @@ void ASTextArea::setMultitextContainerIndex(qint64 index, bool createContainer, 
                                             ASEditingHost *view)
 {
     m_multitextContainerIndex = index;
-    if (!createContainer)
+    if (!createContainer || index < 0)
         return;
     LayoutManager *flow = multitextLayoutManager();
     if (!flow)
         return;
-    auto container = std::make_unique<TextContainer>(QSizeF(MaxExtent, MaxExtent));
+    // The container has the box's size from the start: a larger one would take the text of the boxes
+    // after it until the box is next drawn or edited.
+    auto container = std::make_unique<TextContainer>(bounds().size());
     container->setWidthTracksTextView(false);
     container->setHeightTracksTextView(false);
-    TextContainer *added = flow->addTextContainer(std::move(container));
+    // The container goes where the index says, so container n stays the box with index n when a box
+    // joins in the middle of the flow (its caller has moved the later boxes up by one first).
+    const int position = int(std::min<qint64>(index, flow->textContainers().size()));
+    TextContainer *added = flow->insertTextContainer(std::move(container), position);
     // The editor belongs to the canvas it is placed in; without a canvas there is nowhere to put one.
     if (createTextView && view) {
         auto *editor = new TextView(QRectF(0, 0, 100, 100), added);
@@ -517,9 +559,10 @@ const QVariantList *ASTextArea::fieldRolloverArray()
         }
     };
     if (isLinked()) {
-        LayoutManager *flow = multitextLayoutManager();
-        TextContainer *container = flow ? flow->textContainers().value(int(m_multitextContainerIndex)) : nullptr;
-        recordsFor(flow, container);
+        // In the box's own container of the flow, which keeps the box's size: made as tall as the
+        // measuring container, it would take the text of every box after it.
+        TextContainer *container = multitextContainer();
+        recordsFor(container ? container->layoutManager() : nullptr, container);
     } else {
         MeasuringAttachment measuring(text);
         TextContainer *container = measuring.container();
@@ -527,6 +570,75 @@ const QVariantList *ASTextArea::fieldRolloverArray()
         recordsFor(measuring.manager(), container);
     }
     return &*m_fieldRolloverArray;
+}
+
+void ASTextArea::setEditedText(const std::optional<AttributedString> &text, const QString &contactUID)
+{
+    QVariantMap userInfo;
+    if (text) {
+        QVariantMap entry{{EditedTextKey, QVariant::fromValue(*text)}};
+        if (!contactUID.isNull())
+            entry.insert(EditedTextContactUIDKey, contactUID);
+        else
+            entry.insert(EditedTextLabelIndexKey, m_labelIndexForNewTextEditor);
+        if (!m_editedTextArray)
+            m_editedTextArray = std::make_shared<QVariantList>();
+        m_editedTextArray->append(entry);
+        userInfo = {{EditedTextKey, QVariant::fromValue(*text)},
+                    {EditedTextArrayIndexKey, qint64(m_editedTextArray->size() - 1)}};
+    } else {
+        qint64 index = -1;
+        if (const std::optional<AttributedString> found = editedTextForLabelIndex(m_labelIndexForNewTextEditor,
+                                                                                  contactUID, &index))
+            userInfo = {{EditedTextKey, QVariant::fromValue(*found)}, {EditedTextArrayIndexKey, index}};
+    }
+    // The label index stands for the next filing only.
+    m_labelIndexForNewTextEditor = -1;
+    NotificationCenter::defaultCenter().postNotification(EditedTextSavedNotification,
+                                                         static_cast<const ASGraphic *>(this), userInfo);
+}
+
+std::optional<AttributedString> ASTextArea::editedTextForLabelIndex(qint64 labelIndex, const QString &contactUID,
+                                                                    qint64 *arrayIndex) const
+{
+    if (arrayIndex)
+        *arrayIndex = -1;
+    if (!m_editedTextArray)
+        return std::nullopt;
+    for (qsizetype i = 0; i < m_editedTextArray->size(); ++i) {
+        const QVariantMap entry = m_editedTextArray->at(i).toMap();
+        bool matches = false;
+        if (!contactUID.isNull()) {
+            const QVariant uid = entry.value(EditedTextContactUIDKey);
+            matches = uid.metaType().id() == QMetaType::QString && uid.toString() == contactUID;
+        } else if (entry.contains(EditedTextLabelIndexKey)) {
+            // Label indexes were filed as 32-bit numbers; a wider one compares by its low 32 bits.
+            const auto filed = qint32(quint32(quint64(StoredValues::integerOf(entry.value(EditedTextLabelIndexKey)))));
+            matches = qint64(filed) == labelIndex;
+        }
+        if (!matches)
+            continue;
+        if (arrayIndex)
+            *arrayIndex = i;
+        const QVariant stored = entry.value(EditedTextKey);
+        if (stored.metaType() == QMetaType::fromType<AttributedString>())
+            return stored.value<AttributedString>();
+        // An entry read from elsewhere may hold its text plain.
+        return AttributedString(stored.toString());
+    }
+    return std::nullopt;
+}
+
+void ASTextArea::updateEditedText(const AttributedString &text, quint64 arrayIndex)
+{
+    if (!m_editedTextArray || arrayIndex >= quint64(m_editedTextArray->size()))
+        return;
+    QVariantMap entry = m_editedTextArray->at(qsizetype(arrayIndex)).toMap();
+    // An entry without a text is one nothing should have filed; it is mended all the same.
+    if (!entry.contains(EditedTextKey))
+        Beep();
+    entry.insert(EditedTextKey, QVariant::fromValue(text));
+    (*m_editedTextArray)[qsizetype(arrayIndex)] = entry;
 }
 
 // ---- Geometry ----
@@ -541,9 +653,11 @@ void ASTextArea::setBounds(const QRectF &rect)
     if (!(clamped.height() >= least.height()))
         clamped.setHeight(least.height());
     ASGraphic::setBounds(clamped);
-    if (isLinked())
+    if (isLinked()) {
+        multitextContainer();  // the flow is laid out again at the box's new size
         NotificationCenter::defaultCenter().postNotification(MultitextBoundsChangeNotification,
                                                              static_cast<const ASGraphic *>(this));
+    }
     resetFieldRolloverArray();
 }
 

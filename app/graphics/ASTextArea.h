@@ -83,7 +83,7 @@ public:
     // ---- Copying ----
 
     // The base copy, then the box's settings through the copy's setters. The copy is standalone: a
-    // linked box's copy gets no text.
+    // linked box's copy gets the box's share of the flow as its own text (multitextShare).
     GraphicPtr copy() const override;
 
     // ---- Text ----
@@ -158,14 +158,21 @@ public:
 
     qint64 multitextContainerIndex() const { return m_multitextContainerIndex; }
     bool isLinked() const { return m_multitextContainerIndex >= 0; }
-    // Joins the document's flow as container number index; with createContainer a new container (and
-    // with createTextView an editor on it, placed over the box in view) is appended to the flow.
+    // Joins the document's flow as container number index; with createContainer a new container of
+    // the box's size (and with createTextView an editor on it, placed over the box in view) is put into
+    // the flow at that number, or after the last container when the number lies beyond it.
     void setMultitextContainerIndex(qint64 index, bool createContainer, bool createTextView = false,
                                     ASEditingHost *view = nullptr);
-    // The document's shared storage of the flow and its first layout manager; null while the document
+    // The document's shared storage of the flow and its layout over the boxes; null while the document
     // keeps none.
     TextStorage *multitextStorage() const;
     LayoutManager *multitextLayoutManager() const;
+    // The box's container of the flow, given the box's size; null for a standalone box and while the
+    // flow has no container of that number.
+    TextContainer *multitextContainer() const;
+    // The part of the flow's text laid out in the box's container; the last box of the flow also holds
+    // the text that fits into no box. Empty without a container.
+    AttributedString multitextShare() const;
 
     // ---- Merge fields and edited texts ----
 
@@ -177,6 +184,22 @@ public:
     // EditedTextEntry dictionaries; shared with copies of the box, as the list is handed on as is.
     void setEditedTextArray(const std::shared_ptr<QVariantList> &array) { m_editedTextArray = array; }
     std::shared_ptr<QVariantList> editedTextArray() const { return m_editedTextArray; }
+    // Keys of an EditedTextEntry, and of the user info of EditedTextSavedNotification.
+    static const QString EditedTextKey;             // "EditedText": the text
+    static const QString EditedTextContactUIDKey;   // "EditedTextContactUID": the contact it is for
+    static const QString EditedTextLabelIndexKey;   // "EditedTextLabelIndex": or the label it is for
+    static const QString EditedTextArrayIndexKey;   // "EditedTextArrayIndex": the entry's index (user info)
+    // With a text: files it for the contact, or, with a null contact, under labelIndexForNewTextEditor.
+    // Without one: looks up the text filed for the contact or that label. Either way the label index
+    // goes back to −1 and EditedTextSavedNotification is posted with the text and its entry's index
+    // (an empty user info when nothing was found).
+    void setEditedText(const std::optional<AttributedString> &text, const QString &contactUID);
+    // The text of the first entry for the contact (a non-null contactUID), or else of the first entry
+    // whose label index, as a 32-bit number, is labelIndex; *arrayIndex gets its index, −1 for none.
+    std::optional<AttributedString> editedTextForLabelIndex(qint64 labelIndex, const QString &contactUID,
+                                                            qint64 *arrayIndex = nullptr) const;
+    // Replaces the text of one entry; an index past the list changes nothing.
+    void updateEditedText(const AttributedString &text, quint64 arrayIndex);
     void setAddressIndexArray(const std::optional<QVariantList> &array) { m_addressIndexArray = array; }
     std::optional<QVariantList> addressIndexArray() const { return m_addressIndexArray; }
 

@@ -224,11 +224,11 @@ void ASTextArea::drawText(QPainter *painter, const ASDrawContext &)
     TextContainer *container = nullptr;
     std::optional<MeasuringAttachment> measuring;
     if (linked) {
-        manager = multitextLayoutManager();
-        container = manager ? manager->textContainers().value(int(m_multitextContainerIndex)) : nullptr;
+        // The box's own container of the flow, exactly the box's size.
+        container = multitextContainer();
         if (!container)
             return;
-        container->setContainerSize(b.size());
+        manager = container->layoutManager();
     } else {
         measuring.emplace(text);
         manager = measuring->manager();
@@ -431,7 +431,9 @@ void ASTextArea::drawTab(QPainter *painter)
 
 void ASTextArea::drawMultitextBadge(QPainter *painter)
 {
-    static const QImage badge = NamedImage::image(QStringLiteral("Multitext"));
+    // NamedImage keeps the picture once found; a lookup made before the images were registered does
+    // not keep the box without its badge for the rest of the run.
+    const QImage badge = NamedImage::image(QStringLiteral("Multitext"));
     if (badge.isNull())
         return;
     const double zoom = zoomFactor() > 0 ? zoomFactor() : 1.0;

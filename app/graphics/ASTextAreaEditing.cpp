@@ -71,10 +71,8 @@ void ASTextArea::startEditingWithEvent(QMouseEvent *event, ASEditingHost *view, 
         NotificationCenter::defaultCenter().postNotification(StartEditingMultitextNotification,
                                                              static_cast<const ASGraphic *>(this));
         // The flow's text view for this box's container was placed when the container was made.
-        if (LayoutManager *flow = multitextLayoutManager()) {
-            if (TextContainer *container = flow->textContainers().value(int(m_multitextContainerIndex)))
-                editor = container->textView();
-        }
+        if (TextContainer *container = multitextContainer())
+            editor = container->textView();
     } else {
         if (sharedTextEditorInUse()) {
             editor = newTextEditor();

@@ -53,6 +53,21 @@ TEST(CubicGeometry, SplitHalvesRetraceTheCurve)
     }
 }
 
+TEST(CubicGeometry, SplitAtTheMiddleGivesTheControlPointsWorkedOutByHand)
+{
+    // (0,0) (0,8) (8,8) (8,0): the midpoints are (0,4) (4,8) (8,4), then (2,6) (6,6), then (4,6).
+    const Cubic arch{QPointF(0, 0), QPointF(0, 8), QPointF(8, 8), QPointF(8, 0)};
+    const auto [first, second] = splitCubicAt(arch, 0.5);
+    EXPECT_EQ(first.p0, QPointF(0, 0));
+    EXPECT_EQ(first.p1, QPointF(0, 4));
+    EXPECT_EQ(first.p2, QPointF(2, 6));
+    EXPECT_EQ(first.p3, QPointF(4, 6));
+    EXPECT_EQ(second.p0, QPointF(4, 6));
+    EXPECT_EQ(second.p1, QPointF(6, 6));
+    EXPECT_EQ(second.p2, QPointF(8, 4));
+    EXPECT_EQ(second.p3, QPointF(8, 0));
+}
+
 TEST(CubicGeometry, ArcLengthAgainstKnownLengths)
 {
     const double r = 100;
@@ -220,6 +235,41 @@ TEST(PathTrimmingCurves, QuarterOfACircle)
     EXPECT_TRUE(pointNear(firstPoint(rest), QPointF(50, 100), 0.05));
     EXPECT_NEAR(rest.lengthWithMaximumError(0.01), 3 * quarter, 0.1);
     EXPECT_EQ(rest.lineWidth(), circle.lineWidth());
+}
+
+// A quarter circle of radius 100 drawn as one cubic, trimmed at known lengths: the cuts lie on the
+// circle at the angle the length stands for, within the error and the cubic's own departure from
+// the circle (under 0.03 points at this radius).
+TEST(PathTrimmingCurves, OneCubicQuarterCircleAtKnownLengths)
+{
+    const Cubic q = quarterCircle(100);
+    BezierPath path;
+    path.moveTo(q.p0);
+    path.curveTo(q.p3, q.p1, q.p2);
+    const double quarter = kTestPi * 100 / 2;
+    EXPECT_NEAR(path.lengthWithMaximumError(0.1), quarter, 0.1);
+    for (double fraction : {0.25, 0.5, 0.75}) {
+        SCOPED_TRACE(fraction);
+        const double angle = fraction * kTestPi / 2;
+        const QPointF onCircle(100 * std::cos(angle), 100 * std::sin(angle));
+        const BezierPath from = path.bezierPathByTrimmingFromLength(fraction * quarter, 0.01);
+        ASSERT_EQ(from.elementCount(), 2);
+        EXPECT_TRUE(pointNear(firstPoint(from), onCircle, 0.1));
+        EXPECT_TRUE(pointNear(from.currentPoint(), QPointF(0, 100), 1e-9));
+        EXPECT_NEAR(from.lengthWithMaximumError(0.01), (1 - fraction) * quarter, 0.1);
+        const BezierPath to = path.bezierPathByTrimmingToLength(fraction * quarter, 0.01);
+        EXPECT_TRUE(pointNear(firstPoint(to), QPointF(100, 0), 1e-9));
+        EXPECT_TRUE(pointNear(to.currentPoint(), onCircle, 0.1));
+    }
+    // The cut by length meets the length within its error, measured with half the error, so the
+    // first part is truly within one and a half errors of it; its halves add up to the whole.
+    for (double e : {1.0, 0.1, 0.001}) {
+        SCOPED_TRACE(e);
+        const CubicLengthSplit split = splitCubicAtArcLength(q, 50, e);
+        EXPECT_LT(std::abs(split.firstLength - 50), e);
+        EXPECT_LT(std::abs(cubicArcLength(split.first, e / 100) - 50), 1.5 * e);
+        EXPECT_NEAR(split.firstLength + cubicArcLength(split.second, e / 100), quarter, 0.05 + e);
+    }
 }
 
 TEST(PathSlope, StartingDirection)

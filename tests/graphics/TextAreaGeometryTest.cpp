@@ -266,3 +266,22 @@ TEST(TextAreaMergeFields, RolloverRecordsOnlyForFieldsWithAFormatChoice)
     ASSERT_EQ(narrow->size(), 1);
     EXPECT_NE(narrow->first().toMap().value(QStringLiteral("ASRolloverRectArray")), wideRects);
 }
+
+TEST(TextAreaMergeFields, EditingTheTextKeepsTheRolloverCacheUntilItIsReset)
+{
+    AttributedString text = sansText(QStringLiteral("on DATE"));
+    text.addAttribute(ASTextArea::MergeFieldAttributeName, QVariantMap{{QStringLiteral("ASTimeFormatIndex"), 0}}, 3, 4);
+    ASTextArea box;
+    box.setBounds(QRectF(0, 0, 300, 40));
+    box.setContents(text);
+    const QVariantList *records = box.fieldRolloverArray();
+    ASSERT_NE(records, nullptr);
+    const QVariantList cached = *records;
+    // The canvas asks again while the user types; only bounds, zoom or the end of editing recompute.
+    box.contents()->replaceCharactersInRange(TextRange{0, 0}, QStringLiteral("later "));
+    ASSERT_NE(box.fieldRolloverArray(), nullptr);
+    EXPECT_EQ(*box.fieldRolloverArray(), cached);
+    box.resetFieldRolloverArray();
+    EXPECT_EQ(box.fieldRolloverArray()->first().toMap().value(QStringLiteral("ASFieldRange")).toString(),
+              stringFromRange(TextRange{9, 4}));
+}

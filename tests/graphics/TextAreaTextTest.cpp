@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace TextAttributes;
 
 namespace {
@@ -357,4 +359,49 @@ TEST(TextAreaCopy, CopyOfALinkedBoxIsStandaloneWithoutText)
     ASSERT_TRUE(copy);
     EXPECT_EQ(copy->multitextContainerIndex(), -1);
     EXPECT_EQ(copy->contents(), nullptr);
+}
+
+// The curved-text settings: isCurved is a plain store; the other four record undo and mark the box
+// changed on every call, the same value included.
+TEST_F(TextBoxOnPageTest, CurvedTextSettingsTable)
+{
+    struct Case {
+        const char *name;
+        std::function<void(ASTextArea &)> setSame;   // sets the value the box already has
+        std::function<void(ASTextArea &)> setOther;
+        std::function<QVariant(const ASTextArea &)> read;
+        bool undoable;
+    };
+    const Case cases[] = {
+        {"isCurved", [](ASTextArea &b) { b.setIsCurved(false); }, [](ASTextArea &b) { b.setIsCurved(true); },
+         [](const ASTextArea &b) { return QVariant(b.isCurved()); }, false},
+        {"isSpiral", [](ASTextArea &b) { b.setIsSpiral(false); }, [](ASTextArea &b) { b.setIsSpiral(true); },
+         [](const ASTextArea &b) { return QVariant(b.isSpiral()); }, true},
+        {"drawsOnInsideOfCurve", [](ASTextArea &b) { b.setDrawsOnInsideOfCurve(false); },
+         [](ASTextArea &b) { b.setDrawsOnInsideOfCurve(true); },
+         [](const ASTextArea &b) { return QVariant(b.drawsOnInsideOfCurve()); }, true},
+        {"curveStartingAngle", [](ASTextArea &b) { b.setCurveStartingAngle(270); },
+         [](ASTextArea &b) { b.setCurveStartingAngle(90); },
+         [](const ASTextArea &b) { return QVariant(b.curveStartingAngle()); }, true},
+        {"spiralRate", [](ASTextArea &b) { b.setSpiralRate(0.2); }, [](ASTextArea &b) { b.setSpiralRate(0.6); },
+         [](const ASTextArea &b) { return QVariant(b.spiralRate()); }, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        GraphicNotificationLog log(box.get());
+        undo->removeAllActions();
+        const QVariant before = c.read(*box);
+        c.setSame(*box);
+        EXPECT_EQ(undo->undoCount(), c.undoable ? 1 : 0);
+        EXPECT_EQ(log.count(ASGraphic::DidChangeNotification), c.undoable ? 1 : 0);
+        c.setOther(*box);
+        EXPECT_NE(c.read(*box), before);
+        if (c.undoable) {
+            undo->undo();
+            EXPECT_EQ(c.read(*box), before);
+        } else {
+            EXPECT_FALSE(undo->canUndo());
+            c.setSame(*box);
+        }
+    }
 }

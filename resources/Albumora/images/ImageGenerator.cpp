@@ -1,4 +1,4 @@
-// Draws the program's named images (knobs, placeholder artwork, placeholder patterns) as PNG files.
+// Draws the program's named images (knobs, badges, placeholder artwork, placeholder patterns) as PNG files.
 // Not part of the build: the PNGs it writes are committed beside it. To draw them again:
 //   c++ -std=c++20 -fPIC ImageGenerator.cpp $(pkg-config --cflags --libs Qt6Gui) -o /tmp/image-generator
 //   QT_QPA_PLATFORM=offscreen /tmp/image-generator resources/Albumora/images
@@ -104,6 +104,21 @@ int main(int argc, char **argv)
         p.drawLine(QPointF(6, 14.5), QPointF(23, 14.5));
         p.setBrush(QColor(255, 210, 0));
         p.drawEllipse(centre, 2.5, 2.5);
+    });
+    // The badge in a linked text box's lower right corner: two chain links on a light disc, in the
+    // colour the linked boxes' frames are drawn in. The box composites it centred on its corner point.
+    save(QStringLiteral("Multitext"), 14, 14, [](QPainter &p) {
+        p.setPen(QPen(QColor(150, 60, 60), 1.0));
+        p.setBrush(QColor(255, 255, 255, 230));
+        p.drawEllipse(QPointF(7, 7), 6.5, 6.5);
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(QColor(204, 102, 102), 1.6, Qt::SolidLine, Qt::RoundCap));
+        p.save();
+        p.translate(7, 7);
+        p.rotate(-45);
+        p.drawRoundedRect(QRectF(-5.5, -2, 6.5, 4), 2, 2);
+        p.drawRoundedRect(QRectF(-1, -2, 6.5, 4), 2, 2);
+        p.restore();
     });
     // The images centre 4 or 5 points inside their corner: corner at (11 − dx, 11 − dy) with y down.
     perspectiveKnob(QStringLiteral("PerspectiveKnobUpperLeft"), 7, 6, 1, 1);
