@@ -111,6 +111,9 @@ void ASDocument::forceSaveTemporaryFileSoon()
         return;
     m_forcedSaveQueued = true;
     RunLoop::perform(static_cast<QObject *>(this), [this] {
+        // Deleting the copy in between (the page closes) calls the copy off.
+        if (!m_forcedSaveQueued)
+            return;
         m_forcedSaveQueued = false;
         forceSaveTemporaryFile();
     });
@@ -130,4 +133,5 @@ void ASDocument::deleteTemporaryFile()
         removeEntry(sibling);
     removeEntry(m_temporaryFilePath);
     m_temporaryFileExists = false;
+    m_forcedSaveQueued = false;
 }

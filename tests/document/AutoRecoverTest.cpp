@@ -171,6 +171,19 @@ TEST_F(AutoRecoverTest, ANewImageFileReachesTheCopyOnTheNextPass)
     EXPECT_EQ(snapshot(copy).size(), 3);  // the contents and both pictures, in one copy
 }
 
+TEST_F(AutoRecoverTest, ACopyDeletedWhileOneIsQueuedIsNotWrittenAgain)
+{
+    doc->setTemporaryFilePath(copy);
+    GraphicPtr g = graphicAt(QRectF(0, 0, 20, 20));
+    addGraphic(g);
+    doc->forceSaveTemporaryFile();
+    g->setImageFilePath(writePicture("Pictures/new.png"), true, false, ASGraphic::FillImage);
+    doc->deleteTemporaryFile();  // the page closes before the queued copy runs
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(QFileInfo::exists(copy));
+    EXPECT_FALSE(doc->temporaryFileExists());
+}
+
 TEST_F(AutoRecoverTest, TheCopyCountsAsThereOnlyWhileItIsOnDisk)
 {
     doc->setTemporaryFilePath(copy);
