@@ -1,0 +1,141 @@
+// The 500-shape page that bench_shapes draws (shadows and gradients included), drawn by us and, in
+// the same program, rendered from SVG of the same page by librsvg into a picture of the same size. Both
+// start from a page already in memory (our graphics; the parsed SVG document) and end with the pixels,
+// once an iteration; a third case adds librsvg's parsing of the SVG text, the form it starts from. The
+// SVG is written to ALBUMORA_BENCH_DATA/page.svg so that scripts/bench can time rsvg-convert on it
+// against bench_cli's drawing of the page to PNG. Without librsvg only our case is built.
+#include "PageBenchSupport.h"
+#include "PageSvg.h"
+#include "ShapesPage.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#ifdef ALBUMORA_WITH_RSVG
+// GLib names a structure field `signals`, which Qt's keyword macro would rewrite; nothing below
+// declares Qt signals.
+#undef signals
+#include <cairo.h>
+#include <librsvg/rsvg.h>
+#endif
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+QByteArray svg;  // the page as SVG, made in main
+
+// 500 shapes; 50 in a smoke run, where librsvg's filters would take seconds.
+int shapeCount()
+{
+    return BenchSupport::smokeRun() ? 50 : 500;
+}
+
+std::vector<GraphicPtr> page()
+{
+    return ShapesPage::makePage(shapeCount(), ShapesPage::PageSide, 170.0, true);
+}
+
+void BM_VectorPageOurs(benchmark::State &state)
+{
+    BenchSupport::drawPage(state, page(), ShapesPage::PageSide);
+}
+BENCHMARK(BM_VectorPageOurs)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+#ifdef ALBUMORA_WITH_RSVG
+
+struct HandleDeleter
+{
+    void operator()(RsvgHandle *h) const { g_object_unref(h); }
+};
+using Handle = std::unique_ptr<RsvgHandle, HandleDeleter>;
+
+Handle parse(benchmark::State &state)
+{
+    GError *error = nullptr;
+    Handle handle(rsvg_handle_new_from_data(reinterpret_cast<const guint8 *>(svg.constData()), gsize(svg.size()), &error));
+    if (!handle) {
+        state.SkipWithError(error ? error->message : "librsvg cannot read the page");
+        if (error)
+            g_error_free(error);
+    }
+    return handle;
+}
+
+bool render(benchmark::State &state, RsvgHandle *handle, cairo_surface_t *surface)
+{
+    cairo_t *cr = cairo_create(surface);
+    const RsvgRectangle viewport{0, 0, ShapesPage::PageSide, ShapesPage::PageSide};
+    GError *error = nullptr;
+    const bool ok = rsvg_handle_render_document(handle, cr, &viewport, &error);
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+    if (!ok) {
+        state.SkipWithError(error ? error->message : "librsvg cannot render the page");
+        if (error)
+            g_error_free(error);
+    }
+    return ok;
+}
+
+void rsvgPage(benchmark::State &state, bool parseEachTime)
+{
+    const int pixels = int(ShapesPage::PageSide);
+    cairo_surface_t *surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pixels, pixels);
+    Handle parsed = parseEachTime ? Handle() : parse(state);
+    if (!parseEachTime && !parsed) {
+        cairo_surface_destroy(surface);
+        return;
+    }
+    for (auto _ : state) {
+        Handle own = parseEachTime ? parse(state) : Handle();
+        RsvgHandle *handle = parseEachTime ? own.get() : parsed.get();
+        if (!handle || !render(state, handle, surface))
+            break;
+        benchmark::DoNotOptimize(cairo_image_surface_get_data(surface));
+    }
+    cairo_surface_destroy(surface);
+    state.SetItemsProcessed(state.iterations() * shapeCount());
+}
+
+void BM_VectorPageRsvg(benchmark::State &state) { rsvgPage(state, false); }
+void BM_VectorPageRsvgWithParsing(benchmark::State &state) { rsvgPage(state, true); }
+BENCHMARK(BM_VectorPageRsvg)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_VectorPageRsvgWithParsing)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+#endif
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    initAlbumoraResources();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    svg = PageSvg::svgOfPage(page(), ShapesPage::PageSide);
+    std::unique_ptr<QTemporaryDir> temporary;
+    QString folder = qEnvironmentVariable("ALBUMORA_BENCH_DATA");
+    if (folder.isEmpty()) {
+        temporary = std::make_unique<QTemporaryDir>();
+        folder = temporary->path();
+    } else {
+        QDir().mkpath(folder);
+    }
+    QFile out(QDir(folder).filePath(QStringLiteral("page.svg")));
+    if (!out.open(QIODevice::WriteOnly) || out.write(svg) != svg.size()) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(out.fileName()));
+        return 1;
+    }
+    out.close();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
