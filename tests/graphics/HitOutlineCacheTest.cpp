@@ -22,15 +22,6 @@ namespace {
 
 using linetest::Knot;
 
-QTransform turnAbout(const QPointF &centre, double degrees)
-{
-    QTransform t;
-    t.translate(centre.x(), centre.y());
-    t.rotate(degrees);
-    t.translate(-centre.x(), -centre.y());
-    return t;
-}
-
 bool insideHalfOpen(const QRectF &rect, const QPointF &p)
 {
     const QRectF r = rect.normalized();
@@ -59,9 +50,10 @@ bool freshLineHit(const ASLine &line, const QPointF &p)
         return false;
     BezierPath arrow1, arrow2;
     line.arrow1Path(&arrow1, &arrow2);
-    const double turn = line.rotation() + line.groupRotation();
-    if (turn != 0.0) {
-        const QTransform t = turnAbout(line.bounds().center(), turn);
+    // Turned about the centre: the flips-then-turn transform without flips.
+    if (const std::optional<QTransform> turned =
+            ASGraphic::transformForBounds(line.bounds(), false, false, line.rotation() + line.groupRotation())) {
+        const QTransform &t = *turned;
         path.transform(t);
         arrow1.transform(t);
         arrow2.transform(t);
