@@ -131,14 +131,5 @@ BENCHMARK(BM_HitTestQGraphicsScene10000)->Unit(benchmark::kMicrosecond)->UseReal
 int main(int argc, char **argv)
 {
     // The graphics scene belongs to the widgets module and wants the widget application.
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    initAlbumoraResources();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return BenchSupport::runWithApplication<QApplication>(argc, argv);
 }

@@ -12,7 +12,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -197,21 +196,9 @@ BENCHMARK(BM_PageOpen500Plist)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char **argv)
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    initAlbumoraResources();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
     if (BenchSupport::smokeRun())
         Count = 50;
-    QTemporaryDir temporary;
-    folder = qEnvironmentVariable("ALBUMORA_BENCH_DATA");
-    if (folder.isEmpty())
-        folder = temporary.path();
-    QDir().mkpath(folder);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    const BenchSupport::DataFolder data;
+    folder = data.path();
+    return BenchSupport::runWithApplication(argc, argv);
 }

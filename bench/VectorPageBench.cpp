@@ -1,16 +1,15 @@
 // The 500-shape page that bench_shapes draws (shadows and gradients included), drawn by us and, in
 // the same program, rendered from SVG of the same page by librsvg into a picture of the same size. Both
 // start from a page already in memory (our graphics; the parsed SVG document) and end with the pixels,
-// once an iteration; a third case adds librsvg's parsing of the SVG text, the form it starts from. The
+// once an iteration; another case adds librsvg's parsing of the SVG text, the form it starts from, and
+// a pair draws the page without its shadows (librsvg's filters cost it most of its time). The
 // SVG is written to ALBUMORA_BENCH_DATA/page.svg so that scripts/bench can time rsvg-convert on it
 // against bench_cli's drawing of the page to PNG. Without librsvg only our case is built.
 #include "PageBenchSupport.h"
 #include "PageSvg.h"
 #include "ShapesPage.h"
 
-#include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -27,7 +26,8 @@
 
 namespace {
 
-QByteArray svg;  // the page as SVG, made in main
+QByteArray svg;          // the page as SVG, made in main
+QByteArray svgNoShadows;  // and without its shadows
 
 // 500 shapes; 50 in a smoke run, where librsvg's filters would take seconds.
 int shapeCount()
@@ -35,16 +35,21 @@ int shapeCount()
     return BenchSupport::smokeRun() ? 50 : 500;
 }
 
-std::vector<GraphicPtr> page()
+std::vector<GraphicPtr> page(bool shadows = true)
 {
-    return ShapesPage::makePage(shapeCount(), ShapesPage::PageSide, 170.0, true);
+    return ShapesPage::makePage(shapeCount(), ShapesPage::PageSide, 170.0, shadows);
 }
 
 void BM_VectorPageOurs(benchmark::State &state)
 {
     BenchSupport::drawPage(state, page(), ShapesPage::PageSide);
 }
+void BM_VectorPageOursNoShadows(benchmark::State &state)
+{
+    BenchSupport::drawPage(state, page(false), ShapesPage::PageSide);
+}
 BENCHMARK(BM_VectorPageOurs)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_VectorPageOursNoShadows)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 #ifdef ALBUMORA_WITH_RSVG
 
@@ -54,10 +59,10 @@ struct HandleDeleter
 };
 using Handle = std::unique_ptr<RsvgHandle, HandleDeleter>;
 
-Handle parse(benchmark::State &state)
+Handle parse(benchmark::State &state, const QByteArray &text)
 {
     GError *error = nullptr;
-    Handle handle(rsvg_handle_new_from_data(reinterpret_cast<const guint8 *>(svg.constData()), gsize(svg.size()), &error));
+    Handle handle(rsvg_handle_new_from_data(reinterpret_cast<const guint8 *>(text.constData()), gsize(text.size()), &error));
     if (!handle) {
         state.SkipWithError(error ? error->message : "librsvg cannot read the page");
         if (error)
@@ -82,17 +87,17 @@ bool render(benchmark::State &state, RsvgHandle *handle, cairo_surface_t *surfac
     return ok;
 }
 
-void rsvgPage(benchmark::State &state, bool parseEachTime)
+void rsvgPage(benchmark::State &state, bool parseEachTime, const QByteArray &text = svg)
 {
     const int pixels = int(ShapesPage::PageSide);
     cairo_surface_t *surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pixels, pixels);
-    Handle parsed = parseEachTime ? Handle() : parse(state);
+    Handle parsed = parseEachTime ? Handle() : parse(state, text);
     if (!parseEachTime && !parsed) {
         cairo_surface_destroy(surface);
         return;
     }
     for (auto _ : state) {
-        Handle own = parseEachTime ? parse(state) : Handle();
+        Handle own = parseEachTime ? parse(state, text) : Handle();
         RsvgHandle *handle = parseEachTime ? own.get() : parsed.get();
         if (!handle || !render(state, handle, surface))
             break;
@@ -104,8 +109,10 @@ void rsvgPage(benchmark::State &state, bool parseEachTime)
 
 void BM_VectorPageRsvg(benchmark::State &state) { rsvgPage(state, false); }
 void BM_VectorPageRsvgWithParsing(benchmark::State &state) { rsvgPage(state, true); }
+void BM_VectorPageRsvgNoShadows(benchmark::State &state) { rsvgPage(state, false, svgNoShadows); }
 BENCHMARK(BM_VectorPageRsvg)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_VectorPageRsvgWithParsing)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_VectorPageRsvgNoShadows)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 #endif
 
@@ -113,29 +120,15 @@ BENCHMARK(BM_VectorPageRsvgWithParsing)->Unit(benchmark::kMillisecond)->UseRealT
 
 int main(int argc, char **argv)
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    initAlbumoraResources();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    svg = PageSvg::svgOfPage(page(), ShapesPage::PageSide);
-    std::unique_ptr<QTemporaryDir> temporary;
-    QString folder = qEnvironmentVariable("ALBUMORA_BENCH_DATA");
-    if (folder.isEmpty()) {
-        temporary = std::make_unique<QTemporaryDir>();
-        folder = temporary->path();
-    } else {
-        QDir().mkpath(folder);
-    }
-    QFile out(QDir(folder).filePath(QStringLiteral("page.svg")));
-    if (!out.open(QIODevice::WriteOnly) || out.write(svg) != svg.size()) {
-        std::fprintf(stderr, "cannot write %s\n", qPrintable(out.fileName()));
-        return 1;
-    }
-    out.close();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    const BenchSupport::DataFolder folder;
+    return BenchSupport::runWithApplication(argc, argv, [&folder] {
+        svg = PageSvg::svgOfPage(page(), ShapesPage::PageSide);
+        svgNoShadows = PageSvg::svgOfPage(page(false), ShapesPage::PageSide);
+        QFile out(folder.filePath(QStringLiteral("page.svg")));
+        if (!out.open(QIODevice::WriteOnly) || out.write(svg) != svg.size()) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(out.fileName()));
+            return 1;
+        }
+        return 0;
+    });
 }

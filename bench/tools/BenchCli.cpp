@@ -8,9 +8,9 @@
 //   albumora-bench-cli page OUT.png                 the 500-shape page of bench_shapes, like
 //                                                   rsvg-convert of the same page as SVG
 //   albumora-bench-cli --self-test FOLDER           every command once on small inputs (the test build)
+#include "../PageBenchSupport.h"
 #include "../ShapesPage.h"
 
-#include "AlbumoraResources.h"
 #include "ImageBuffer.h"
 #include "ImageFilter.h"
 #include "PropertyList.h"
@@ -18,7 +18,6 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
-#include <QPainter>
 #include <QSaveFile>
 #include <QStringList>
 
@@ -80,15 +79,7 @@ int page(const QString &out)
     const std::vector<GraphicPtr> shapes = ShapesPage::makePage(500, ShapesPage::PageSide, 170.0, true);
     const int pixels = int(ShapesPage::PageSide);
     QImage image(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    for (auto it = shapes.rbegin(); it != shapes.rend(); ++it) {
-        painter.save();
-        (*it)->drawInView(&painter, ASDrawContext::output(), false);
-        painter.restore();
-    }
-    painter.end();
+    BenchSupport::paintPage(image, shapes);
     if (!image.save(out, "PNG"))
         return fail(QStringLiteral("cannot write %1").arg(out));
     return 0;
@@ -131,8 +122,7 @@ int selfTest(const QString &folder)
 
 int main(int argc, char **argv)
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    BenchSupport::useOffscreenPlatformUnlessAsked();
     QGuiApplication app(argc, argv);
     initAlbumoraResources();
     const QStringList args = app.arguments().mid(1);
