@@ -1,7 +1,12 @@
 #pragma once
 // What every benchmark program needs to lay out its inputs: a repeatable source of numbers, and
 // whether this is the test build's smoke run.
+#include <QDir>
+#include <QString>
+#include <QTemporaryDir>
 #include <QtGlobal>
+
+#include <memory>
 
 namespace BenchSupport {
 
@@ -12,6 +17,36 @@ inline bool smokeRun()
 {
     return qEnvironmentVariableIsSet("ALBUMORA_BENCH_SMOKE");
 }
+
+// Programs whose graphics draw run on the offscreen platform unless another is asked for.
+inline void useOffscreenPlatformUnlessAsked()
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+// The folder for the inputs a program generates and the peers read: ALBUMORA_BENCH_DATA (made when
+// missing), or a temporary folder that lasts as long as this object.
+class DataFolder
+{
+public:
+    DataFolder()
+    {
+        m_path = qEnvironmentVariable("ALBUMORA_BENCH_DATA");
+        if (m_path.isEmpty()) {
+            m_temporary = std::make_unique<QTemporaryDir>();
+            m_path = m_temporary->path();
+        } else {
+            QDir().mkpath(m_path);
+        }
+    }
+    QString path() const { return m_path; }
+    QString filePath(const QString &name) const { return QDir(m_path).filePath(name); }
+
+private:
+    std::unique_ptr<QTemporaryDir> m_temporary;
+    QString m_path;
+};
 
 // A small linear congruential generator: the same inputs on every machine and every run.
 class Numbers

@@ -1,6 +1,8 @@
 // Finding the graphic under a press among 10,000 small shapes on a large page, with the page's graphic
-// index and, for comparison, by asking every graphic of the layer front to back as the canvas did. Both
-// programs' cases report the same counter: the share of presses that found a graphic.
+// index and, for comparison, by asking every graphic of the layer front to back as the canvas did, and
+// Qt's graphics scene (its own spatial index) asked for the items under the same presses over the same
+// outlines, turned and mirrored alike. Every case reports the same counter: the share of presses that
+// found a graphic.
 #include "ASCircle.h"
 #include "ASDocument.h"
 #include "ASPageGraphicIndex.h"
@@ -10,7 +12,13 @@
 #include "PageBenchSupport.h"
 #include "UndoManager.h"
 
+#include <QApplication>
+#include <QGraphicsPathItem>
+#include <QGraphicsScene>
+
 #include <memory>
+#include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -83,9 +91,45 @@ void BM_HitTestEveryGraphic10000(benchmark::State &state)
 }
 BENCHMARK(BM_HitTestEveryGraphic10000)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
+void BM_HitTestQGraphicsScene10000(benchmark::State &state)
+{
+    const auto doc = makePage();
+    const GraphicList layer = doc->graphicsOnPage(0).value(1);
+    QGraphicsScene scene(0, 0, Side, Side);
+    std::vector<std::pair<QGraphicsItem *, ASGraphic *>> items;
+    items.reserve(size_t(layer.size()));
+    qreal z = qreal(layer.size());
+    for (const GraphicPtr &g : layer) {
+        // The outline as drawn: mirrored about the rounded bounds' centre, turned about the centre.
+        QPainterPath outline = g->shapeBezierPath().toQPainterPath();
+        if (const std::optional<QTransform> mirror = ASGraphic::transformForBounds(
+                ASGraphic::roundRectToIntegerBoundaries(g->bounds()), g->flippedVertically(), g->flippedHorizontally(), 0.0))
+            outline = mirror->map(outline);
+        auto *item = new QGraphicsPathItem(outline);
+        const double turn = g->rotation() + g->groupRotation();
+        if (turn != 0.0) {
+            item->setTransformOriginPoint(g->bounds().center());
+            item->setRotation(turn);
+        }
+        item->setZValue(z--);  // front to back, as the layer holds them
+        scene.addItem(item);
+        items.emplace_back(item, g.get());
+    }
+    std::unordered_map<const QGraphicsItem *, GraphicPtr> graphicOf;
+    for (qsizetype i = 0; i < layer.size(); ++i)
+        graphicOf.emplace(items[size_t(i)].first, layer.at(i));
+    scene.items(QPointF(0, 0));  // builds the scene's index before the first measured press
+    pressAll(state, *doc, [&](const QPointF &p, const QSet<const ASGraphic *> &) -> GraphicPtr {
+        const QList<QGraphicsItem *> under = scene.items(p, Qt::IntersectsItemShape, Qt::DescendingOrder);
+        return under.isEmpty() ? nullptr : graphicOf.at(under.first());
+    });
+}
+BENCHMARK(BM_HitTestQGraphicsScene10000)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
 }  // namespace
 
 int main(int argc, char **argv)
 {
-    return BenchSupport::runWithApplication(argc, argv);
+    // The graphics scene belongs to the widgets module and wants the widget application.
+    return BenchSupport::runWithApplication<QApplication>(argc, argv);
 }

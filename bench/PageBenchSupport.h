@@ -12,28 +12,34 @@
 
 #include <benchmark/benchmark.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace BenchSupport {
 
-// Draws the page, its graphics front to back as a layer holds them, at zoom 1 into a picture
-// pageSide points square, once an iteration.
+// One drawing of the page, its graphics front to back as a layer holds them, at zoom 1 over white.
+inline void paintPage(QImage &image, const std::vector<GraphicPtr> &page)
+{
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    // Back to front, each graphic in a painter state of its own, as the canvas draws a layer.
+    for (auto it = page.rbegin(); it != page.rend(); ++it) {
+        painter.save();
+        (*it)->drawInView(&painter, ASDrawContext::output(), false);
+        painter.restore();
+    }
+    painter.end();
+}
+
+// Draws the page into a picture pageSide points square, once an iteration.
 inline void drawPage(benchmark::State &state, const std::vector<GraphicPtr> &page, double pageSide)
 {
     const int pixels = int(pageSide);
     QImage image(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
-        image.fill(Qt::white);
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing);
-        // Back to front, each graphic in a painter state of its own, as the canvas draws a layer.
-        for (auto it = page.rbegin(); it != page.rend(); ++it) {
-            painter.save();
-            (*it)->drawInView(&painter, ASDrawContext::output(), false);
-            painter.restore();
-        }
-        painter.end();
+        paintPage(image, page);
         benchmark::DoNotOptimize(image.constBits());
     }
     state.SetItemsProcessed(state.iterations() * qint64(page.size()));
@@ -70,19 +76,22 @@ inline void hitTestPage(benchmark::State &state, const std::vector<GraphicPtr> &
     state.SetItemsProcessed(state.iterations() * qint64(page.size()));
 }
 
-// The main of a program whose graphics draw: an offscreen application unless a platform is asked
-// for, the program's resources, then the benchmarks. A program that measures widgets passes
-// QApplication.
+// The main of a program whose graphics draw: an offscreen application (of the class given, for
+// programs that need widgets) unless a platform is asked for, the program's resources, then `prepare`
+// (a non-zero answer ends the program with it) and the benchmarks.
 template <class Application = QGuiApplication>
-int runWithApplication(int argc, char **argv)
+int runWithApplication(int argc, char **argv, const std::function<int()> &prepare = {})
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    useOffscreenPlatformUnlessAsked();
     Application app(argc, argv);
     initAlbumoraResources();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
+    if (prepare) {
+        if (const int status = prepare())
+            return status;
+    }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

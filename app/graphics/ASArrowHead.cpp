@@ -34,6 +34,7 @@ void ASArrowHead::flipHorizontally()
         m_angle = 270;
     else if (m_angle == 270)
         m_angle = 90;
+    forgetHitOutline();  // the outline turned without a change being announced
 }
 
 void ASArrowHead::flipVertically()
@@ -42,6 +43,7 @@ void ASArrowHead::flipVertically()
         m_angle = 180;
     else if (m_angle == 180)
         m_angle = 0;
+    forgetHitOutline();
 }
 
 QPointF ASArrowHead::modifierKnob1Point() const

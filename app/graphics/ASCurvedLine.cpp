@@ -157,6 +157,7 @@ void ASCurvedLine::pageHandles(qint64 index, QPointF *in, QPointF *out) const
 void ASCurvedLine::storePoint(qint64 index, const QPointF &pagePoint)
 {
     m_controlPoints[index] = stringFromPoint(unitsFromPage(pagePoint, bounds()));
+    forgetHitOutline();
 }
 
 void ASCurvedLine::storeHandles(qint64 index, const QPointF &in, const QPointF &out)
@@ -169,6 +170,7 @@ void ASCurvedLine::storeHandles(qint64 index, const QPointF &in, const QPointF &
     const QPointF point = pageFromUnits(pointUnits, b);
     const auto units = [&](const QPointF &handle) { return handle == point ? pointUnits : unitsFromPage(handle, b); };
     m_modifierRects[index] = handlesString(units(in), units(out));
+    forgetHitOutline();
 }
 
 void ASCurvedLine::matchModifierRectsToPoints()
@@ -186,6 +188,7 @@ void ASCurvedLine::matchModifierRectsToPoints()
 
 void ASCurvedLine::updateAllPointsForNewBounds(const QRectF &newBounds)
 {
+    forgetHitOutline();
     matchModifierRectsToPoints();
     const QRectF old = bounds();
     for (qint64 i = 0; i < m_controlPoints.size(); ++i) {
@@ -371,6 +374,7 @@ void ASCurvedLine::setClosedPath(bool closed)
     const bool old = m_closedPath;
     registerUndo([old](ASGraphic &g) { static_cast<ASCurvedLine &>(g).setClosedPath(old); });
     m_closedPath = closed;
+    forgetHitOutline();  // announced by the caller, if at all
 }
 
 // ---- Selection ----
@@ -455,6 +459,7 @@ PlistDictionary ASCurvedLine::propertyListRepresentation() const
 void ASCurvedLine::loadPropertyListRepresentation(const QVariantMap &dictionary)
 {
     ASLine::loadPropertyListRepresentation(dictionary);
+    forgetHitOutline();  // points and handles are stored below without a change announced
     const auto find = [&dictionary](const QString &key) -> const QVariant * {
         const auto it = dictionary.constFind(key);
         return it == dictionary.cend() ? nullptr : &*it;

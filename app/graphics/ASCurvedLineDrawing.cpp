@@ -223,9 +223,18 @@ bool ASCurvedLine::hitTest(const QPointF &point, bool isSelected) const
 {
     if (isSelected && knobUnderPoint(point) != 0)
         return true;
-    if (rotation() == 0.0 && groupRotation() == 0.0)
-        return shapeBezierPath().containsPoint(point);
-    return rotatedPathFromRect(bounds()).containsPoint(point);
+    const bool turned = rotation() != 0.0 || groupRotation() != 0.0;
+    if (turned && beyondTurnedReach(bounds(), point))
+        return false;
+    // Kept until the curve changes. The key holds the stored points and handles themselves (hashed),
+    // as they may be set whole without a change being announced.
+    const std::array<double, 8> detail = {double(m_closedPath), double(m_controlPoints.size()),
+                                          double(m_modifierRects.size()), double(qHash(m_controlPoints)),
+                                          double(qHash(m_modifierRects))};
+    const HitOutline *kept = keptHitOutline(detail);
+    if (!kept)
+        kept = &keepHitOutline(turned ? rotatedPathFromRect(bounds()) : shapeBezierPath(), {}, {}, detail);
+    return kept->outline.containsPoint(point);
 }
 
 // ---- Drawing points and handles ----

@@ -197,6 +197,7 @@ void ASGraphic::registerUndo(std::function<void(ASGraphic &)> inverse)
 
 void ASGraphic::didChange()
 {
+    forgetHitOutline();
     if (m_document)
         m_document->invalidateGraphic(this);
     NotificationCenter::defaultCenter().postNotification(DidChangeNotification, static_cast<const ASGraphic *>(this));
@@ -204,6 +205,7 @@ void ASGraphic::didChange()
 
 void ASGraphic::refreshGraphic(bool clearCache)
 {
+    forgetHitOutline();
     if (clearCache)
         clearCachedImage();
     if (m_document)

@@ -595,6 +595,38 @@ protected:
     QByteArray m_fillImageSourceData;
     qint64 m_fillImageSourceKey = 0;
 
+    // What hit-testing built from the outline (ASGraphicKnobs.cpp), kept with the state it was built
+    // from, so that a press does not build every graphic's outline again. It is used only while that
+    // state is unchanged and no change has been announced since: didChange, refreshGraphic,
+    // clearCachedImage and the bounds setters forget it, and so do the setters of subclass state that
+    // announce nothing. `detail` holds whatever else a subclass's outline depends on. Hit-testing runs
+    // on the main thread only; the cache is not shared between threads.
+    struct HitOutline {
+        bool valid = false;
+        QRectF bounds;
+        double rotation = 0.0;
+        double groupRotation = 0.0;
+        double lineWidth = 0.0;
+        double zoom = 0.0;
+        bool flippedHorizontally = false;
+        bool flippedVertically = false;
+        bool drawsStroke = false;
+        std::array<double, 8> detail{};
+        BezierPath outline;  // as the point is tested against it: mirrored or turned already
+        BezierPath extra1;   // outlines tested beside it (a line's arrows)
+        BezierPath extra2;
+    };
+    // The kept outline when it was built from the graphic as it stands, with that detail; else null.
+    const HitOutline *keptHitOutline(const std::array<double, 8> &detail = {}) const;
+    // Keeps outlines built from the graphic as it stands now and answers them.
+    const HitOutline &keepHitOutline(BezierPath outline, BezierPath extra1 = {}, BezierPath extra2 = {},
+                                     const std::array<double, 8> &detail = {}) const;
+    void forgetHitOutline() const { m_hitOutline.valid = false; }
+    // Whether the point lies beyond the circle that holds the rectangle however it is turned about its
+    // centre (with a point of room): such a point misses every outline inside the turned rectangle.
+    static bool beyondTurnedReach(const QRectF &rect, const QPointF &point);
+    mutable HitOutline m_hitOutline;
+
 private:
     friend class ShadowScope;
     // The shadow's bracket: draw with the painter that start answers until stop. With the shadow off

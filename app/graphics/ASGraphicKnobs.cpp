@@ -131,24 +131,84 @@ KnobNumber ASGraphic::knobUnderPoint(const QPointF &point) const
     return 0;
 }
 
+// ---- Kept outlines ----
+
+const ASGraphic::HitOutline *ASGraphic::keptHitOutline(const std::array<double, 8> &detail) const
+{
+    const HitOutline &kept = m_hitOutline;
+    // Compared exactly (a NaN never matches, so such a graphic builds its outline every time).
+    const bool same = kept.valid && kept.bounds.x() == m_bounds.x()
+                      && kept.bounds.y() == m_bounds.y() && kept.bounds.width() == m_bounds.width()
+                      && kept.bounds.height() == m_bounds.height() && kept.rotation == m_rotationDegrees
+                      && kept.groupRotation == m_groupRotationDegrees && kept.lineWidth == m_lineWidth
+                      && kept.zoom == m_zoomFactor && kept.flippedHorizontally == m_flippedHorizontally
+                      && kept.flippedVertically == m_flippedVertically
+                      && kept.drawsStroke == bool(m_gFlags.drawsStroke) && kept.detail == detail;
+    return same ? &kept : nullptr;
+}
+
+const ASGraphic::HitOutline &ASGraphic::keepHitOutline(BezierPath outline, BezierPath extra1, BezierPath extra2,
+                                                       const std::array<double, 8> &detail) const
+{
+    HitOutline &kept = m_hitOutline;
+    kept.valid = true;
+    kept.bounds = m_bounds;
+    kept.rotation = m_rotationDegrees;
+    kept.groupRotation = m_groupRotationDegrees;
+    kept.lineWidth = m_lineWidth;
+    kept.zoom = m_zoomFactor;
+    kept.flippedHorizontally = m_flippedHorizontally;
+    kept.flippedVertically = m_flippedVertically;
+    kept.drawsStroke = m_gFlags.drawsStroke;
+    kept.detail = detail;
+    kept.outline = std::move(outline);
+    kept.extra1 = std::move(extra1);
+    kept.extra2 = std::move(extra2);
+    return kept;
+}
+
+bool ASGraphic::beyondTurnedReach(const QRectF &rect, const QPointF &point)
+{
+    // Half the diagonal, and a point more for rounding: the test must never turn a hit away.
+    const double reach = 0.5 * std::hypot(rect.width(), rect.height()) + 1.0;
+    const QPointF off = point - rect.center();
+    return !(QPointF::dotProduct(off, off) <= reach * reach);
+}
+
+// ---- Hit-testing ----
+
 bool ASGraphic::hitTest(const QPointF &point, bool isSelected) const
 {
     if (isSelected && knobUnderPoint(point) != 0)
         return true;
-    if (rotation() != 0.0 || groupRotation() != 0.0)
-        return rotatedPathFromRect(bounds()).containsPoint(point);
+    if (rotation() != 0.0 || groupRotation() != 0.0) {
+        if (beyondTurnedReach(bounds(), point))
+            return false;
+        const HitOutline *kept = keptHitOutline();
+        if (!kept)
+            kept = &keepHitOutline(rotatedPathFromRect(bounds()));
+        return kept->outline.containsPoint(point);
+    }
 
     // The outline lies inside the bounds (mirrored about their rounded centre at most half a point
     // off), so a point well outside them misses without building the outline at all.
     if (!bounds().adjusted(-1.0, -1.0, 1.0, 1.0).contains(point))
         return false;
-    const BezierPath path = shapeBezierPath();
-    if (path.isEmpty())
+    const HitOutline *kept = keptHitOutline();
+    if (!kept) {
+        BezierPath path = shapeBezierPath();
+        // The drawing mirrors the outline about the centre of the rounded bounds; test the outline
+        // that is seen.
+        if (!path.isEmpty()) {
+            if (const std::optional<QTransform> mirror = transformForBounds(
+                    roundRectToIntegerBoundaries(bounds()), flippedVertically(), flippedHorizontally(), 0.0))
+                path = path.transformed(*mirror);
+        }
+        kept = &keepHitOutline(std::move(path));
+    }
+    if (kept->outline.isEmpty())
         return rectContains(bounds(), point);
-    // The drawing mirrors the outline about the centre of the rounded bounds; test the outline that is seen.
-    const std::optional<QTransform> mirror = transformForBounds(roundRectToIntegerBoundaries(bounds()),
-                                                                flippedVertically(), flippedHorizontally(), 0.0);
-    return mirror ? path.transformed(*mirror).containsPoint(point) : path.containsPoint(point);
+    return kept->outline.containsPoint(point);
 }
 
 // ---- Handles ----

@@ -36,6 +36,20 @@ QTransform rotationAbout(const QPointF &center, double degrees)
     return transform;
 }
 
+// The line and its arrows as they are drawn: turned with the line and its group.
+void turnedLineAndArrows(const ASLine &line, BezierPath *path, BezierPath *arrow1, BezierPath *arrow2)
+{
+    *path = line.shapeBezierPath();
+    line.arrow1Path(arrow1, arrow2);
+    const double turn = line.rotation() + line.groupRotation();
+    if (turn != 0.0) {
+        const QTransform transform = rotationAbout(line.bounds().center(), turn);
+        path->transform(transform);
+        arrow1->transform(transform);
+        arrow2->transform(transform);
+    }
+}
+
 // The smallest rectangle holding both; an empty optional holds nothing yet. QRectF's own union drops
 // rectangles without width and height, and a flat line's box has one of them 0.
 void include(std::optional<QRectF> &box, const QRectF &rect)
@@ -230,19 +244,20 @@ bool ASLine::hitTest(const QPointF &point, bool isSelected) const
 {
     if (isSelected && knobUnderPoint(point) != 0)
         return true;
-    BezierPath line = shapeBezierPath();
+    // The line and its arrows, turned, are kept until the line changes; the key holds every setting of
+    // the line they are made from, so a setter that announces nothing cannot leave them stale.
+    const std::array<double, 8> detail = {double(m_angle),      double(m_startsAtLowerLeft), double(m_arrow1Type),
+                                          double(m_arrow2Type), m_arrow1Size,                m_arrow2Size};
+    const HitOutline *kept = keptHitOutline(detail);
+    if (!kept) {
+        BezierPath line, arrow1, arrow2;
+        turnedLineAndArrows(*this, &line, &arrow1, &arrow2);
+        kept = &keepHitOutline(std::move(line), std::move(arrow1), std::move(arrow2), detail);
+    }
+    const BezierPath &line = kept->outline;
     if (line.elementCount() < 2)
         return false;
-    BezierPath arrow1, arrow2;
-    arrow1Path(&arrow1, &arrow2);
-
-    const double turn = rotation() + groupRotation();
-    if (turn != 0.0) {
-        const QTransform transform = rotationAbout(bounds().center(), turn);
-        line.transform(transform);
-        arrow1.transform(transform);
-        arrow2.transform(transform);
-    }
+    const BezierPath &arrow1 = kept->extra1, &arrow2 = kept->extra2;
     if ((!arrow1.isEmpty() && arrow1.containsPoint(point)) || (!arrow2.isEmpty() && arrow2.containsPoint(point)))
         return true;
 
@@ -328,16 +343,8 @@ QRectF ASLine::shadowDrawingBoundsWithHandles(bool withHandles) const
 
 QRectF ASLine::rotatedBounds() const
 {
-    BezierPath line = shapeBezierPath();
-    BezierPath arrow1, arrow2;
-    arrow1Path(&arrow1, &arrow2);
-    const double turn = rotation() + groupRotation();
-    if (turn != 0.0) {
-        const QTransform transform = rotationAbout(bounds().center(), turn);
-        line.transform(transform);
-        arrow1.transform(transform);
-        arrow2.transform(transform);
-    }
+    BezierPath line, arrow1, arrow2;
+    turnedLineAndArrows(*this, &line, &arrow1, &arrow2);
     std::optional<QRectF> box;
     for (const BezierPath *path : {&line, &arrow1, &arrow2}) {
         if (!path->isEmpty())

@@ -49,6 +49,7 @@ GraphicPtr ASModifiedShape::copy() const
 void ASModifiedShape::setAlternateShape(qint64 alternateShape)
 {
     m_alternateShape = alternateShape;
+    forgetHitOutline();  // another outline, announced by no change
 }
 
 void ASModifiedShape::setModifier1(double value)

@@ -39,11 +39,13 @@ BezierPath ASRightTriangle::bezierPathForStrokeWidth(double strokeWidth) const
 void ASRightTriangle::flipHorizontally()
 {
     m_angle = QuarterTurnAngle::flipped(m_angle, {180, 270, 0, 90});
+    forgetHitOutline();  // the outline turned without a change being announced
 }
 
 void ASRightTriangle::flipVertically()
 {
     m_angle = QuarterTurnAngle::flipped(m_angle, {90, 0, 270, 180});
+    forgetHitOutline();  // the outline turned without a change being announced
 }
 
 PlistDictionary ASRightTriangle::propertyListRepresentation() const

@@ -41,11 +41,13 @@ BezierPath ASTriangle::bezierPathForStrokeWidth(double strokeWidth) const
 void ASTriangle::flipHorizontally()
 {
     m_angle = QuarterTurnAngle::flipped(m_angle, {0, 270, 180, 90});
+    forgetHitOutline();  // the outline turned without a change being announced
 }
 
 void ASTriangle::flipVertically()
 {
     m_angle = QuarterTurnAngle::flipped(m_angle, {180, 90, 0, 270});
+    forgetHitOutline();  // the outline turned without a change being announced
 }
 
 PlistDictionary ASTriangle::propertyListRepresentation() const

@@ -32,12 +32,9 @@ qint64 area(const QRect &r)
     return r.isEmpty() ? 0 : qint64(r.width()) * qint64(r.height());
 }
 
-// The blurred, tinted alpha of `layer`, with `margin` pixels of room on every side for the blur to
-// spread into.
-QImage shadowImage(const QImage &layer, int margin, qreal sigma, const QColor &color)
+// The alpha of `layer`, with `margin` pixels of room on every side for the blur to spread into.
+std::vector<std::uint8_t> coveragePlane(const QImage &layer, int margin, int w, int h)
 {
-    const int w = layer.width() + 2 * margin;
-    const int h = layer.height() + 2 * margin;
     std::vector<std::uint8_t> plane(std::size_t(w) * std::size_t(h), 0);
     for (int y = 0; y < layer.height(); ++y) {
         const QRgb *row = reinterpret_cast<const QRgb *>(layer.constScanLine(y));
@@ -45,6 +42,12 @@ QImage shadowImage(const QImage &layer, int margin, qreal sigma, const QColor &c
         for (int x = 0; x < layer.width(); ++x)
             out[x] = std::uint8_t(qAlpha(row[x]));
     }
+    return plane;
+}
+
+// The coverage blurred and tinted with the shadow colour. The plane is blurred in place.
+QImage shadowImage(std::vector<std::uint8_t> &plane, int w, int h, qreal sigma, const QColor &color)
+{
     gaussianBlurAlpha(plane, w, h, sigma);
 
     // One premultiplied pixel per coverage value.
@@ -179,6 +182,38 @@ QPainter *Shadow::startShadow(QPainter *painter, const QRectF &drawingBounds)
     return &p;
 }
 
+QImage Shadow::shadowPicture(const QImage &layer, int margin, qreal sigma, const QColor &color)
+{
+    const int w = layer.width() + 2 * margin;
+    const int h = layer.height() + 2 * margin;
+    std::vector<std::uint8_t> plane = coveragePlane(layer, margin, w, h);
+    // The picture is a function of the coverage, the blur and the colour alone: a drawing that casts
+    // the same coverage again (the same graphic drawn again, unchanged, at the same scale) gets the
+    // picture it got before, pixel for pixel, without blurring again.
+    const QRgb rgba = color.rgba();
+    for (const KeptPicture &kept : m_kept) {
+        if (kept.width == w && kept.height == h && kept.sigma == sigma && kept.rgba == rgba
+            && kept.coverage == plane)
+            return kept.picture;
+    }
+    const bool keep = qint64(w) * qint64(h) <= kMaxKeptPixels;
+    std::vector<std::uint8_t> coverage;
+    if (keep)
+        coverage = plane;
+    QImage picture = shadowImage(plane, w, h, sigma, color);
+    ++m_picturesBlurred;
+    if (keep && !picture.isNull()) {
+        KeptPicture entry{w, h, sigma, rgba, std::move(coverage), picture};
+        if (m_kept.size() < kKeptPictures) {
+            m_kept.push_back(std::move(entry));
+        } else {
+            m_kept[m_nextKept] = std::move(entry);
+            m_nextKept = (m_nextKept + 1) % kKeptPictures;
+        }
+    }
+    return picture;
+}
+
 void Shadow::stopShadow()
 {
     if (!m_layer)
@@ -190,7 +225,7 @@ void Shadow::stopShadow()
     layer->painter.reset();
 
     const int margin = int(std::ceil(3 * layer->sigma)) + 1;
-    const QImage shadow = shadowImage(layer->image, margin, layer->sigma, layer->color);
+    const QImage shadow = shadowPicture(layer->image, margin, layer->sigma, layer->color);
     const qreal inverseScale = 1 / layer->scale;
     QPainter *target = layer->target;
     target->save();

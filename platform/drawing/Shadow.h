@@ -22,8 +22,12 @@
 // shadow unclipped, so a shape outside the clip can still cast a shadow into it.
 #include <QColor>
 #include <QPointF>
+#include <QImage>
 #include <QRectF>
+#include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 class QPainter;
 
@@ -55,19 +59,40 @@ public:
     QPainter *startShadow(QPainter *painter, const QRectF &drawingBounds = QRectF());
     void stopShadow();
     bool isShadowing() const { return m_layer != nullptr; }
+    // How many pictures this object has blurred; a drawing that could reuse a kept picture adds none.
+    quint64 picturesBlurred() const { return m_picturesBlurred; }
 
     // Limits that keep untrusted settings (a blur radius or offset read from a file) from asking for
     // unbounded memory: the blur's standard deviation in device pixels, and the layer's size. A larger
     // layer is drawn at a reduced resolution.
     static constexpr qreal kMaxBlurSigma = 256;
     static constexpr qint64 kMaxLayerPixels = 32 * 1024 * 1024;
+    // Blurred pictures kept for drawing the same coverage again: how many (a graphic casts its
+    // stroke's and its fill's shadows separately), and the largest one kept, in pixels.
+    static constexpr std::size_t kKeptPictures = 4;
+    static constexpr qint64 kMaxKeptPixels = 4 * 1024 * 1024;
 
 private:
     struct Layer;
+    // A blurred, tinted picture with what it was made from.
+    struct KeptPicture {
+        int width = 0;
+        int height = 0;
+        qreal sigma = 0;
+        QRgb rgba = 0;
+        std::vector<std::uint8_t> coverage;  // the unblurred alpha, margins included
+        QImage picture;
+    };
+    // The shadow picture of a finished layer: a kept one when the coverage, blur and colour are the
+    // same as when it was made, else made now (and kept when small enough).
+    QImage shadowPicture(const QImage &layer, int margin, qreal sigma, const QColor &color);
     // The platform's defaults: no offset, no blur, black at a third of full opacity.
     QPointF m_offset{0, 0};
     qreal m_blurRadius = 0;
     QColor m_color = QColor(0, 0, 0, 85);
     qreal m_baseScale = 0;
     std::unique_ptr<Layer> m_layer;
+    std::vector<KeptPicture> m_kept;  // never copied: a copy makes its own
+    std::size_t m_nextKept = 0;       // the entry replaced next once all are in use
+    quint64 m_picturesBlurred = 0;
 };
