@@ -42,5 +42,5 @@ ImageBuffer GaussianBlurFilter::render(const ImageInputs &inputs, const QVariant
     const ImageBuffer &source = image(inputs, inputImageKey);
     if (radius <= 0)
         return mapPixels(source, area, error, [](float *) {});
-    return separableConvolve(source, gaussianKernel(radius), area, error);
+    return gaussianBlur(source, radius, area, error);
 }

@@ -5,7 +5,10 @@
 #include <QImage>
 #include <algorithm>
 #include <cmath>
+#include <array>
+#include <mutex>
 #include <new>
+#include <vector>
 
 QString ImageBuffer::sizeProblem(qint64 width, qint64 height)
 {
@@ -18,7 +21,120 @@ QString ImageBuffer::sizeProblem(qint64 width, qint64 height)
     return {};
 }
 
-ImageBuffer ImageBuffer::create(const QRect &extent, QString *error)
+namespace {
+
+// Released blocks kept for the next buffer of about the same size. A filter chain over one picture asks
+// for the same few sizes again and again, and a kept block is already mapped, so reusing it spares the
+// page faults of fresh memory. The pool keeps at most maxBlocks blocks and maxBytes bytes; a block
+// is reused only for a request of at least four fifths of its size, so a small image never pins a large
+// block.
+class BlockPool
+{
+public:
+    static BlockPool &shared()
+    {
+        static BlockPool pool;
+        return pool;
+    }
+
+    float *take(std::size_t samples, std::size_t *capacity)
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            std::size_t best = m_blocks.size();
+            for (std::size_t i = 0; i < m_blocks.size(); ++i) {
+                const std::size_t c = m_blocks[i].samples;
+                if (c >= samples && c / 5 * 4 <= samples && (best == m_blocks.size() || c < m_blocks[best].samples))
+                    best = i;
+            }
+            if (best != m_blocks.size()) {
+                const Block b = m_blocks[best];
+                m_blocks.erase(m_blocks.begin() + std::ptrdiff_t(best));
+                m_bytes -= b.samples * sizeof(float);
+                *capacity = b.samples;
+                return b.data;
+            }
+        }
+        *capacity = samples;
+        return static_cast<float *>(::operator new(samples * sizeof(float), std::align_val_t(64)));
+    }
+
+    void give(float *data, std::size_t samples)
+    {
+        std::vector<Block> dropped;
+        {
+            std::lock_guard lock(m_mutex);
+            m_blocks.push_back({data, samples});
+            m_bytes += samples * sizeof(float);
+            // Oldest first out.
+            while (m_blocks.size() > maxBlocks || m_bytes > maxBytes) {
+                dropped.push_back(m_blocks.front());
+                m_bytes -= m_blocks.front().samples * sizeof(float);
+                m_blocks.erase(m_blocks.begin());
+            }
+        }
+        for (const Block &b : dropped)
+            ::operator delete(b.data, std::align_val_t(64));
+    }
+
+    void clear()
+    {
+        std::vector<Block> dropped;
+        {
+            std::lock_guard lock(m_mutex);
+            dropped.swap(m_blocks);
+            m_bytes = 0;
+        }
+        for (const Block &b : dropped)
+            ::operator delete(b.data, std::align_val_t(64));
+    }
+
+    ~BlockPool() { clear(); }
+
+private:
+    struct Block
+    {
+        float *data;
+        std::size_t samples;
+    };
+    static constexpr std::size_t maxBlocks = 4;
+    static constexpr std::size_t maxBytes = std::size_t(512) << 20;
+    std::mutex m_mutex;
+    std::vector<Block> m_blocks;
+    std::size_t m_bytes = 0;
+};
+
+// 8-bit sample to float, by table: cheaper than a division per sample.
+const std::array<float, 256> &unitTable()
+{
+    static const std::array<float, 256> table = [] {
+        std::array<float, 256> t{};
+        for (int i = 0; i < 256; ++i)
+            t[std::size_t(i)] = float(i) / 255.0f;
+        return t;
+    }();
+    return table;
+}
+
+inline uchar toByte(float v)
+{
+    // Round half up; v is already clamped to [0, 1].
+    return uchar(int(v * 255.0f + 0.5f));
+}
+
+}  // namespace
+
+void ImageBuffer::BlockReturn::operator()(float *block) const
+{
+    BlockPool::shared().give(block, samples);
+}
+
+void ImageBuffer::releasePooledMemory()
+{
+    BlockPool::shared().clear();
+}
+
+ImageBuffer ImageBuffer::allocate(const QRect &extent, QString *error)
 {
     const QString problem = sizeProblem(extent.width(), extent.height());
     if (!problem.isEmpty()) {
@@ -27,16 +143,62 @@ ImageBuffer ImageBuffer::create(const QRect &extent, QString *error)
         return {};
     }
     ImageBuffer image;
-    try {
-        image.m_pixels.assign(std::size_t(extent.width()) * std::size_t(extent.height()) * 4, 0.0f);
-    } catch (const std::bad_alloc &) {
-        if (error)
-            *error = QStringLiteral("not enough memory for an image of %1 × %2").arg(extent.width()).arg(extent.height());
-        return {};
+    const std::size_t samples = std::size_t(extent.width()) * std::size_t(extent.height()) * 4;
+    if (samples > 0) {
+        try {
+            std::size_t capacity = 0;
+            float *block = BlockPool::shared().take(samples, &capacity);
+            image.m_pixels = std::unique_ptr<float[], BlockReturn>(block, BlockReturn{capacity});
+        } catch (const std::bad_alloc &) {
+            if (error)
+                *error = QStringLiteral("not enough memory for an image of %1 × %2").arg(extent.width()).arg(extent.height());
+            return {};
+        }
     }
     image.m_extent = extent;
     image.m_valid = true;
     return image;
+}
+
+ImageBuffer ImageBuffer::createUninitialized(const QRect &extent, QString *error)
+{
+    return allocate(extent, error);
+}
+
+ImageBuffer ImageBuffer::create(const QRect &extent, QString *error)
+{
+    ImageBuffer image = allocate(extent, error);
+    if (image.isNull())
+        return image;
+    const int w = image.width();
+    parallelRows(image.height(), w, [&](int begin, int end) {
+        std::fill(image.row(begin), image.row(begin) + std::size_t(end - begin) * std::size_t(w) * 4, 0.0f);
+    });
+    return image;
+}
+
+ImageBuffer::ImageBuffer(const ImageBuffer &other)
+{
+    *this = other;
+}
+
+ImageBuffer &ImageBuffer::operator=(const ImageBuffer &other)
+{
+    if (this == &other)
+        return *this;
+    if (other.isNull()) {
+        *this = ImageBuffer();
+        return *this;
+    }
+    ImageBuffer copy = allocate(other.m_extent, nullptr);
+    if (copy.isNull())
+        throw std::bad_alloc();
+    const int w = other.width();
+    parallelRows(other.height(), w, [&](int begin, int end) {
+        std::copy(other.row(begin), other.row(begin) + std::size_t(end - begin) * std::size_t(w) * 4, copy.row(begin));
+    });
+    *this = std::move(copy);
+    return *this;
 }
 
 ImageBuffer ImageBuffer::fromQImage(const QImage &source, QString *error)
@@ -46,18 +208,42 @@ ImageBuffer ImageBuffer::fromQImage(const QImage &source, QString *error)
             *error = QStringLiteral("no image");
         return {};
     }
-    ImageBuffer image = create(source.width(), source.height(), error);
+    ImageBuffer image = createUninitialized(QRect(0, 0, source.width(), source.height()), error);
     if (image.isNull())
         return image;
-    const QImage rgba = source.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+    // The usual decoded forms are read in place; anything else is converted once first.
+    const QImage::Format format = source.format();
+    const bool direct = format == QImage::Format_RGB32 || format == QImage::Format_ARGB32
+                        || format == QImage::Format_ARGB32_Premultiplied || format == QImage::Format_RGBA8888
+                        || format == QImage::Format_RGBA8888_Premultiplied || format == QImage::Format_RGBX8888;
+    const QImage rgba = direct ? source : source.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+    const QImage::Format f = rgba.format();
+    // QRgb formats hold one 32-bit word 0xAARRGGBB per pixel; the 8888 formats bytes in R, G, B, A order.
+    const bool word = f == QImage::Format_RGB32 || f == QImage::Format_ARGB32 || f == QImage::Format_ARGB32_Premultiplied;
+    const bool opaque = f == QImage::Format_RGB32 || f == QImage::Format_RGBX8888;
+    const bool straight = f == QImage::Format_ARGB32 || f == QImage::Format_RGBA8888;
     const int w = rgba.width();
     const int h = rgba.height();
+    const std::array<float, 256> &unit = unitTable();
     parallelRows(h, w, [&](int begin, int end) {
         for (int r = begin; r < end; ++r) {
             const uchar *in = rgba.constScanLine(h - 1 - r);
             float *out = image.row(r);
-            for (int i = 0; i < w * 4; ++i)
-                out[i] = float(in[i]) * (1.0f / 255.0f);
+            for (int x = 0; x < w; ++x) {
+                int cr, cg, cb, ca;
+                if (word) {
+                    const QRgb p = reinterpret_cast<const QRgb *>(in)[x];
+                    cr = qRed(p), cg = qGreen(p), cb = qBlue(p), ca = qAlpha(p);
+                } else {
+                    cr = in[4 * x], cg = in[4 * x + 1], cb = in[4 * x + 2], ca = in[4 * x + 3];
+                }
+                const float a = opaque ? 1.0f : unit[std::size_t(ca)];
+                const float k = straight ? a : 1.0f;
+                out[4 * x] = unit[std::size_t(cr)] * k;
+                out[4 * x + 1] = unit[std::size_t(cg)] * k;
+                out[4 * x + 2] = unit[std::size_t(cb)] * k;
+                out[4 * x + 3] = a;
+            }
         }
     });
     return image;
@@ -67,20 +253,36 @@ QImage ImageBuffer::toQImage() const
 {
     if (isNull())
         return {};
-    QImage result(width(), height(), QImage::Format_RGBA8888_Premultiplied);
+    return toQImage(m_extent);
+}
+
+QImage ImageBuffer::toQImage(const QRect &area) const
+{
+    if (isNull() || area.width() <= 0 || area.height() <= 0)
+        return {};
+    QImage result(area.width(), area.height(), QImage::Format_RGBA8888_Premultiplied);
     if (result.isNull())
         return result;
-    const int w = width();
-    const int h = height();
+    const int w = area.width();
+    const int h = area.height();
+    const int x0 = std::max(area.x(), m_extent.x()), x1 = std::min(area.x() + w, m_extent.x() + width());
     parallelRows(h, w, [&](int begin, int end) {
         for (int r = begin; r < end; ++r) {
-            const float *in = row(r);
             uchar *out = result.scanLine(h - 1 - r);
-            for (int x = 0; x < w; ++x) {
+            const int y = area.y() + r;
+            if (y < m_extent.y() || y >= m_extent.y() + height() || x1 <= x0) {
+                std::fill(out, out + 4 * w, uchar(0));
+                continue;
+            }
+            std::fill(out, out + 4 * (x0 - area.x()), uchar(0));
+            std::fill(out + 4 * (x1 - area.x()), out + 4 * w, uchar(0));
+            const float *in = row(y - m_extent.y()) + 4 * (x0 - m_extent.x());
+            uchar *o = out + 4 * (x0 - area.x());
+            for (int x = 0; x < x1 - x0; ++x) {
                 const float a = std::clamp(in[4 * x + 3], 0.0f, 1.0f);
                 for (int c = 0; c < 3; ++c)
-                    out[4 * x + c] = uchar(std::lround(std::clamp(in[4 * x + c], 0.0f, a) * 255.0f));
-                out[4 * x + 3] = uchar(std::lround(a * 255.0f));
+                    o[4 * x + c] = toByte(std::clamp(in[4 * x + c], 0.0f, a));
+                o[4 * x + 3] = toByte(a);
             }
         }
     });
@@ -108,10 +310,16 @@ void ImageBuffer::setPixel(int x, int y, const RgbaPixel &value)
 
 void ImageBuffer::fill(const RgbaPixel &value)
 {
-    for (std::size_t i = 0; i + 3 < m_pixels.size(); i += 4) {
-        m_pixels[i] = value.r;
-        m_pixels[i + 1] = value.g;
-        m_pixels[i + 2] = value.b;
-        m_pixels[i + 3] = value.a;
-    }
+    const int w = width();
+    parallelRows(height(), w, [&](int begin, int end) {
+        for (int r = begin; r < end; ++r) {
+            float *p = row(r);
+            for (int x = 0; x < w; ++x) {
+                p[4 * x] = value.r;
+                p[4 * x + 1] = value.g;
+                p[4 * x + 2] = value.b;
+                p[4 * x + 3] = value.a;
+            }
+        }
+    });
 }

@@ -1,4 +1,5 @@
 // Gaussian blur and unsharp mask: what must hold whatever the exact kernel.
+#include "ImagingKernels.h"
 #include "ImagingTestSupport.h"
 
 namespace {
@@ -85,4 +86,43 @@ TEST(UnsharpMask, AddsIntensityTimesTheDifferenceFromTheBlur)
     // Flat parts stay flat right up to the picture's border: no halo where the picture ends.
     for (const QPoint p : {QPoint(5, 2), QPoint(0, 0), QPoint(39, 39), QPoint(5, 39)})
         EXPECT_NEAR(sharp.image.pixel(p.x(), p.y()).r, step.pixel(p.x(), p.y()).r, 1e-5f) << p.x() << ", " << p.y();
+}
+
+// The Gaussian's taps out to five standard deviations, where what is left is below single precision.
+std::vector<float> wideGaussian(double sigma)
+{
+    const int half = int(std::ceil(5 * sigma));
+    std::vector<double> w;
+    double sum = 0;
+    for (int i = -half; i <= half; ++i) {
+        w.push_back(std::exp(-double(i) * i / (2 * sigma * sigma)));
+        sum += w.back();
+    }
+    std::vector<float> kernel;
+    for (const double v : w)
+        kernel.push_back(float(v / sum));
+    return kernel;
+}
+
+// Above the exact kernel's range the blur is recursive; it must stay close to the Gaussian for
+// transparent edges and for the unsharp mask's extended ones, whether the area is the whole grown
+// extent or the source alone.
+TEST(GaussianBlur, RecursiveBlurStaysCloseToTheGaussian)
+{
+    const ImageBuffer input = patternImage(61, 47);
+    struct Case
+    {
+        double sigma;
+        EdgeMode edges;
+        bool grown;
+    };
+    for (const Case c : {Case{7.0, EdgeMode::Transparent, true}, Case{12.0, EdgeMode::Transparent, true},
+                         Case{12.0, EdgeMode::Extend, false}, Case{25.0, EdgeMode::Transparent, false},
+                         Case{25.0, EdgeMode::Extend, false}}) {
+        const int r = gaussianHalfWidth(c.sigma);
+        const QRect area = c.grown ? input.extent().adjusted(-r, -r, r, r) : input.extent();
+        const ImageBuffer fast = gaussianBlur(input, c.sigma, area, nullptr, c.edges);
+        const ImageBuffer wide = separableConvolve(input, wideGaussian(c.sigma), area, nullptr, c.edges);
+        expectSameImage(fast, wide, 1e-3f, "recursive against the Gaussian");
+    }
 }
