@@ -1,17 +1,46 @@
 #include "ImageFilter.h"
 
+#include "AffineClampFilter.h"
 #include "AffineTransformFilter.h"
 #include "BlendWithMaskFilter.h"
+#include "BloomFilter.h"
+#include "BumpDistortionFilter.h"
+#include "CircleSplashDistortionFilter.h"
+#include "CircularScreenFilter.h"
+#include "CircularWrapFilter.h"
 #include "ColorControlsFilter.h"
 #include "ColorInvertFilter.h"
+#include "ColorPosterizeFilter.h"
 #include "CompositingFilter.h"
 #include "ConstantColorGenerator.h"
 #include "CropFilter.h"
+#include "CrystallizeFilter.h"
+#include "DotScreenFilter.h"
+#include "EdgeWorkFilter.h"
+#include "EdgesFilter.h"
 #include "ExposureAdjustFilter.h"
 #include "GaussianBlurFilter.h"
+#include "GloomFilter.h"
+#include "HoleDistortionFilter.h"
 #include "HueAdjustFilter.h"
+#include "KaleidoscopeFilter.h"
 #include "LanczosScaleFilter.h"
+#include "LenticularHaloGenerator.h"
+#include "MotionBlurFilter.h"
+#include "NoiseReductionFilter.h"
+#include "OpTileFilter.h"
+#include "PerspectiveTransformFilter.h"
+#include "PinchDistortionFilter.h"
+#include "PixellateFilter.h"
+#include "PointillizeFilter.h"
+#include "SepiaToneFilter.h"
+#include "StarShineGenerator.h"
+#include "TriangleTileFilter.h"
+#include "TwirlDistortionFilter.h"
 #include "UnsharpMaskFilter.h"
+#include "VortexDistortionFilter.h"
+#include "WhitePointAdjustFilter.h"
+#include "ZoomBlurFilter.h"
 
 #include <QColor>
 #include <QRectF>
@@ -43,6 +72,35 @@ const std::vector<std::pair<QString, Maker>> &makers()
         {QStringLiteral("LanczosScaleTransform"), [] { return std::make_unique<LanczosScaleFilter>(); }},
         {QStringLiteral("AffineTransform"), [] { return std::make_unique<AffineTransformFilter>(); }},
         {QStringLiteral("BlendWithMask"), [] { return std::make_unique<BlendWithMaskFilter>(); }},
+        {QStringLiteral("SepiaTone"), [] { return std::make_unique<SepiaToneFilter>(); }},
+        {QStringLiteral("ColorPosterize"), [] { return std::make_unique<ColorPosterizeFilter>(); }},
+        {QStringLiteral("WhitePointAdjust"), [] { return std::make_unique<WhitePointAdjustFilter>(); }},
+        {QStringLiteral("CircleSplashDistortion"), [] { return std::make_unique<CircleSplashDistortionFilter>(); }},
+        {QStringLiteral("BumpDistortion"), [] { return std::make_unique<BumpDistortionFilter>(); }},
+        {QStringLiteral("HoleDistortion"), [] { return std::make_unique<HoleDistortionFilter>(); }},
+        {QStringLiteral("PinchDistortion"), [] { return std::make_unique<PinchDistortionFilter>(); }},
+        {QStringLiteral("TwirlDistortion"), [] { return std::make_unique<TwirlDistortionFilter>(); }},
+        {QStringLiteral("VortexDistortion"), [] { return std::make_unique<VortexDistortionFilter>(); }},
+        {QStringLiteral("CircularWrap"), [] { return std::make_unique<CircularWrapFilter>(); }},
+        {QStringLiteral("Crystallize"), [] { return std::make_unique<CrystallizeFilter>(); }},
+        {QStringLiteral("Pointillize"), [] { return std::make_unique<PointillizeFilter>(); }},
+        {QStringLiteral("Pixellate"), [] { return std::make_unique<PixellateFilter>(); }},
+        {QStringLiteral("DotScreen"), [] { return std::make_unique<DotScreenFilter>(); }},
+        {QStringLiteral("CircularScreen"), [] { return std::make_unique<CircularScreenFilter>(); }},
+        {QStringLiteral("Edges"), [] { return std::make_unique<EdgesFilter>(); }},
+        {QStringLiteral("EdgeWork"), [] { return std::make_unique<EdgeWorkFilter>(); }},
+        {QStringLiteral("Bloom"), [] { return std::make_unique<BloomFilter>(); }},
+        {QStringLiteral("Gloom"), [] { return std::make_unique<GloomFilter>(); }},
+        {QStringLiteral("NoiseReduction"), [] { return std::make_unique<NoiseReductionFilter>(); }},
+        {QStringLiteral("MotionBlur"), [] { return std::make_unique<MotionBlurFilter>(); }},
+        {QStringLiteral("ZoomBlur"), [] { return std::make_unique<ZoomBlurFilter>(); }},
+        {QStringLiteral("OpTile"), [] { return std::make_unique<OpTileFilter>(); }},
+        {QStringLiteral("Kaleidoscope"), [] { return std::make_unique<KaleidoscopeFilter>(); }},
+        {QStringLiteral("TriangleTile"), [] { return std::make_unique<TriangleTileFilter>(); }},
+        {QStringLiteral("StarShineGenerator"), [] { return std::make_unique<StarShineGenerator>(); }},
+        {QStringLiteral("LenticularHaloGenerator"), [] { return std::make_unique<LenticularHaloGenerator>(); }},
+        {QStringLiteral("PerspectiveTransform"), [] { return std::make_unique<PerspectiveTransformFilter>(); }},
+        {QStringLiteral("AffineClamp"), [] { return std::make_unique<AffineClampFilter>(); }},
     };
     return all;
 }
@@ -69,6 +127,14 @@ QString checkType(const QString &key, const QVariant &model, const QVariant &giv
         const QRectF r = given.toRectF();
         if (!std::isfinite(r.x()) || !std::isfinite(r.y()) || !std::isfinite(r.width()) || !std::isfinite(r.height()))
             return QStringLiteral("%1 is not a finite rectangle").arg(key);
+        return {};
+    }
+    if (type == QMetaType::QPointF) {
+        if (given.metaType().id() != QMetaType::QPointF && given.metaType().id() != QMetaType::QPoint)
+            return QStringLiteral("%1 is not a point").arg(key);
+        const QPointF p = given.toPointF();
+        if (!std::isfinite(p.x()) || !std::isfinite(p.y()))
+            return QStringLiteral("%1 is not a finite point").arg(key);
         return {};
     }
     if (type == QMetaType::QTransform) {
@@ -132,7 +198,10 @@ FilterResult ImageFilter::apply(const ImageInputs &inputs, const QVariantMap &pa
             return result;
         }
         // Numbers are stored as doubles so render() can read every form the same way.
-        it.value() = it.value().metaType().id() == QMetaType::Double ? QVariant(given.toDouble()) : given;
+        const int type = it.value().metaType().id();
+        it.value() = type == QMetaType::Double    ? QVariant(given.toDouble())
+                     : type == QMetaType::QPointF ? QVariant(given.toPointF())
+                                                  : given;
     }
     if (const QString problem = checkParameters(complete); !problem.isEmpty()) {
         result.error = QStringLiteral("%1: %2").arg(name(), problem);

@@ -2,6 +2,7 @@
 
 #include "ParallelWork.h"
 
+#include <QColor>
 #include <algorithm>
 #include <cmath>
 
@@ -26,4 +27,23 @@ std::vector<float> gaussianKernel(double sigma)
     for (std::size_t i = 0; i < weights.size(); ++i)
         kernel[i] = float(weights[i] / sum);
     return kernel;
+}
+
+QPointF pointParameter(const QVariantMap &params, const QString &key)
+{
+    return params.value(key).toPointF();
+}
+
+RgbaPixel colorParameter(const QVariantMap &params, const QString &key)
+{
+    const QColor c = params.value(key).value<QColor>().toRgb();
+    const float a = float(c.alphaF());
+    return {float(c.redF()) * a, float(c.greenF()) * a, float(c.blueF()) * a, a};
+}
+
+QRect outwardRect(double x0, double y0, double x1, double y1)
+{
+    const auto fit = [](double v) { return std::clamp(v, -1e9, 1e9); };
+    const double l = fit(std::floor(x0)), b = fit(std::floor(y0)), r = fit(std::ceil(x1)), t = fit(std::ceil(y1));
+    return QRect(int(l), int(b), int(r - l), int(t - b));
 }

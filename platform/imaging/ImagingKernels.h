@@ -2,6 +2,9 @@
 // The loops the image filters share: row-parallel execution, Gaussian convolution, sampling.
 #include "ImageBuffer.h"
 
+#include <QPointF>
+#include <QVariantMap>
+
 #include <cmath>
 #include <algorithm>
 #include <functional>
@@ -11,6 +14,19 @@
 // work is large enough to pay for the hand-off (about a quarter of a million samples a range);
 // otherwise in the calling thread. Each row is handled by exactly one call.
 void parallelRows(int rows, int rowWidth, const std::function<void(int, int)> &body);
+
+// Parameter readers for the filters: a point ("inputCenter" and the like, a QPointF) and a colour as a
+// premultiplied pixel.
+QPointF pointParameter(const QVariantMap &params, const QString &key);
+RgbaPixel colorParameter(const QVariantMap &params, const QString &key);
+
+// Straight colour of a premultiplied pixel (zero where alpha is zero), and back.
+inline void unpremultiply(const float *p, float rgb[3])
+{
+    const float a = p[3];
+    for (int c = 0; c < 3; ++c)
+        rgb[c] = a > 0 ? p[c] / a : 0.0f;
+}
 
 // Rec. 709 luma weights, used wherever a colour is reduced to one brightness.
 constexpr float lumaRed = 0.2126f, lumaGreen = 0.7152f, lumaBlue = 0.0722f;
@@ -119,3 +135,22 @@ ImageBuffer generatePixels(const QRect &area, QString *error, PixelFunction f)
     });
     return output;
 }
+
+// Renders `area` by mapping each output pixel centre back to a point of `source` and sampling it
+// bilinearly. map(x, y, &sx, &sy) answers false for an output pixel left transparent.
+template <typename Map>
+ImageBuffer warpPixels(const ImageBuffer &source, const QRect &area, QString *error, Map map)
+{
+    return generatePixels(area, error, [&](int x, int y, float *out) {
+        double sx = 0, sy = 0;
+        if (!map(x + 0.5, y + 0.5, sx, sy)) {
+            std::fill(out, out + 4, 0.0f);
+            return;
+        }
+        const RgbaPixel p = sampleBilinear(source, sx, sy);
+        out[0] = p.r, out[1] = p.g, out[2] = p.b, out[3] = p.a;
+    });
+}
+
+// An extent grown outward to whole pixels around a rectangle given in floating point.
+QRect outwardRect(double x0, double y0, double x1, double y1);
