@@ -3,9 +3,11 @@
 // (vips_sharpen), colour controls (vips_linear), hue (vips_recomb with the same matrix) and a Lanczos
 // quarter (vips_resize, lanczos3).
 //
-// Both sides start from the decoded 8-bit rows in memory and end with 8-bit rows in memory: ours
-// converts to the float working format, filters and converts back; vips wraps the same rows and writes
-// its result to memory. Every case sets the same counters: pixels per second and the peak resident
+// Both sides start from the decoded 8-bit rows in memory and end with 8-bit rows in memory of the
+// picture's size: ours goes through ImageFilter::applyToBitmap (bands of rows converted to the float
+// working format, filtered and converted back); vips wraps the same rows and writes its result to
+// memory. The peak is the largest resident memory during the case above what the process held with
+// only the photo in memory. Every case sets the same counters: pixels per second and the peak resident
 // memory above what the process held before the case (peak_MB), so a CSV writer sees one set of
 // columns. The picture (smooth gradients under a fine pattern, the same on every run) is also written
 // to ALBUMORA_BENCH_DATA/input.png for the command-line peers of scripts/bench.
@@ -21,11 +23,13 @@
 
 #include <QDir>
 #include <QImage>
+#include <QRectF>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <malloc.h>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -71,14 +75,20 @@ void resetPeak()
     std::ofstream("/proc/self/clear_refs") << "5";
 }
 
+// Resident memory once the photo exists, before any case: each case's peak is counted from here.
+double baselineMB = 0;
+
 struct MemoryCounter
 {
     double before;
     MemoryCounter()
     {
+        // Give back what earlier cases left (our pool, the C library's free heap), so that each case
+        // starts from the same resident memory.
         ImageBuffer::releasePooledMemory();
+        malloc_trim(0);
         resetPeak();
-        before = statusMB("VmRSS:");
+        before = baselineMB;
     }
     void finish(benchmark::State &state) const
     {
@@ -93,13 +103,11 @@ void runOurs(benchmark::State &state, const QString &name, const QVariantMap &pa
     const MemoryCounter memory;
     for (auto _ : state) {
         QString error;
-        const ImageBuffer input = ImageBuffer::fromQImage(*photo, &error);
-        const FilterResult result = filter->apply({{ImageFilter::inputImageKey, &input}}, params);
-        if (!result.ok()) {
-            state.SkipWithError(qPrintable(result.error));
+        const QImage out = filter->applyToBitmap(*photo, params, &error);
+        if (out.isNull()) {
+            state.SkipWithError(qPrintable(error));
             return;
         }
-        QImage out = result.image.toQImage(input.extent());
         benchmark::DoNotOptimize(out.constBits());
     }
     memory.finish(state);
@@ -152,9 +160,14 @@ VipsImage *vipsBlur(VipsImage *in)
 
 VipsImage *vipsSharpen(VipsImage *in)
 {
+    // vips_sharpen works on the lightness of an sRGB picture: say what the bytes are.
+    VipsImage *srgb = nullptr;
+    if (vips_copy(in, &srgb, "interpretation", VIPS_INTERPRETATION_sRGB, nullptr))
+        return nullptr;
     VipsImage *out = nullptr;
-    vips_sharpen(in, &out, "sigma", 2.5, nullptr);
-    return out;
+    const int failed = vips_sharpen(srgb, &out, "sigma", 2.5, nullptr);
+    g_object_unref(srgb);
+    return failed ? nullptr : out;
 }
 
 VipsImage *vipsLinear(VipsImage *in)
@@ -197,6 +210,8 @@ const QVariantMap colourParams = {{QStringLiteral("inputSaturation"), 1.0},
                                   {QStringLiteral("inputBrightness"), 0.1},
                                   {QStringLiteral("inputContrast"), 1.2}};
 
+// The conversion alone, both ways, for reading the other cases: vips works on the bytes directly.
+void BM_ConvertOnly(benchmark::State &s) { runOurs(s, QStringLiteral("Crop"), {{"inputRectangle", QRectF(0, 0, Width, Height)}}); }
 void BM_GaussianBlur_R5(benchmark::State &s) { runOurs(s, QStringLiteral("GaussianBlur"), {{"inputRadius", 5.0}}); }
 void BM_GaussianBlur_R5_vips(benchmark::State &s) { runVips(s, vipsBlur<5>); }
 void BM_GaussianBlur_R10(benchmark::State &s) { runOurs(s, QStringLiteral("GaussianBlur"), {{"inputRadius", 10.0}}); }
@@ -244,6 +259,7 @@ double largestDifferenceFromExact(double sigma)
 }  // namespace
 
 #define CASE(name) BENCHMARK(name)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0)
+CASE(BM_ConvertOnly);
 CASE(BM_GaussianBlur_R5);
 CASE(BM_GaussianBlur_R5_vips);
 CASE(BM_GaussianBlur_R10);
@@ -284,6 +300,8 @@ int main(int argc, char **argv)
         return 1;
     }
     photo = &source;
+    malloc_trim(0);
+    baselineMB = statusMB("VmRSS:");
     std::printf("kernels: %s\n", imagingUsesAvx2() ? "AVX2 + FMA" : "SSE2");
     benchmark::RunSpecifiedBenchmarks();
     for (const double sigma : {5.0, 10.0, 50.0})

@@ -13,6 +13,7 @@
 // Both are compiled twice, for plain x86-64 (SSE2) and for AVX2 with FMA, and the second is chosen at
 // run time when the processor has it.
 #include "ImagingKernels.h"
+#include "KernelTargets.h"
 
 #include "ParallelWork.h"
 
@@ -22,25 +23,6 @@
 #include <vector>
 
 namespace {
-
-#if defined(__x86_64__) || defined(__i386__)
-#define ALBUMORA_X86 1
-#define ALBUMORA_AVX2 __attribute__((target("avx2,fma")))
-#else
-#define ALBUMORA_X86 0
-#define ALBUMORA_AVX2
-#endif
-#define ALBUMORA_INLINE inline __attribute__((always_inline))
-
-bool haveAvx2()
-{
-#if ALBUMORA_X86
-    static const bool have = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
-    return have;
-#else
-    return false;
-#endif
-}
 
 // ---- exact kernel, fused ----
 
@@ -104,14 +86,16 @@ ALBUMORA_INLINE bool horizontalRow(const ConvolveJob &job, int y, int c0, int c1
         std::memcpy(padded + 4 * in0, in + 4 * (first + in0), std::size_t(in1 - in0) * 4 * sizeof(float));
     if (!job.extend && in1 <= in0)
         return false;
+    // The kernel is symmetric: one multiplication per pair of taps.
     const float *k = job.kernel;
+    const float *middle = padded + 4 * half;
     for (int i = 0; i < 4 * tw; ++i)
-        dst[i] = k[0] * padded[i];
-    for (int t = 1; t <= 2 * half; ++t) {
-        const float w = k[t];
-        const float *p = padded + 4 * t;
+        dst[i] = k[half] * middle[i];
+    for (int t = 1; t <= half; ++t) {
+        const float w = k[half + t];
+        const float *left = middle - 4 * t, *right = middle + 4 * t;
         for (int i = 0; i < 4 * tw; ++i)
-            dst[i] += w * p[i];
+            dst[i] += w * (left[i] + right[i]);
     }
     return true;
 }
@@ -241,6 +225,9 @@ struct RecursiveJob
     bool extend;
     QRect area;
     float sharpen;  // 0: plain blur
+    // Whether the rows beyond the first and the last are taken as copies of them (Extend, or rows
+    // cut out of the middle of the source) rather than transparent.
+    bool headFromRow, tailFromRow;
 };
 
 // One step of each half. x0 is the new input; x1..x3 (causal) or x1..x4 (anticausal) the inputs
@@ -321,7 +308,7 @@ ALBUMORA_INLINE void recursiveStrip(const RecursiveJob &job, int index)
     const auto in = [&](int r, int c) { return input.data() + (std::size_t(r) * strip + std::size_t(c)) * 4; };
     Pixel4 x1[strip], x2[strip], x3[strip], x4[strip], y1[strip], y2[strip], y3[strip], y4[strip];
     for (int c = 0; c < cols; ++c) {
-        x1[c] = x2[c] = x3[c] = LOAD4(job.extend ? in(0, c) : zeroPixel);
+        x1[c] = x2[c] = x3[c] = LOAD4(job.headFromRow ? in(0, c) : zeroPixel);
         y1[c] = y2[c] = y3[c] = y4[c] = f.causalGain * x1[c];
     }
     for (int r = 0; r < h; ++r) {
@@ -335,7 +322,7 @@ ALBUMORA_INLINE void recursiveStrip(const RecursiveJob &job, int index)
         }
     }
     for (int c = 0; c < cols; ++c) {
-        x1[c] = x2[c] = x3[c] = x4[c] = LOAD4(job.extend ? in(h - 1, c) : zeroPixel);
+        x1[c] = x2[c] = x3[c] = x4[c] = LOAD4(job.tailFromRow ? in(h - 1, c) : zeroPixel);
         y1[c] = y2[c] = y3[c] = y4[c] = f.anticausalGain * x1[c];
     }
     for (int r = h - 1; r >= 0; --r) {
@@ -412,27 +399,52 @@ ImageBuffer blur(const ImageBuffer &source, double sigma, const QRect &area, QSt
     const QRect src = source.extent();
     // The in-place vertical pass needs every source row inside the area (true of a whole blurred
     // extent and of the unsharp mask); a part cut out of the middle takes the exact kernel.
-    const bool rowsInside = src.y() >= area.y() && src.y() + src.height() <= area.y() + area.height();
-    if (exact || sigma <= recursiveBlurSigma || !rowsInside || src.isEmpty())
+    if (exact || sigma <= recursiveBlurSigma || src.isEmpty())
         return convolve(source, gaussianKernel(sigma), area, error, edges, sharpen);
     ImageBuffer output = ImageBuffer::createUninitialized(area, error);
     if (output.isNull() || area.width() == 0 || area.height() == 0)
         return output;
-    const RecursiveJob job{&source, &output, deriche(sigma), gaussianHalfWidth(sigma), edges == EdgeMode::Extend,
-                           area, sharpen};
+    // The vertical pass runs in place over every row it reads. When the area holds all the source's
+    // rows that is the output itself; when it is cut out of the source (a band of a large picture), a
+    // working buffer adds four standard deviations of rows either side, beyond which what the cut
+    // leaves out is below 1e-4 of the result.
+    const bool extend = edges == EdgeMode::Extend;
+    const int srcTop = src.y() + src.height(), areaTop = area.y() + area.height();
+    const bool rowsInside = src.y() >= area.y() && srcTop <= areaTop;
+    ImageBuffer work;
+    QRect workRect = area;
+    if (!rowsInside) {
+        const int margin = int(std::ceil(4 * sigma));
+        const int y0 = std::min(area.y(), std::max(src.y(), area.y() - margin));
+        const int y1 = std::max(areaTop, std::min(srcTop, areaTop + margin));
+        workRect = QRect(area.x(), y0, area.width(), y1 - y0);
+        work = ImageBuffer::createUninitialized(workRect, error);
+        if (work.isNull())
+            return {};
+    }
+    ImageBuffer &target = rowsInside ? output : work;
+    const RecursiveJob job{&source, &target, deriche(sigma), gaussianHalfWidth(sigma), extend, workRect, sharpen,
+                           extend || workRect.y() > src.y(), extend || workRect.y() + workRect.height() < srcTop};
     const bool avx2 = haveAvx2();
-    parallelRows(area.height(), area.width(), [&](int begin, int end) {
+    parallelRows(workRect.height(), workRect.width(), [&](int begin, int end) {
         if (avx2)
             recursiveRowsAvx2(job, begin, end);
         else
             recursiveRowsSse(job, begin, end);
     });
-    ParallelWork::forEach((area.width() + strip - 1) / strip, [&](int index) {
+    ParallelWork::forEach((workRect.width() + strip - 1) / strip, [&](int index) {
         if (avx2)
             recursiveStripAvx2(job, index);
         else
             recursiveStripSse(job, index);
     });
+    if (!rowsInside) {
+        const int skip = area.y() - workRect.y();
+        parallelRows(area.height(), area.width(), [&](int begin, int end) {
+            std::memcpy(output.row(begin), work.row(begin + skip),
+                        std::size_t(end - begin) * std::size_t(area.width()) * 4 * sizeof(float));
+        });
+    }
     return output;
 }
 

@@ -2,6 +2,8 @@
 
 #include "ImagingKernels.h"
 
+#include <cmath>
+
 namespace {
 
 int reach(const QVariantMap &params)
@@ -31,7 +33,10 @@ std::optional<QRect> GaussianBlurFilter::outputExtent(const ImageInputs &inputs,
 
 QRect GaussianBlurFilter::regionOfInterest(const QString &, const QRect &outputRect, const QVariantMap &params) const
 {
-    const int r = reach(params);
+    // The recursive filter reaches further than the exact kernel; four standard deviations hold all
+    // but 1e-4 of it.
+    const double sigma = number(params, QStringLiteral("inputRadius"));
+    const int r = sigma > recursiveBlurSigma ? int(std::ceil(4 * sigma)) : reach(params);
     return outputRect.adjusted(-r, -r, r, r);
 }
 

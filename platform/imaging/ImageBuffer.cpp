@@ -1,6 +1,8 @@
 #include "ImageBuffer.h"
 
+#include "ImageFilter.h"
 #include "ImagingKernels.h"
+#include "KernelTargets.h"
 
 #include <QImage>
 #include <algorithm>
@@ -25,7 +27,8 @@ namespace {
 
 // Released blocks kept for the next buffer of about the same size. A filter chain over one picture asks
 // for the same few sizes again and again, and a kept block is already mapped, so reusing it spares the
-// page faults of fresh memory. The pool keeps at most maxBlocks blocks and maxBytes bytes; a block
+// page faults of fresh memory. The pool keeps at most maxBlocks blocks and maxBytes bytes (a filter
+// reads one buffer and writes one or two; more kept would only raise the peak); a block
 // is reused only for a request of at least four fifths of its size, so a small image never pins a large
 // block.
 class BlockPool
@@ -97,29 +100,74 @@ private:
         float *data;
         std::size_t samples;
     };
-    static constexpr std::size_t maxBlocks = 4;
-    static constexpr std::size_t maxBytes = std::size_t(512) << 20;
+    static constexpr std::size_t maxBlocks = 3;
+    static constexpr std::size_t maxBytes = std::size_t(256) << 20;
     std::mutex m_mutex;
     std::vector<Block> m_blocks;
     std::size_t m_bytes = 0;
 };
 
-// 8-bit sample to float, by table: cheaper than a division per sample.
-const std::array<float, 256> &unitTable()
+// One row of 8-bit samples to premultiplied floats. Layout: bytes in R, G, B, A order or one 32-bit
+// 0xAARRGGBB word per pixel (B, G, R, A bytes on a little-endian machine); whether alpha is present,
+// and whether colour is already premultiplied by it. Straight loops over bytes, so that each build
+// vectorises them.
+template <bool Word, bool Opaque, bool Straight>
+ALBUMORA_INLINE void rowToFloat(const uchar *in, float *out, int w)
 {
-    static const std::array<float, 256> table = [] {
-        std::array<float, 256> t{};
-        for (int i = 0; i < 256; ++i)
-            t[std::size_t(i)] = float(i) / 255.0f;
-        return t;
-    }();
-    return table;
+    constexpr float unit = 1.0f / 255.0f;
+    for (int x = 0; x < w; ++x) {
+        const uchar *p = in + 4 * x;
+        const float r = float(Word ? p[2] : p[0]), g = float(p[1]), b = float(Word ? p[0] : p[2]);
+        const float a = Opaque ? 1.0f : float(p[3]) * unit;
+        const float k = Straight ? a * unit : unit;
+        out[4 * x] = r * k;
+        out[4 * x + 1] = g * k;
+        out[4 * x + 2] = b * k;
+        out[4 * x + 3] = a;
+    }
 }
 
-inline uchar toByte(float v)
+// One row of floats to premultiplied RGBA bytes: samples clamped to [0, 1], colour to at most alpha,
+// rounded to nearest.
+ALBUMORA_INLINE void rowToBytes(const float *in, uchar *out, int w)
 {
-    // Round half up; v is already clamped to [0, 1].
-    return uchar(int(v * 255.0f + 0.5f));
+    for (int x = 0; x < w; ++x) {
+        const float a = std::min(std::max(in[4 * x + 3], 0.0f), 1.0f);
+        for (int c = 0; c < 3; ++c)
+            out[4 * x + c] = uchar(int(std::min(std::max(in[4 * x + c], 0.0f), a) * 255.0f + 0.5f));
+        out[4 * x + 3] = uchar(int(a * 255.0f + 0.5f));
+    }
+}
+
+enum class Layout { Rgba, RgbaPremultiplied, Rgbx, Argb, ArgbPremultiplied, Xrgb };
+
+ALBUMORA_INLINE void convertRow(Layout layout, const uchar *in, float *out, int w)
+{
+    switch (layout) {
+    case Layout::Rgba: return rowToFloat<false, false, true>(in, out, w);
+    case Layout::RgbaPremultiplied: return rowToFloat<false, false, false>(in, out, w);
+    case Layout::Rgbx: return rowToFloat<false, true, false>(in, out, w);
+    case Layout::Argb: return rowToFloat<true, false, true>(in, out, w);
+    case Layout::ArgbPremultiplied: return rowToFloat<true, false, false>(in, out, w);
+    case Layout::Xrgb: return rowToFloat<true, true, false>(in, out, w);
+    }
+}
+
+void convertRowSse(Layout layout, const uchar *in, float *out, int w)
+{
+    convertRow(layout, in, out, w);
+}
+ALBUMORA_AVX2 void convertRowAvx2(Layout layout, const uchar *in, float *out, int w)
+{
+    convertRow(layout, in, out, w);
+}
+void rowToBytesSse(const float *in, uchar *out, int w)
+{
+    rowToBytes(in, out, w);
+}
+ALBUMORA_AVX2 void rowToBytesAvx2(const float *in, uchar *out, int w)
+{
+    rowToBytes(in, out, w);
 }
 
 }  // namespace
@@ -203,47 +251,44 @@ ImageBuffer &ImageBuffer::operator=(const ImageBuffer &other)
 
 ImageBuffer ImageBuffer::fromQImage(const QImage &source, QString *error)
 {
+    return fromQImage(source, QRect(0, 0, source.width(), source.height()), error);
+}
+
+ImageBuffer ImageBuffer::fromQImage(const QImage &source, const QRect &wanted, QString *error)
+{
     if (source.isNull()) {
         if (error)
             *error = QStringLiteral("no image");
         return {};
     }
-    ImageBuffer image = createUninitialized(QRect(0, 0, source.width(), source.height()), error);
+    const QRect part = intersectedExtent(wanted, QRect(0, 0, source.width(), source.height()));
+    ImageBuffer image = createUninitialized(part, error);
     if (image.isNull())
         return image;
-    // The usual decoded forms are read in place; anything else is converted once first.
-    const QImage::Format format = source.format();
-    const bool direct = format == QImage::Format_RGB32 || format == QImage::Format_ARGB32
-                        || format == QImage::Format_ARGB32_Premultiplied || format == QImage::Format_RGBA8888
-                        || format == QImage::Format_RGBA8888_Premultiplied || format == QImage::Format_RGBX8888;
-    const QImage rgba = direct ? source : source.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
-    const QImage::Format f = rgba.format();
-    // QRgb formats hold one 32-bit word 0xAARRGGBB per pixel; the 8888 formats bytes in R, G, B, A order.
-    const bool word = f == QImage::Format_RGB32 || f == QImage::Format_ARGB32 || f == QImage::Format_ARGB32_Premultiplied;
-    const bool opaque = f == QImage::Format_RGB32 || f == QImage::Format_RGBX8888;
-    const bool straight = f == QImage::Format_ARGB32 || f == QImage::Format_RGBA8888;
-    const int w = rgba.width();
+    // The usual decoded forms are read in place, straight from the decoder's rows; anything else is
+    // converted once first.
+    Layout layout = Layout::RgbaPremultiplied;
+    QImage converted;
+    switch (source.format()) {
+    case QImage::Format_RGBA8888: layout = Layout::Rgba; break;
+    case QImage::Format_RGBA8888_Premultiplied: layout = Layout::RgbaPremultiplied; break;
+    case QImage::Format_RGBX8888: layout = Layout::Rgbx; break;
+    case QImage::Format_ARGB32: layout = Layout::Argb; break;
+    case QImage::Format_ARGB32_Premultiplied: layout = Layout::ArgbPremultiplied; break;
+    case QImage::Format_RGB32: layout = Layout::Xrgb; break;
+    default: converted = source.convertToFormat(QImage::Format_RGBA8888_Premultiplied); break;
+    }
+    const QImage &rgba = converted.isNull() ? source : converted;
+    const int w = part.width();
     const int h = rgba.height();
-    const std::array<float, 256> &unit = unitTable();
-    parallelRows(h, w, [&](int begin, int end) {
+    const bool avx2 = haveAvx2();
+    parallelRows(part.height(), w, [&](int begin, int end) {
         for (int r = begin; r < end; ++r) {
-            const uchar *in = rgba.constScanLine(h - 1 - r);
-            float *out = image.row(r);
-            for (int x = 0; x < w; ++x) {
-                int cr, cg, cb, ca;
-                if (word) {
-                    const QRgb p = reinterpret_cast<const QRgb *>(in)[x];
-                    cr = qRed(p), cg = qGreen(p), cb = qBlue(p), ca = qAlpha(p);
-                } else {
-                    cr = in[4 * x], cg = in[4 * x + 1], cb = in[4 * x + 2], ca = in[4 * x + 3];
-                }
-                const float a = opaque ? 1.0f : unit[std::size_t(ca)];
-                const float k = straight ? a : 1.0f;
-                out[4 * x] = unit[std::size_t(cr)] * k;
-                out[4 * x + 1] = unit[std::size_t(cg)] * k;
-                out[4 * x + 2] = unit[std::size_t(cb)] * k;
-                out[4 * x + 3] = a;
-            }
+            const uchar *in = rgba.constScanLine(h - 1 - (part.y() + r)) + 4 * part.x();
+            if (avx2)
+                convertRowAvx2(layout, in, image.row(r), w);
+            else
+                convertRowSse(layout, in, image.row(r), w);
         }
     });
     return image;
@@ -266,6 +311,7 @@ QImage ImageBuffer::toQImage(const QRect &area) const
     const int w = area.width();
     const int h = area.height();
     const int x0 = std::max(area.x(), m_extent.x()), x1 = std::min(area.x() + w, m_extent.x() + width());
+    const bool avx2 = haveAvx2();
     parallelRows(h, w, [&](int begin, int end) {
         for (int r = begin; r < end; ++r) {
             uchar *out = result.scanLine(h - 1 - r);
@@ -278,15 +324,35 @@ QImage ImageBuffer::toQImage(const QRect &area) const
             std::fill(out + 4 * (x1 - area.x()), out + 4 * w, uchar(0));
             const float *in = row(y - m_extent.y()) + 4 * (x0 - m_extent.x());
             uchar *o = out + 4 * (x0 - area.x());
-            for (int x = 0; x < x1 - x0; ++x) {
-                const float a = std::clamp(in[4 * x + 3], 0.0f, 1.0f);
-                for (int c = 0; c < 3; ++c)
-                    o[4 * x + c] = toByte(std::clamp(in[4 * x + c], 0.0f, a));
-                o[4 * x + 3] = toByte(a);
-            }
+            if (avx2)
+                rowToBytesAvx2(in, o, x1 - x0);
+            else
+                rowToBytesSse(in, o, x1 - x0);
         }
     });
     return result;
+}
+
+void ImageBuffer::drawInto(QImage &bitmap) const
+{
+    if (isNull() || bitmap.isNull() || bitmap.format() != QImage::Format_RGBA8888_Premultiplied)
+        return;
+    const QRect part = intersectedExtent(m_extent, QRect(0, 0, bitmap.width(), bitmap.height()));
+    if (part.isEmpty())
+        return;
+    const int h = bitmap.height();
+    const bool avx2 = haveAvx2();
+    parallelRows(part.height(), part.width(), [&](int begin, int end) {
+        for (int r = begin; r < end; ++r) {
+            const int y = part.y() + r;
+            const float *in = row(y - m_extent.y()) + 4 * (part.x() - m_extent.x());
+            uchar *out = bitmap.scanLine(h - 1 - y) + 4 * part.x();
+            if (avx2)
+                rowToBytesAvx2(in, out, part.width());
+            else
+                rowToBytesSse(in, out, part.width());
+        }
+    });
 }
 
 RgbaPixel ImageBuffer::pixel(int x, int y) const

@@ -56,6 +56,9 @@ public:
 
     // The image at the origin, y turned over as described above. A null QImage gives a null buffer.
     static ImageBuffer fromQImage(const QImage &image, QString *error = nullptr);
+    // The part `part` (in the buffer's y-up coordinates of the whole image, clipped to it) of the
+    // image, with that extent: a band of a large picture without converting the rest.
+    static ImageBuffer fromQImage(const QImage &image, const QRect &part, QString *error = nullptr);
     // Premultiplied 8-bit RGBA (QImage::Format_RGBA8888_Premultiplied), samples clamped to [0, 1] and colour to at most alpha.
     QImage toQImage() const;
     // The pixels of `area` (default: the extent) as a bitmap for output, the same form as toQImage();
@@ -63,6 +66,10 @@ public:
     // of `area` (y turned over), so a bitmap of a result whose extent does not start at the origin
     // keeps its place when drawn at area's origin.
     QImage toQImage(const QRect &area) const;
+    // Writes the pixels into `bitmap` (Format_RGBA8888_Premultiplied), whose rows are those of an
+    // image at the origin turned over as above; the part of the extent outside the bitmap is left out
+    // and the rest of the bitmap is not touched. Row-parallel.
+    void drawInto(QImage &bitmap) const;
 
     bool isNull() const { return !m_valid; }
     QRect extent() const { return m_extent; }

@@ -43,6 +43,7 @@
 #include "ZoomBlurFilter.h"
 
 #include <QColor>
+#include <QImage>
 #include <QRectF>
 #include <QTransform>
 #include <cmath>
@@ -222,6 +223,46 @@ FilterResult ImageFilter::apply(const ImageInputs &inputs, const QVariantMap &pa
     result.image = render(inputs, complete, *area, &error);
     if (result.image.isNull())
         result.error = QStringLiteral("%1: %2").arg(name(), error.isEmpty() ? QStringLiteral("failed") : error);
+    return result;
+}
+
+QImage ImageFilter::applyToBitmap(const QImage &picture, const QVariantMap &params, QString *error, int bandPixels) const
+{
+    const auto fail = [&](const QString &why) {
+        if (error)
+            *error = QStringLiteral("%1: %2").arg(name(), why);
+        return QImage();
+    };
+    if (picture.isNull())
+        return fail(QStringLiteral("no picture"));
+    if (imageKeys() != QStringList{inputImageKey})
+        return fail(QStringLiteral("needs other images than the picture"));
+    const int w = picture.width(), h = picture.height();
+    const QRect whole(0, 0, w, h);
+    QVariantMap complete = defaults();
+    for (auto it = params.begin(); it != params.end(); ++it)
+        if (complete.contains(it.key()))
+            complete[it.key()] = it.value();
+    QImage result(w, h, QImage::Format_RGBA8888_Premultiplied);
+    if (result.isNull())
+        return fail(QStringLiteral("not enough memory for a bitmap of %1 × %2").arg(w).arg(h));
+    int band = std::max(1, bandPixels / std::max(1, w));
+    if (intersectedExtent(regionOfInterest(inputImageKey, QRect(0, 0, w, std::min(band, h)), complete), whole).height() >= h)
+        band = h;
+    for (int y0 = 0; y0 < h; y0 += band) {
+        const QRect rows(0, y0, w, std::min(band, h - y0));
+        QString problem;
+        const ImageBuffer input = ImageBuffer::fromQImage(picture, regionOfInterest(inputImageKey, rows, complete), &problem);
+        if (input.isNull())
+            return fail(problem);
+        const FilterResult r = apply({{inputImageKey, &input}}, params, rows);
+        if (!r.ok()) {
+            if (error)
+                *error = r.error;
+            return {};
+        }
+        r.image.drawInto(result);
+    }
     return result;
 }
 

@@ -64,6 +64,17 @@ public:
     FilterResult apply(const ImageInputs &inputs, const QVariantMap &params = {},
                        std::optional<QRect> area = std::nullopt) const;
 
+    // The filter over an 8-bit picture as its input image, answered over the picture's own rectangle as
+    // a bitmap of the same size and form as ImageBuffer::toQImage() (the part of a larger result beyond
+    // the picture is left out). Works in bands of rows: each band of the picture, with the rows around
+    // it that the filter reads, is converted to the working format, filtered and converted back, so
+    // the whole picture is never held in floats. A filter that reads its whole input for every output
+    // pixel (a distortion) takes the picture in one band. Refused for a filter that needs other images.
+    // A band holds about bandPixels pixels: a million keeps each band's float buffers to some tens of
+    // megabytes.
+    QImage applyToBitmap(const QImage &picture, const QVariantMap &params, QString *error = nullptr,
+                         int bandPixels = 1 << 20) const;
+
 protected:
     // `params` is complete and checked; `area` has passed the size check.
     virtual ImageBuffer render(const ImageInputs &inputs, const QVariantMap &params, const QRect &area,

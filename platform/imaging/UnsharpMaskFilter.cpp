@@ -3,6 +3,8 @@
 #include "GaussianBlurFilter.h"
 #include "ImagingKernels.h"
 
+#include <cmath>
+
 QVariantMap UnsharpMaskFilter::defaults() const
 {
     return {{QStringLiteral("inputRadius"), 2.5}, {QStringLiteral("inputIntensity"), 0.5}};
@@ -22,7 +24,8 @@ std::optional<QRect> UnsharpMaskFilter::outputExtent(const ImageInputs &inputs, 
 
 QRect UnsharpMaskFilter::regionOfInterest(const QString &, const QRect &outputRect, const QVariantMap &params) const
 {
-    const int r = gaussianHalfWidth(number(params, QStringLiteral("inputRadius")));
+    const double sigma = number(params, QStringLiteral("inputRadius"));
+    const int r = sigma > recursiveBlurSigma ? int(std::ceil(4 * sigma)) : gaussianHalfWidth(sigma);
     return outputRect.adjusted(-r, -r, r, r);
 }
 

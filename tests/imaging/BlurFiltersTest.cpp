@@ -106,21 +106,26 @@ std::vector<float> wideGaussian(double sigma)
 
 // Above the exact kernel's range the blur is recursive; it must stay close to the Gaussian for
 // transparent edges and for the unsharp mask's extended ones, whether the area is the whole grown
-// extent or the source alone.
+// extent, the source alone or a band of rows out of its middle.
 TEST(GaussianBlur, RecursiveBlurStaysCloseToTheGaussian)
 {
     const ImageBuffer input = patternImage(61, 47);
-    struct Case
+    enum Area { Grown, Source, Band };
+    struct BandCase
     {
         double sigma;
         EdgeMode edges;
-        bool grown;
+        Area area;
     };
-    for (const Case c : {Case{7.0, EdgeMode::Transparent, true}, Case{12.0, EdgeMode::Transparent, true},
-                         Case{12.0, EdgeMode::Extend, false}, Case{25.0, EdgeMode::Transparent, false},
-                         Case{25.0, EdgeMode::Extend, false}}) {
+    for (const BandCase c : {BandCase{7.0, EdgeMode::Transparent, Grown}, BandCase{12.0, EdgeMode::Transparent, Grown},
+                             BandCase{12.0, EdgeMode::Extend, Source}, BandCase{25.0, EdgeMode::Transparent, Source},
+                             BandCase{25.0, EdgeMode::Extend, Source}, BandCase{7.0, EdgeMode::Transparent, Band},
+                             BandCase{7.0, EdgeMode::Extend, Band}, BandCase{12.0, EdgeMode::Extend, Band}}) {
         const int r = gaussianHalfWidth(c.sigma);
-        const QRect area = c.grown ? input.extent().adjusted(-r, -r, r, r) : input.extent();
+        // A band: rows cut out of the middle of the source (and columns beyond its edges).
+        const QRect area = c.area == Grown    ? input.extent().adjusted(-r, -r, r, r)
+                           : c.area == Source ? input.extent()
+                                              : QRect(-5, 15, 71, 12);
         const ImageBuffer fast = gaussianBlur(input, c.sigma, area, nullptr, c.edges);
         const ImageBuffer wide = separableConvolve(input, wideGaussian(c.sigma), area, nullptr, c.edges);
         expectSameImage(fast, wide, 1e-3f, "recursive against the Gaussian");

@@ -285,9 +285,9 @@ TEST(EdgeEffects, FlatGivesNothingAndAStepGivesItsSobelResponse)
     expectPixelNear(work.image.pixel(10, 10), {1, 1, 1, 1}, 1e-5f, "flat edge work");
     const FilterResult workStep = runFilter("EdgeWork", step, {{"inputRadius", 2}});
     ASSERT_TRUE(workStep.ok());
-    EXPECT_EQ(workStep.image.pixel(9, 10).a, 0.0f);
-    EXPECT_EQ(workStep.image.pixel(3, 10).a, 1.0f);
-    EXPECT_EQ(workStep.image.pixel(16, 10).a, 1.0f);
+    EXPECT_NEAR(workStep.image.pixel(9, 10).a, 0.0f, 1e-5f);
+    EXPECT_NEAR(workStep.image.pixel(3, 10).a, 1.0f, 1e-5f);
+    EXPECT_NEAR(workStep.image.pixel(16, 10).a, 1.0f, 1e-5f);
 }
 
 TEST(GlowEffects, ScreenAndMultiplyOfTheBlur)
@@ -466,4 +466,46 @@ TEST(ImageBuffer, CopiesAreIndependentAndPooledBlocksAreReused)
     const ImageBuffer c = ImageBuffer::create(QRect(0, 0, 3, 3));
     EXPECT_EQ(c.data(), block);
     EXPECT_EQ(c.pixel(1, 1).a, 0.0f);
+}
+
+// Band by band from an 8-bit picture gives the bytes the whole float image gives, for filters that
+// read around each pixel (exact and recursive blur, unsharp mask), point filters and a distortion.
+TEST(BitmapFiltering, BandsGiveWhatTheWholeImageGives)
+{
+    QImage picture(37, 90, QImage::Format_RGBA8888);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixelColor(x, y, QColor((x * 37 + y * 11) % 256, (x * y) % 256, (y * 29) % 256, 255));
+    const struct
+    {
+        QString filter;
+        QVariantMap params;
+    } cases[] = {
+        {"GaussianBlur", {{"inputRadius", 2.0}}},
+        {"GaussianBlur", {{"inputRadius", 9.0}}},
+        {"UnsharpMask", {{"inputRadius", 2.5}, {"inputIntensity", 0.5}}},
+        {"UnsharpMask", {{"inputRadius", 8.0}, {"inputIntensity", 1.0}}},
+        {"ColorControls", {{"inputSaturation", 1.4}, {"inputContrast", 1.2}}},
+        {"HueAdjust", {{"inputAngle", 1.0}}},
+        {"TwirlDistortion", {{"inputCenter", QPointF(18, 45)}, {"inputRadius", 30}}},
+    };
+    const ImageBuffer whole = ImageBuffer::fromQImage(picture);
+    for (const auto &c : cases) {
+        auto filter = ImageFilter::create(c.filter);
+        QString error;
+        // Bands of 6 rows: many bands, each narrower than the blur's reach.
+        const QImage banded = filter->applyToBitmap(picture, c.params, &error, 6 * picture.width());
+        ASSERT_FALSE(banded.isNull()) << error.toStdString();
+        const FilterResult direct = filter->apply({{ImageFilter::inputImageKey, &whole}}, c.params, whole.extent());
+        ASSERT_TRUE(direct.ok());
+        const QImage expected = direct.image.toQImage();
+        ASSERT_EQ(banded.size(), expected.size());
+        int worst = 0;
+        for (int y = 0; y < expected.height(); ++y)
+            for (int i = 0; i < 4 * expected.width(); ++i)
+                worst = std::max(worst, std::abs(int(banded.constScanLine(y)[i]) - int(expected.constScanLine(y)[i])));
+        EXPECT_LE(worst, 1) << c.filter.toStdString();
+    }
+    auto blend = ImageFilter::create("SourceOverCompositing");
+    EXPECT_TRUE(blend->applyToBitmap(picture, {}).isNull());
 }
