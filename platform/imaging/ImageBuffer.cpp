@@ -153,6 +153,19 @@ ALBUMORA_INLINE void convertRow(Layout layout, const uchar *in, float *out, int 
     }
 }
 
+bool layoutOf(QImage::Format format, Layout *layout)
+{
+    switch (format) {
+    case QImage::Format_RGBA8888: *layout = Layout::Rgba; return true;
+    case QImage::Format_RGBA8888_Premultiplied: *layout = Layout::RgbaPremultiplied; return true;
+    case QImage::Format_RGBX8888: *layout = Layout::Rgbx; return true;
+    case QImage::Format_ARGB32: *layout = Layout::Argb; return true;
+    case QImage::Format_ARGB32_Premultiplied: *layout = Layout::ArgbPremultiplied; return true;
+    case QImage::Format_RGB32: *layout = Layout::Xrgb; return true;
+    default: return false;
+    }
+}
+
 void convertRowSse(Layout layout, const uchar *in, float *out, int w)
 {
     convertRow(layout, in, out, w);
@@ -269,15 +282,8 @@ ImageBuffer ImageBuffer::fromQImage(const QImage &source, const QRect &wanted, Q
     // converted once first.
     Layout layout = Layout::RgbaPremultiplied;
     QImage converted;
-    switch (source.format()) {
-    case QImage::Format_RGBA8888: layout = Layout::Rgba; break;
-    case QImage::Format_RGBA8888_Premultiplied: layout = Layout::RgbaPremultiplied; break;
-    case QImage::Format_RGBX8888: layout = Layout::Rgbx; break;
-    case QImage::Format_ARGB32: layout = Layout::Argb; break;
-    case QImage::Format_ARGB32_Premultiplied: layout = Layout::ArgbPremultiplied; break;
-    case QImage::Format_RGB32: layout = Layout::Xrgb; break;
-    default: converted = source.convertToFormat(QImage::Format_RGBA8888_Premultiplied); break;
-    }
+    if (!layoutOf(source.format(), &layout))
+        converted = source.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
     const QImage &rgba = converted.isNull() ? source : converted;
     const int w = part.width();
     const int h = rgba.height();
@@ -331,6 +337,32 @@ QImage ImageBuffer::toQImage(const QRect &area) const
         }
     });
     return result;
+}
+
+bool ImageBuffer::readRow(const QImage &image, int line, float *out)
+{
+    Layout layout;
+    if (!layoutOf(image.format(), &layout))
+        return false;
+    if (haveAvx2())
+        convertRowAvx2(layout, image.constScanLine(line), out, image.width());
+    else
+        convertRowSse(layout, image.constScanLine(line), out, image.width());
+    return true;
+}
+
+bool ImageBuffer::readsRowsOf(const QImage &image)
+{
+    Layout layout;
+    return layoutOf(image.format(), &layout);
+}
+
+void ImageBuffer::writeRow(const float *in, uchar *out, int width)
+{
+    if (haveAvx2())
+        rowToBytesAvx2(in, out, width);
+    else
+        rowToBytesSse(in, out, width);
 }
 
 void ImageBuffer::drawInto(QImage &bitmap) const

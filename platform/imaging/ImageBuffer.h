@@ -70,6 +70,12 @@ public:
     // image at the origin turned over as above; the part of the extent outside the bitmap is left out
     // and the rest of the bitmap is not touched. Row-parallel.
     void drawInto(QImage &bitmap) const;
+    // One row of an 8-bit image (QImage line `line`, counted top down) as premultiplied floats, and
+    // one row of floats back to Format_RGBA8888_Premultiplied bytes, for work done a row at a time.
+    // readRow answers false, writing nothing, for a format it does not read directly.
+    static bool readRow(const QImage &image, int line, float *out);
+    static bool readsRowsOf(const QImage &image);
+    static void writeRow(const float *in, uchar *out, int width);
 
     bool isNull() const { return !m_valid; }
     QRect extent() const { return m_extent; }

@@ -1,5 +1,7 @@
 #include "ImageFilter.h"
 
+#include "ParallelWork.h"
+
 #include "AffineClampFilter.h"
 #include "AffineTransformFilter.h"
 #include "BlendWithMaskFilter.h"
@@ -178,6 +180,32 @@ QString ImageFilter::checkParameters(const QVariantMap &) const
     return {};
 }
 
+QString ImageFilter::completeParameters(const QVariantMap &params, QVariantMap *complete) const
+{
+    *complete = defaults();
+    for (auto it = complete->begin(); it != complete->end(); ++it) {
+        if (!params.contains(it.key()))
+            continue;
+        const QVariant given = params.value(it.key());
+        const QString problem = checkType(it.key(), it.value(), given);
+        if (!problem.isEmpty())
+            return QStringLiteral("%1: %2").arg(name(), problem);
+        // Numbers are stored as doubles so render() can read every form the same way.
+        const int type = it.value().metaType().id();
+        it.value() = type == QMetaType::Double    ? QVariant(given.toDouble())
+                     : type == QMetaType::QPointF ? QVariant(given.toPointF())
+                                                  : given;
+    }
+    if (const QString problem = checkParameters(*complete); !problem.isEmpty())
+        return QStringLiteral("%1: %2").arg(name(), problem);
+    return {};
+}
+
+ImageFilter::PixelRowFunction ImageFilter::pixelRowFunction(const QVariantMap &) const
+{
+    return {};
+}
+
 FilterResult ImageFilter::apply(const ImageInputs &inputs, const QVariantMap &params, std::optional<QRect> area) const
 {
     FilterResult result;
@@ -188,24 +216,9 @@ FilterResult ImageFilter::apply(const ImageInputs &inputs, const QVariantMap &pa
             return result;
         }
     }
-    QVariantMap complete = defaults();
-    for (auto it = complete.begin(); it != complete.end(); ++it) {
-        if (!params.contains(it.key()))
-            continue;
-        const QVariant given = params.value(it.key());
-        const QString problem = checkType(it.key(), it.value(), given);
-        if (!problem.isEmpty()) {
-            result.error = QStringLiteral("%1: %2").arg(name(), problem);
-            return result;
-        }
-        // Numbers are stored as doubles so render() can read every form the same way.
-        const int type = it.value().metaType().id();
-        it.value() = type == QMetaType::Double    ? QVariant(given.toDouble())
-                     : type == QMetaType::QPointF ? QVariant(given.toPointF())
-                                                  : given;
-    }
-    if (const QString problem = checkParameters(complete); !problem.isEmpty()) {
-        result.error = QStringLiteral("%1: %2").arg(name(), problem);
+    QVariantMap complete;
+    if (const QString problem = completeParameters(params, &complete); !problem.isEmpty()) {
+        result.error = problem;
         return result;
     }
     if (!area) {
@@ -239,13 +252,29 @@ QImage ImageFilter::applyToBitmap(const QImage &picture, const QVariantMap &para
         return fail(QStringLiteral("needs other images than the picture"));
     const int w = picture.width(), h = picture.height();
     const QRect whole(0, 0, w, h);
-    QVariantMap complete = defaults();
-    for (auto it = params.begin(); it != params.end(); ++it)
-        if (complete.contains(it.key()))
-            complete[it.key()] = it.value();
+    QVariantMap complete;
+    if (const QString problem = completeParameters(params, &complete); !problem.isEmpty()) {
+        if (error)
+            *error = problem;
+        return {};
+    }
     QImage result(w, h, QImage::Format_RGBA8888_Premultiplied);
     if (result.isNull())
         return fail(QStringLiteral("not enough memory for a bitmap of %1 × %2").arg(w).arg(h));
+    // A pixel-by-pixel filter runs row by row from the picture's bytes to the bitmap's: one pass, the
+    // row in the first-level cache, no image buffer.
+    if (const PixelRowFunction rowFunction = pixelRowFunction(complete);
+        rowFunction && ImageBuffer::readsRowsOf(picture)) {
+        ParallelWork::forRows(h, w, [&](int begin, int end) {
+            std::vector<float> row(std::size_t(w) * 4);
+            for (int line = begin; line < end; ++line) {
+                ImageBuffer::readRow(picture, line, row.data());
+                rowFunction(row.data(), w);
+                ImageBuffer::writeRow(row.data(), result.scanLine(line), w);
+            }
+        });
+        return result;
+    }
     int band = std::max(1, bandPixels / std::max(1, w));
     if (intersectedExtent(regionOfInterest(inputImageKey, QRect(0, 0, w, std::min(band, h)), complete), whole).height() >= h)
         band = h;

@@ -22,6 +22,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -82,7 +83,18 @@ protected:
     // Extra checks of parameter values; answers the problem or an empty string.
     virtual QString checkParameters(const QVariantMap &params) const;
 
+    // For a filter whose output pixel depends only on the same input pixel, over the input's extent:
+    // the function mapping `count` premultiplied RGBA pixels in place, which applyToBitmap runs on each
+    // row between reading and writing it, with no image buffer at all. Empty for the others.
+    using PixelRowFunction = std::function<void(float *rgba, int count)>;
+    virtual PixelRowFunction pixelRowFunction(const QVariantMap &params) const;
+
     static double number(const QVariantMap &params, const QString &key) { return params.value(key).toDouble(); }
+
+private:
+    // The defaults with `params` laid over them, checked; answers the problem or an empty string.
+    QString completeParameters(const QVariantMap &params, QVariantMap *complete) const;
+public:
     static const ImageBuffer &image(const ImageInputs &inputs, const QString &key) { return *inputs.value(key); }
 };
 
