@@ -89,13 +89,14 @@ ALBUMORA_INLINE bool horizontalRow(const ConvolveJob &job, int y, int c0, int c1
     // The kernel is symmetric: one multiplication per pair of taps.
     const float *k = job.kernel;
     const float *middle = padded + 4 * half;
+    float *__restrict out = dst;
     for (int i = 0; i < 4 * tw; ++i)
-        dst[i] = k[half] * middle[i];
+        out[i] = k[half] * middle[i];
     for (int t = 1; t <= half; ++t) {
         const float w = k[half + t];
-        const float *left = middle - 4 * t, *right = middle + 4 * t;
+        const float *__restrict left = middle - 4 * t, *__restrict right = middle + 4 * t;
         for (int i = 0; i < 4 * tw; ++i)
-            dst[i] += w * (left[i] + right[i]);
+            out[i] += w * (left[i] + right[i]);
     }
     return true;
 }
@@ -109,18 +110,23 @@ ALBUMORA_INLINE void convolveTile(const ConvolveJob &job, int tile)
     if (c1 <= c0 || r1 <= r0)
         return;
     const int tw = c1 - c0, half = job.half, ringSize = 2 * half + 1;
-    thread_local std::vector<float> ring, padded, sum;
-    thread_local std::vector<char> live;
-    ring.resize(std::size_t(ringSize) * std::size_t(tw) * 4);
-    padded.resize(std::size_t(tw + 2 * half) * 4);
-    sum.resize(std::size_t(tw) * 4);
-    live.assign(std::size_t(ringSize), 0);
+    // Scratch kept per thread between calls; raw pointers taken once, since every use of a
+    // thread-local object in a shared library goes through the thread's storage lookup.
+    thread_local std::vector<float> ringStore, paddedStore, sumStore;
+    thread_local std::vector<char> liveStore;
+    ringStore.resize(std::size_t(ringSize) * std::size_t(tw) * 4);
+    paddedStore.resize(std::size_t(tw + 2 * half) * 4);
+    sumStore.resize(std::size_t(tw) * 4);
+    liveStore.assign(std::size_t(ringSize), 0);
+    float *const ring = ringStore.data(), *const padded = paddedStore.data(), *const sum = sumStore.data();
+    char *const live = liveStore.data();
     const int ay = job.area.y();
-    // Ring slot of absolute row y.
-    const auto slot = [&](int y) { return ((y % ringSize) + ringSize) % ringSize; };
-    const auto load = [&](int y) {
+    // Ring slot of absolute row y. The lambdas are forced inline: otherwise they are compiled once, for
+    // the plain target, and the AVX2 build would call the plain horizontal pass.
+    const auto slot = [&](int y) __attribute__((always_inline)) { return ((y % ringSize) + ringSize) % ringSize; };
+    const auto load = [&](int y) __attribute__((always_inline)) {
         const int s = slot(y);
-        live[std::size_t(s)] = horizontalRow(job, y, c0, c1, padded.data(), ring.data() + std::size_t(s) * tw * 4);
+        live[s] = horizontalRow(job, y, c0, c1, padded, ring + std::size_t(s) * tw * 4);
     };
     for (int y = ay + r0 - half; y < ay + r0 + half; ++y)
         load(y);
@@ -130,27 +136,44 @@ ALBUMORA_INLINE void convolveTile(const ConvolveJob &job, int tile)
         load(y + half);
         float *out = job.output->row(r) + 4 * c0;
         bool any = false;
-        for (int t = 0; t < ringSize; ++t) {
-            const int s = slot(y - half + t);
-            if (!live[std::size_t(s)])
-                continue;
-            const float weight = k[t];
-            const float *in = ring.data() + std::size_t(s) * tw * 4;
-            if (!any) {
-                for (int i = 0; i < 4 * tw; ++i)
-                    sum[std::size_t(i)] = weight * in[i];
+        // The kernel is symmetric: rows y − t and y + t share their weight (transparent rows skipped).
+        const auto rowAt = [&](int t) __attribute__((always_inline)) -> const float * {
+            const int s = slot(y + t);
+            return live[s] ? ring + std::size_t(s) * tw * 4 : nullptr;
+        };
+        float *__restrict acc = sum;
+        if (const float *__restrict mid = rowAt(0)) {
+            for (int i = 0; i < 4 * tw; ++i)
+                acc[i] = k[half] * mid[i];
+            any = true;
+        }
+        for (int t = 1; t <= half; ++t) {
+            const float *__restrict below = rowAt(-t), *__restrict above = rowAt(t);
+            const float weight = k[half + t];
+            if (below && above) {
+                if (!any)
+                    for (int i = 0; i < 4 * tw; ++i)
+                        acc[i] = weight * (below[i] + above[i]);
+                else
+                    for (int i = 0; i < 4 * tw; ++i)
+                        acc[i] += weight * (below[i] + above[i]);
                 any = true;
-            } else {
-                for (int i = 0; i < 4 * tw; ++i)
-                    sum[std::size_t(i)] += weight * in[i];
+            } else if (const float *__restrict one = below ? below : above) {
+                if (!any)
+                    for (int i = 0; i < 4 * tw; ++i)
+                        acc[i] = weight * one[i];
+                else
+                    for (int i = 0; i < 4 * tw; ++i)
+                        acc[i] += weight * one[i];
+                any = true;
             }
         }
         if (!any)
-            std::fill(sum.begin(), sum.end(), 0.0f);
+            std::fill(sum, sum + 4 * tw, 0.0f);
         if (job.sharpen != 0.0f)
-            sharpenInto(*job.source, job.sharpen, y, job.area.x() + c0, tw, sum.data(), out);
+            sharpenInto(*job.source, job.sharpen, y, job.area.x() + c0, tw, sum, out);
         else
-            std::memcpy(out, sum.data(), std::size_t(tw) * 4 * sizeof(float));
+            std::memcpy(out, sum, std::size_t(tw) * 4 * sizeof(float));
     }
 }
 
@@ -248,8 +271,9 @@ ALBUMORA_INLINE void recursiveRows(const RecursiveJob &job, int begin, int end)
     const Recursive f = job.f;
     // The causal half, kept in single precision like the output it is added to (a std::vector of the
     // 32-byte vector type would not be allocated at its alignment).
-    thread_local std::vector<float> causal;
-    causal.resize(std::size_t(n) * 4);
+    thread_local std::vector<float> causalStore;
+    causalStore.resize(std::size_t(n) * 4);
+    float *const causal = causalStore.data();
     for (int r = begin; r < end; ++r) {
         const int y = job.area.y() + r;
         float *out = job.output->row(r);
@@ -259,7 +283,7 @@ ALBUMORA_INLINE void recursiveRows(const RecursiveJob &job, int begin, int end)
         }
         const float *in = source.row(std::clamp(y, src.y(), src.y() + src.height() - 1) - src.y());
         const int first = job.area.x() - pad - src.x();  // source column of position 0
-        const auto at = [&](int i) -> const float * {
+        const auto at = [&](int i) __attribute__((always_inline)) -> const float * {
             const int sx = first + i;
             if (sx >= 0 && sx < src.width())
                 return in + 4 * sx;
@@ -273,7 +297,7 @@ ALBUMORA_INLINE void recursiveRows(const RecursiveJob &job, int begin, int end)
         for (int i = 0; i < n; ++i) {
             const Pixel4 x0 = LOAD4(at(i));
             const Pixel4 v = CAUSAL(f, x0, x1, x2, x3, y1, y2, y3, y4);
-            STORE4(causal.data() + 4 * std::size_t(i), v);
+            STORE4(causal + 4 * std::size_t(i), v);
             x3 = x2, x2 = x1, x1 = x0;
             y4 = y3, y3 = y2, y2 = y1, y1 = v;
         }
@@ -283,7 +307,7 @@ ALBUMORA_INLINE void recursiveRows(const RecursiveJob &job, int begin, int end)
             const Pixel4 v = ANTICAUSAL(f, x1, x2, x3, x4, y1, y2, y3, y4);
             const int x = i - pad;
             if (x >= 0 && x < w)
-                STORE4(out + 4 * x, v + LOAD4(causal.data() + 4 * std::size_t(i)));
+                STORE4(out + 4 * x, v + LOAD4(causal + 4 * std::size_t(i)));
             x4 = x3, x3 = x2, x2 = x1, x1 = LOAD4(at(i));
             y4 = y3, y3 = y2, y2 = y1, y1 = v;
         }
@@ -301,11 +325,14 @@ ALBUMORA_INLINE void recursiveStrip(const RecursiveJob &job, int index)
     const int w = job.area.width(), h = job.area.height();
     const int x0 = index * strip, cols = std::min(strip, w - x0);
     const Recursive f = job.f;
-    thread_local std::vector<float> input;
-    input.resize(std::size_t(h) * strip * 4);
+    thread_local std::vector<float> inputStore;
+    inputStore.resize(std::size_t(h) * strip * 4);
+    float *const input = inputStore.data();
     for (int r = 0; r < h; ++r)
-        std::memcpy(input.data() + std::size_t(r) * strip * 4, out.row(r) + 4 * x0, std::size_t(cols) * 4 * sizeof(float));
-    const auto in = [&](int r, int c) { return input.data() + (std::size_t(r) * strip + std::size_t(c)) * 4; };
+        std::memcpy(input + std::size_t(r) * strip * 4, out.row(r) + 4 * x0, std::size_t(cols) * 4 * sizeof(float));
+    const auto in = [&](int r, int c) __attribute__((always_inline)) {
+        return input + (std::size_t(r) * strip + std::size_t(c)) * 4;
+    };
     Pixel4 x1[strip], x2[strip], x3[strip], x4[strip], y1[strip], y2[strip], y3[strip], y4[strip];
     for (int c = 0; c < cols; ++c) {
         x1[c] = x2[c] = x3[c] = LOAD4(job.headFromRow ? in(0, c) : zeroPixel);

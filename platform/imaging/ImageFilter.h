@@ -91,11 +91,11 @@ protected:
 
     static double number(const QVariantMap &params, const QString &key) { return params.value(key).toDouble(); }
 
+    static const ImageBuffer &image(const ImageInputs &inputs, const QString &key) { return *inputs.value(key); }
+
 private:
     // The defaults with `params` laid over them, checked; answers the problem or an empty string.
     QString completeParameters(const QVariantMap &params, QVariantMap *complete) const;
-public:
-    static const ImageBuffer &image(const ImageInputs &inputs, const QString &key) { return *inputs.value(key); }
 };
 
 // The smallest rectangle holding both; an empty rectangle counts as nothing.

@@ -8,7 +8,7 @@
 
 void parallelRows(int rows, int rowWidth, const std::function<void(int, int)> &body)
 {
-    ParallelWork::forRows(rows, rowWidth, body);
+    ParallelWork::forRows(rows, 4LL * rowWidth, body);  // four samples a pixel
 }
 
 std::vector<float> gaussianKernel(double sigma)

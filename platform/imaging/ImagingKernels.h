@@ -54,7 +54,7 @@ ImageBuffer separableConvolve(const ImageBuffer &source, const std::vector<float
 // recursiveBlurSigma the exact kernel of gaussianKernel(); above it a recursive filter (Deriche's
 // fourth-order approximation in double precision), whose cost does not grow with sigma and whose
 // impulse response is within about 5e-4 of the Gaussian's peak.
-constexpr double recursiveBlurSigma = 6.0;
+constexpr double recursiveBlurSigma = 20.0;
 ImageBuffer gaussianBlur(const ImageBuffer &source, double sigma, const QRect &area, QString *error,
                          EdgeMode edges = EdgeMode::Transparent);
 // The same with the exact kernel whatever sigma (for comparing the two).

@@ -117,10 +117,11 @@ TEST(GaussianBlur, RecursiveBlurStaysCloseToTheGaussian)
         EdgeMode edges;
         Area area;
     };
-    for (const BandCase c : {BandCase{7.0, EdgeMode::Transparent, Grown}, BandCase{12.0, EdgeMode::Transparent, Grown},
-                             BandCase{12.0, EdgeMode::Extend, Source}, BandCase{25.0, EdgeMode::Transparent, Source},
-                             BandCase{25.0, EdgeMode::Extend, Source}, BandCase{7.0, EdgeMode::Transparent, Band},
-                             BandCase{7.0, EdgeMode::Extend, Band}, BandCase{12.0, EdgeMode::Extend, Band}}) {
+    const double above = recursiveBlurSigma + 1;
+    for (const BandCase c : {BandCase{above, EdgeMode::Transparent, Grown}, BandCase{above + 5, EdgeMode::Transparent, Grown},
+                             BandCase{above, EdgeMode::Extend, Source}, BandCase{above + 10, EdgeMode::Transparent, Source},
+                             BandCase{above + 10, EdgeMode::Extend, Source}, BandCase{above, EdgeMode::Transparent, Band},
+                             BandCase{above, EdgeMode::Extend, Band}, BandCase{above + 5, EdgeMode::Extend, Band}}) {
         const int r = gaussianHalfWidth(c.sigma);
         // A band: rows cut out of the middle of the source (and columns beyond its edges).
         const QRect area = c.area == Grown    ? input.extent().adjusted(-r, -r, r, r)

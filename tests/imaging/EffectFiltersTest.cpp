@@ -482,9 +482,9 @@ TEST(BitmapFiltering, BandsGiveWhatTheWholeImageGives)
         QVariantMap params;
     } cases[] = {
         {"GaussianBlur", {{"inputRadius", 2.0}}},
-        {"GaussianBlur", {{"inputRadius", 9.0}}},
+        {"GaussianBlur", {{"inputRadius", recursiveBlurSigma + 2}}},
         {"UnsharpMask", {{"inputRadius", 2.5}, {"inputIntensity", 0.5}}},
-        {"UnsharpMask", {{"inputRadius", 8.0}, {"inputIntensity", 1.0}}},
+        {"UnsharpMask", {{"inputRadius", recursiveBlurSigma + 1}, {"inputIntensity", 1.0}}},
         {"ColorControls", {{"inputSaturation", 1.4}, {"inputContrast", 1.2}}},
         {"HueAdjust", {{"inputAngle", 1.0}}},
         {"TwirlDistortion", {{"inputCenter", QPointF(18, 45)}, {"inputRadius", 30}}},
