@@ -10,21 +10,22 @@ struct Controls
     float saturation, brightness, contrast;
 };
 
-// Branch-free over the row, so each build vectorises it; a transparent pixel stays transparent
-// because its colour is multiplied by its alpha of 0 again.
+// Saturation, brightness and contrast are linear in the straight colour c = p / a, and the result is
+// premultiplied again, so they are linear in the premultiplied sample p itself:
+//   clamp(v, 0, 1) × a = clamp(contrast × saturation × p + contrast × (1 − saturation) × luma(p)
+//                              + (contrast × (brightness − 0.5) + 0.5) × a, 0, a)
+// with no division, and branch-free over the row so each build vectorises it; a transparent pixel
+// stays transparent.
 ALBUMORA_INLINE void controlsRow(Controls k, float *p, int count)
 {
+    const float own = k.contrast * k.saturation, shared = k.contrast * (1.0f - k.saturation);
+    const float offset = k.contrast * (k.brightness - 0.5f) + 0.5f;
     for (int i = 0; i < count; ++i, p += 4) {
-        const float a = p[3];
-        const float inverse = a > 0.0f ? 1.0f / a : 0.0f;
-        const float r = p[0] * inverse, g = p[1] * inverse, b = p[2] * inverse;
-        const float luma = lumaRed * r + lumaGreen * g + lumaBlue * b;
-        const float straight[3] = {r, g, b};
-        for (int c = 0; c < 3; ++c) {
-            const float saturated = luma + k.saturation * (straight[c] - luma);
-            const float v = (saturated + k.brightness - 0.5f) * k.contrast + 0.5f;
-            p[c] = std::min(std::max(v, 0.0f), 1.0f) * a;
-        }
+        const float a = std::max(p[3], 0.0f);
+        const float luma = lumaRed * p[0] + lumaGreen * p[1] + lumaBlue * p[2];
+        const float base = shared * luma + offset * a;
+        for (int c = 0; c < 3; ++c)
+            p[c] = std::min(std::max(own * p[c] + base, 0.0f), a);
     }
 }
 

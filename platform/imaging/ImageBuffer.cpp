@@ -365,11 +365,11 @@ void ImageBuffer::writeRow(const float *in, uchar *out, int width)
         rowToBytesSse(in, out, width);
 }
 
-void ImageBuffer::drawInto(QImage &bitmap) const
+void ImageBuffer::drawInto(QImage &bitmap, QPoint origin) const
 {
     if (isNull() || bitmap.isNull() || bitmap.format() != QImage::Format_RGBA8888_Premultiplied)
         return;
-    const QRect part = intersectedExtent(m_extent, QRect(0, 0, bitmap.width(), bitmap.height()));
+    const QRect part = intersectedExtent(m_extent, QRect(origin, bitmap.size()));
     if (part.isEmpty())
         return;
     const int h = bitmap.height();
@@ -378,7 +378,7 @@ void ImageBuffer::drawInto(QImage &bitmap) const
         for (int r = begin; r < end; ++r) {
             const int y = part.y() + r;
             const float *in = row(y - m_extent.y()) + 4 * (part.x() - m_extent.x());
-            uchar *out = bitmap.scanLine(h - 1 - y) + 4 * part.x();
+            uchar *out = bitmap.scanLine(h - 1 - (y - origin.y())) + 4 * (part.x() - origin.x());
             if (avx2)
                 rowToBytesAvx2(in, out, part.width());
             else

@@ -66,10 +66,10 @@ public:
     // of `area` (y turned over), so a bitmap of a result whose extent does not start at the origin
     // keeps its place when drawn at area's origin.
     QImage toQImage(const QRect &area) const;
-    // Writes the pixels into `bitmap` (Format_RGBA8888_Premultiplied), whose rows are those of an
-    // image at the origin turned over as above; the part of the extent outside the bitmap is left out
-    // and the rest of the bitmap is not touched. Row-parallel.
-    void drawInto(QImage &bitmap) const;
+    // Writes the pixels into `bitmap` (Format_RGBA8888_Premultiplied), whose bottom-left pixel is the
+    // point `origin` and whose rows are turned over as above; the part of the extent outside the
+    // bitmap is left out and the rest of the bitmap is not touched. Row-parallel.
+    void drawInto(QImage &bitmap, QPoint origin = QPoint(0, 0)) const;
     // One row of an 8-bit image (QImage line `line`, counted top down) as premultiplied floats, and
     // one row of floats back to Format_RGBA8888_Premultiplied bytes, for work done a row at a time.
     // readRow answers false, writing nothing, for a format it does not read directly.

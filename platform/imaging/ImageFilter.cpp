@@ -258,14 +258,26 @@ QImage ImageFilter::applyToBitmap(const QImage &picture, const QVariantMap &para
             *error = problem;
         return {};
     }
-    QImage result(w, h, QImage::Format_RGBA8888_Premultiplied);
+    // The output's rectangle within the picture's; asking for it needs an input of the picture's
+    // extent, whose memory is never touched.
+    QRect target = whole;
+    {
+        const ImageBuffer shape = ImageBuffer::createUninitialized(whole);
+        if (shape.isNull())
+            return fail(QStringLiteral("not enough memory for a picture of %1 × %2").arg(w).arg(h));
+        if (const std::optional<QRect> extent = outputExtent({{inputImageKey, &shape}}, complete))
+            target = intersectedExtent(*extent, whole);
+    }
+    if (target.isEmpty())
+        return fail(QStringLiteral("the result lies outside the picture"));
+    QImage result(target.width(), target.height(), QImage::Format_RGBA8888_Premultiplied);
     if (result.isNull())
-        return fail(QStringLiteral("not enough memory for a bitmap of %1 × %2").arg(w).arg(h));
+        return fail(QStringLiteral("not enough memory for a bitmap of %1 × %2").arg(target.width()).arg(target.height()));
     // A pixel-by-pixel filter runs row by row from the picture's bytes to the bitmap's: one pass, the
     // row in the first-level cache, no image buffer.
     if (const PixelRowFunction rowFunction = pixelRowFunction(complete);
-        rowFunction && ImageBuffer::readsRowsOf(picture)) {
-        ParallelWork::forRows(h, w, [&](int begin, int end) {
+        rowFunction && target == whole && ImageBuffer::readsRowsOf(picture)) {
+        ParallelWork::forRows(h, 4LL * w, [&](int begin, int end) {
             std::vector<float> row(std::size_t(w) * 4);
             for (int line = begin; line < end; ++line) {
                 ImageBuffer::readRow(picture, line, row.data());
@@ -275,11 +287,13 @@ QImage ImageFilter::applyToBitmap(const QImage &picture, const QVariantMap &para
         });
         return result;
     }
-    int band = std::max(1, bandPixels / std::max(1, w));
-    if (intersectedExtent(regionOfInterest(inputImageKey, QRect(0, 0, w, std::min(band, h)), complete), whole).height() >= h)
-        band = h;
-    for (int y0 = 0; y0 < h; y0 += band) {
-        const QRect rows(0, y0, w, std::min(band, h - y0));
+    const int top = target.y() + target.height();
+    int band = std::max(1, bandPixels / target.width());
+    const QRect first(target.x(), target.y(), target.width(), std::min(band, target.height()));
+    if (intersectedExtent(regionOfInterest(inputImageKey, first, complete), whole).height() >= h)
+        band = target.height();
+    for (int y0 = target.y(); y0 < top; y0 += band) {
+        const QRect rows(target.x(), y0, target.width(), std::min(band, top - y0));
         QString problem;
         const ImageBuffer input = ImageBuffer::fromQImage(picture, regionOfInterest(inputImageKey, rows, complete), &problem);
         if (input.isNull())
@@ -290,7 +304,7 @@ QImage ImageFilter::applyToBitmap(const QImage &picture, const QVariantMap &para
                 *error = r.error;
             return {};
         }
-        r.image.drawInto(result);
+        r.image.drawInto(result, target.topLeft());
     }
     return result;
 }

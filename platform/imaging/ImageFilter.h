@@ -65,9 +65,10 @@ public:
     FilterResult apply(const ImageInputs &inputs, const QVariantMap &params = {},
                        std::optional<QRect> area = std::nullopt) const;
 
-    // The filter over an 8-bit picture as its input image, answered over the picture's own rectangle as
-    // a bitmap of the same size and form as ImageBuffer::toQImage() (the part of a larger result beyond
-    // the picture is left out). Works in bands of rows: each band of the picture, with the rows around
+    // The filter over an 8-bit picture as its input image (at the origin, turned over as
+    // ImageBuffer::fromQImage does), answered as a bitmap of the form of ImageBuffer::toQImage() over
+    // the output extent clipped to the picture's rectangle: the picture's size for a blur (whose spread
+    // beyond the picture is left out) or a distortion, a quarter of it for a Lanczos quarter. Works in bands of rows: each band of the picture, with the rows around
     // it that the filter reads, is converted to the working format, filtered and converted back, so
     // the whole picture is never held in floats. A filter that reads its whole input for every output
     // pixel (a distortion) takes the picture in one band. Refused for a filter that needs other images.

@@ -13,10 +13,15 @@
 #endif
 #define ALBUMORA_INLINE inline __attribute__((always_inline))
 
+#include <cstdlib>
+
+// ALBUMORA_IMAGING_NO_AVX2 in the environment keeps to the plain build, to test it on a machine that
+// has AVX2.
 inline bool haveAvx2()
 {
 #if ALBUMORA_X86
-    static const bool have = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+    static const bool have = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma")
+                             && !std::getenv("ALBUMORA_IMAGING_NO_AVX2");
     return have;
 #else
     return false;

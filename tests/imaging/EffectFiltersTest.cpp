@@ -488,6 +488,7 @@ TEST(BitmapFiltering, BandsGiveWhatTheWholeImageGives)
         {"ColorControls", {{"inputSaturation", 1.4}, {"inputContrast", 1.2}}},
         {"HueAdjust", {{"inputAngle", 1.0}}},
         {"TwirlDistortion", {{"inputCenter", QPointF(18, 45)}, {"inputRadius", 30}}},
+        {"LanczosScaleTransform", {{"inputScale", 0.5}}},
     };
     const ImageBuffer whole = ImageBuffer::fromQImage(picture);
     for (const auto &c : cases) {
@@ -496,9 +497,9 @@ TEST(BitmapFiltering, BandsGiveWhatTheWholeImageGives)
         // Bands of 6 rows: many bands, each narrower than the blur's reach.
         const QImage banded = filter->applyToBitmap(picture, c.params, &error, 6 * picture.width());
         ASSERT_FALSE(banded.isNull()) << error.toStdString();
-        const FilterResult direct = filter->apply({{ImageFilter::inputImageKey, &whole}}, c.params, whole.extent());
+        const FilterResult direct = filter->apply({{ImageFilter::inputImageKey, &whole}}, c.params);
         ASSERT_TRUE(direct.ok());
-        const QImage expected = direct.image.toQImage();
+        const QImage expected = direct.image.toQImage(intersectedExtent(direct.image.extent(), whole.extent()));
         ASSERT_EQ(banded.size(), expected.size());
         int worst = 0;
         for (int y = 0; y < expected.height(); ++y)
