@@ -10,6 +10,7 @@
 #include <array>
 #include <mutex>
 #include <new>
+#include <sys/mman.h>
 #include <vector>
 
 QString ImageBuffer::sizeProblem(qint64 width, qint64 height)
@@ -59,7 +60,7 @@ public:
             }
         }
         *capacity = samples;
-        return static_cast<float *>(::operator new(samples * sizeof(float), std::align_val_t(64)));
+        return allocateBlock(samples);
     }
 
     void give(float *data, std::size_t samples)
@@ -77,7 +78,7 @@ public:
             }
         }
         for (const Block &b : dropped)
-            ::operator delete(b.data, std::align_val_t(64));
+            freeBlock(b.data, b.samples);
     }
 
     void clear()
@@ -89,7 +90,7 @@ public:
             m_bytes = 0;
         }
         for (const Block &b : dropped)
-            ::operator delete(b.data, std::align_val_t(64));
+            freeBlock(b.data, b.samples);
     }
 
     ~BlockPool() { clear(); }
@@ -100,6 +101,31 @@ private:
         float *data;
         std::size_t samples;
     };
+
+    // Large blocks are mapped from the system directly and unmapped when dropped: through the C
+    // library's heap, freed blocks of a few tens of megabytes stay resident, and a run of bands of
+    // slightly different sizes made the process grow by a band's size at every picture.
+    static constexpr std::size_t mapFrom = std::size_t(1) << 20;  // bytes
+
+    static float *allocateBlock(std::size_t samples)
+    {
+        const std::size_t bytes = samples * sizeof(float);
+        if (bytes < mapFrom)
+            return static_cast<float *>(::operator new(bytes, std::align_val_t(64)));
+        void *p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (p == MAP_FAILED)
+            throw std::bad_alloc();
+        return static_cast<float *>(p);
+    }
+
+    static void freeBlock(float *data, std::size_t samples)
+    {
+        const std::size_t bytes = samples * sizeof(float);
+        if (bytes < mapFrom)
+            ::operator delete(data, std::align_val_t(64));
+        else
+            munmap(data, bytes);
+    }
     static constexpr std::size_t maxBlocks = 3;
     static constexpr std::size_t maxBytes = std::size_t(256) << 20;
     std::mutex m_mutex;

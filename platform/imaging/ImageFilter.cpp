@@ -288,9 +288,16 @@ QImage ImageFilter::applyToBitmap(const QImage &picture, const QVariantMap &para
         return result;
     }
     const int top = target.y() + target.height();
+    // Bands of about bandPixels output pixels, fewer rows where each output row reads several input
+    // rows (a reduction) so the band's input stays about as large.
+    const auto readFor = [&](int rows) {
+        const QRect first(target.x(), target.y(), target.width(), std::min(rows, target.height()));
+        return intersectedExtent(regionOfInterest(inputImageKey, first, complete), whole);
+    };
     int band = std::max(1, bandPixels / target.width());
-    const QRect first(target.x(), target.y(), target.width(), std::min(band, target.height()));
-    if (intersectedExtent(regionOfInterest(inputImageKey, first, complete), whole).height() >= h)
+    while (band > 16 && qint64(readFor(band).width()) * readFor(band).height() > 2 * qint64(bandPixels))
+        band /= 2;
+    if (readFor(band).height() >= h)
         band = target.height();
     for (int y0 = target.y(); y0 < top; y0 += band) {
         const QRect rows(target.x(), y0, target.width(), std::min(band, top - y0));
