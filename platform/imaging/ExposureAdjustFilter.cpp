@@ -14,14 +14,29 @@ std::optional<QRect> ExposureAdjustFilter::outputExtent(const ImageInputs &input
     return image(inputs, inputImageKey).extent();
 }
 
-ImageBuffer ExposureAdjustFilter::render(const ImageInputs &inputs, const QVariantMap &params, const QRect &area,
-                                         QString *error) const
+ImageFilter::PixelRowFunction ExposureAdjustFilter::pixelRowFunction(const QVariantMap &params) const
 {
     // Beyond ±64 stops a float would overflow or vanish; the picture is white or black long before.
     const float gain = float(std::exp2(std::clamp(number(params, QStringLiteral("inputEV")), -64.0, 64.0)));
-    return mapPixels(image(inputs, inputImageKey), area, error, [gain](float *p) {
-        p[0] *= gain;
-        p[1] *= gain;
-        p[2] *= gain;
+    return [gain](float *p, int count) {
+        for (int i = 0; i < 4 * count; i += 4) {
+            p[i] *= gain;
+            p[i + 1] *= gain;
+            p[i + 2] *= gain;
+        }
+    };
+}
+
+ImageBuffer ExposureAdjustFilter::render(const ImageInputs &inputs, const QVariantMap &params, const QRect &area,
+                                         QString *error) const
+{
+    ImageBuffer output = mapPixels(image(inputs, inputImageKey), area, error, [](float *) {});
+    if (output.isNull())
+        return output;
+    const PixelRowFunction row = pixelRowFunction(params);
+    parallelRows(area.height(), area.width(), [&](int begin, int end) {
+        for (int r = begin; r < end; ++r)
+            row(output.row(r), area.width());
     });
+    return output;
 }

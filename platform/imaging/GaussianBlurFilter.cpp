@@ -2,6 +2,8 @@
 
 #include "ImagingKernels.h"
 
+#include <cmath>
+
 namespace {
 
 int reach(const QVariantMap &params)
@@ -31,7 +33,10 @@ std::optional<QRect> GaussianBlurFilter::outputExtent(const ImageInputs &inputs,
 
 QRect GaussianBlurFilter::regionOfInterest(const QString &, const QRect &outputRect, const QVariantMap &params) const
 {
-    const int r = reach(params);
+    // The recursive filter reaches further than the exact kernel; four standard deviations hold all
+    // but 1e-4 of it.
+    const double sigma = number(params, QStringLiteral("inputRadius"));
+    const int r = sigma > recursiveBlurSigma ? int(std::ceil(4 * sigma)) : reach(params);
     return outputRect.adjusted(-r, -r, r, r);
 }
 
@@ -42,5 +47,5 @@ ImageBuffer GaussianBlurFilter::render(const ImageInputs &inputs, const QVariant
     const ImageBuffer &source = image(inputs, inputImageKey);
     if (radius <= 0)
         return mapPixels(source, area, error, [](float *) {});
-    return separableConvolve(source, gaussianKernel(radius), area, error);
+    return gaussianBlur(source, radius, area, error);
 }

@@ -1,6 +1,7 @@
 #include "HueAdjustFilter.h"
 
 #include "ImagingKernels.h"
+#include "KernelTargets.h"
 
 #include <array>
 #include <cmath>
@@ -43,6 +44,31 @@ Matrix hueMatrix(double angle)
     return multiply(inverse(toYiq), multiply(rotate, toYiq));
 }
 
+struct HueMatrix
+{
+    float m[3][3];
+};
+
+// The matrix is linear, so it applies to premultiplied colour directly; only the clamp needs the
+// alpha.
+ALBUMORA_INLINE void hueRow(const HueMatrix &k, float *p, int count)
+{
+    for (int i = 0; i < count; ++i, p += 4) {
+        const float r = p[0], g = p[1], b = p[2], a = p[3];
+        for (int c = 0; c < 3; ++c)
+            p[c] = std::min(std::max(k.m[c][0] * r + k.m[c][1] * g + k.m[c][2] * b, 0.0f), std::max(a, 0.0f));
+    }
+}
+
+void hueRowSse(const HueMatrix &k, float *p, int count)
+{
+    hueRow(k, p, count);
+}
+ALBUMORA_AVX2 void hueRowAvx2(const HueMatrix &k, float *p, int count)
+{
+    hueRow(k, p, count);
+}
+
 }  // namespace
 
 QVariantMap HueAdjustFilter::defaults() const
@@ -55,24 +81,31 @@ std::optional<QRect> HueAdjustFilter::outputExtent(const ImageInputs &inputs, co
     return image(inputs, inputImageKey).extent();
 }
 
+ImageFilter::PixelRowFunction HueAdjustFilter::pixelRowFunction(const QVariantMap &params) const
+{
+    const double angle = number(params, QStringLiteral("inputAngle"));
+    if (angle == 0.0)
+        return [](float *, int) {};
+    const Matrix md = hueMatrix(angle);
+    HueMatrix k;
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            k.m[i][j] = float(md[std::size_t(i)][std::size_t(j)]);
+    if (haveAvx2())
+        return [k](float *p, int count) { hueRowAvx2(k, p, count); };
+    return [k](float *p, int count) { hueRowSse(k, p, count); };
+}
+
 ImageBuffer HueAdjustFilter::render(const ImageInputs &inputs, const QVariantMap &params, const QRect &area,
                                     QString *error) const
 {
-    const double angle = number(params, QStringLiteral("inputAngle"));
-    const Matrix md = hueMatrix(angle);
-    float m[3][3];
-    for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j)
-            m[i][j] = float(md[i][j]);
-    const bool neutral = angle == 0.0;
-    return mapPixels(image(inputs, inputImageKey), area, error, [&](float *p) {
-        const float a = p[3];
-        if (neutral || a <= 0.0f)
-            return;
-        // The matrix is linear, so it applies to premultiplied colour directly; only the clamp needs
-        // the alpha.
-        const float r = p[0], g = p[1], b = p[2];
-        for (int i = 0; i < 3; ++i)
-            p[i] = std::clamp(m[i][0] * r + m[i][1] * g + m[i][2] * b, 0.0f, a);
+    ImageBuffer output = mapPixels(image(inputs, inputImageKey), area, error, [](float *) {});
+    if (output.isNull())
+        return output;
+    const PixelRowFunction row = pixelRowFunction(params);
+    parallelRows(area.height(), area.width(), [&](int begin, int end) {
+        for (int r = begin; r < end; ++r)
+            row(output.row(r), area.width());
     });
+    return output;
 }

@@ -1,19 +1,51 @@
 #include "ImageFilter.h"
 
+#include "ParallelWork.h"
+
+#include "AffineClampFilter.h"
 #include "AffineTransformFilter.h"
 #include "BlendWithMaskFilter.h"
+#include "BloomFilter.h"
+#include "BumpDistortionFilter.h"
+#include "CircleSplashDistortionFilter.h"
+#include "CircularScreenFilter.h"
+#include "CircularWrapFilter.h"
 #include "ColorControlsFilter.h"
 #include "ColorInvertFilter.h"
+#include "ColorPosterizeFilter.h"
 #include "CompositingFilter.h"
 #include "ConstantColorGenerator.h"
 #include "CropFilter.h"
+#include "CrystallizeFilter.h"
+#include "DotScreenFilter.h"
+#include "EdgeWorkFilter.h"
+#include "EdgesFilter.h"
 #include "ExposureAdjustFilter.h"
 #include "GaussianBlurFilter.h"
+#include "GloomFilter.h"
+#include "HoleDistortionFilter.h"
 #include "HueAdjustFilter.h"
+#include "KaleidoscopeFilter.h"
 #include "LanczosScaleFilter.h"
+#include "LenticularHaloGenerator.h"
+#include "MotionBlurFilter.h"
+#include "NoiseReductionFilter.h"
+#include "OpTileFilter.h"
+#include "PerspectiveTransformFilter.h"
+#include "PinchDistortionFilter.h"
+#include "PixellateFilter.h"
+#include "PointillizeFilter.h"
+#include "SepiaToneFilter.h"
+#include "StarShineGenerator.h"
+#include "TriangleTileFilter.h"
+#include "TwirlDistortionFilter.h"
 #include "UnsharpMaskFilter.h"
+#include "VortexDistortionFilter.h"
+#include "WhitePointAdjustFilter.h"
+#include "ZoomBlurFilter.h"
 
 #include <QColor>
+#include <QImage>
 #include <QRectF>
 #include <QTransform>
 #include <cmath>
@@ -43,6 +75,35 @@ const std::vector<std::pair<QString, Maker>> &makers()
         {QStringLiteral("LanczosScaleTransform"), [] { return std::make_unique<LanczosScaleFilter>(); }},
         {QStringLiteral("AffineTransform"), [] { return std::make_unique<AffineTransformFilter>(); }},
         {QStringLiteral("BlendWithMask"), [] { return std::make_unique<BlendWithMaskFilter>(); }},
+        {QStringLiteral("SepiaTone"), [] { return std::make_unique<SepiaToneFilter>(); }},
+        {QStringLiteral("ColorPosterize"), [] { return std::make_unique<ColorPosterizeFilter>(); }},
+        {QStringLiteral("WhitePointAdjust"), [] { return std::make_unique<WhitePointAdjustFilter>(); }},
+        {QStringLiteral("CircleSplashDistortion"), [] { return std::make_unique<CircleSplashDistortionFilter>(); }},
+        {QStringLiteral("BumpDistortion"), [] { return std::make_unique<BumpDistortionFilter>(); }},
+        {QStringLiteral("HoleDistortion"), [] { return std::make_unique<HoleDistortionFilter>(); }},
+        {QStringLiteral("PinchDistortion"), [] { return std::make_unique<PinchDistortionFilter>(); }},
+        {QStringLiteral("TwirlDistortion"), [] { return std::make_unique<TwirlDistortionFilter>(); }},
+        {QStringLiteral("VortexDistortion"), [] { return std::make_unique<VortexDistortionFilter>(); }},
+        {QStringLiteral("CircularWrap"), [] { return std::make_unique<CircularWrapFilter>(); }},
+        {QStringLiteral("Crystallize"), [] { return std::make_unique<CrystallizeFilter>(); }},
+        {QStringLiteral("Pointillize"), [] { return std::make_unique<PointillizeFilter>(); }},
+        {QStringLiteral("Pixellate"), [] { return std::make_unique<PixellateFilter>(); }},
+        {QStringLiteral("DotScreen"), [] { return std::make_unique<DotScreenFilter>(); }},
+        {QStringLiteral("CircularScreen"), [] { return std::make_unique<CircularScreenFilter>(); }},
+        {QStringLiteral("Edges"), [] { return std::make_unique<EdgesFilter>(); }},
+        {QStringLiteral("EdgeWork"), [] { return std::make_unique<EdgeWorkFilter>(); }},
+        {QStringLiteral("Bloom"), [] { return std::make_unique<BloomFilter>(); }},
+        {QStringLiteral("Gloom"), [] { return std::make_unique<GloomFilter>(); }},
+        {QStringLiteral("NoiseReduction"), [] { return std::make_unique<NoiseReductionFilter>(); }},
+        {QStringLiteral("MotionBlur"), [] { return std::make_unique<MotionBlurFilter>(); }},
+        {QStringLiteral("ZoomBlur"), [] { return std::make_unique<ZoomBlurFilter>(); }},
+        {QStringLiteral("OpTile"), [] { return std::make_unique<OpTileFilter>(); }},
+        {QStringLiteral("Kaleidoscope"), [] { return std::make_unique<KaleidoscopeFilter>(); }},
+        {QStringLiteral("TriangleTile"), [] { return std::make_unique<TriangleTileFilter>(); }},
+        {QStringLiteral("StarShineGenerator"), [] { return std::make_unique<StarShineGenerator>(); }},
+        {QStringLiteral("LenticularHaloGenerator"), [] { return std::make_unique<LenticularHaloGenerator>(); }},
+        {QStringLiteral("PerspectiveTransform"), [] { return std::make_unique<PerspectiveTransformFilter>(); }},
+        {QStringLiteral("AffineClamp"), [] { return std::make_unique<AffineClampFilter>(); }},
     };
     return all;
 }
@@ -69,6 +130,14 @@ QString checkType(const QString &key, const QVariant &model, const QVariant &giv
         const QRectF r = given.toRectF();
         if (!std::isfinite(r.x()) || !std::isfinite(r.y()) || !std::isfinite(r.width()) || !std::isfinite(r.height()))
             return QStringLiteral("%1 is not a finite rectangle").arg(key);
+        return {};
+    }
+    if (type == QMetaType::QPointF) {
+        if (given.metaType().id() != QMetaType::QPointF && given.metaType().id() != QMetaType::QPoint)
+            return QStringLiteral("%1 is not a point").arg(key);
+        const QPointF p = given.toPointF();
+        if (!std::isfinite(p.x()) || !std::isfinite(p.y()))
+            return QStringLiteral("%1 is not a finite point").arg(key);
         return {};
     }
     if (type == QMetaType::QTransform) {
@@ -111,6 +180,32 @@ QString ImageFilter::checkParameters(const QVariantMap &) const
     return {};
 }
 
+QString ImageFilter::completeParameters(const QVariantMap &params, QVariantMap *complete) const
+{
+    *complete = defaults();
+    for (auto it = complete->begin(); it != complete->end(); ++it) {
+        if (!params.contains(it.key()))
+            continue;
+        const QVariant given = params.value(it.key());
+        const QString problem = checkType(it.key(), it.value(), given);
+        if (!problem.isEmpty())
+            return QStringLiteral("%1: %2").arg(name(), problem);
+        // Numbers are stored as doubles so render() can read every form the same way.
+        const int type = it.value().metaType().id();
+        it.value() = type == QMetaType::Double    ? QVariant(given.toDouble())
+                     : type == QMetaType::QPointF ? QVariant(given.toPointF())
+                                                  : given;
+    }
+    if (const QString problem = checkParameters(*complete); !problem.isEmpty())
+        return QStringLiteral("%1: %2").arg(name(), problem);
+    return {};
+}
+
+ImageFilter::PixelRowFunction ImageFilter::pixelRowFunction(const QVariantMap &) const
+{
+    return {};
+}
+
 FilterResult ImageFilter::apply(const ImageInputs &inputs, const QVariantMap &params, std::optional<QRect> area) const
 {
     FilterResult result;
@@ -121,21 +216,9 @@ FilterResult ImageFilter::apply(const ImageInputs &inputs, const QVariantMap &pa
             return result;
         }
     }
-    QVariantMap complete = defaults();
-    for (auto it = complete.begin(); it != complete.end(); ++it) {
-        if (!params.contains(it.key()))
-            continue;
-        const QVariant given = params.value(it.key());
-        const QString problem = checkType(it.key(), it.value(), given);
-        if (!problem.isEmpty()) {
-            result.error = QStringLiteral("%1: %2").arg(name(), problem);
-            return result;
-        }
-        // Numbers are stored as doubles so render() can read every form the same way.
-        it.value() = it.value().metaType().id() == QMetaType::Double ? QVariant(given.toDouble()) : given;
-    }
-    if (const QString problem = checkParameters(complete); !problem.isEmpty()) {
-        result.error = QStringLiteral("%1: %2").arg(name(), problem);
+    QVariantMap complete;
+    if (const QString problem = completeParameters(params, &complete); !problem.isEmpty()) {
+        result.error = problem;
         return result;
     }
     if (!area) {
@@ -153,6 +236,83 @@ FilterResult ImageFilter::apply(const ImageInputs &inputs, const QVariantMap &pa
     result.image = render(inputs, complete, *area, &error);
     if (result.image.isNull())
         result.error = QStringLiteral("%1: %2").arg(name(), error.isEmpty() ? QStringLiteral("failed") : error);
+    return result;
+}
+
+QImage ImageFilter::applyToBitmap(const QImage &picture, const QVariantMap &params, QString *error, int bandPixels) const
+{
+    const auto fail = [&](const QString &why) {
+        if (error)
+            *error = QStringLiteral("%1: %2").arg(name(), why);
+        return QImage();
+    };
+    if (picture.isNull())
+        return fail(QStringLiteral("no picture"));
+    if (imageKeys() != QStringList{inputImageKey})
+        return fail(QStringLiteral("needs other images than the picture"));
+    const int w = picture.width(), h = picture.height();
+    const QRect whole(0, 0, w, h);
+    QVariantMap complete;
+    if (const QString problem = completeParameters(params, &complete); !problem.isEmpty()) {
+        if (error)
+            *error = problem;
+        return {};
+    }
+    // The output's rectangle within the picture's; asking for it needs an input of the picture's
+    // extent, whose memory is never touched.
+    QRect target = whole;
+    {
+        const ImageBuffer shape = ImageBuffer::createUninitialized(whole);
+        if (shape.isNull())
+            return fail(QStringLiteral("not enough memory for a picture of %1 × %2").arg(w).arg(h));
+        if (const std::optional<QRect> extent = outputExtent({{inputImageKey, &shape}}, complete))
+            target = intersectedExtent(*extent, whole);
+    }
+    if (target.isEmpty())
+        return fail(QStringLiteral("the result lies outside the picture"));
+    QImage result(target.width(), target.height(), QImage::Format_RGBA8888_Premultiplied);
+    if (result.isNull())
+        return fail(QStringLiteral("not enough memory for a bitmap of %1 × %2").arg(target.width()).arg(target.height()));
+    // A pixel-by-pixel filter runs row by row from the picture's bytes to the bitmap's: one pass, the
+    // row in the first-level cache, no image buffer.
+    if (const PixelRowFunction rowFunction = pixelRowFunction(complete);
+        rowFunction && target == whole && ImageBuffer::readsRowsOf(picture)) {
+        ParallelWork::forRows(h, 4LL * w, [&](int begin, int end) {
+            std::vector<float> row(std::size_t(w) * 4);
+            for (int line = begin; line < end; ++line) {
+                ImageBuffer::readRow(picture, line, row.data());
+                rowFunction(row.data(), w);
+                ImageBuffer::writeRow(row.data(), result.scanLine(line), w);
+            }
+        });
+        return result;
+    }
+    const int top = target.y() + target.height();
+    // Bands of about bandPixels output pixels, fewer rows where each output row reads several input
+    // rows (a reduction) so the band's input stays about as large.
+    const auto readFor = [&](int rows) {
+        const QRect first(target.x(), target.y(), target.width(), std::min(rows, target.height()));
+        return intersectedExtent(regionOfInterest(inputImageKey, first, complete), whole);
+    };
+    int band = std::max(1, bandPixels / target.width());
+    while (band > 16 && qint64(readFor(band).width()) * readFor(band).height() > 2 * qint64(bandPixels))
+        band /= 2;
+    if (readFor(band).height() >= h)
+        band = target.height();
+    for (int y0 = target.y(); y0 < top; y0 += band) {
+        const QRect rows(target.x(), y0, target.width(), std::min(band, top - y0));
+        QString problem;
+        const ImageBuffer input = ImageBuffer::fromQImage(picture, regionOfInterest(inputImageKey, rows, complete), &problem);
+        if (input.isNull())
+            return fail(problem);
+        const FilterResult r = apply({{inputImageKey, &input}}, params, rows);
+        if (!r.ok()) {
+            if (error)
+                *error = r.error;
+            return {};
+        }
+        r.image.drawInto(result, target.topLeft());
+    }
     return result;
 }
 

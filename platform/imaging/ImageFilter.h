@@ -22,6 +22,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -64,6 +65,18 @@ public:
     FilterResult apply(const ImageInputs &inputs, const QVariantMap &params = {},
                        std::optional<QRect> area = std::nullopt) const;
 
+    // The filter over an 8-bit picture as its input image (at the origin, turned over as
+    // ImageBuffer::fromQImage does), answered as a bitmap of the form of ImageBuffer::toQImage() over
+    // the output extent clipped to the picture's rectangle: the picture's size for a blur (whose spread
+    // beyond the picture is left out) or a distortion, a quarter of it for a Lanczos quarter. Works in bands of rows: each band of the picture, with the rows around
+    // it that the filter reads, is converted to the working format, filtered and converted back, so
+    // the whole picture is never held in floats. A filter that reads its whole input for every output
+    // pixel (a distortion) takes the picture in one band. Refused for a filter that needs other images.
+    // A band holds about bandPixels pixels: a million keeps each band's float buffers to some tens of
+    // megabytes.
+    QImage applyToBitmap(const QImage &picture, const QVariantMap &params, QString *error = nullptr,
+                         int bandPixels = 1 << 20) const;
+
 protected:
     // `params` is complete and checked; `area` has passed the size check.
     virtual ImageBuffer render(const ImageInputs &inputs, const QVariantMap &params, const QRect &area,
@@ -71,8 +84,19 @@ protected:
     // Extra checks of parameter values; answers the problem or an empty string.
     virtual QString checkParameters(const QVariantMap &params) const;
 
+    // For a filter whose output pixel depends only on the same input pixel, over the input's extent:
+    // the function mapping `count` premultiplied RGBA pixels in place, which applyToBitmap runs on each
+    // row between reading and writing it, with no image buffer at all. Empty for the others.
+    using PixelRowFunction = std::function<void(float *rgba, int count)>;
+    virtual PixelRowFunction pixelRowFunction(const QVariantMap &params) const;
+
     static double number(const QVariantMap &params, const QString &key) { return params.value(key).toDouble(); }
+
     static const ImageBuffer &image(const ImageInputs &inputs, const QString &key) { return *inputs.value(key); }
+
+private:
+    // The defaults with `params` laid over them, checked; answers the problem or an empty string.
+    QString completeParameters(const QVariantMap &params, QVariantMap *complete) const;
 };
 
 // The smallest rectangle holding both; an empty rectangle counts as nothing.

@@ -2,12 +2,13 @@
 
 #include "ParallelWork.h"
 
+#include <QColor>
 #include <algorithm>
 #include <cmath>
 
 void parallelRows(int rows, int rowWidth, const std::function<void(int, int)> &body)
 {
-    ParallelWork::forRows(rows, rowWidth, body);
+    ParallelWork::forRows(rows, 4LL * rowWidth, body);  // four samples a pixel
 }
 
 std::vector<float> gaussianKernel(double sigma)
@@ -28,69 +29,21 @@ std::vector<float> gaussianKernel(double sigma)
     return kernel;
 }
 
-ImageBuffer separableConvolve(const ImageBuffer &source, const std::vector<float> &kernel,
-                              const QRect &area, QString *error, EdgeMode edges)
+QPointF pointParameter(const QVariantMap &params, const QString &key)
 {
-    const bool extend = edges == EdgeMode::Extend;
-    const int half = int(kernel.size() / 2);
-    const QRect src = source.extent();
-    // The horizontal pass covers the output's columns and every source row the vertical pass reads.
-    const int rowBegin = std::max(src.y(), area.y() - half);
-    const int rowEnd = std::min(src.y() + src.height(), area.y() + area.height() + half);
-    ImageBuffer output = ImageBuffer::create(area, error);
-    if (output.isNull() || rowEnd <= rowBegin || area.width() == 0)
-        return output;
-    ImageBuffer horizontal = ImageBuffer::create(QRect(area.x(), rowBegin, area.width(), rowEnd - rowBegin), error);
-    if (horizontal.isNull())
-        return {};
+    return params.value(key).toPointF();
+}
 
-    const int w = area.width();
-    parallelRows(horizontal.height(), w, [&](int begin, int end) {
-        for (int r = begin; r < end; ++r) {
-            const float *in = source.row(rowBegin + r - src.y());
-            float *out = horizontal.row(r);
-            if (!extend) {
-                // Tap by tap over the whole row: contiguous, so the compiler vectorises it (about
-                // twice as fast as summing each pixel's taps in turn).
-                const int shift = area.x() - src.x();  // source column of output column 0
-                for (int k = -half; k <= half; ++k) {
-                    const float weight = kernel[std::size_t(k + half)];
-                    const int x0 = std::max(0, -shift - k), x1 = std::min(w, src.width() - shift - k);
-                    const float *p = in + 4 * (shift + k);
-                    for (int i = 4 * x0; i < 4 * x1; ++i)
-                        out[i] += weight * p[i];
-                }
-                continue;
-            }
-            for (int x = 0; x < w; ++x) {
-                const int cx = area.x() + x - src.x();  // source column under the output column
-                const int k0 = extend ? -half : std::max(-half, -cx);
-                const int k1 = extend ? half : std::min(half, src.width() - 1 - cx);
-                float acc[4] = {0, 0, 0, 0};
-                for (int k = k0; k <= k1; ++k) {
-                    const float weight = kernel[std::size_t(k + half)];
-                    const float *p = in + 4 * std::clamp(cx + k, 0, src.width() - 1);
-                    for (int c = 0; c < 4; ++c)
-                        acc[c] += weight * p[c];
-                }
-                std::copy(acc, acc + 4, out + 4 * x);
-            }
-        }
-    });
+RgbaPixel colorParameter(const QVariantMap &params, const QString &key)
+{
+    const QColor c = params.value(key).value<QColor>().toRgb();
+    const float a = float(c.alphaF());
+    return {float(c.redF()) * a, float(c.greenF()) * a, float(c.blueF()) * a, a};
+}
 
-    parallelRows(area.height(), w, [&](int begin, int end) {
-        for (int r = begin; r < end; ++r) {
-            const int cy = area.y() + r - rowBegin;  // row of `horizontal` under the output row
-            const int k0 = extend ? -half : std::max(-half, -cy);
-            const int k1 = extend ? half : std::min(half, horizontal.height() - 1 - cy);
-            float *out = output.row(r);
-            for (int k = k0; k <= k1; ++k) {
-                const float weight = kernel[std::size_t(k + half)];
-                const float *in = horizontal.row(std::clamp(cy + k, 0, horizontal.height() - 1));
-                for (int i = 0; i < 4 * w; ++i)
-                    out[i] += weight * in[i];
-            }
-        }
-    });
-    return output;
+QRect outwardRect(double x0, double y0, double x1, double y1)
+{
+    const auto fit = [](double v) { return std::clamp(v, -1e9, 1e9); };
+    const double l = fit(std::floor(x0)), b = fit(std::floor(y0)), r = fit(std::ceil(x1)), t = fit(std::ceil(y1));
+    return QRect(int(l), int(b), int(r - l), int(t - b));
 }

@@ -2,6 +2,9 @@
 // The loops the image filters share: row-parallel execution, Gaussian convolution, sampling.
 #include "ImageBuffer.h"
 
+#include <QPointF>
+#include <QVariantMap>
+
 #include <cmath>
 #include <algorithm>
 #include <functional>
@@ -11,6 +14,19 @@
 // work is large enough to pay for the hand-off (about a quarter of a million samples a range);
 // otherwise in the calling thread. Each row is handled by exactly one call.
 void parallelRows(int rows, int rowWidth, const std::function<void(int, int)> &body);
+
+// Parameter readers for the filters: a point ("inputCenter" and the like, a QPointF) and a colour as a
+// premultiplied pixel.
+QPointF pointParameter(const QVariantMap &params, const QString &key);
+RgbaPixel colorParameter(const QVariantMap &params, const QString &key);
+
+// Straight colour of a premultiplied pixel (zero where alpha is zero), and back.
+inline void unpremultiply(const float *p, float rgb[3])
+{
+    const float a = p[3];
+    for (int c = 0; c < 3; ++c)
+        rgb[c] = a > 0 ? p[c] / a : 0.0f;
+}
 
 // Rec. 709 luma weights, used wherever a colour is reduced to one brightness.
 constexpr float lumaRed = 0.2126f, lumaGreen = 0.7152f, lumaBlue = 0.0722f;
@@ -28,32 +44,113 @@ enum class EdgeMode { Transparent, Extend };
 
 // Convolves `source` with `kernel` horizontally then vertically into a buffer covering `area`;
 // pixels outside the source are transparent, or copies of the nearest edge pixel with
-// EdgeMode::Extend. `area` must already have passed the size check.
+// EdgeMode::Extend. `area` must already have passed the size check. One pass over the picture: each
+// worker takes a tile of columns, runs the horizontal pass into a ring of rows that stays in cache and
+// the vertical pass from the ring straight into the output.
 ImageBuffer separableConvolve(const ImageBuffer &source, const std::vector<float> &kernel,
                               const QRect &area, QString *error, EdgeMode edges = EdgeMode::Transparent);
 
+// A Gaussian of standard deviation sigma over `area`, edges as separableConvolve. Up to
+// recursiveBlurSigma the exact kernel of gaussianKernel(); above it a recursive filter (Deriche's
+// fourth-order approximation in double precision), whose cost does not grow with sigma and whose
+// impulse response is within about 5e-4 of the Gaussian's peak.
+constexpr double recursiveBlurSigma = 20.0;
+ImageBuffer gaussianBlur(const ImageBuffer &source, double sigma, const QRect &area, QString *error,
+                         EdgeMode edges = EdgeMode::Transparent);
+// The same with the exact kernel whatever sigma (for comparing the two).
+ImageBuffer exactGaussianBlur(const ImageBuffer &source, double sigma, const QRect &area, QString *error,
+                              EdgeMode edges = EdgeMode::Transparent);
+
+// The unsharp mask in one pass: o + intensity × (o − blur), blur taken with EdgeMode::Extend and o
+// transparent outside the source, fused into the blur's last write.
+ImageBuffer unsharpMask(const ImageBuffer &source, double sigma, float intensity, const QRect &area, QString *error);
+
+// Whether the kernels run their AVX2 + FMA versions on this machine.
+bool imagingUsesAvx2();
+
 // Applies f(float *rgba) in place to a copy of `source` limited to `area` (pixels of `area` outside
 // the source stay transparent and are not passed to f). Row-parallel.
+// One pass: every output pixel is written once, by the worker of its row (no clearing beforehand).
 template <typename PixelFunction>
 ImageBuffer mapPixels(const ImageBuffer &source, const QRect &area, QString *error, PixelFunction f)
 {
-    ImageBuffer output = ImageBuffer::create(area, error);
+    ImageBuffer output = ImageBuffer::createUninitialized(area, error);
     if (output.isNull())
         return output;
     const QRect src = source.extent();
-    const int x0 = std::max(area.x(), src.x()), x1 = std::min(area.x() + area.width(), src.x() + src.width());
-    const int y0 = std::max(area.y(), src.y()), y1 = std::min(area.y() + area.height(), src.y() + src.height());
-    if (x1 <= x0 || y1 <= y0)
-        return output;
-    parallelRows(y1 - y0, x1 - x0, [&](int begin, int end) {
-        for (int y = y0 + begin; y < y0 + end; ++y) {
+    const int w = area.width();
+    const int x0 = std::clamp(src.x(), area.x(), area.x() + w), x1 = std::clamp(src.x() + src.width(), x0, area.x() + w);
+    parallelRows(area.height(), w, [&](int begin, int end) {
+        for (int r = begin; r < end; ++r) {
+            const int y = area.y() + r;
+            float *out = output.row(r);
+            if (y < src.y() || y >= src.y() + src.height() || x1 <= x0) {
+                std::fill(out, out + 4 * w, 0.0f);
+                continue;
+            }
+            std::fill(out, out + 4 * (x0 - area.x()), 0.0f);
+            std::fill(out + 4 * (x1 - area.x()), out + 4 * w, 0.0f);
             const float *in = source.row(y - src.y()) + 4 * (x0 - src.x());
-            float *out = output.row(y - area.y()) + 4 * (x0 - area.x());
+            float *o = out + 4 * (x0 - area.x());
             for (int i = 0; i < 4 * (x1 - x0); i += 4) {
-                std::copy(in + i, in + i + 4, out + i);
-                f(out + i);
+                std::copy(in + i, in + i + 4, o + i);
+                f(o + i);
             }
         }
     });
     return output;
 }
+
+// Bilinear sample at (x, y) in the y-up pixel space (pixel centres at half-integers), transparent beyond
+// the edges.
+inline RgbaPixel sampleBilinear(const ImageBuffer &image, double x, double y)
+{
+    const double fx = x - 0.5, fy = y - 0.5;
+    const double flx = std::floor(fx), fly = std::floor(fy);
+    const int ix = int(std::clamp(flx, -1e9, 1e9)), iy = int(std::clamp(fly, -1e9, 1e9));
+    const float ax = float(fx - flx), ay = float(fy - fly);
+    const RgbaPixel p00 = image.pixel(ix, iy), p10 = image.pixel(ix + 1, iy);
+    const RgbaPixel p01 = image.pixel(ix, iy + 1), p11 = image.pixel(ix + 1, iy + 1);
+    const auto mix = [&](float a, float b, float c, float d) {
+        return (a * (1 - ax) + b * ax) * (1 - ay) + (c * (1 - ax) + d * ax) * ay;
+    };
+    return {mix(p00.r, p10.r, p01.r, p11.r), mix(p00.g, p10.g, p01.g, p11.g), mix(p00.b, p10.b, p01.b, p11.b),
+            mix(p00.a, p10.a, p01.a, p11.a)};
+}
+
+// Renders `area` by calling f(x, y, float *rgba) for each pixel, with (x, y) the pixel's integer
+// coordinates; f writes all four samples. Row-parallel, no clearing beforehand.
+template <typename PixelFunction>
+ImageBuffer generatePixels(const QRect &area, QString *error, PixelFunction f)
+{
+    ImageBuffer output = ImageBuffer::createUninitialized(area, error);
+    if (output.isNull())
+        return output;
+    parallelRows(area.height(), area.width(), [&](int begin, int end) {
+        for (int r = begin; r < end; ++r) {
+            float *out = output.row(r);
+            for (int x = 0; x < area.width(); ++x)
+                f(area.x() + x, area.y() + r, out + 4 * x);
+        }
+    });
+    return output;
+}
+
+// Renders `area` by mapping each output pixel centre back to a point of `source` and sampling it
+// bilinearly. map(x, y, &sx, &sy) answers false for an output pixel left transparent.
+template <typename Map>
+ImageBuffer warpPixels(const ImageBuffer &source, const QRect &area, QString *error, Map map)
+{
+    return generatePixels(area, error, [&](int x, int y, float *out) {
+        double sx = 0, sy = 0;
+        if (!map(x + 0.5, y + 0.5, sx, sy)) {
+            std::fill(out, out + 4, 0.0f);
+            return;
+        }
+        const RgbaPixel p = sampleBilinear(source, sx, sy);
+        out[0] = p.r, out[1] = p.g, out[2] = p.b, out[3] = p.a;
+    });
+}
+
+// An extent grown outward to whole pixels around a rectangle given in floating point.
+QRect outwardRect(double x0, double y0, double x1, double y1);

@@ -1,4 +1,5 @@
 // Gaussian blur and unsharp mask: what must hold whatever the exact kernel.
+#include "ImagingKernels.h"
 #include "ImagingTestSupport.h"
 
 namespace {
@@ -85,4 +86,49 @@ TEST(UnsharpMask, AddsIntensityTimesTheDifferenceFromTheBlur)
     // Flat parts stay flat right up to the picture's border: no halo where the picture ends.
     for (const QPoint p : {QPoint(5, 2), QPoint(0, 0), QPoint(39, 39), QPoint(5, 39)})
         EXPECT_NEAR(sharp.image.pixel(p.x(), p.y()).r, step.pixel(p.x(), p.y()).r, 1e-5f) << p.x() << ", " << p.y();
+}
+
+// The Gaussian's taps out to five standard deviations, where what is left is below single precision.
+std::vector<float> wideGaussian(double sigma)
+{
+    const int half = int(std::ceil(5 * sigma));
+    std::vector<double> w;
+    double sum = 0;
+    for (int i = -half; i <= half; ++i) {
+        w.push_back(std::exp(-double(i) * i / (2 * sigma * sigma)));
+        sum += w.back();
+    }
+    std::vector<float> kernel;
+    for (const double v : w)
+        kernel.push_back(float(v / sum));
+    return kernel;
+}
+
+// Above the exact kernel's range the blur is recursive; it must stay close to the Gaussian for
+// transparent edges and for the unsharp mask's extended ones, whether the area is the whole grown
+// extent, the source alone or a band of rows out of its middle.
+TEST(GaussianBlur, RecursiveBlurStaysCloseToTheGaussian)
+{
+    const ImageBuffer input = patternImage(61, 47);
+    enum Area { Grown, Source, Band };
+    struct BandCase
+    {
+        double sigma;
+        EdgeMode edges;
+        Area area;
+    };
+    const double above = recursiveBlurSigma + 1;
+    for (const BandCase c : {BandCase{above, EdgeMode::Transparent, Grown}, BandCase{above + 5, EdgeMode::Transparent, Grown},
+                             BandCase{above, EdgeMode::Extend, Source}, BandCase{above + 10, EdgeMode::Transparent, Source},
+                             BandCase{above + 10, EdgeMode::Extend, Source}, BandCase{above, EdgeMode::Transparent, Band},
+                             BandCase{above, EdgeMode::Extend, Band}, BandCase{above + 5, EdgeMode::Extend, Band}}) {
+        const int r = gaussianHalfWidth(c.sigma);
+        // A band: rows cut out of the middle of the source (and columns beyond its edges).
+        const QRect area = c.area == Grown    ? input.extent().adjusted(-r, -r, r, r)
+                           : c.area == Source ? input.extent()
+                                              : QRect(-5, 15, 71, 12);
+        const ImageBuffer fast = gaussianBlur(input, c.sigma, area, nullptr, c.edges);
+        const ImageBuffer wide = separableConvolve(input, wideGaussian(c.sigma), area, nullptr, c.edges);
+        expectSameImage(fast, wide, 1e-3f, "recursive against the Gaussian");
+    }
 }
