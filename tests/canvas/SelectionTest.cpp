@@ -1,4 +1,4 @@
-#include "CanvasFixture.h"
+#include "CanvasMouse.h"
 
 #include "ASCurvedLine.h"
 #include "ASImage.h"
@@ -15,12 +15,12 @@ namespace {
 
 const QColor Blue(40, 60, 200);
 
-class SelectionTest : public CanvasFixture
+class SelectionTest : public CanvasMouseFixture
 {
 protected:
     void SetUp() override
     {
-        CanvasFixture::SetUp();
+        CanvasMouseFixture::SetUp();
         for (const QString &name : {ASGraphicView::SelectionWillChangeNotification, ASGraphicView::SelectionDidChangeNotification})
             NotificationCenter::defaultCenter().addObserver(this, name, canvas.get(), [this, name](const Notification &) {
                 posted.append(name == ASGraphicView::SelectionWillChangeNotification ? 'w' : 'd');
@@ -29,7 +29,7 @@ protected:
     void TearDown() override
     {
         NotificationCenter::defaultCenter().removeObserver(this);
-        CanvasFixture::TearDown();
+        CanvasMouseFixture::TearDown();
     }
 
     // A group of count members, frontmost first from `first` on layer 1; answers them parent first.
@@ -48,32 +48,6 @@ protected:
         }
         doc->undoManager()->removeAllActions();
         return members;
-    }
-
-    void press(const QPointF &canvasPoint, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-    {
-        const QPointF pixels = canvasPoint * host.zoom;
-        QMouseEvent down(QEvent::MouseButtonPress, pixels, canvas->mapToGlobal(pixels), Qt::LeftButton, Qt::LeftButton,
-                         modifiers);
-        QApplication::sendEvent(canvas.get(), &down);
-    }
-    void drag(const QPointF &canvasPoint, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-    {
-        const QPointF pixels = canvasPoint * host.zoom;
-        QMouseEvent move(QEvent::MouseMove, pixels, canvas->mapToGlobal(pixels), Qt::NoButton, Qt::LeftButton, modifiers);
-        QApplication::sendEvent(canvas.get(), &move);
-    }
-    void release(const QPointF &canvasPoint, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-    {
-        const QPointF pixels = canvasPoint * host.zoom;
-        QMouseEvent up(QEvent::MouseButtonRelease, pixels, canvas->mapToGlobal(pixels), Qt::LeftButton, Qt::NoButton,
-                       modifiers);
-        QApplication::sendEvent(canvas.get(), &up);
-    }
-    void click(const QPointF &p, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-    {
-        press(p, modifiers);
-        release(p, modifiers);
     }
 
     QString posted;
