@@ -1,6 +1,8 @@
 #include "CanvasFixture.h"
 
 #include "ASCurvedLine.h"
+#include "ASRulerView.h"
+#include "ASZoomScrollView.h"
 #include "StringForms.h"
 
 namespace {
@@ -97,6 +99,37 @@ TEST_F(SmartGuidesTest, ACurvePointSnapsToAnotherSelectedCurvesPointOnTheSameLin
     EXPECT_EQ(canvas->horizontalDynamicGuides().size(), 1);
     b->setRotation(10.0);
     EXPECT_EQ(canvas->checkBezierGuidesAtPoint(QPointF(120, q.y() + 2.0), 4.0, a.get(), 0).y(), q.y() + 2.0);
+}
+
+TEST_F(SmartGuidesTest, TheRulersEchoTheLeftCentreAndRightAndTheTopMiddleAndBottom)
+{
+    ASRulerView::installAsRulerClass();
+    auto scroll = std::make_unique<ASZoomScrollView>();
+    scroll->resize(500, 400);
+    scroll->setHasHorizontalRuler(true);
+    scroll->setHasVerticalRuler(true);
+    scroll->setRulersVisible(true);
+    ASGraphicView *view = canvas.release();
+    scroll->setDocumentView(view);
+    auto *horizontal = static_cast<ASRulerView *>(scroll->horizontalRulerView());
+    auto *vertical = static_cast<ASRulerView *>(scroll->verticalRulerView());
+    view->beginEchoingMoveToRulers(QRectF(100, 80, 40, 20));
+    ASSERT_EQ(horizontal->rulerlines().size(), 3);
+    ASSERT_EQ(vertical->rulerlines().size(), 3);
+    const QList<double> h0 = horizontal->rulerlines();
+    EXPECT_EQ(h0[1] - h0[0], 20.0);
+    EXPECT_EQ(h0[2] - h0[0], 40.0);
+    view->continueEchoingMoveToRulers(QRectF(110, 90, 40, 20));
+    QList<double> h1 = horizontal->rulerlines();
+    std::sort(h1.begin(), h1.end());
+    EXPECT_EQ(h1, (QList<double>{h0[0] + 10, h0[1] + 10, h0[2] + 10})) << "each line moves, none is left behind";
+    EXPECT_EQ(vertical->rulerlines().size(), 3);
+    view->stopEchoingMoveToRulers();
+    EXPECT_TRUE(horizontal->rulerlines().isEmpty());
+    EXPECT_TRUE(vertical->rulerlines().isEmpty());
+    EXPECT_TRUE(view->horizontalRulerLineRect().isNull());
+    scroll.reset();
+    ScrollView::setRulerViewMaker(nullptr);
 }
 
 }  // namespace
