@@ -14,6 +14,8 @@
 #include "StringForms.h"
 #include "ASGraphicPictureCache.h"
 #include "ASPageShadowPicture.h"
+#include "ASPageGraphicIndex.h"
+#include "MouseTracker.h"
 #include "UndoManager.h"
 #include "UserDefaults.h"
 
@@ -168,6 +170,10 @@ void ASGraphicView::forgetGraphicPictures()
 
 ASGraphicView::~ASGraphicView()
 {
+    // A gesture under way closes its undo group; the steps that name this canvas can no longer run.
+    m_tracker.reset();
+    if (m_observedDocument)
+        m_observedDocument->undoManager()->removeAllActionsWithTarget(this);
     NotificationCenter::defaultCenter().removeObserver(this);
     if (m_observedDocument)
         m_observedDocument->removePageObserver(this);
@@ -206,7 +212,9 @@ void ASGraphicView::observeDocument()
     }
     m_observedDocument = current;
     m_pictures->clear();
+    m_hitIndex.reset();
     if (current) {
+        m_hitIndex = std::make_unique<ASPageGraphicIndex>(current);
         current->addPageObserver(this);
         connect(current, &QObject::destroyed, this, [this] { documentDestroyed(); });
     }
@@ -218,6 +226,9 @@ void ASGraphicView::documentDestroyed()
     m_editingGraphic = nullptr;
     m_editorView = nullptr;
     m_dragImageTarget = nullptr;
+    m_tracker.reset();
+    m_hitIndex.reset();
+    m_graphicsToRegroup.clear();
     m_editingBezierGraphic = nullptr;
     m_selectedGraphics.clear();
     m_rubberbandGraphics.reset();
@@ -346,42 +357,6 @@ bool ASGraphicView::graphicIsSelected(const ASGraphic *graphic) const
 void ASGraphicView::postSelectionNotification(const QString &name)
 {
     NotificationCenter::defaultCenter().postNotification(name, this);
-}
-
-void ASGraphicView::selectGraphic(const GraphicPtr &graphic)
-{
-    if (!graphic || graphicIsSelected(graphic.get()))
-        return;
-    postSelectionNotification(SelectionWillChangeNotification);
-    m_selectedGraphics.append(graphic);
-    invalidateGraphic(graphic.get());
-    postSelectionNotification(SelectionDidChangeNotification);
-}
-
-void ASGraphicView::deselectGraphic(const ASGraphic *graphic)
-{
-    qsizetype index = -1;
-    for (qsizetype i = 0; i < m_selectedGraphics.size(); ++i)
-        if (m_selectedGraphics.at(i).get() == graphic)
-            index = i;
-    if (index < 0)
-        return;
-    postSelectionNotification(SelectionWillChangeNotification);
-    // Held until its area is marked: the selection may have been its last owner.
-    const GraphicPtr held = m_selectedGraphics.takeAt(index);
-    const double z = zoomFactor();
-    setNeedsDisplayInRect(held->shadowDrawingBoundsWithHandles(true).adjusted(-16.0 / z, -16.0 / z, 16.0 / z, 16.0 / z));
-    postSelectionNotification(SelectionDidChangeNotification);
-}
-
-void ASGraphicView::clearSelection()
-{
-    if (m_selectedGraphics.isEmpty())
-        return;
-    postSelectionNotification(SelectionWillChangeNotification);
-    const GraphicList old = std::exchange(m_selectedGraphics, {});
-    invalidateGraphics(old);
-    postSelectionNotification(SelectionDidChangeNotification);
 }
 
 void ASGraphicView::setRubberband(const QRectF &rect, const QSet<const ASGraphic *> &graphics, bool deselecting)

@@ -33,6 +33,7 @@
 #include <QTransform>
 
 #include <array>
+#include <functional>
 #include <memory>
 
 class ASCanvasHost;
@@ -45,6 +46,10 @@ class QPainter;
 class QTimer;
 class ScrollView;
 class ASGraphicPictureCache;
+class ASPageGraphicIndex;
+class MouseTracker;
+class UndoManager;
+class QKeyEvent;
 class ASPageShadowPicture;
 
 class ASGraphicView : public View, public ASEditingHost, public ASPageObserver
@@ -142,12 +147,53 @@ public:
     void trimToPageAction(QObject *sender);
     bool trimToPageIsOn() const { return m_trimToPage; }
 
-    // ---- Selection, as the drawing reads it (selecting by mouse comes with the selection code) ----
+    // ---- Selection ----
+    // Rules: only graphics of the selected layer stay selected; a group is selected and deselected as
+    // a whole (selectGraphic, deselectGraphic), except a member singled out by selectSubGraphicInGroup,
+    // whose group is regrouped by the next selection change; locked graphics can be selected but
+    // selectedGraphics(false) leaves them out. Every single change registers its inverse with the
+    // document's undo manager and posts its own will/did pair.
     const GraphicList &selectedGraphics() const { return m_selectedGraphics; }
+    GraphicList selectedGraphics(bool includeLocked) const;
+    // The unlocked selection front to back (by index in the selected layer).
+    GraphicList orderedSelectedGraphics() const;
     bool graphicIsSelected(const ASGraphic *graphic) const;
     void selectGraphic(const GraphicPtr &graphic);
     void deselectGraphic(const ASGraphic *graphic);
+    // Exactly one graphic, no group expansion.
+    void selectGraphic2(const GraphicPtr &graphic);
+    void deselectGraphic2(const ASGraphic *graphic);
     void clearSelection();
+    void selectAll(QObject *sender);
+    void deselectAll(QObject *sender) { (void)sender; clearSelection(); }
+    void selectSubGraphicInGroup(const GraphicPtr &graphic);
+    const GraphicList &graphicsToRegroup() const { return m_graphicsToRegroup; }
+    // Restores the group left pending by selectSubGraphicInGroup (the members still on the layer).
+    virtual void regroupGraphics(const GraphicList &members);
+
+    // The graphic under a point (canvas units): a knob or curve point of a selected graphic first, then
+    // the frontmost hit of the selected layer; with checkForPlaceholder, the frontmost placeholder that
+    // takes images (else the frontmost hit).
+    GraphicPtr graphicUnderPoint(const QPointF &point) { return graphicUnderPointCheckForPlaceholder(point, false); }
+    GraphicPtr graphicUnderPointCheckForPlaceholder(const QPointF &point, bool checkForPlaceholder);
+    // Graphics meeting the rectangle, a group member replaced by its group parent.
+    QSet<ASGraphic *> graphicsIntersectingRect(const QRectF &rect, bool checkSelectedLayerOnly) const;
+    // The group parent of a grouped graphic (the frontmost member of its run), or null.
+    GraphicPtr groupParentOfGraphic(const ASGraphic *graphic, bool checkSelectedLayerOnly) const;
+    // The rubber band as a tracked gesture: begin at the press, continue at each move, end at release.
+    void beginRubberband(const QPointF &point, bool deselecting);
+    void continueRubberband(const QPointF &point);
+    void endRubberband();
+    // Graphics-under-mouse menu: rows as (title, tag); null menu (empty list) under two rows.
+    struct HitMenuRow {
+        QString title;
+        int tag;
+    };
+    QList<HitMenuRow> buildMenuOfGraphicsUnderPoint(const QPointF &point);
+    void hitGraphicsMenuAction(int tag);
+    static QString nameForGraphic(const ASGraphic *graphic);
+    // The "Graphic Type Names" key for a graphic, before localizing.
+    static QString typeNameKeyForGraphic(const ASGraphic *graphic);
     QRectF rubberbandRect() const { return m_rubberbandRect; }
     void setRubberband(const QRectF &rect, const QSet<const ASGraphic *> &graphics, bool deselecting);
     void clearRubberband();
@@ -158,6 +204,63 @@ public:
     void setDragImageTarget(ASGraphic *graphic);
     ASCurvedLine *editingBezierGraphic() const { return m_editingBezierGraphic; }
     void setEditingBezierGraphic(ASCurvedLine *curve);
+
+    // ---- Mouse, moving and nudging ----
+    void mouseDown(QMouseEvent *event);
+    void selectAndTrackMouseWithEvent(QMouseEvent *event);
+    void mouseDragged(QMouseEvent *event);
+    void mouseUp(QMouseEvent *event);
+    bool hasDownEvent() const { return m_hasDownEvent; }
+    bool isTracking() const { return m_tracker != nullptr; }
+    // One step of the drag of the selection; x = -1 takes the current pointer position.
+    void performMoveLoop(const QPointF &point);
+    void moveSelectedGraphicsByPoint(const QPointF &delta);
+    void moveLeft(QObject *) { moveSelectedGraphicsByPoint({-1, 0}); }
+    void moveRight(QObject *) { moveSelectedGraphicsByPoint({1, 0}); }
+    void moveUp(QObject *) { moveSelectedGraphicsByPoint({0, -1}); }
+    void moveDown(QObject *) { moveSelectedGraphicsByPoint({0, 1}); }
+    void moveLeftAndModifySelection(QObject *) { moveSelectedGraphicsByPoint({-largeNudge(), 0}); }
+    void moveRightAndModifySelection(QObject *) { moveSelectedGraphicsByPoint({largeNudge(), 0}); }
+    void moveUpAndModifySelection(QObject *) { moveSelectedGraphicsByPoint({0, -largeNudge()}); }
+    void moveDownAndModifySelection(QObject *) { moveSelectedGraphicsByPoint({0, largeNudge()}); }
+    // Shift-arrow distance: the grid spacing when above 1, else 10.
+    double largeNudge() const;
+    // Sends the named key-binding action; false when the canvas has none of that name.
+    bool performKeyAction(const QString &action);
+    virtual void deleteSelection() {}
+    virtual void finishCroppingImage() {}
+    virtual void cancelCrop() {}
+    void cancelOperation(QObject *sender);
+    void insertNewline(QObject *sender);
+    void hideKnobsMomentarily();
+    void unhideKnobs();
+    bool spaceKeyIsDown() const { return m_spaceKeyIsDown; }
+    QPointF pasteCascadeDelta() const { return m_pasteCascadeDelta; }
+    bool constrainedH() const { return m_constrainedH; }
+    bool constrainedV() const { return m_constrainedV; }
+
+    // ---- Smart guides and ruler echo ----
+    QPointF checkDynamicGuidesAtPoint(const QPointF &point, const QPointF &selOriginOffset, const QSizeF &draggedImageSize,
+                                      double sensitivity, const GraphicList &ignoreGraphics);
+    struct GuideMatch {
+        bool foundH = false;
+        double hDistance = 0.0;
+        bool foundV = false;
+        double vDistance = 0.0;
+    };
+    QPointF checkPoint(const QPointF &point, const QPointF &selOriginOffset, const QSizeF &size, double sensitivity,
+                       const QRectF &bounds, GuideMatch &match);
+    void addDynamicGuide(const QRectF &guide, bool horizontal);
+    void resetDynamicGuides();
+    QPointF checkBezierGuidesAtPoint(const QPointF &point, double sensitivity, const ASCurvedLine *ignoreGraphic,
+                                     qint64 ignorePointIndex);
+    const QStringList &horizontalDynamicGuides() const { return m_horizontalDynamicGuides; }
+    const QStringList &verticalDynamicGuides() const { return m_verticalDynamicGuides; }
+    void beginEchoingMoveToRulers(const QRectF &rect);
+    void continueEchoingMoveToRulers(const QRectF &rect);
+    void stopEchoingMoveToRulers();
+    QRectF horizontalRulerLineRect() const { return m_horizontalRulerLineRect; }
+    QRectF verticalRulerLineRect() const { return m_verticalRulerLineRect; }
 
     // ---- Drawing ----
     // Marks the graphic's area for redrawing (its group frame, or its shadow bounds with handles, grown
@@ -251,6 +354,33 @@ private:
 
 protected:
     void focusInEvent(QFocusEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+
+private:
+    bool selectionPreamble(const ASGraphic *graphic);
+    // The run of a grouped graphic on the selected layer: parent index and child count; false when the
+    // graphic is not there.
+    bool groupRun(const ASGraphic *graphic, qsizetype *parent, qsizetype *count) const;
+    GraphicList selectedLayerGraphics() const;
+    UndoManager *undoManager() const;
+    void registerSelectionUndo(std::function<void()> action);
+    QRectF boundsForHit(const ASGraphic *graphic) const;
+    void startMoveTracking(const QPointF &pressPixels);
+    void endMoveTracking();
+    void handDrag(const QPointF &pressPixels);
+    void redrawGuideBand(const QRectF &band);
+    QPointF eventPointToCanvas(const QPointF &pixels) const;
+    void clickCountedMouseDown(QMouseEvent *event, int clickCount);
+    void trackDragged(const QPointF &pixels, Qt::KeyboardModifiers modifiers);
+    void trackReleased(const QPointF &pixels, Qt::KeyboardModifiers modifiers);
+    // What the gesture under way does with the moves it is fed.
+    enum class TrackMode { Click, Moving, Rubberband, HandScroll, Swallow };
 
 private:
 
@@ -309,6 +439,18 @@ private:
     bool m_triggerBezierToolCursor = false;
     QPointF m_hitGraphicsMenuPoint;
     bool m_spaceKeyIsDown = false;
+    GraphicList m_graphicsToRegroup;
+    // The press that may become a drag of the selection (its position in pixels and its modifiers).
+    bool m_hasDownEvent = false;
+    QPointF m_downEventPixels;
+    QPointF m_currentEventPixels;
+    Qt::KeyboardModifiers m_currentModifiers;
+    std::unique_ptr<MouseTracker> m_tracker;
+    TrackMode m_trackMode = TrackMode::Click;
+    QPointF m_handPressPixels;
+    QPointF m_handVisibleOrigin;
+    QPoint m_handLastDelta;
+    std::unique_ptr<ASPageGraphicIndex> m_hitIndex;
 
     // The document whose pages are observed, and the page shadow drawn from a kept picture.
     QPointer<ASDocument> m_observedDocument;

@@ -203,3 +203,15 @@ void ASRulerView::drawHashMarksAndLabelsInRect(QPainter *painter, const QRectF &
     drawMarksInRect(painter, band, u, a, n, p, firstLabel);
     painter->restore();
 }
+
+void ASRulerView::moveRulerlineFromLocation(double from, double to)
+{
+    if (from != -1.0) {
+        const qsizetype i = m_rulerlines.indexOf(from);
+        if (i >= 0)
+            m_rulerlines.removeAt(i);
+    }
+    if (to != -1.0)
+        m_rulerlines.append(to);
+    update();
+}

@@ -33,6 +33,11 @@ public:
     qint64 unitDivider() const { return m_unitDivider; }
     qint64 labelMultiplier() const { return m_labelMultiplier; }
 
+    // Ruler lines echoing a moving selection, at locations in the ruler's pixels along its axis: the
+    // line at `from` moves to `to`; -1 for `from` adds one, -1 for `to` removes one.
+    void moveRulerlineFromLocation(double from, double to);
+    const QList<double> &rulerlines() const { return m_rulerlines; }
+
     // The text of the label of step l (-l is shown on the vertical ruler).
     QString labelForStep(qint64 l) const;
 
@@ -50,6 +55,7 @@ private:
     qint64 m_unitMultiplier = 1;
     qint64 m_unitDivider = 1;
     qint64 m_labelMultiplier = 1;
+    QList<double> m_rulerlines;
     // Lines and labels along the ruler's axis at content position c, scrolled by p.
     void strokeTick(QPainter *painter, const QRectF &band, double position);
     void drawLabel(QPainter *painter, const QRectF &band, double position, const QString &text);

@@ -1,0 +1,553 @@
+// The canvas's front door for the mouse and the keyboard: what a press means, the drag threshold, the
+// move loop with its axis lock and snapping, the hand scroll, keyboard nudging with its smart-guide
+// correction, the momentary hiding of the knobs, and Esc and Return.
+//
+// A gesture is a MouseTracker fed by the press, move and release events: the undo group it opens at
+// the press closes after the release, so a click, a drag or a rubber band is one undo step.
+#include "ASGraphicView.h"
+
+#include "ASCurvedLine.h"
+#include "ASDocument.h"
+#include "ASGraphic.h"
+#include "KeyBindings.h"
+#include "LocalizedString.h"
+#include "MouseTracker.h"
+#include "NotificationCenter.h"
+#include "ScrollView.h"
+#include "UndoManager.h"
+#include "UserDefaults.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QTimer>
+
+#include <cmath>
+
+namespace {
+
+const QString UndoStrings = QStringLiteral("UndoStrings");
+const QString DrawDynamicGuidesKey = QStringLiteral("Draw Dynamic Guides");
+
+// Strictly more than this many window points on either axis turns a press into a drag.
+constexpr double DragThreshold = 3.0;
+// The Shift axis lock takes hold, and lets go, at this distance from the start of the drag.
+constexpr double AxisLockHysteresis = 3.0;
+// How close the dragged selection must come to a line for a smart guide to catch it.
+constexpr double DragGuideSensitivity = 4.0;
+// Just under a point, so a nudge of one point never jumps onto the next line.
+constexpr double NudgeGuideSensitivity = 0.99;
+
+void setActionName(UndoManager *undo, const char *key)
+{
+    if (undo)
+        undo->setActionName(LocalizedString(QString::fromLatin1(key), UndoStrings));
+}
+
+}  // namespace
+
+QPointF ASGraphicView::eventPointToCanvas(const QPointF &pixels) const
+{
+    return pointFromPixels(pixels);
+}
+
+// ---- Qt events to the design's handlers
+
+void ASGraphicView::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton) {
+        View::mousePressEvent(event);
+        return;
+    }
+    clickCountedMouseDown(event, 1);
+}
+
+void ASGraphicView::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton) {
+        View::mouseDoubleClickEvent(event);
+        return;
+    }
+    clickCountedMouseDown(event, 2);
+}
+
+void ASGraphicView::clickCountedMouseDown(QMouseEvent *event, int clickCount)
+{
+    setFocus(Qt::MouseFocusReason);
+    if (m_tracker)
+        m_tracker->cancel();
+    m_tracker.reset();
+    m_currentEventPixels = event->position();
+    m_currentModifiers = event->modifiers();
+    if (clickCount > 1) {
+        // A double-click acts at once and never reaches the selection and tracking.
+        mouseDown(event);
+        return;
+    }
+    m_trackMode = TrackMode::Click;
+    m_tracker = std::make_unique<MouseTracker>(
+        undoManager(), [this](const MouseTracker::Event &e) { trackDragged(e.position, e.modifiers); },
+        [this](const MouseTracker::Event &e) { trackReleased(e.position, e.modifiers); });
+    mouseDown(event);
+}
+
+void ASGraphicView::mouseMoveEvent(QMouseEvent *event)
+{
+    m_currentEventPixels = event->position();
+    m_currentModifiers = event->modifiers();
+    if (m_tracker && (event->buttons() & Qt::LeftButton))
+        m_tracker->mouseDragged({event->position(), event->modifiers()});
+    else
+        View::mouseMoveEvent(event);
+}
+
+void ASGraphicView::mouseReleaseEvent(QMouseEvent *event)
+{
+    m_currentEventPixels = event->position();
+    m_currentModifiers = event->modifiers();
+    if (event->button() == Qt::LeftButton && m_tracker) {
+        // The tracker may be replaced by what its last step starts; keep it alive through the call.
+        std::unique_ptr<MouseTracker> tracker = std::move(m_tracker);
+        tracker->mouseUp({event->position(), event->modifiers()});
+        return;
+    }
+    View::mouseReleaseEvent(event);
+}
+
+void ASGraphicView::focusOutEvent(QFocusEvent *event)
+{
+    // A lost grab (a popup, another window) ends the gesture cleanly, keeping what it did so far.
+    if (m_tracker && QApplication::mouseButtons() == Qt::NoButton) {
+        std::unique_ptr<MouseTracker> tracker = std::move(m_tracker);
+        tracker->mouseUp({m_currentEventPixels, m_currentModifiers});
+    }
+    View::focusOutEvent(event);
+}
+
+void ASGraphicView::trackDragged(const QPointF &pixels, Qt::KeyboardModifiers modifiers)
+{
+    m_currentEventPixels = pixels;
+    m_currentModifiers = modifiers;
+    switch (m_trackMode) {
+    case TrackMode::Click: {
+        if (!m_hasDownEvent)
+            return;
+        const QPointF d = pixels - m_downEventPixels;
+        if (std::abs(d.x()) > DragThreshold || std::abs(d.y()) > DragThreshold) {
+            startMoveTracking(m_downEventPixels);
+            trackDragged(pixels, modifiers);
+        }
+        return;
+    }
+    case TrackMode::Moving: {
+        const QPointF point = eventPointToCanvas(pixels);
+        const GraphicList moving = selectedGraphics(false);
+        const QPointF guided = checkDynamicGuidesAtPoint(point, m_selOriginOffset, m_selBounds.size() * zoomFactor(),
+                                                         DragGuideSensitivity, moving);
+        performMoveLoop(guided);
+        return;
+    }
+    case TrackMode::Rubberband:
+        continueRubberband(eventPointToCanvas(pixels));
+        return;
+    case TrackMode::HandScroll: {
+        ScrollView *scroll = enclosingScrollView();
+        if (!scroll)
+            return;
+        // In screen points: the canvas itself moves as it scrolls.
+        const QPointF d = QPointF(mapToGlobal(pixels)) - m_handPressPixels;
+        const QPoint whole(int(d.x()), int(d.y()));
+        if (whole == m_handLastDelta)
+            return;
+        m_handLastDelta = whole;
+        scroll->horizontalScrollBar()->setValue(int(m_handVisibleOrigin.x()) - whole.x());
+        scroll->verticalScrollBar()->setValue(int(m_handVisibleOrigin.y()) - whole.y());
+        return;
+    }
+    case TrackMode::Swallow:
+        return;
+    }
+}
+
+void ASGraphicView::trackReleased(const QPointF &pixels, Qt::KeyboardModifiers modifiers)
+{
+    trackDragged(pixels, modifiers);
+    switch (m_trackMode) {
+    case TrackMode::Moving:
+        endMoveTracking();
+        break;
+    case TrackMode::Rubberband:
+        endRubberband();
+        break;
+    case TrackMode::HandScroll:
+        unsetCursor();
+        break;
+    case TrackMode::Click:
+    case TrackMode::Swallow:
+        break;
+    }
+    m_trackMode = TrackMode::Click;
+    mouseUp(nullptr);
+}
+
+// ---- Press dispatch
+
+void ASGraphicView::mouseDown(QMouseEvent *event)
+{
+    ASDocument *doc = document();
+    if (m_pageIsHidden || !doc || !doc->layerAtIndexIsVisible(doc->selectedLayerIndex())) {
+        m_tracker.reset();
+        return;
+    }
+    NotificationCenter::defaultCenter().postNotification(MouseDownNotification, this);
+    const QPointF point = eventPointToCanvas(event->position());
+    if (event->type() == QEvent::MouseButtonDblClick) {
+        const GraphicPtr g = graphicUnderPointCheckForPlaceholder(point, false);
+        if (g && g->isPlaceholder() && !g->isTextBox()) {
+            const QString type = g->placeholderTypeString();
+            NotificationCenter::defaultCenter().postNotification(
+                PlaceholderDoubleClickedNotification, this,
+                {{QStringLiteral("placeholderTypeStr"), type.isNull() ? QStringLiteral("Photo") : type}});
+        } else if (g && g->isEditable() && !g->isGrouped()) {
+            startEditingGraphic(g.get(), event, false);
+            m_hasDownEvent = false;
+        } else if (g) {
+            const QList<HitMenuRow> rows = buildMenuOfGraphicsUnderPoint(point);
+            if (!rows.isEmpty()) {
+                QMenu menu(QStringLiteral("Contextual Menu"), this);
+                for (const HitMenuRow &row : rows) {
+                    const int tag = row.tag;
+                    menu.addAction(row.title, this, [this, tag] { hitGraphicsMenuAction(tag); });
+                }
+                menu.exec(event->globalPosition().toPoint());
+            }
+        } else if (doc->hasBackgroundPlaceholder() || !doc->backgroundImage().isNull()) {
+            NotificationCenter::defaultCenter().postNotification(
+                PlaceholderDoubleClickedNotification, this, {{QStringLiteral("placeholderTypeStr"), QStringLiteral("Paper")}});
+        }
+        return;
+    }
+    selectAndTrackMouseWithEvent(event);
+}
+
+void ASGraphicView::selectAndTrackMouseWithEvent(QMouseEvent *event)
+{
+    if (m_spaceKeyIsDown) {
+        m_spaceKeyIsDown = false;
+        setCursor(Qt::ClosedHandCursor);
+        handDrag(event->position());
+        return;
+    }
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    const bool shift = KeyBindings::shiftHeld(modifiers);
+    const QPointF point = eventPointToCanvas(event->position());
+    const GraphicPtr g = graphicUnderPointCheckForPlaceholder(point, false);
+    bool wasSelected = g && graphicIsSelected(g.get());
+    UndoManager *undo = undoManager();
+
+    if (!g || !graphicIsSelected(g.get()))
+        if (!shift)
+            clearSelection();
+    if (!g) {
+        m_trackMode = TrackMode::Rubberband;
+        beginRubberband(point, KeyBindings::optionHeldForDrag(modifiers));
+        return;
+    }
+    const bool locked = g->locked();
+    auto knobOf = [this, &point](const GraphicPtr &graphic) -> std::pair<GraphicPtr, int> {
+        GraphicPtr target = graphic;
+        if (graphic->isGrouped())
+            if (GraphicPtr parent = groupParentOfGraphic(graphic.get(), true))
+                target = parent;
+        return {target, int(target->knobUnderPoint(point))};
+    };
+    if (shift) {
+        if (!graphicIsSelected(g.get())) {
+            selectGraphic(g);
+            setActionName(undo, "Selection Change");
+            wasSelected = true;
+        } else {
+            // Knob and curve point drags are tracked by their own gestures; a press on one of them
+            // leaves the selection as it is.
+            if (auto *curve = dynamic_cast<ASCurvedLine *>(g.get())) {
+                bool first = false;
+                if (curve->modifierPointUnderPoint(point, &first) >= 0 || curve->controlPointUnderPoint(point) >= 0)
+                    return;
+            }
+            if (knobOf(g).second != 0)
+                return;
+            deselectGraphic(g.get());
+            setActionName(undo, "Selection Change");
+            wasSelected = false;
+        }
+    } else if (wasSelected) {
+        if (auto *curve = dynamic_cast<ASCurvedLine *>(g.get()); curve && !locked) {
+            bool first = false;
+            if (curve->modifierPointUnderPoint(point, &first) >= 0)
+                return;
+            const qint64 index = curve->controlPointUnderPoint(point);
+            if (index >= 0) {
+                curve->selectControlPointAtIndex(index, true);
+                return;
+            }
+        }
+        if (knobOf(g).second != 0)
+            return;
+    } else {
+        selectGraphic(g);
+        setActionName(undo, "Selection Change");
+        wasSelected = true;
+    }
+
+    if (locked) {
+        m_trackMode = TrackMode::Rubberband;
+        beginRubberband(point, KeyBindings::optionHeldForDrag(modifiers));
+    } else if (wasSelected) {
+        m_hasDownEvent = true;
+        m_downEventPixels = event->position();
+    } else {
+        m_trackMode = TrackMode::Swallow;
+    }
+}
+
+void ASGraphicView::mouseDragged(QMouseEvent *event)
+{
+    trackDragged(event->position(), event->modifiers());
+}
+
+void ASGraphicView::mouseUp(QMouseEvent *)
+{
+    m_hasDownEvent = false;
+}
+
+// ---- Dragging the selection
+
+void ASGraphicView::startMoveTracking(const QPointF &pressPixels)
+{
+    m_trackMode = TrackMode::Moving;
+    m_dragOriginatedInThisView = true;
+    m_gvFlags.knobsHidden = true;
+    m_draggingGraphic = true;
+    const GraphicList moving = selectedGraphics(false);
+    m_selBounds = ASDocument::boundsForGraphics(moving);
+    m_lastPoint = m_origPoint = eventPointToCanvas(pressPixels);
+    m_selOriginOffset = m_origPoint - m_selBounds.topLeft();
+    m_constrainedH = m_constrainedV = false;
+    invalidateGraphics(moving);
+    beginEchoingMoveToRulers(m_selBounds);
+}
+
+void ASGraphicView::endMoveTracking()
+{
+    resetDynamicGuides();
+    stopEchoingMoveToRulers();
+    m_hasDownEvent = false;
+    m_dragOriginatedInThisView = false;
+    m_gvFlags.knobsHidden = false;
+    invalidateGraphics(selectedGraphics(false));
+    setActionName(undoManager(), "Move");
+    m_draggingGraphic = false;
+}
+
+void ASGraphicView::performMoveLoop(const QPointF &given)
+{
+    QPointF point = given;
+    if (point.x() == -1.0)
+        point = eventPointToCanvas(m_currentEventPixels);
+    const double dx = std::abs(point.x() - m_origPoint.x());
+    const double dy = std::abs(point.y() - m_origPoint.y());
+    if (!KeyBindings::shiftHeld(m_currentModifiers)) {
+        m_constrainedH = m_constrainedV = false;
+    } else {
+        if (m_constrainedH && dx < AxisLockHysteresis)
+            m_constrainedH = false;
+        if (m_constrainedV && dy < AxisLockHysteresis)
+            m_constrainedV = false;
+        if (!m_constrainedH && !m_constrainedV) {
+            if (dx >= dy && dx >= AxisLockHysteresis)
+                m_constrainedH = true;  // ties go to horizontal
+            else if (dy > dx && dy >= AxisLockHysteresis)
+                m_constrainedV = true;
+        }
+        if (m_constrainedH)
+            point.setY(m_origPoint.y());
+        else if (m_constrainedV)
+            point.setX(m_origPoint.x());
+    }
+    // The selection's origin lands on whole steps counted from the page origin, halves rounding up.
+    const double step = snapsToGrid() ? gridSpacing() : 1.0;
+    const QPointF o = m_selOriginOffset;
+    const QPointF p0 = m_visiblePageRect.topLeft();
+    auto snap = [step](double v, double offset, double origin) {
+        return offset + origin + std::floor(0.5 + (v - offset - origin) / step) * step;
+    };
+    const QPointF snapped(snap(point.x(), o.x(), p0.x()), snap(point.y(), o.y(), p0.y()));
+    if (snapped != m_lastPoint) {
+        const QPointF delta = snapped - m_lastPoint;
+        ScrollView *scroll = enclosingScrollView();
+        const bool echo = scroll && scroll->rulersVisible();
+        for (const GraphicPtr &g : selectedGraphics(false)) {
+            invalidateGraphic(g.get());
+            g->moveBy(delta);
+            invalidateGraphic(g.get());
+            if (echo)
+                continueEchoingMoveToRulers(QRectF(snapped - m_selOriginOffset, m_selBounds.size()));
+            NotificationCenter::defaultCenter().postNotification(DraggingGraphicNotification, g.get());
+        }
+        m_pasteCascadeDelta += delta;
+    }
+    m_lastPoint = snapped;
+}
+
+// ---- Hand scroll
+
+void ASGraphicView::handDrag(const QPointF &pressPixels)
+{
+    m_trackMode = TrackMode::HandScroll;
+    m_handPressPixels = QPointF(mapToGlobal(pressPixels));
+    m_handLastDelta = QPoint();
+    if (ScrollView *scroll = enclosingScrollView())
+        m_handVisibleOrigin = QPointF(scroll->horizontalScrollBar()->value(), scroll->verticalScrollBar()->value());
+}
+
+// ---- Nudging
+
+double ASGraphicView::largeNudge() const
+{
+    const double s = gridSpacing();
+    return s > 1.0 ? s : 10.0;
+}
+
+void ASGraphicView::moveSelectedGraphicsByPoint(const QPointF &d)
+{
+    const GraphicList moving = selectedGraphics(false);
+    if (moving.isEmpty())
+        return;
+    UndoManager *undo = undoManager();
+    // Each key press is its own step, whatever the event grouping does with neighbouring presses.
+    if (undo)
+        undo->beginUndoGrouping();
+    hideKnobsMomentarily();
+    for (const GraphicPtr &g : moving) {
+        auto *curve = dynamic_cast<ASCurvedLine *>(g.get());
+        if (curve && !curve->selectedControlPoints().isEmpty()) {
+            const QList<qint64> points = curve->selectedControlPoints();
+            for (qsizetype i = points.size() - 1; i >= 0; --i)
+                curve->moveControlPointAtIndex(points.at(i), d.x(), d.y());
+        } else {
+            g->moveBy(d);
+        }
+    }
+    const QRectF b = ASDocument::boundsForGraphics(moving);
+    const QPointF p = checkDynamicGuidesAtPoint(b.topLeft(), QPointF(0, 0), b.size() * zoomFactor(),
+                                                NudgeGuideSensitivity, moving);
+    QPointF c = p - b.topLeft();
+    if (!(std::abs(c.x()) < 1.0))
+        c.setX(0.0);
+    if (!(std::abs(c.y()) < 1.0))
+        c.setY(0.0);
+    if (c.x() != 0.0 || c.y() != 0.0)
+        for (const GraphicPtr &g : moving)
+            g->moveBy(c);
+    if (UserDefaults::standardUserDefaults().boolForKey(DrawDynamicGuidesKey)) {
+        if (!m_hideDynamicGuidesTimer) {
+            m_hideDynamicGuidesTimer = new QTimer(this);
+            m_hideDynamicGuidesTimer->setSingleShot(true);
+            connect(m_hideDynamicGuidesTimer, &QTimer::timeout, this, [this] { resetDynamicGuides(); });
+        }
+        m_hideDynamicGuidesTimer->start(150);
+    }
+    setActionName(undo, "Nudge");
+    if (undo)
+        undo->endUndoGrouping();
+}
+
+void ASGraphicView::hideKnobsMomentarily()
+{
+    if (!m_unhideKnobsTimer) {
+        m_unhideKnobsTimer = new QTimer(this);
+        m_unhideKnobsTimer->setSingleShot(true);
+        connect(m_unhideKnobsTimer, &QTimer::timeout, this, [this] { unhideKnobs(); });
+    }
+    // Restarting it: the knobs come back half a second after the last nudge.
+    m_unhideKnobsTimer->start(500);
+    m_gvFlags.knobsHidden = true;
+    invalidateGraphics(selectedGraphics(false));
+}
+
+void ASGraphicView::unhideKnobs()
+{
+    m_gvFlags.knobsHidden = false;
+    invalidateGraphics(selectedGraphics(false));
+    if (m_unhideKnobsTimer)
+        m_unhideKnobsTimer->stop();
+}
+
+// ---- Keys
+
+void ASGraphicView::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Space && !(event->modifiers() & ~Qt::KeypadModifier)) {
+        if (!event->isAutoRepeat()) {
+            m_spaceKeyIsDown = true;
+            setCursor(Qt::OpenHandCursor);
+            invalidateCursorRects();
+        }
+        return;
+    }
+    if (event->key() == Qt::Key_Escape && m_tracker) {
+        std::unique_ptr<MouseTracker> tracker = std::move(m_tracker);
+        tracker->mouseUp({m_currentEventPixels, m_currentModifiers});
+    }
+    if (!performKeyAction(KeyBindings::actionForEvent(*event)))
+        View::keyPressEvent(event);
+}
+
+void ASGraphicView::keyReleaseEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Space && !event->isAutoRepeat()) {
+        m_spaceKeyIsDown = false;
+        unsetCursor();
+        invalidateCursorRects();
+        return;
+    }
+    View::keyReleaseEvent(event);
+}
+
+bool ASGraphicView::performKeyAction(const QString &action)
+{
+    using Handler = void (ASGraphicView::*)(QObject *);
+    static const QHash<QString, Handler> handlers{
+        {QStringLiteral("moveLeft:"), &ASGraphicView::moveLeft},
+        {QStringLiteral("moveRight:"), &ASGraphicView::moveRight},
+        {QStringLiteral("moveUp:"), &ASGraphicView::moveUp},
+        {QStringLiteral("moveDown:"), &ASGraphicView::moveDown},
+        {QStringLiteral("moveLeftAndModifySelection:"), &ASGraphicView::moveLeftAndModifySelection},
+        {QStringLiteral("moveRightAndModifySelection:"), &ASGraphicView::moveRightAndModifySelection},
+        {QStringLiteral("moveUpAndModifySelection:"), &ASGraphicView::moveUpAndModifySelection},
+        {QStringLiteral("moveDownAndModifySelection:"), &ASGraphicView::moveDownAndModifySelection},
+        {QStringLiteral("cancelOperation:"), &ASGraphicView::cancelOperation},
+        {QStringLiteral("insertNewline:"), &ASGraphicView::insertNewline},
+    };
+    if (action == QLatin1String("deleteBackward:") || action == QLatin1String("deleteForward:")) {
+        deleteSelection();
+        return true;
+    }
+    const auto it = handlers.constFind(action);
+    if (it == handlers.constEnd())
+        return false;
+    (this->*it.value())(nullptr);
+    return true;
+}
+
+void ASGraphicView::cancelOperation(QObject *)
+{
+    // Crop mode and bezier drawing come with their own parts; nothing else is cancelled by Esc.
+}
+
+void ASGraphicView::insertNewline(QObject *)
+{
+    // Return finishes a crop in crop mode; there is nothing else for it to do on the canvas.
+}
