@@ -72,7 +72,11 @@ protected:
         fixture::writeLibrary(ASWindowController::scrapbooksPath());
         makeApp().applicationDidFinishLaunching(nullptr);
         ASSERT_NE(m_app->windowController(), nullptr);
-        ASSERT_TRUE(runEventsUntil([this] { return m_app->windowController()->document() != nullptr; }));
+        // Opened whole: the change count the reading left is reset one pass after the page is read.
+        ASSERT_TRUE(runEventsUntil([this] {
+            const ASDocument *page = m_app->windowController()->document();
+            return page != nullptr && !page->isDocumentEdited();
+        }));
     }
     // Edits the open page as a user would: a new graphic through the undoable insertion.
     void editThePage()
