@@ -4,6 +4,9 @@
 #include "ASWindowHost.h"
 #include "NotificationCenter.h"
 
+#include <QApplication>
+#include <QStyle>
+
 ASEditController::ASEditController(QObject *parent) : QObject(parent) {}
 
 ASEditController::~ASEditController()
@@ -51,3 +54,10 @@ void ASEditController::updateView()
 void ASEditController::invalidateGraphic(ASGraphic *, int) {}
 
 void ASEditController::scrollerFrameChanged(QObject *) {}
+
+void ASEditController::setZoomFactor(double) {}
+
+double ASEditController::scrollerWidth()
+{
+    return QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+}

@@ -7,6 +7,8 @@
 
 class ASDocument;
 class ASGraphic;
+class ASPageView;
+class ScrollView;
 class ASWindowHost;
 
 class ASEditController : public QObject
@@ -28,6 +30,14 @@ public:
     virtual void deselectAll() {}
     virtual void invalidateGraphic(ASGraphic *graphic, int page);
     virtual void scrollerFrameChanged(QObject *sender);
+
+    // Applies the window controller's new zoom factor to the page backdrop and the canvases.
+    virtual void setZoomFactor(double zoom);
+    // The page backdrop and the scroll view around it, once the edit area is built.
+    virtual ASPageView *pageView() const { return nullptr; }
+    virtual ScrollView *scrollView() const { return nullptr; }
+    // The platform's standard width of a scroller, which the layout and the fit leave free.
+    static double scrollerWidth();
 
 private:
     // The controller, and the object it is, which tells when it has gone away.
