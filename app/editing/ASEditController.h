@@ -3,10 +3,15 @@
 // canvases come later; these bodies keep the bindings and the redraw observation, and the edit area
 // overrides the drawing.
 #include <QObject>
+#include <QList>
 #include <QPointer>
 
 class ASDocument;
 class ASGraphic;
+class ASGraphicView;
+class HUDWindowController;
+class Notification;
+class QWidget;
 class ASPageView;
 class ScrollView;
 class ASWindowHost;
@@ -39,7 +44,33 @@ public:
     // The platform's standard width of a scroller, which the layout and the fit leave free.
     static double scrollerWidth();
 
+    // The edit area's top view, placed into `superview` at `frame` (and the window it is in).
+    void showPageInView(QWidget *superview, const QRect &frame);
+    QWidget *mainView() const { return m_mainView; }
+    // The canvas that receives the edit area's commands; none until the page is shown.
+    virtual ASGraphicView *selectedGraphicView() const { return nullptr; }
+
+    // The inspectors the selection is shown in: the main one first, then the standalone ones in
+    // order. None of them is owned; one that goes away is skipped.
+    void setMainInspector(HUDWindowController *inspector);
+    void setStandaloneInspectors(const QList<HUDWindowController *> &inspectors);
+    QList<HUDWindowController *> inspectors() const;
+
+    // Selection intake: a selection change of this document only marks the inspectors as stale, and
+    // the next update of the edit area's window brings them up to date once, however many changes
+    // came in between. An update of any other window leaves the mark for the edit area's own.
+    bool needsUpdate() const { return m_needsUpdate; }
+    void selectionDidChange(const Notification &notification);
+    void windowDidUpdate(const Notification *notification);
+
 private:
+    QPointer<QWidget> m_mainView;
+    QPointer<HUDWindowController> m_mainInspector;
+    QList<QPointer<HUDWindowController>> m_standaloneInspectors;
+    bool m_needsUpdate = false;
+    // The window the edit area is shown in, whose updates consume the mark.
+    QWidget *editAreaWindow() const;
+
     // The controller, and the object it is, which tells when it has gone away.
     ASWindowHost *m_windowController = nullptr;
     QPointer<QObject> m_windowControllerObject;
