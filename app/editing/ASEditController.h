@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QList>
 #include <QPointer>
+#include <QRectF>
+#include <QSizeF>
 
 class ASDocument;
 class ASGraphic;
@@ -13,6 +15,7 @@ class HUDWindowController;
 class Notification;
 class QWidget;
 class ASPageView;
+class ASZoomScrollView;
 class ScrollView;
 class ASWindowHost;
 
@@ -39,8 +42,17 @@ public:
     // Applies the window controller's new zoom factor to the page backdrop and the canvases.
     virtual void setZoomFactor(double zoom);
     // The page backdrop and the scroll view around it, once the edit area is built.
-    virtual ASPageView *pageView() const { return nullptr; }
-    virtual ScrollView *scrollView() const { return nullptr; }
+    virtual ASPageView *pageView() const;
+    virtual ScrollView *scrollView() const;
+    ASZoomScrollView *zoomScrollView() const;
+    QList<ASGraphicView *> graphicViews() const;
+    double zoomFactor() const;
+    QSizeF paperSize() const;
+    int numberOfSubpages() const { return 1; }
+    // The rectangle of page 0 on the backdrop.
+    QRectF topPageRect() const;
+    void updateViewForPaperSize(const QSizeF &paperSize, int subpages);
+    void scrollerFrameChangedForPaperSize(const QSizeF &paperSize, int subpages);
     // The platform's standard width of a scroller, which the layout and the fit leave free.
     static double scrollerWidth();
 
@@ -48,7 +60,7 @@ public:
     void showPageInView(QWidget *superview, const QRect &frame);
     QWidget *mainView() const { return m_mainView; }
     // The canvas that receives the edit area's commands; none until the page is shown.
-    virtual ASGraphicView *selectedGraphicView() const { return nullptr; }
+    virtual ASGraphicView *selectedGraphicView() const;
 
     // The inspectors the selection is shown in: the main one first, then the standalone ones in
     // order. None of them is owned; one that goes away is skipped.
@@ -65,6 +77,10 @@ public:
 
 private:
     QPointer<QWidget> m_mainView;
+    QPointer<ASZoomScrollView> m_scrollView;
+    QPointer<ASPageView> m_pageView;
+    QList<QPointer<ASGraphicView>> m_graphicViews;
+    void buildViews();
     QPointer<HUDWindowController> m_mainInspector;
     QList<QPointer<HUDWindowController>> m_standaloneInspectors;
     bool m_needsUpdate = false;

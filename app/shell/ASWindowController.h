@@ -5,6 +5,7 @@
 #include "ASCanvasHost.h"
 #include "ASPageObserver.h"
 #include "ASWindowHost.h"
+#include "ASZoomSliderHost.h"
 
 #include <QList>
 #include <QObject>
@@ -28,7 +29,8 @@ class QPainter;
 class QRectF;
 class QWidget;
 
-class ASWindowController : public QObject, public ASWindowHost, public ASPageObserver, public ASCanvasHost
+class ASWindowController : public QObject, public ASWindowHost, public ASPageObserver, public ASCanvasHost,
+                           public ASZoomSliderHost
 {
     Q_OBJECT
 public:
@@ -155,7 +157,7 @@ public:
     // The largest zoom at which the first page fits the edit area's scroll view.
     void zoomToFit();
     double zoomSliderValue() const;
-    void setZoomSliderValue(double position);
+    void setZoomSliderValue(double position) override;
     // A page is selected and its entry in the album's spreads list is true.
     bool selectedPageIsSpread() const override;
 
