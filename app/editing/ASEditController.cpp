@@ -315,3 +315,8 @@ ASZoomScrollView *ASEditController::zoomScrollView() const
 {
     return m_scrollView;
 }
+
+QWidget *ASEditController::mainView() const
+{
+    return m_mainView;
+}

@@ -58,7 +58,7 @@ public:
 
     // The edit area's top view, placed into `superview` at `frame` (and the window it is in).
     void showPageInView(QWidget *superview, const QRect &frame);
-    QWidget *mainView() const { return m_mainView; }
+    QWidget *mainView() const;
     // The canvas that receives the edit area's commands; none until the page is shown.
     virtual ASGraphicView *selectedGraphicView() const;
 
