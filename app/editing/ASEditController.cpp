@@ -14,6 +14,7 @@
 #include "ASGraphicView.h"
 #include "HUDWindowController.h"
 #include "ScrollView.h"
+#include "UserDefaults.h"
 #include "WindowUpdates.h"
 #include "ASWindowHost.h"
 #include "NotificationCenter.h"
@@ -200,6 +201,9 @@ void ASEditController::buildViews()
         canvas->setWindowController(host);
     canvas->show();
     m_graphicViews = {canvas};
+    changeDisplayUnits(nullptr);
+    NotificationCenter::defaultCenter().addObserver(this, QStringLiteral("ASUnitsTypeChanged"), nullptr,
+                                                    [this](const Notification &n) { changeDisplayUnits(&n); });
     m_scrollView->setZoomPopupAction([this](QObject *) {
         const int item = m_scrollView->zoomPopupButton()->currentIndex();
         if (auto *host = dynamic_cast<ASZoomSliderHost *>(windowController()); host && item >= 0
@@ -319,4 +323,85 @@ ASZoomScrollView *ASEditController::zoomScrollView() const
 QWidget *ASEditController::mainView() const
 {
     return m_mainView;
+}
+
+namespace {
+// The canvas's grid modes.
+constexpr int NoGrid = 0;
+constexpr int GridAbove = 1;
+constexpr int GridBelow = 2;
+} // namespace
+
+// Every canvas goes to `mode` unless it shows it already, then to no grid; the preferences say where
+// the first canvas's grid is now.
+void ASEditController::toggleGrid(int mode)
+{
+    const QList<ASGraphicView *> canvases = graphicViews();
+    for (int i = 0; i < canvases.size(); ++i) {
+        const int now = canvases[i]->showsGrid() == mode ? NoGrid : mode;
+        canvases[i]->setShowsGrid(now);
+        if (i == 0) {
+            UserDefaults &defaults = UserDefaults::standardUserDefaults();
+            defaults.setBool(now == GridAbove, QStringLiteral("Show Grid"));
+            defaults.setBool(now == GridBelow, QStringLiteral("Show Grid Below"));
+        }
+    }
+}
+
+void ASEditController::toggleGridAbove(QObject *)
+{
+    toggleGrid(GridAbove);
+}
+
+void ASEditController::toggleGridBelow(QObject *)
+{
+    toggleGrid(GridBelow);
+}
+
+void ASEditController::hideGrid(QObject *sender)
+{
+    ASGraphicView *canvas = selectedGraphicView();
+    if (!canvas)
+        return;
+    if (canvas->showsGrid() == GridAbove)
+        toggleGridAbove(sender);
+    else if (canvas->showsGrid() == GridBelow)
+        toggleGridBelow(sender);
+}
+
+void ASEditController::snapToGrid(QObject *)
+{
+    const QList<ASGraphicView *> canvases = graphicViews();
+    for (ASGraphicView *canvas : canvases)
+        canvas->setSnapsToGrid(!canvas->snapsToGrid());
+    if (!canvases.isEmpty())
+        UserDefaults::standardUserDefaults().setBool(canvases.first()->snapsToGrid(), QStringLiteral("Snap To Grid"));
+}
+
+void ASEditController::drawAlignmentGuides(QObject *)
+{
+    UserDefaults &defaults = UserDefaults::standardUserDefaults();
+    const QString key = QStringLiteral("Draw Dynamic Guides");
+    defaults.setBool(!defaults.boolForKey(key), key);
+}
+
+void ASEditController::toggleRulers(QObject *)
+{
+    if (!m_scrollView)
+        return;
+    m_scrollView->setRulersVisible(!m_scrollView->rulersVisible());
+    scrollerFrameChanged(nullptr);
+}
+
+void ASEditController::changeDisplayUnits(const Notification *)
+{
+    if (!m_scrollView)
+        return;
+    const int units = UserDefaults::standardUserDefaults().integerForKey(QStringLiteral("Units Type"));
+    const QString name = units == 0   ? QStringLiteral("Inches")
+                         : units == 1 ? QStringLiteral("Centimeters")
+                                      : QStringLiteral("Points");
+    for (RulerView *ruler : {m_scrollView->horizontalRulerView(), m_scrollView->verticalRulerView()})
+        if (ruler)
+            ruler->setMeasurementUnits(name);
 }

@@ -56,6 +56,16 @@ public:
     // The platform's standard width of a scroller, which the layout and the fit leave free.
     static double scrollerWidth();
 
+    // Grid, snapping, guides, rulers and units, from the window's menus and toolbar. Each canvas
+    // flips from its own state; the preferences record the first canvas's result.
+    void toggleGridAbove(QObject *sender);
+    void toggleGridBelow(QObject *sender);
+    void hideGrid(QObject *sender);
+    void snapToGrid(QObject *sender);
+    void drawAlignmentGuides(QObject *sender);
+    void toggleRulers(QObject *sender);
+    void changeDisplayUnits(const Notification *notification);
+
     // The edit area's top view, placed into `superview` at `frame` (and the window it is in).
     void showPageInView(QWidget *superview, const QRect &frame);
     QWidget *mainView() const;
@@ -81,6 +91,7 @@ private:
     QPointer<ASPageView> m_pageView;
     QList<QPointer<ASGraphicView>> m_graphicViews;
     void buildViews();
+    void toggleGrid(int mode);
     QPointer<HUDWindowController> m_mainInspector;
     QList<QPointer<HUDWindowController>> m_standaloneInspectors;
     bool m_needsUpdate = false;

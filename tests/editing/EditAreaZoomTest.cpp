@@ -1,6 +1,7 @@
 // The edit area applying a zoom: the backdrop and the canvas take their sizes from the layout, the
 // graphics get the zoom, the pop-up shows it and the centre of the visible area stays in place.
 #include "ASApplicationContext.h"
+#include "EditHost.h"
 #include "ASCanvasHost.h"
 #include "ASDocument.h"
 #include "ASEditAreaLayout.h"
@@ -23,36 +24,6 @@
 #include <memory>
 
 namespace {
-
-class ZoomHost : public QObject, public ASWindowHost, public ASCanvasHost, public ASZoomSliderHost
-{
-public:
-    ASDocument *document() const override { return doc; }
-    QWidget *window() const override { return nullptr; }
-    bool continueOpeningDocument(const QString &) override { return false; }
-    void setupForDocument() override {}
-    bool bezierMode() const override { return false; }
-    void setBezierMode(bool) override {}
-    void clearSlideshow() override {}
-    QImage previewImageFromGraphicView() override { return {}; }
-    double zoomFactor() const override { return zoom; }
-    bool selectedPageIsSpread() const override { return false; }
-    void drawBackgroundColor(QPainter *, const QRectF &) override {}
-    void drawBackgroundImage(QPainter *, const QRectF &, const QRectF &) override {}
-    // As the window controller does: the slider position becomes the factor, handed back.
-    void setZoomSliderValue(double position) override
-    {
-        sliderPositions.append(position);
-        zoom = ASZoomScale::zoomForSliderPosition(position);
-        if (edit)
-            edit->setZoomFactor(zoom);
-    }
-
-    ASDocument *doc = nullptr;
-    ASEditController *edit = nullptr;
-    double zoom = 1.0;
-    QList<double> sliderPositions;
-};
 
 class EditAreaZoomTest : public TempHomeTest
 {
@@ -97,7 +68,7 @@ protected:
 
     std::unique_ptr<ASApplicationContext::Scope> scope;
     std::unique_ptr<ASDocument> doc;
-    ZoomHost host;
+    EditHost host;
     QWidget window;
     std::unique_ptr<ASEditController> edit;
 };

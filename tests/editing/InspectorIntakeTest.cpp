@@ -1,6 +1,7 @@
 // The edit area's selection intake: selection changes of its own document mark the inspectors stale,
 // and one update of the edit area's window brings each inspector up to date once.
 #include "ASApplicationContext.h"
+#include "EditHost.h"
 #include "ASCanvasHost.h"
 #include "ASDocument.h"
 #include "ASEditController.h"
@@ -21,25 +22,6 @@
 #include <memory>
 
 namespace {
-
-class Host : public QObject, public ASWindowHost, public ASCanvasHost
-{
-public:
-    ASDocument *document() const override { return doc; }
-    QWidget *window() const override { return nullptr; }
-    bool continueOpeningDocument(const QString &) override { return false; }
-    void setupForDocument() override {}
-    bool bezierMode() const override { return false; }
-    void setBezierMode(bool) override {}
-    void clearSlideshow() override {}
-    QImage previewImageFromGraphicView() override { return {}; }
-    double zoomFactor() const override { return 1.0; }
-    bool selectedPageIsSpread() const override { return false; }
-    void drawBackgroundColor(QPainter *, const QRectF &) override {}
-    void drawBackgroundImage(QPainter *, const QRectF &, const QRectF &) override {}
-
-    ASDocument *doc = nullptr;
-};
 
 class CountingInspector : public HUDWindowController
 {
@@ -84,8 +66,8 @@ protected:
     std::unique_ptr<ASApplicationContext::Scope> scope;
     std::unique_ptr<ASDocument> doc;
     std::unique_ptr<ASDocument> otherDoc;
-    Host host;
-    Host otherHost;
+    EditHost host;
+    EditHost otherHost;
     CountingInspector main;
     CountingInspector standalone;
     QWidget editWindow;
