@@ -26,6 +26,8 @@ public:
     bool freezeWindow() const { return m_freezeWindow; }
 
     virtual void orderOut() {}
+    // Shows the tools for the selection of the canvas (or none).
+    virtual void updateFromGraphicView(ASGraphicView *view) { (void)view; }
 
     // The canvas the inspector edits the selection of, not owned; the canvas clears it when it goes.
     ASGraphicView *selectedGraphicView() const override { return m_selectedGraphicView; }

@@ -2,6 +2,7 @@
 
 #include "ASAlbumTableView.h"
 #include "ASDesignPageView.h"
+#include "ASDoubleSlider.h"
 #include "ASPageGridView.h"
 #include "ASWindowController.h"
 #include "ControlBar.h"
@@ -119,9 +120,9 @@ ASMainWindow::ASMainWindow(ASWindowController *controller) : m_controller(contro
     sliderView = new QWidget(controlBar);
     auto *zoomOut = new QLabel(QStringLiteral("\u2212"), sliderView);
     auto *zoomIn = new QLabel(QStringLiteral("+"), sliderView);
-    zoomSlider = new QSlider(Qt::Horizontal, sliderView);
-    zoomSlider->setRange(190, 1000);  // slider positions 1.9 to 10.0, in hundredths
-    zoomSlider->setValue(600);
+    zoomSlider = new ASDoubleSlider(sliderView);
+    zoomSlider->setDoubleRange(1.9, 10.0);  // the positions the zoom operations use
+    zoomSlider->setDoubleValue(6.0);
     sliderView->resize(150, ButtonBarHeight);
     zoomOut->setGeometry(0, 0, 14, ButtonBarHeight);
     zoomSlider->setGeometry(16, 5, 118, 20);

@@ -11,6 +11,7 @@
 
 class ASAlbumTableView;
 class ASDesignPageView;
+class ASDoubleSlider;
 class ASPageGridView;
 class ASWindowController;
 class ControlBar;
@@ -48,7 +49,7 @@ public:
     ASPageGridView *pageTable = nullptr;
     ASDesignPageView *pageView = nullptr;
     QWidget *sliderView = nullptr;
-    QSlider *zoomSlider = nullptr;
+    ASDoubleSlider *zoomSlider = nullptr;
     QWidget *progressView = nullptr;
     QLabel *progressText = nullptr;
     QProgressBar *progressIndicator = nullptr;

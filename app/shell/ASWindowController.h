@@ -5,6 +5,7 @@
 #include "ASCanvasHost.h"
 #include "ASPageObserver.h"
 #include "ASWindowHost.h"
+#include "ASZoomSliderHost.h"
 
 #include <QList>
 #include <QObject>
@@ -28,7 +29,8 @@ class QPainter;
 class QRectF;
 class QWidget;
 
-class ASWindowController : public QObject, public ASWindowHost, public ASPageObserver, public ASCanvasHost
+class ASWindowController : public QObject, public ASWindowHost, public ASPageObserver, public ASCanvasHost,
+                           public ASZoomSliderHost
 {
     Q_OBJECT
 public:
@@ -145,6 +147,17 @@ public:
     // The edit area's zoom (1.0 = 100 %), read by the canvases at every use.
     double zoomFactor() const override { return m_zoomFactor; }
     void setZoomFactor(double zoom) { m_zoomFactor = zoom; }
+    // The zoom slider holds a position on a cubic scale (6.0 is 100 %), not the factor itself; these
+    // turn positions into factors and hand every new factor to the edit area in the design mode.
+    static double presetZoomFactorForIndex(int index);
+    void zoomAction(QObject *sender);
+    void zoomIn(QObject *sender);
+    void zoomOut(QObject *sender);
+    void zoomToActualSize(QObject *sender);
+    // The largest zoom at which the first page fits the edit area's scroll view.
+    void zoomToFit();
+    double zoomSliderValue() const;
+    void setZoomSliderValue(double position) override;
     // A page is selected and its entry in the album's spreads list is true.
     bool selectedPageIsSpread() const override;
 
@@ -281,6 +294,7 @@ private:
     void pageViewMessageChanged();
     void redrawPageView();
     void openPageAtIndex(int index);
+    void applyZoomFactor(double zoom);
     std::unique_ptr<ASMainWindow> m_window;
     QList<QImage> m_pageThumbnails;
     double m_zoomFactor = 1.0;

@@ -8,6 +8,7 @@
 #include "ASAppController.h"
 #include "ASApplicationContext.h"
 #include "ASDesignPageView.h"
+#include "ASDoubleSlider.h"
 #include "ASDocument.h"
 #include "ASEditController.h"
 #include "ASMainWindow.h"
@@ -172,13 +173,7 @@ void ASWindowController::windowDidLoad()
         list->setPalette(palette);
     }
 
-    QObject::connect(w->zoomSlider, &QSlider::valueChanged, this, [this](int value) {
-        // The slider holds a position on a cubic scale; 6.0 is 100 %.
-        const double t = 12.0 - value / 100.0;
-        setZoomFactor(252.0 / (t * t + t * t * t));
-        if (m_window)
-            m_window->pageView->update();
-    });
+    QObject::connect(w->zoomSlider, &ASDoubleSlider::activated, this, [this] { zoomAction(m_window->zoomSlider); });
     QObject::connect(w->pageSelectorPopup, &QComboBox::activated, this, [this](int item) {
         const bool leading = !pagePathsArray().isEmpty() && pagePathsArray().first() == QLatin1String("in");
         userSelectedPageIndex(item + (leading ? 1 : 0));

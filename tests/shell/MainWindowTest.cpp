@@ -4,6 +4,7 @@
 #include "ASAppController.h"
 #include "ASDesignPageView.h"
 #include "ASDocument.h"
+#include "ASDoubleSlider.h"
 #include "ASMainWindow.h"
 #include "ASPageGridView.h"
 #include "ASWindowController.h"
@@ -16,6 +17,7 @@
 #include "UserDefaults.h"
 
 #include <QComboBox>
+#include <functional>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLabel>
@@ -336,6 +338,39 @@ TEST_F(MainWindowTest, TheZoomSliderStaysCentredUnderTheDesignAreaButClearOfTheP
     const int centred = designX + (design->width() - window()->sliderView->width()) / 2;
     EXPECT_LE(std::abs(window()->sliderView->x() - std::max(centred, window()->progressView->x() + window()->progressView->width())), 1);
     EXPECT_GE(window()->progressView->x(), window()->pageSelectorSuperview->geometry().right() + 5);
+}
+
+TEST_F(MainWindowTest, TheZoomSliderAndCommandsStepThroughTheStopsAndZoomTheDesignArea)
+{
+    writeFixture();
+    launch();
+    ASDoubleSlider *slider = window()->zoomSlider;
+    ASWindowController *c = controller();
+    EXPECT_EQ(c->zoomSliderValue(), 6.0);
+    EXPECT_EQ(c->zoomFactor(), 1.0);
+    const double widthAtOne = window()->pageView->pageRect().width();
+
+    struct Step { const char *name; std::function<void()> act; double position; double zoom; };
+    const Step steps[] = {
+        {"zoom in from 100 %", [c] { c->zoomIn(nullptr); }, 6.8, 252.0 / (5.2 * 5.2 + 5.2 * 5.2 * 5.2)},
+        {"back to actual size", [c] { c->zoomToActualSize(nullptr); }, 6.0, 1.0},
+        {"zoom out from 100 %", [c] { c->zoomOut(nullptr); }, 5.09, 252.0 / (6.91 * 6.91 + 6.91 * 6.91 * 6.91)},
+        // A move by the user near 100 % snaps there; 5.7 is outside the band.
+        {"the user moves to 5.8", [slider] { slider->setValue(5800); }, 6.0, 1.0},
+        {"the user moves to 5.7", [slider] { slider->setValue(5700); }, 5.7, 252.0 / (6.3 * 6.3 + 6.3 * 6.3 * 6.3)},
+        {"a page sets a stop's position", [c] { c->setZoomSliderValue(9.7865); }, 9.7865, 252.0 / (2.2135 * 2.2135 + 2.2135 * 2.2135 * 2.2135)},
+        {"zoom in to the top", [c] { c->zoomIn(nullptr); }, 10.0, 21.0},
+        {"zoom in at the top", [c] { c->zoomIn(nullptr); }, 10.0, 21.0},
+    };
+    for (const Step &step : steps) {
+        step.act();
+        EXPECT_EQ(c->zoomSliderValue(), step.position) << step.name;
+        EXPECT_DOUBLE_EQ(c->zoomFactor(), step.zoom) << step.name;
+    }
+    c->zoomToActualSize(nullptr);
+    c->zoomIn(nullptr);
+    runEventsFor(20);
+    EXPECT_NEAR(window()->pageView->pageRect().width(), widthAtOne * c->zoomFactor(), 1.0);
 }
 
 TEST(TruncateStringInField, ShortensWithAnEllipsisUntilItFits)

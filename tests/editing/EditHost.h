@@ -1,0 +1,42 @@
+#pragma once
+// A window controller of the tests' own for the edit area: it shows a document at the zoom the test
+// sets and, like the main window controller, turns a zoom-slider position into the factor and hands
+// it back to the edit area.
+#include "ASCanvasHost.h"
+#include "ASEditController.h"
+#include "ASWindowHost.h"
+#include "ASZoomScale.h"
+#include "ASZoomSliderHost.h"
+
+#include <QImage>
+#include <QList>
+#include <QObject>
+
+class EditHost : public QObject, public ASWindowHost, public ASCanvasHost, public ASZoomSliderHost
+{
+public:
+    ASDocument *document() const override { return doc; }
+    QWidget *window() const override { return nullptr; }
+    bool continueOpeningDocument(const QString &) override { return false; }
+    void setupForDocument() override {}
+    bool bezierMode() const override { return false; }
+    void setBezierMode(bool) override {}
+    void clearSlideshow() override {}
+    QImage previewImageFromGraphicView() override { return {}; }
+    double zoomFactor() const override { return zoom; }
+    bool selectedPageIsSpread() const override { return false; }
+    void drawBackgroundColor(QPainter *, const QRectF &) override {}
+    void drawBackgroundImage(QPainter *, const QRectF &, const QRectF &) override {}
+    void setZoomSliderValue(double position) override
+    {
+        sliderPositions.append(position);
+        zoom = ASZoomScale::zoomForSliderPosition(position);
+        if (edit)
+            edit->setZoomFactor(zoom);
+    }
+
+    ASDocument *doc = nullptr;
+    ASEditController *edit = nullptr;
+    double zoom = 1.0;
+    QList<double> sliderPositions;
+};
