@@ -399,6 +399,8 @@ private:
     void moveBackgroundImageIntoDocumentPackage(ASPackageWriter &writer);
     bool loadImageFilesFromDocumentPackage(const QString &packagePath);
     void loadBackgroundImageFromDocumentPackage(const QString &packagePath);
+    // Whether a fill image was reduced anew since its "D" copy was stored.
+    bool hasFillImagesReducedAgain() const;
     void applyBackgroundContents(const QVariantMap &contents);
     QString extractEmbeddedBackgroundImageWithData(const QByteArray &data);
     // The background's own parts: the redraw request, the plain stores the placeholder setters undo

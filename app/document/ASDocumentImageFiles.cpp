@@ -341,13 +341,24 @@ bool ASDocument::loadImageFilesFromDocumentPackage(const QString &packagePath)
         else
             RunLoop::perform(this, [this] { hidePagePreview(); });
     }
-    if (changed && !needsConversion) {
-        // The new reductions belong in the package as "D" copies.
+    if (changed && !needsConversion && hasFillImagesReducedAgain()) {
+        // The new reductions belong in the package as "D" copies. A page without any is left as it
+        // is: saving it would change nothing but its date.
         updateChangeCount(ChangeDone);
         RunLoop::perform(this, [this] { saveDocument(nullptr); });
     }
     m_downsampledImageDPI = displayDpi;
     return needsConversion;
+}
+
+bool ASDocument::hasFillImagesReducedAgain() const
+{
+    for (const Layers &layers : m_graphics)
+        for (const GraphicList &layer : layers)
+            for (const GraphicPtr &graphic : layer)
+                if (graphic && graphic->downSampledImageWasResampled())
+                    return true;
+    return false;
 }
 
 void ASDocument::hidePagePreview()

@@ -294,7 +294,6 @@ bool ASDocument::readPackage(const QString &path, const QString &typeName, QStri
 
     // Images are found by their names inside this package; nothing a page stores leads elsewhere.
     undoManager()->disableUndoRegistration();
-    const bool reduceAgain = m_downsampledImageDPI != qint64(ASApplicationContext::current().ASImageDisplayDPI);
     const bool needsConversion = loadImageFilesFromDocumentPackage(path);
     if (m_backgroundImage.isNull())
         loadBackgroundImageFromDocumentPackage(path);
@@ -323,7 +322,7 @@ bool ASDocument::readPackage(const QString &path, const QString &typeName, QStri
     }
     // EPS and Photoshop pictures become PDF and PNG files of the package; a conversion saves the page,
     // and when none could be made the pictures reduced anew still need their save.
-    if (needsConversion && !convertNonStandardImages() && reduceAgain) {
+    if (needsConversion && !convertNonStandardImages() && hasFillImagesReducedAgain()) {
         updateChangeCount(ChangeDone);
         RunLoop::perform(this, [this] { saveDocument(nullptr); });
     }

@@ -296,3 +296,69 @@ TEST_F(PackageImageFilesTest, TwoImagesAddedInOneTickGetNamesOfTheirOwn)
 }
 
 }  // namespace
+
+namespace {
+
+class PackageConversionTest : public PackageImageFilesTest
+{
+protected:
+    // A package holding one picture graphic whose fill file is the fixture, as another version left it.
+    QString packageWith(const QString &fixture, const QString &name)
+    {
+        const QString package = path(QStringLiteral("conv.albumora"));
+        QDir().mkpath(package);
+        EXPECT_TRUE(QFile::copy(testDataPath(fixture), package + QLatin1Char('/') + name));
+        QVariantMap graphic{{"Class", "ASImage"}, {"Bounds", "{{0, 0}, {50, 50}}"}, {"FillImageFilePath", name}};
+        QVariantMap contents{{"GraphicsList", QVariantList{QVariant(QVariantList{QVariantList{}, QVariantList{graphic}})}},
+                             {"ASDownsampledImageDPI", "72"}};
+        QFile file(package + QStringLiteral("/Contents.zemrad"));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(PropertyList::writeOldStyle(contents));
+        return package;
+    }
+};
+
+TEST_F(PackageConversionTest, APhotoshopPictureBecomesAPngBesideItAndThePageIsSaved)
+{
+    const QString package = packageWith(QStringLiteral("psd/good-rgb8-raw.psd"), QStringLiteral("100.000000.psd"));
+    std::unique_ptr<ASDocument> opened = open(package);
+    const GraphicPtr g = firstGraphic(*opened);
+    ASSERT_TRUE(g);
+    EXPECT_EQ(g->imageFilePathOfType(ASGraphic::FillImage), package + QStringLiteral("/100.000000.png"));
+    EXPECT_FALSE(QFileInfo::exists(package + QStringLiteral("/100.000000.psd")));
+    EXPECT_FALSE(QImage(package + QStringLiteral("/100.000000.png")).isNull());
+    EXPECT_FALSE(g->imageOfType(ASGraphic::FillImage).isNull());
+    runLoopPass();
+    EXPECT_EQ(contentsOf(package).value("GraphicsList").toList().value(0).toList().value(1).toList().value(0).toMap().value("FillImageFilePath"),
+              QStringLiteral("100.000000.png"));
+}
+
+TEST_F(PackageConversionTest, AnEpsPictureBecomesAPdfAndStaysAsItWasWithoutTheConverter)
+{
+    struct Case { const char *name; bool converter; };
+    for (const Case c : {Case{"without Ghostscript", false}, Case{"with Ghostscript", true}}) {
+        SCOPED_TRACE(c.name);
+        if (c.converter && !PostScriptConverter::isAvailable())
+            continue;
+        QDir(path(QStringLiteral("conv.albumora"))).removeRecursively();
+        PostScriptConverter::setProgramPath(c.converter ? QString() : path(QStringLiteral("no-such-gs")));
+        const QString package = packageWith(QStringLiteral("eps/box.eps"), QStringLiteral("200.000000.eps"));
+        const QByteArray before = snapshot(package).value(QStringLiteral("200.000000.eps"));
+        std::unique_ptr<ASDocument> opened = open(package);
+        const GraphicPtr g = firstGraphic(*opened);
+        ASSERT_TRUE(g);
+        runLoopPass();
+        if (!c.converter) {
+            EXPECT_EQ(g->imageFilePathOfType(ASGraphic::FillImage), package + QStringLiteral("/200.000000.eps"));
+            EXPECT_EQ(snapshot(package).value(QStringLiteral("200.000000.eps")), before);
+            EXPECT_FALSE(QFileInfo::exists(package + QStringLiteral("/200.000000.pdf")));
+            continue;
+        }
+        EXPECT_EQ(g->imageFilePathOfType(ASGraphic::FillImage), package + QStringLiteral("/200.000000.pdf"));
+        EXPECT_FALSE(QFileInfo::exists(package + QStringLiteral("/200.000000.eps")));
+        EXPECT_FALSE(g->fillImageSourceData().isEmpty());
+        EXPECT_FALSE(g->imageOfType(ASGraphic::FillImage).isNull());
+    }
+}
+
+}  // namespace
