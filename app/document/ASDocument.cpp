@@ -115,6 +115,8 @@ ASDocument::ASDocument(QObject *parent)
     createTempFileTimer();
     NotificationCenter::defaultCenter().addObserver(this, AutoRecoverIntervalChangedNotification, nullptr,
                                                     [this](const Notification &) { createTempFileTimer(); });
+    NotificationCenter::defaultCenter().addObserver(this, ImageQualityChangedNotification, nullptr,
+                                                    [this](const Notification &) { imageQualityChanged(true); });
 }
 
 ASDocument::~ASDocument()

@@ -334,6 +334,20 @@ public:
     static const QString RedrawGraphicViewsNotification;       // "ASRedrawGraphicViews"
     static const QString AutoRecoverIntervalChangedNotification; // "ASAutoRecoverIntervalChanged"
     static const QString ImageQualityChangedNotification;      // "ASImageQualityChanged"
+    static const QString ShowPagePreviewWhileLoadingNotification; // "ASShowPagePreviewWhileLoadingDocument"
+
+    // The picture itself, or a copy reduced to the display resolution (ASImageDisplayDPI) at the
+    // drawing size in points: a change only when it holds more than 1.1 times the detail needed.
+    static QImage downsampleImage(const QImage &image, const QSizeF &drawingSize);
+    // Turns the EPS and Photoshop fill images of the page into PDF and PNG files beside them in the
+    // package and saves the page on the next pass; answers whether any was converted. A picture that
+    // cannot be converted keeps its file and path.
+    bool convertNonStandardImages();
+    // Asks the canvas to hide the preview shown while a large page loads.
+    void hidePagePreview();
+    // The display resolution changed: every fill image is read again and reduced to it. From the
+    // notification the page counts as edited, so the new "D" copies are saved with it.
+    void imageQualityChanged(bool fromNotification);
 
 private:
     // Fields in their declared order.
@@ -409,6 +423,8 @@ private:
     void moveBackgroundImageIntoDocumentPackage(ASPackageWriter &writer);
     bool loadImageFilesFromDocumentPackage(const QString &packagePath);
     void loadBackgroundImageFromDocumentPackage(const QString &packagePath);
+    // Whether a fill image was reduced anew since its "D" copy was stored.
+    bool hasFillImagesReducedAgain() const;
     void applyBackgroundContents(const QVariantMap &contents);
     QString extractEmbeddedBackgroundImageWithData(const QByteArray &data);
     // The background's own parts: the redraw request, the plain stores the placeholder setters undo

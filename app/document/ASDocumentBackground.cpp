@@ -4,10 +4,13 @@
 #include "ASDocument.h"
 
 #include "ASApplicationContext.h"
+#include "ASImageDownsampler.h"
 #include "NamedImage.h"
 #include "NotificationCenter.h"
 #include "PagePackageFormat.h"
 #include "PathUtilities.h"
+#include "PostScriptConverter.h"
+#include "PsdReader.h"
 #include "UndoManager.h"
 #include "UserDefaults.h"
 
@@ -24,7 +27,6 @@
 
 namespace {
 constexpr qint64 kMaxBackgroundFileBytes = qint64(256) << 20;
-constexpr qint64 kMaxDownsampledPixels = qint64(64) * 1024 * 1024;
 constexpr int kBackgroundJpegQuality = 70;  // compression factor 0.7
 
 double secondsSinceReferenceDate()
@@ -78,26 +80,6 @@ QByteArray readFileBytes(const QString &path)
     return file.read(kMaxBackgroundFileBytes);
 }
 
-// The image, or a smaller copy of it when it holds more detail than printing at `dpi` needs for the
-// drawing size (points). Images within 1.1 times the needed resolution are kept as they are.
-QImage downsampledForPrint(const QImage &image, const QSizeF &drawingSize, double dpi)
-{
-    const double w = drawingSize.width();
-    const double h = drawingSize.height();
-    if (image.isNull() || !(w > 0) || !(h > 0) || !(dpi > 0))
-        return image;
-    const double r = std::min(image.width() / w, image.height() / h);
-    const double effective = std::floor(r * 72.0);
-    if (effective / dpi <= 1.1)
-        return image;
-    const double s = dpi / 72.0;
-    const double wide = std::max(1.0, std::round(w * s));
-    const double high = std::max(1.0, std::round(h * s));
-    if (wide * high > double(kMaxDownsampledPixels))
-        return image;
-    QImage scaled = image.scaled(QSize(int(wide), int(high)), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    return scaled.isNull() ? image : scaled;
-}
 } // namespace
 
 // ---- Plain settings
@@ -310,14 +292,26 @@ void ASDocument::setBackgroundImagePath(const QString &path, bool updateImage)
     QString file = path;
     const QString extension = pathExtension(file);
     if (extension == QLatin1String("psd") || extension == QLatin1String("PSD")) {
-        // Photoshop files become PNG files, when an image reader for them is at hand.
-        QImageReader reader(file);
-        const QImage picture = reader.read();
+        // A Photoshop file becomes a PNG file of its flattened picture.
+        const QImage picture = PsdReader::read(readFileBytes(file));
         const QString converted = picture.isNull() ? QString() : writeTemporaryFile(QStringLiteral("png"), encodeImage(picture, "PNG"));
         if (!converted.isEmpty())
             file = converted;
+    } else if (extension == QLatin1String("eps") || extension == QLatin1String("EPS")) {
+        // PostScript becomes a PDF file, which the page draws; without the converter the EPS is kept
+        // as it stands, and its path remembered all the same.
+        const QString &temporaryFiles = ASApplicationContext::current().ASTemporaryFilesPath;
+        const QByteArray eps = readFileBytes(file);
+        QString error;
+        const QByteArray pdf = eps.isEmpty() || temporaryFiles.isEmpty()
+                                   ? QByteArray()
+                                   : PostScriptConverter::convertDataToPdf(eps, QDir::cleanPath(temporaryFiles), &error);
+        if (pdf.isEmpty() && !eps.isEmpty())
+            qWarning("An EPS background could not be turned into PDF: %s", qPrintable(error));
+        const QString converted = pdf.isEmpty() ? QString() : writeTemporaryFile(QStringLiteral("pdf"), pdf);
+        if (!converted.isEmpty())
+            file = converted;
     }
-    // An EPS file is used as it stands: it gives no image here, and its path is remembered all the same.
 
     QImage image;
     PdfPicture pdf;
@@ -334,7 +328,7 @@ void ASDocument::setBackgroundImagePath(const QString &path, bool updateImage)
             drawing = QSizeF(w * page.height() / h, page.height());
         const double dpi = std::max(double(UserDefaults::standardUserDefaults().integerForKey(QStringLiteral("Print Quality"))),
                                     ASApplicationContext::current().ASImageDisplayDPI);
-        const QImage smaller = downsampledForPrint(image, drawing, dpi);
+        const QImage smaller = ASImageDownsampler::downsampleImage(image, drawing, dpi);
         if (smaller.cacheKey() != image.cacheKey()) {
             const QString ext = pathExtension(file);
             const bool jpeg = ext == QLatin1String("jpg") || ext == QLatin1String("jpeg") || ext == QLatin1String("JPG")

@@ -321,7 +321,12 @@ bool ASDocument::readPackage(const QString &path, const QString &typeName, QStri
         if (!comments.isNull())
             m_pageCommentsStr = QString::fromUtf8(comments);
     }
-    Q_UNUSED(needsConversion);  // the conversion of EPS and Photoshop images comes with the image files
+    // EPS and Photoshop pictures become PDF and PNG files of the package; a conversion saves the page,
+    // and when none could be made the pictures reduced anew still need their save.
+    if (needsConversion && !convertNonStandardImages() && hasFillImagesReducedAgain()) {
+        updateChangeCount(ChangeDone);
+        RunLoop::perform(this, [this] { saveDocument(nullptr); });
+    }
     return true;
 }
 
@@ -510,57 +515,6 @@ void ASDocument::restoreWindowAfterPackageWrite()
         m_graphicsAreRepositioned = false;
 }
 
-void ASDocument::moveImageFilesIntoDocumentPackage(ASPackageWriter &writer)
-{
-    const QStringList sources = packageSourceFolders();
-    QHash<QString, QString> copiedSources;  // canonical source file → its name in the new package
-    for (const Layers &layers : std::as_const(m_graphics))
-        for (const GraphicList &layer : layers)
-            for (const GraphicPtr &graphic : layer) {
-                if (!graphic)
-                    continue;
-                for (qint64 type = ASGraphic::FillImage; type <= ASGraphic::ExternalMaskImage; ++type) {
-                    if (!writer.ok())
-                        return;
-                    const QString path = graphic->imageFilePathOfType(type);
-                    if (path.isEmpty())
-                        continue;
-                    // Stored already: the file is taken over under its own name.
-                    const QString name = lastPathComponent(path);
-                    QString stored;
-                    for (const QString &folder : sources)
-                        if (!(stored = entryFile(folder, name)).isEmpty())
-                            break;
-                    if (!stored.isEmpty()) {
-                        if (!writer.hasEntry(name))
-                            writer.copyFile(name, stored);
-                        continue;
-                    }
-                    // A new file. Only a full path the graphic was given in this session is read; a
-                    // bare name from a package or the pasteboard is found in the folders above or not
-                    // at all.
-                    const QString source = QDir::isAbsolutePath(path) ? QFileInfo(path).canonicalFilePath() : QString();
-                    QString fresh = copiedSources.value(source);
-                    if (fresh.isEmpty()) {
-                        fresh = writer.uniqueTimeStampName(pathExtension(path), sources);
-                        if (fresh.isEmpty()) {
-                            writer.fail(QStringLiteral("No free name for an image file was found."));
-                            return;
-                        }
-                        if (!source.isEmpty() && isPlainFile(source) && QFileInfo(source).isReadable()) {
-                            if (!writer.copyFile(fresh, source))
-                                return;
-                            copiedSources.insert(source, fresh);
-                        } else {
-                            qWarning("%s", qPrintable(kCouldNotCopyImage));
-                        }
-                    }
-                    graphic->setImageFilePath(fresh, false, false, type);
-                    m_packageRenameRollback.append([graphic, path, type] { graphic->setImageFilePath(path, false, false, type); });
-                }
-            }
-}
-
 void ASDocument::moveBackgroundImageIntoDocumentPackage(ASPackageWriter &writer)
 {
     const QStringList sources = packageSourceFolders();
@@ -588,39 +542,6 @@ void ASDocument::moveBackgroundImageIntoDocumentPackage(ASPackageWriter &writer)
     }
     m_backgroundImagePath = fresh;
     m_packageRenameRollback.append([this, path] { m_backgroundImagePath = path; });
-}
-
-bool ASDocument::loadImageFilesFromDocumentPackage(const QString &packagePath)
-{
-    for (const Layers &layers : std::as_const(m_graphics))
-        for (const GraphicList &layer : layers)
-            for (const GraphicPtr &graphic : layer) {
-                if (!graphic)
-                    continue;
-                for (qint64 type = ASGraphic::FillImage; type <= ASGraphic::ExternalMaskImage; ++type) {
-                    const QString stored = graphic->imageFilePathOfType(type);
-                    if (stored.isEmpty())
-                        continue;
-                    const QString name = lastPathComponent(stored);
-                    const QString file = entryFile(packagePath, name);
-                    if (file.isEmpty()) {
-                        // Missing from the package: the image stays unloaded, and the name is kept
-                        // for a later save to look for.
-                        graphic->setImageFilePath(name, false, false, type);
-                        continue;
-                    }
-                    QByteArray vector;
-                    const QImage image = ASGraphic::readImageFile(file, &vector);
-                    if (!image.isNull()) {
-                        graphic->setImage(image, type);
-                        // A PDF picture keeps its bytes, to be drawn and written as PDF again.
-                        if (type == ASGraphic::FillImage && !vector.isEmpty())
-                            graphic->setFillImageSourceData(vector);
-                    }
-                    graphic->setImageFilePath(file, false, false, type);
-                }
-            }
-    return false;
 }
 
 void ASDocument::loadBackgroundImageFromDocumentPackage(const QString &packagePath)

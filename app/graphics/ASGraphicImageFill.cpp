@@ -3,6 +3,7 @@
 #include "ASGraphic.h"
 
 #include "ASDocumentHost.h"
+#include "ASImageDownsampler.h"
 #include "PathUtilities.h"
 
 #include <QDir>
@@ -246,15 +247,50 @@ void ASGraphic::clearCachedImage()
     m_cachedCIImage = QImage();
 }
 
-void ASGraphic::downsampleFillImage(bool)
+void ASGraphic::downsampleFillImage(bool reload)
 {
     if (!m_downsampleFillImage || m_imageFilePath.isEmpty())
         return;
     const QRectF drawingRect = isImageCrop() ? m_origCropImageBounds : bounds();
     if (!(drawingRect.width() > 1.0 && drawingRect.height() > 1.0))
         return;
-    // The reduction to the display resolution is the page document's image reducer; a graphic without it
-    // keeps its full picture, which draws the same, only with more memory.
+
+    bool reloaded = false;
+    if (reload || m_downSampledImageBoundsWereChanged) {
+        // The reduced copy was made for another resolution or size: start again from the full file.
+        QString file = expandedPath(m_imageFilePath);
+        if (!QDir::isAbsolutePath(file) || !QFileInfo(file).isFile()) {
+            file.clear();
+            if (m_document)
+                file = resolveStoredNameInFolder(m_document->autoRecoverFolder(), m_imageFilePath);
+        }
+        QByteArray vector;
+        const QImage full = file.isEmpty() ? QImage() : readImageFile(file, &vector);
+        if (!full.isNull()) {
+            const bool cachedIsImage = sameImage(m_cachedImage, m_image);
+            m_image = full;
+            if (cachedIsImage)
+                m_cachedImage = full;
+            setFillImageSourceData(vector);
+            reloaded = true;
+        }
+        // Even a reload that failed leaves a copy the package must be given again.
+        m_downSampledImageWasResampled = true;
+        m_downSampledImageBoundsWereChanged = false;
+    }
+
+    const QImage reduced =
+        ASImageDownsampler::downsampleImage(m_image, drawingRect.size(), !fillImageSourceData().isEmpty());
+    clearCachedImage();
+    if (!sameImage(reduced, m_image)) {
+        m_image = reduced;
+        m_imageWasDownsampled = true;
+    } else if (!reloaded) {
+        return;
+    }
+    // The picture is new pixels: the object mask that belongs to it goes on again.
+    if (!m_objectMask.isNull())
+        applyMask(m_objectMask, true);
 }
 
 void ASGraphic::getCropImageBounds(QRectF *imageBounds, QRectF *shapeBounds) const

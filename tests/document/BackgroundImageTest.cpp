@@ -5,6 +5,7 @@
 
 #include "NamedImage.h"
 #include "PathUtilities.h"
+#include "PostScriptConverter.h"
 #include "UserDefaults.h"
 
 #include <QImageReader>
@@ -167,6 +168,8 @@ TEST_F(BackgroundImageTest, UndoRestoresThePreviousPathAndRereadsItsImage)
 
 TEST_F(BackgroundImageTest, UnreadableFilesKeepTheirPathAndGiveNoImage)
 {
+    // Without the PostScript converter an EPS file can be read by nothing.
+    PostScriptConverter::setProgramPath(path(QStringLiteral("no-such-gs")));
     for (const char *name : {"art.eps", "broken.png", "missing.jpg"}) {
         SCOPED_TRACE(name);
         const QString file = path(QString::fromLatin1(name));
@@ -179,6 +182,7 @@ TEST_F(BackgroundImageTest, UnreadableFilesKeepTheirPathAndGiveNoImage)
         EXPECT_EQ(doc->backgroundImagePath(), file);
         EXPECT_TRUE(doc->backgroundImage().isNull());
     }
+    PostScriptConverter::setProgramPath(QString());
 }
 
 TEST_F(BackgroundImageTest, BareNamesAreNeverReadFromTheWorkingFolder)

@@ -1,0 +1,364 @@
+// The graphics' image files in the page package: the "D" copies of reduced fill images (one per
+// shared file, JPEG for JPEG sources, LZW TIFF otherwise), their use on opening while the display
+// resolution stays, the loading preview of a large page, the conversion of EPS and Photoshop
+// pictures, and save, reopen and save again without copying a file twice or losing one.
+#include "PackageFixture.h"
+
+#include "ASImage.h"
+#include "ASImageDownsampler.h"
+#include "NotificationCenter.h"
+#include "PathUtilities.h"
+#include "PostScriptConverter.h"
+
+#include <QDirIterator>
+#include <QImageReader>
+#include <QPainter>
+#include <QPdfWriter>
+
+namespace {
+
+class PackageImageFilesTest : public PackageFixture
+{
+protected:
+    void SetUp() override
+    {
+        PackageFixture::SetUp();
+        appContext().ASImageDisplayDPI = 72;
+        NotificationCenter::defaultCenter().addObserver(this, ASDocument::ShowPagePreviewWhileLoadingNotification, nullptr,
+                                                        [this](const Notification &n) { previews.append(n.userInfo()); });
+    }
+    void TearDown() override
+    {
+        NotificationCenter::defaultCenter().removeObserver(this);
+        PostScriptConverter::setProgramPath(QString());
+        PackageFixture::TearDown();
+    }
+
+    // A photo with detail: a gradient, so JPEG and TIFF copies differ in size and kind.
+    QString writePhoto(const QString &name, const QSize &size, const char *format = nullptr) const
+    {
+        QImage image(size, QImage::Format_RGB32);
+        QPainter painter(&image);
+        QLinearGradient gradient(0, 0, size.width(), size.height());
+        gradient.setColorAt(0, Qt::red);
+        gradient.setColorAt(1, Qt::blue);
+        painter.fillRect(image.rect(), gradient);
+        painter.end();
+        const QString file = path(name);
+        QDir().mkpath(QFileInfo(file).path());
+        EXPECT_TRUE(image.save(file, format)) << file;
+        return file;
+    }
+
+    GraphicPtr photoAt(const QRectF &bounds, const QString &file)
+    {
+        auto graphic = std::make_shared<ASImage>();
+        graphic->setBounds(bounds);
+        addGraphic(graphic);
+        graphic->setImageFilePath(file, true, false, ASGraphic::FillImage);
+        return graphic;
+    }
+
+    static QByteArray head(const QByteArray &bytes, int n = 4) { return bytes.left(n); }
+
+    static QStringList downsampledCopies(const QMap<QString, QByteArray> &entries)
+    {
+        QStringList names;
+        for (auto it = entries.begin(); it != entries.end(); ++it)
+            if (it.key().startsWith(QLatin1Char('D')))
+                names << it.key();
+        return names;
+    }
+
+    std::unique_ptr<ASDocument> open(const QString &package)
+    {
+        auto opened = std::make_unique<ASDocument>();
+        opened->undoManager()->setGroupsByEvent(false);
+        QString error;
+        EXPECT_TRUE(opened->readFromFile(package, QStringLiteral("Albumora Format"), &error)) << error;
+        opened->setFileName(package);
+        opened->setFileType(QStringLiteral("Albumora Format"));
+        return opened;
+    }
+
+    static GraphicPtr firstGraphic(ASDocument &document) { return document.graphicsOnPage(0).value(1).value(0); }
+
+    QList<QVariantMap> previews;
+};
+
+TEST_F(PackageImageFilesTest, AReducedPhotoGetsOneDownsampledCopyPerSharedFile)
+{
+    const QString photo = writePhoto("Pictures/beach.jpg", QSize(400, 300));
+    const GraphicPtr a = photoAt(QRectF(0, 0, 100, 75), photo);
+    const GraphicPtr b = photoAt(QRectF(120, 0, 100, 75), photo);
+    ASSERT_TRUE(a->imageWasDownsampled());
+    EXPECT_EQ(a->imageOfType(ASGraphic::FillImage).size(), QSize(100, 75));
+
+    const QString package = path("page.albumora");
+    ASSERT_TRUE(saveAs(package, *doc)) << doc->lastError();
+    const QString name = lastPathComponent(a->imageFilePathOfType(ASGraphic::FillImage));
+    EXPECT_EQ(lastPathComponent(b->imageFilePathOfType(ASGraphic::FillImage)), name);
+    const QMap<QString, QByteArray> entries = snapshot(package);
+    EXPECT_EQ(downsampledCopies(entries), QStringList{QLatin1Char('D') + name});
+}
+
+struct CopyKindCase {
+    const char *name;
+    const char *format;
+    const char *extension;
+    QByteArray expectedHead;
+};
+
+TEST_F(PackageImageFilesTest, TheDownsampledCopyIsJpegForAJpegSourceAndLzwTiffOtherwise)
+{
+    const CopyKindCase cases[] = {
+        {"jpeg source", "JPEG", "jpg", QByteArray("\xFF\xD8\xFF", 3)},
+        {"png source", "PNG", "png", QByteArray("II*\0", 4)},
+        {"tiff source", "TIFF", "tif", QByteArray("II*\0", 4)},
+    };
+    int n = 0;
+    for (const CopyKindCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        doc = std::make_unique<ASDocument>();
+        const QString photo = writePhoto(QStringLiteral("Pictures/p%1.%2").arg(n).arg(QLatin1String(c.extension)), QSize(400, 300), c.format);
+        const GraphicPtr g = photoAt(QRectF(0, 0, 100, 75), photo);
+        const QString package = path(QStringLiteral("page%1.albumora").arg(n++));
+        ASSERT_TRUE(saveAs(package, *doc)) << doc->lastError();
+        const QString copy = QLatin1Char('D') + lastPathComponent(g->imageFilePathOfType(ASGraphic::FillImage));
+        const QMap<QString, QByteArray> entries = snapshot(package);
+        ASSERT_TRUE(entries.contains(copy));
+        EXPECT_EQ(head(entries.value(copy), c.expectedHead.size()), c.expectedHead);
+        const QImage read = QImage::fromData(entries.value(copy));
+        EXPECT_EQ(read.size(), QSize(100, 75));
+        if (QByteArray(c.format) != "JPEG") {
+            QImageReader reader(package + QLatin1Char('/') + copy);
+            EXPECT_EQ(reader.read().isNull(), false);
+        }
+    }
+}
+
+TEST_F(PackageImageFilesTest, APictureWithinTheThresholdIsKeptWholeAndGetsNoCopy)
+{
+    // 110 pixels on 100 points at 72 dpi is q = 79 / 72 < 1.1; 80 pixels per 72 points is above.
+    const QString fine = writePhoto("Pictures/fine.png", QSize(79, 79));
+    const GraphicPtr g = photoAt(QRectF(0, 0, 72, 72), fine);
+    EXPECT_FALSE(g->imageWasDownsampled());
+    EXPECT_EQ(g->imageOfType(ASGraphic::FillImage).size(), QSize(79, 79));
+    const QString package = path("page.albumora");
+    ASSERT_TRUE(saveAs(package, *doc)) << doc->lastError();
+    EXPECT_TRUE(downsampledCopies(snapshot(package)).isEmpty());
+}
+
+TEST_F(PackageImageFilesTest, OpeningUsesTheDownsampledCopyOnlyAtTheResolutionItWasMadeFor)
+{
+    const QString photo = writePhoto("Pictures/beach.jpg", QSize(400, 300));
+    photoAt(QRectF(0, 0, 100, 75), photo);
+    const QString package = path("page.albumora");
+    ASSERT_TRUE(saveAs(package, *doc)) << doc->lastError();
+    const QString name = lastPathComponent(firstGraphic(*doc)->imageFilePathOfType(ASGraphic::FillImage));
+
+    // Mark the stored copy so that its use shows: a green copy of the right size.
+    QImage green(100, 75, QImage::Format_RGB32);
+    green.fill(Qt::green);
+    ASSERT_TRUE(QFile::remove(package + QStringLiteral("/D") + name));
+    ASSERT_TRUE(green.save(package + QStringLiteral("/D") + name, "JPEG"));
+    {
+        std::unique_ptr<ASDocument> same = open(package);
+        const GraphicPtr g = firstGraphic(*same);
+        ASSERT_TRUE(g);
+        EXPECT_TRUE(g->imageWasDownsampled());
+        EXPECT_FALSE(g->downSampledImageWasResampled());
+        const QColor pixel = g->imageOfType(ASGraphic::FillImage).pixelColor(50, 37);
+        EXPECT_GT(pixel.green(), 200);
+        EXPECT_EQ(g->imageFilePathOfType(ASGraphic::FillImage), package + QLatin1Char('/') + name);
+        EXPECT_EQ(same->downsampledImageDPI(), 72);
+    }
+
+    // At another resolution the copy is passed over: the file is reduced again, marked resampled, and
+    // the page is saved with a fresh copy on the next pass.
+    appContext().ASImageDisplayDPI = 36;
+    std::unique_ptr<ASDocument> other = open(package);
+    const GraphicPtr g = firstGraphic(*other);
+    EXPECT_TRUE(g->imageWasDownsampled());
+    EXPECT_TRUE(g->downSampledImageWasResampled());
+    EXPECT_EQ(g->imageOfType(ASGraphic::FillImage).size(), QSize(50, 38));
+    EXPECT_LT(g->imageOfType(ASGraphic::FillImage).pixelColor(2, 2).green(), 100);
+    EXPECT_TRUE(other->isDocumentEdited());
+    runLoopPass();
+    const QImage fresh(package + QStringLiteral("/D") + name);
+    EXPECT_EQ(fresh.size(), QSize(50, 38));
+    EXPECT_FALSE(g->downSampledImageWasResampled());
+    EXPECT_EQ(other->downsampledImageDPI(), 36);
+}
+
+TEST_F(PackageImageFilesTest, PdfPicturesAreNeverReducedNorTakenFromACopy)
+{
+    const QString pdf = path("Pictures/art.pdf");
+    QDir().mkpath(QFileInfo(pdf).path());
+    {
+        QPdfWriter writer(pdf);
+        writer.setPageSize(QPageSize(QSizeF(400, 300), QPageSize::Point));
+        writer.setResolution(72);
+        QPainter painter(&writer);
+        painter.fillRect(QRectF(0, 0, 400, 300), Qt::magenta);
+    }
+    const GraphicPtr g = photoAt(QRectF(0, 0, 100, 75), pdf);
+    ASSERT_FALSE(g->fillImageSourceData().isEmpty());
+    EXPECT_FALSE(g->imageWasDownsampled());
+    const QString package = path("page.albumora");
+    ASSERT_TRUE(saveAs(package, *doc)) << doc->lastError();
+    EXPECT_TRUE(downsampledCopies(snapshot(package)).isEmpty());
+    std::unique_ptr<ASDocument> opened = open(package);
+    EXPECT_FALSE(firstGraphic(*opened)->fillImageSourceData().isEmpty());
+}
+
+TEST_F(PackageImageFilesTest, ALargePageShowsItsPreviewWhileLoadingAboveFourHundredThousandBytes)
+{
+    const QString photo = writePhoto("Pictures/beach.png", QSize(40, 30));
+    photoAt(QRectF(0, 0, 100, 75), photo);
+    const QString package = path("page.albumora");
+    ASSERT_TRUE(saveAs(package, *doc)) << doc->lastError();
+    // A page saved without a window has no preview; it is put in by hand.
+    QImage preview(20, 20, QImage::Format_RGB32);
+    preview.fill(Qt::cyan);
+    ASSERT_TRUE(preview.save(package + QStringLiteral("/Preview.jpg"), "JPEG"));
+
+    const auto packageBytes = [&package] {
+        qint64 total = 0;
+        QDirIterator it(package, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            it.next();
+            total += it.fileInfo().size();
+        }
+        return total;
+    };
+    struct Case { qint64 total; bool shows; };
+    for (const Case c : {Case{400000, false}, Case{400001, true}}) {
+        SCOPED_TRACE(c.total);
+        QFile::remove(package + QStringLiteral("/Padding"));
+        const qint64 missing = c.total - packageBytes();
+        ASSERT_GT(missing, 0);
+        QFile pad(package + QStringLiteral("/Padding"));
+        ASSERT_TRUE(pad.open(QIODevice::WriteOnly));
+        pad.write(QByteArray(missing, 'x'));
+        pad.close();
+        ASSERT_EQ(packageBytes(), c.total);
+        previews.clear();
+        std::unique_ptr<ASDocument> opened = open(package);
+        if (!c.shows) {
+            EXPECT_TRUE(previews.isEmpty());
+            continue;
+        }
+        ASSERT_EQ(previews.size(), 1);
+        EXPECT_FALSE(previews.at(0).value(QStringLiteral("PagePreviewImageData")).toByteArray().isEmpty());
+        EXPECT_TRUE(previews.at(0).contains(QStringLiteral("PageSizeString")));
+        runLoopPass();
+        ASSERT_EQ(previews.size(), 2);  // hidden again on the next pass
+        EXPECT_TRUE(previews.at(1).isEmpty());
+    }
+}
+
+TEST_F(PackageImageFilesTest, NoPreviewWhileLoadingWhenTheProgramOpensPagesOffScreen)
+{
+    const QString photo = writePhoto("Pictures/big.png", QSize(40, 30));
+    photoAt(QRectF(0, 0, 100, 75), photo);
+    const QString package = path("page.albumora");
+    ASSERT_TRUE(saveAs(package, *doc)) << doc->lastError();
+    QImage(20, 20, QImage::Format_RGB32).save(package + QStringLiteral("/Preview.jpg"), "JPEG");
+    QFile pad(package + QStringLiteral("/Padding"));
+    ASSERT_TRUE(pad.open(QIODevice::WriteOnly));
+    pad.write(QByteArray(500000, 'x'));
+    pad.close();
+    appContext().ASAllowPagePreviewWhileLoading = false;
+    open(package);
+    EXPECT_TRUE(previews.isEmpty());
+}
+
+TEST_F(PackageImageFilesTest, TwoImagesAddedInOneTickGetNamesOfTheirOwn)
+{
+    // Many new files in one save: the clock cannot tell them apart, the names must.
+    QStringList sources;
+    for (int i = 0; i < 12; ++i) {
+        const GraphicPtr g = graphicAt(QRectF(i * 10, 0, 8, 8));
+        const QString file = writePicture(QStringLiteral("Pictures/p%1.png").arg(i), QColor(i * 20, 0, 0));
+        g->setImageFilePath(file, false, false, ASGraphic::FillImage);
+        addGraphic(g);
+    }
+    const QString package = path("page.albumora");
+    ASSERT_TRUE(saveAs(package, *doc)) << doc->lastError();
+    QSet<QString> names;
+    for (const GraphicPtr &g : doc->graphicsOnPage(0).value(1))
+        names.insert(g->imageFilePathOfType(ASGraphic::FillImage));
+    EXPECT_EQ(names.size(), 12);
+    const QMap<QString, QByteArray> entries = snapshot(package);
+    for (const QString &name : names)
+        EXPECT_TRUE(entries.contains(name)) << name;
+}
+
+}  // namespace
+
+namespace {
+
+class PackageConversionTest : public PackageImageFilesTest
+{
+protected:
+    // A package holding one picture graphic whose fill file is the fixture, as another version left it.
+    QString packageWith(const QString &fixture, const QString &name)
+    {
+        const QString package = path(QStringLiteral("conv.albumora"));
+        QDir().mkpath(package);
+        EXPECT_TRUE(QFile::copy(testDataPath(fixture), package + QLatin1Char('/') + name));
+        QVariantMap graphic{{"Class", "ASImage"}, {"Bounds", "{{0, 0}, {50, 50}}"}, {"FillImageFilePath", name}};
+        QVariantMap contents{{"GraphicsList", QVariantList{QVariant(QVariantList{QVariantList{}, QVariantList{graphic}})}},
+                             {"ASDownsampledImageDPI", "72"}};
+        QFile file(package + QStringLiteral("/Contents.zemrad"));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(PropertyList::writeOldStyle(contents));
+        return package;
+    }
+};
+
+TEST_F(PackageConversionTest, APhotoshopPictureBecomesAPngBesideItAndThePageIsSaved)
+{
+    const QString package = packageWith(QStringLiteral("psd/good-rgb8-raw.psd"), QStringLiteral("100.000000.psd"));
+    std::unique_ptr<ASDocument> opened = open(package);
+    const GraphicPtr g = firstGraphic(*opened);
+    ASSERT_TRUE(g);
+    EXPECT_EQ(g->imageFilePathOfType(ASGraphic::FillImage), package + QStringLiteral("/100.000000.png"));
+    EXPECT_FALSE(QFileInfo::exists(package + QStringLiteral("/100.000000.psd")));
+    EXPECT_FALSE(QImage(package + QStringLiteral("/100.000000.png")).isNull());
+    EXPECT_FALSE(g->imageOfType(ASGraphic::FillImage).isNull());
+    runLoopPass();
+    EXPECT_EQ(contentsOf(package).value("GraphicsList").toList().value(0).toList().value(1).toList().value(0).toMap().value("FillImageFilePath"),
+              QStringLiteral("100.000000.png"));
+}
+
+TEST_F(PackageConversionTest, AnEpsPictureBecomesAPdfAndStaysAsItWasWithoutTheConverter)
+{
+    struct Case { const char *name; bool converter; };
+    for (const Case c : {Case{"without Ghostscript", false}, Case{"with Ghostscript", true}}) {
+        SCOPED_TRACE(c.name);
+        if (c.converter && !PostScriptConverter::isAvailable())
+            continue;
+        QDir(path(QStringLiteral("conv.albumora"))).removeRecursively();
+        PostScriptConverter::setProgramPath(c.converter ? QString() : path(QStringLiteral("no-such-gs")));
+        const QString package = packageWith(QStringLiteral("eps/box.eps"), QStringLiteral("200.000000.eps"));
+        const QByteArray before = snapshot(package).value(QStringLiteral("200.000000.eps"));
+        std::unique_ptr<ASDocument> opened = open(package);
+        const GraphicPtr g = firstGraphic(*opened);
+        ASSERT_TRUE(g);
+        runLoopPass();
+        if (!c.converter) {
+            EXPECT_EQ(g->imageFilePathOfType(ASGraphic::FillImage), package + QStringLiteral("/200.000000.eps"));
+            EXPECT_EQ(snapshot(package).value(QStringLiteral("200.000000.eps")), before);
+            EXPECT_FALSE(QFileInfo::exists(package + QStringLiteral("/200.000000.pdf")));
+            continue;
+        }
+        EXPECT_EQ(g->imageFilePathOfType(ASGraphic::FillImage), package + QStringLiteral("/200.000000.pdf"));
+        EXPECT_FALSE(QFileInfo::exists(package + QStringLiteral("/200.000000.eps")));
+        EXPECT_FALSE(g->fillImageSourceData().isEmpty());
+        EXPECT_FALSE(g->imageOfType(ASGraphic::FillImage).isNull());
+    }
+}
+
+}  // namespace
