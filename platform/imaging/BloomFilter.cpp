@@ -66,5 +66,5 @@ ImageBuffer BloomFilter::render(const ImageInputs &inputs, const QVariantMap &pa
                                QString *error) const
 {
     return glow(image(inputs, inputImageKey), area, error, number(params, QStringLiteral("inputRadius")),
-                float(number(params, QStringLiteral("inputIntensity"))), true);
+                float(number(params, QStringLiteral("inputIntensity"))), screensWithBlur());
 }

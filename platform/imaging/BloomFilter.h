@@ -18,4 +18,6 @@ protected:
     ImageBuffer render(const ImageInputs &inputs, const QVariantMap &params, const QRect &area,
                        QString *error) const override;
     QString checkParameters(const QVariantMap &params) const override;
+    // Screen with the blur (bloom) or multiply with it (gloom); the rest of the two is the same.
+    virtual bool screensWithBlur() const { return true; }
 };
