@@ -49,5 +49,5 @@ ImageBuffer TwirlDistortionFilter::render(const ImageInputs &inputs, const QVari
                                          QString *error) const
 {
     return swirl(image(inputs, inputImageKey), area, error, pointParameter(params, QStringLiteral("inputCenter")),
-                 number(params, QStringLiteral("inputRadius")), number(params, QStringLiteral("inputAngle")));
+                 number(params, QStringLiteral("inputRadius")), angleInRadians(number(params, QStringLiteral("inputAngle"))));
 }

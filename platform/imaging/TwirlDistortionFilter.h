@@ -16,4 +16,6 @@ public:
 protected:
     ImageBuffer render(const ImageInputs &inputs, const QVariantMap &params, const QRect &area,
                        QString *error) const override;
+    // The turn at the centre, in radians, for the "inputAngle" given.
+    virtual double angleInRadians(double inputAngle) const { return inputAngle; }
 };

@@ -1,53 +1,13 @@
 #include "VortexDistortionFilter.h"
 
-#include "ImagingKernels.h"
-
-#include <algorithm>
 #include <cmath>
-
-namespace {
-
-// A distortion can read any part of its input for a given output pixel.
-QRect wholePlane()
-{
-    return QRect(-(1 << 29), -(1 << 29), 1 << 30, 1 << 30);
-}
-
-// Turns each point within `radius` of `c` back by angle × (1 − d / radius)² about it.
-ImageBuffer swirl(const ImageBuffer &source, const QRect &area, QString *error, QPointF c, double radius, double angle)
-{
-    return warpPixels(source, area, error, [=](double x, double y, double &sx, double &sy) {
-        const double dx = x - c.x(), dy = y - c.y(), d = std::hypot(dx, dy);
-        sx = x, sy = y;
-        if (radius <= 0 || d >= radius)
-            return true;
-        const double f = 1.0 - d / radius, turn = -angle * f * f;
-        const double ct = std::cos(turn), st = std::sin(turn);
-        sx = c.x() + ct * dx - st * dy, sy = c.y() + st * dx + ct * dy;
-        return true;
-    });
-}
-
-}  // namespace
 
 QVariantMap VortexDistortionFilter::defaults() const
 {
     return {{QStringLiteral("inputCenter"), QPointF(150, 150)}, {QStringLiteral("inputRadius"), 300.0}, {QStringLiteral("inputAngle"), 56.55}};
 }
 
-std::optional<QRect> VortexDistortionFilter::outputExtent(const ImageInputs &inputs, const QVariantMap &) const
+double VortexDistortionFilter::angleInRadians(double inputAngle) const
 {
-    return image(inputs, inputImageKey).extent();
-}
-
-QRect VortexDistortionFilter::regionOfInterest(const QString &, const QRect &, const QVariantMap &) const
-{
-    return wholePlane();
-}
-
-ImageBuffer VortexDistortionFilter::render(const ImageInputs &inputs, const QVariantMap &params, const QRect &area,
-                                          QString *error) const
-{
-    return swirl(image(inputs, inputImageKey), area, error, pointParameter(params, QStringLiteral("inputCenter")),
-                 number(params, QStringLiteral("inputRadius")), number(params, QStringLiteral("inputAngle")) * M_PI / 180.0);
+    return inputAngle * M_PI / 180.0;
 }

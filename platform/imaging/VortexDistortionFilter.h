@@ -4,17 +4,14 @@
 // Its angle is taken in degrees, which puts the documented default near one radian and allows several
 // turns for large values; otherwise it turns as the twirl does, by angle × (1 − d / radius)² about the
 // centre. The extent is the input's.
-#include "ImageFilter.h"
+#include "TwirlDistortionFilter.h"
 
-class VortexDistortionFilter : public ImageFilter
+class VortexDistortionFilter : public TwirlDistortionFilter
 {
 public:
     QString name() const override { return QStringLiteral("VortexDistortion"); }
     QVariantMap defaults() const override;
-    std::optional<QRect> outputExtent(const ImageInputs &inputs, const QVariantMap &params) const override;
-    QRect regionOfInterest(const QString &key, const QRect &outputRect, const QVariantMap &params) const override;
 
 protected:
-    ImageBuffer render(const ImageInputs &inputs, const QVariantMap &params, const QRect &area,
-                       QString *error) const override;
+    double angleInRadians(double inputAngle) const override;
 };
