@@ -341,6 +341,15 @@ public:
     void drawRect(QPainter *painter, const QRectF &dirty) override;
 
 private:
+    // A row of the graphics-under-mouse menu and the graphic it selects (a group member also as the
+    // group's sub-selection).
+    struct HitMenuEntry {
+        QString title;
+        GraphicPtr graphic;
+        bool groupMember = false;
+    };
+    QList<HitMenuEntry> menuEntriesUnderPoint(const QPointF &point);
+
     void drawNotice(QPainter *painter, const QString &text);
     void drawLoadingPreview(QPainter *painter);
     void drawDynamicGuides(QPainter *painter);

@@ -509,13 +509,13 @@ void ASGraphicView::endRubberband()
 
 // ---- Graphics-under-mouse menu
 
-QList<ASGraphicView::HitMenuRow> ASGraphicView::buildMenuOfGraphicsUnderPoint(const QPointF &point)
+QList<ASGraphicView::HitMenuEntry> ASGraphicView::menuEntriesUnderPoint(const QPointF &point)
 {
-    m_hitGraphicsMenuPoint = point;
-    QList<HitMenuRow> rows;
+    // One row per graphic under the point, front to back; a group shows a heading row followed by all
+    // of its members, each listed once however many of them are hit.
+    QList<HitMenuEntry> entries;
     QSet<const ASGraphic *> listed;
     const GraphicList layer = selectedLayerGraphics();
-    int n = 0;
     for (const GraphicPtr &g : layer) {
         if (listed.contains(g.get()))
             continue;
@@ -527,58 +527,41 @@ QList<ASGraphicView::HitMenuRow> ASGraphicView::buildMenuOfGraphicsUnderPoint(co
             const GraphicPtr parent = groupParentOfGraphic(g.get(), true);
             if (!parent || !groupRun(parent.get(), &q, &c))
                 continue;
-            rows.append({LocalizedString(QStringLiteral("GROUP"), GraphicTypeNames), n++});
+            entries.append({LocalizedString(QStringLiteral("GROUP"), GraphicTypeNames), g, false});
             for (qsizetype i = q; i <= q + c && i < layer.size(); ++i) {
-                rows.append({QStringLiteral("   ") + nameForGraphic(layer.at(i).get()), n++});
+                entries.append({QStringLiteral("   ") + nameForGraphic(layer.at(i).get()), layer.at(i), true});
                 listed.insert(layer.at(i).get());
             }
         } else {
-            rows.append({nameForGraphic(g.get()), n++});
+            entries.append({nameForGraphic(g.get()), g, false});
         }
     }
-    if (n <= 1)
+    return entries;
+}
+
+QList<ASGraphicView::HitMenuRow> ASGraphicView::buildMenuOfGraphicsUnderPoint(const QPointF &point)
+{
+    m_hitGraphicsMenuPoint = point;
+    const QList<HitMenuEntry> entries = menuEntriesUnderPoint(point);
+    // A menu of one row would only repeat the click.
+    if (entries.size() <= 1)
         return {};
+    QList<HitMenuRow> rows;
+    for (int tag = 0; tag < entries.size(); ++tag)
+        rows.append({entries.at(tag).title, tag});
     return rows;
 }
 
 void ASGraphicView::hitGraphicsMenuAction(int tag)
 {
-    const QPointF point = m_hitGraphicsMenuPoint;
-    QSet<const ASGraphic *> listed;
-    const GraphicList layer = selectedLayerGraphics();
-    int n = 0;
-    for (const GraphicPtr &g : layer) {
-        if (listed.contains(g.get()))
-            continue;
-        if (!pointInRect(point, boundsForHit(g.get())) || !g->hitTest(point, graphicIsSelected(g.get())))
-            continue;
-        if (g->isGrouped()) {
-            qsizetype q = 0;
-            qsizetype c = 0;
-            const GraphicPtr parent = groupParentOfGraphic(g.get(), true);
-            if (!parent || !groupRun(parent.get(), &q, &c))
-                continue;
-            if (n++ == tag) {
-                clearSelection();
-                selectGraphic(g);
-                return;
-            }
-            for (qsizetype i = q; i <= q + c && i < layer.size(); ++i) {
-                listed.insert(layer.at(i).get());
-                if (n++ == tag) {
-                    const GraphicPtr member = layer.at(i);
-                    clearSelection();
-                    selectGraphic(member);
-                    selectSubGraphicInGroup(member);
-                    return;
-                }
-            }
-        } else if (n++ == tag) {
-            clearSelection();
-            selectGraphic(g);
-            return;
-        }
-    }
+    const QList<HitMenuEntry> entries = menuEntriesUnderPoint(m_hitGraphicsMenuPoint);
+    if (tag < 0 || tag >= entries.size())
+        return;
+    const HitMenuEntry &entry = entries.at(tag);
+    clearSelection();
+    selectGraphic(entry.graphic);
+    if (entry.groupMember)
+        selectSubGraphicInGroup(entry.graphic);
 }
 
 QString ASGraphicView::typeNameKeyForGraphic(const ASGraphic *g)
