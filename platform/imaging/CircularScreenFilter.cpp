@@ -5,32 +5,6 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-
-// White where the pixel's straight luma exceeds the screen value, black elsewhere; the step's width
-// is 1 − sharpness (at least a hundredth). The screen is squeezed into [step / 2, 1 − step / 2] so that
-// white stays white and black black. Alpha is kept.
-template <typename Screen>
-ImageBuffer halftone(const ImageBuffer &source, const QRect &area, QString *error, double sharpness, Screen screen)
-{
-    const float softness = float(std::max(0.01, 1.0 - std::clamp(sharpness, 0.0, 1.0)));
-    const QRect e = source.extent();
-    return generatePixels(area, error, [&](int x, int y, float *out) {
-        if (!e.contains(x, y)) {
-            std::fill(out, out + 4, 0.0f);
-            return;
-        }
-        const RgbaPixel p = source.pixel(x, y);
-        const float luma = p.a > 0 ? (lumaRed * p.r + lumaGreen * p.g + lumaBlue * p.b) / p.a : 0.0f;
-        const float s = softness / 2 + float(screen(x + 0.5, y + 0.5)) * (1 - softness);
-        const float v = std::clamp((luma - s) / softness + 0.5f, 0.0f, 1.0f) * p.a;
-        out[0] = out[1] = out[2] = v;
-        out[3] = p.a;
-    });
-}
-
-}  // namespace
-
 QVariantMap CircularScreenFilter::defaults() const
 {
     return {{QStringLiteral("inputCenter"), QPointF(150, 150)}, {QStringLiteral("inputWidth"), 6.0}, {QStringLiteral("inputSharpness"), 0.7}};
@@ -46,6 +20,6 @@ ImageBuffer CircularScreenFilter::render(const ImageInputs &inputs, const QVaria
 {
     const QPointF c = pointParameter(params, QStringLiteral("inputCenter"));
     const double f = 2 * M_PI / std::max(1.0, number(params, QStringLiteral("inputWidth")));
-    return halftone(image(inputs, inputImageKey), area, error, number(params, QStringLiteral("inputSharpness")),
+    return halftoneScreen(image(inputs, inputImageKey), area, error, number(params, QStringLiteral("inputSharpness")),
                     [=](double x, double y) { return 0.5 + 0.5 * std::cos(f * std::hypot(x - c.x(), y - c.y())); });
 }

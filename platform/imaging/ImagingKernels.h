@@ -152,5 +152,28 @@ ImageBuffer warpPixels(const ImageBuffer &source, const QRect &area, QString *er
     });
 }
 
+// The monochrome halftone of the dot and circular screens; screen(x, y) gives the screen value in
+// [0, 1] at a pixel centre. White where the pixel's straight luma exceeds the screen value, black
+// elsewhere; the step's width is 1 − sharpness (at least a hundredth). The screen is squeezed into
+// [step / 2, 1 − step / 2] so that white stays white and black black. Alpha is kept.
+template <typename Screen>
+ImageBuffer halftoneScreen(const ImageBuffer &source, const QRect &area, QString *error, double sharpness, Screen screen)
+{
+    const float softness = float(std::max(0.01, 1.0 - std::clamp(sharpness, 0.0, 1.0)));
+    const QRect e = source.extent();
+    return generatePixels(area, error, [&](int x, int y, float *out) {
+        if (!e.contains(x, y)) {
+            std::fill(out, out + 4, 0.0f);
+            return;
+        }
+        const RgbaPixel p = source.pixel(x, y);
+        const float luma = p.a > 0 ? (lumaRed * p.r + lumaGreen * p.g + lumaBlue * p.b) / p.a : 0.0f;
+        const float s = softness / 2 + float(screen(x + 0.5, y + 0.5)) * (1 - softness);
+        const float v = std::clamp((luma - s) / softness + 0.5f, 0.0f, 1.0f) * p.a;
+        out[0] = out[1] = out[2] = v;
+        out[3] = p.a;
+    });
+}
+
 // An extent grown outward to whole pixels around a rectangle given in floating point.
 QRect outwardRect(double x0, double y0, double x1, double y1);
