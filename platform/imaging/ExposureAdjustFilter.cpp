@@ -30,13 +30,5 @@ ImageFilter::PixelRowFunction ExposureAdjustFilter::pixelRowFunction(const QVari
 ImageBuffer ExposureAdjustFilter::render(const ImageInputs &inputs, const QVariantMap &params, const QRect &area,
                                          QString *error) const
 {
-    ImageBuffer output = mapPixels(image(inputs, inputImageKey), area, error, [](float *) {});
-    if (output.isNull())
-        return output;
-    const PixelRowFunction row = pixelRowFunction(params);
-    parallelRows(area.height(), area.width(), [&](int begin, int end) {
-        for (int r = begin; r < end; ++r)
-            row(output.row(r), area.width());
-    });
-    return output;
+    return renderByRows(inputs, params, area, error);
 }

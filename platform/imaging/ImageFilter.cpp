@@ -1,5 +1,7 @@
 #include "ImageFilter.h"
 
+#include "ImagingKernels.h"
+
 #include "ParallelWork.h"
 
 #include "AffineClampFilter.h"
@@ -199,6 +201,20 @@ QString ImageFilter::completeParameters(const QVariantMap &params, QVariantMap *
     if (const QString problem = checkParameters(*complete); !problem.isEmpty())
         return QStringLiteral("%1: %2").arg(name(), problem);
     return {};
+}
+
+ImageBuffer ImageFilter::renderByRows(const ImageInputs &inputs, const QVariantMap &params, const QRect &area,
+                                      QString *error) const
+{
+    ImageBuffer output = mapPixels(image(inputs, inputImageKey), area, error, [](float *) {});
+    if (output.isNull())
+        return output;
+    const PixelRowFunction row = pixelRowFunction(params);
+    parallelRows(area.height(), area.width(), [&](int begin, int end) {
+        for (int r = begin; r < end; ++r)
+            row(output.row(r), area.width());
+    });
+    return output;
 }
 
 ImageFilter::PixelRowFunction ImageFilter::pixelRowFunction(const QVariantMap &) const

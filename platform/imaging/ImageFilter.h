@@ -89,6 +89,10 @@ protected:
     // row between reading and writing it, with no image buffer at all. Empty for the others.
     using PixelRowFunction = std::function<void(float *rgba, int count)>;
     virtual PixelRowFunction pixelRowFunction(const QVariantMap &params) const;
+    // The render of such a filter on an image buffer: the input copied over the area, then the row
+    // function run on every row.
+    ImageBuffer renderByRows(const ImageInputs &inputs, const QVariantMap &params, const QRect &area,
+                             QString *error) const;
 
     static double number(const QVariantMap &params, const QString &key) { return params.value(key).toDouble(); }
 
