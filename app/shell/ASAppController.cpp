@@ -198,6 +198,11 @@ void ASAppController::buildMainMenu()
         });
     };
     QMenu *file = bar->addMenu(QStringLiteral("&File"));
+    QAction *save = item(file, QStringLiteral("Save"), "saveDocument:", [this](QAction *) {
+        if (m_windowController)
+            m_windowController->saveCurrentPage();
+    });
+    save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     QAction *quit = item(file, QStringLiteral("Quit Albumora"), "myTerminateAction:", [this](QAction *sender) { myTerminateAction(sender); });
     quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     validate(file);
@@ -291,7 +296,7 @@ bool ASAppController::validateMenuItem(const QString &action) const
         QStringLiteral("myTerminateAction:"),     QStringLiteral("myShowHelp:"),
         QStringLiteral("openWelcomeWindowAction:"), QStringLiteral("toggleContextualInspector:"),
         QStringLiteral("newStandaloneInspector:"), QStringLiteral("preferredPrinterAction:"),
-        QStringLiteral("inspectorToolsAction:"),
+        QStringLiteral("inspectorToolsAction:"),   QStringLiteral("saveDocument:"),
     };
     return enabled.contains(action);
 }
