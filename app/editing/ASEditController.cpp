@@ -9,6 +9,9 @@
 #include "ASEditAreaHost.h"
 #include "ASGraphic.h"
 #include "ASGraphicView.h"
+#include "ASImage.h"
+#include "ASLine.h"
+#include "ASModifiedShape.h"
 #include "ASPageView.h"
 #include "ASTextArea.h"
 #include "ASWindowHost.h"
@@ -578,6 +581,34 @@ void ASEditController::windowDidUpdate(const Notification *notification)
     m_needsUpdate = false;
     for (HUDWindowController *inspector : inspectors())
         inspector->updateFromGraphicView(selectedGraphicView());
+    const GraphicList selected = selectedGraphics(false);
+    if (selected.size() == 1)
+        recordDefaultsFromGraphic(*selected.first());
+}
+
+void ASEditController::recordDefaultsFromGraphic(const ASGraphic &graphic)
+{
+    if (dynamic_cast<const ASLine *>(&graphic)) {
+        m_defaultLineStrokeWidth = graphic.strokeLineWidth();
+        m_defaultLineStrokeColor = graphic.strokeColor();
+        return;
+    }
+    if (dynamic_cast<const ASImage *>(&graphic) || graphic.isTextBox())
+        return;
+    m_defaultShapeFillType = int(graphic.fillType());
+    m_defaultShapeStrokeWidth = graphic.strokeLineWidth();
+    m_defaultShapeStrokeOn = graphic.drawsStroke();
+    m_defaultShapeStrokeColor = graphic.strokeColor();
+    m_defaultShapeFillColor = graphic.fillColor();
+    m_defaultShapeFillColor1 = graphic.fillColor1();
+    // Each kind remembers its own size under the field named after its class; a plain rounded
+    // rectangle in its alternate form has a field of its own.
+    QString field = QStringLiteral("selected") + graphic.className().mid(2) + QStringLiteral("Size");
+    if (graphic.className() == QLatin1String("ASRoundedRect"))
+        if (const auto *shape = dynamic_cast<const ASModifiedShape *>(&graphic); shape && shape->alternateShape() != 0)
+            field = QStringLiteral("selectedRoundedRect1Size");
+    if (m_shapeSizes.contains(field) && field != QLatin1String("selectedLineSize"))
+        m_shapeSizes.insert(field, graphic.bounds().size());
 }
 
 void ASEditController::startEditingText(const Notification *notification)

@@ -184,6 +184,8 @@ public:
 private:
     void awakeFromNib();
     void setInitialShapeSizes();
+    // A single selected graphic's style and size become those of new lines or shapes.
+    void recordDefaultsFromGraphic(const ASGraphic &graphic);
     void registerObservations();
     void observeDocument(const ASDocument *document);
     bool sameDocument(const ASGraphicView *view) const;

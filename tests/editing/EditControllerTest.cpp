@@ -6,7 +6,11 @@
 #include "ASEditController.h"
 #include "ASGraphicView.h"
 #include "ASPageView.h"
+#include "ASCurvedLine.h"
+#include "ASLine.h"
 #include "ASRectangle.h"
+#include "ASRoundedRect.h"
+#include "ASStar.h"
 #include "ASTextArea.h"
 #include "ASZoomScrollView.h"
 #include "Beep.h"
@@ -16,6 +20,7 @@
 #include "TempHome.h"
 #include "UndoManager.h"
 #include "UserDefaults.h"
+#include "WindowUpdates.h"
 
 #include <gtest/gtest.h>
 
@@ -346,6 +351,112 @@ TEST_F(EditControllerTest, AnInsertedTextBoxDeselectsEverything)
         post(ASGraphicView::InsertGraphicNotification, c.inserted);
         EXPECT_EQ(canvas->selectedGraphics().size(), c.selected) << c.name;
     }
+}
+
+} // namespace
+
+namespace {
+
+// What the inspectors' update after a selection change records for new lines and shapes.
+class RecordedDefaultsTest : public EditControllerTest
+{
+protected:
+    GraphicPtr styled(GraphicPtr graphic, const QSizeF &size)
+    {
+        graphic->setBounds(QRectF(QPointF(30, 40), size));
+        graphic->setFillType(2);
+        graphic->setStrokeLineWidth(3.5);
+        graphic->setStrokeColor(QColor(10, 20, 30));
+        graphic->setFillColor(QColor(200, 10, 10));
+        graphic->setFillColor1(QColor(10, 200, 10));
+        graphic->setDrawsStroke(false);  // last: a stroke colour turns the stroke on
+        doc->insertGraphic(graphic, 0, 1, 0);
+        return graphic;
+    }
+    void selectOnly(const GraphicList &graphics)
+    {
+        ASGraphicView *canvas = edit->selectedGraphicView();
+        canvas->clearSelection();
+        for (const GraphicPtr &g : graphics)
+            canvas->selectGraphic(g);
+        WindowUpdates::postUpdate(&window);
+    }
+};
+
+TEST_F(RecordedDefaultsTest, ASingleSelectedShapeOrLineBecomesTheDefault)
+{
+    window.show();
+    auto alternate = std::make_shared<ASRoundedRect>();
+    alternate->setAlternateShape(1);
+    struct Case {
+        const char *name;
+        GraphicPtr graphic;
+        QSizeF size;
+        const char *sizeField;  // the field that takes the size, if any
+        bool shapeStyle;
+        bool lineStyle;
+    };
+    const Case cases[] = {
+        {"a rectangle", std::make_shared<ASRectangle>(), {80, 60}, "selectedRectangleSize", true, false},
+        {"a star", std::make_shared<ASStar>(), {70, 90}, "selectedStarSize", true, false},
+        {"a rounded rectangle in its other form", alternate, {120, 30}, "selectedRoundedRect1Size", true, false},
+        {"a line: its style only", std::make_shared<ASLine>(), {55, 5}, nullptr, false, true},
+        {"a curved line", std::make_shared<ASCurvedLine>(), {65, 8}, nullptr, false, true},
+        {"a text box: nothing", std::make_shared<ASTextArea>(), {90, 40}, nullptr, false, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QSizeF lineSize = edit->rememberedShapeSize(QStringLiteral("selectedLineSize"));
+        const double lineWidth = edit->defaultLineStrokeWidth();
+        const int fillType = edit->defaultShapeFillType();
+        const QSizeF before = c.sizeField ? edit->rememberedShapeSize(QLatin1String(c.sizeField)) : QSizeF();
+        selectOnly({styled(c.graphic, c.size)});
+        if (c.sizeField) {
+            EXPECT_EQ(edit->rememberedShapeSize(QLatin1String(c.sizeField)), c.size) << "was " << before.width();
+        }
+        EXPECT_EQ(edit->rememberedShapeSize(QStringLiteral("selectedLineSize")), lineSize);
+        EXPECT_EQ(edit->defaultShapeFillType(), c.shapeStyle ? 2 : fillType);
+        if (c.shapeStyle) {
+            EXPECT_EQ(edit->defaultShapeStrokeWidth(), 3.5);
+            EXPECT_FALSE(edit->defaultShapeStrokeOn());
+            EXPECT_EQ(edit->defaultShapeStrokeColor(), QColor(10, 20, 30));
+            EXPECT_EQ(edit->defaultShapeFillColor(), QColor(200, 10, 10));
+            EXPECT_EQ(edit->defaultShapeFillColor1(), QColor(10, 200, 10));
+        }
+        EXPECT_EQ(edit->defaultLineStrokeWidth(), c.lineStyle ? 3.5 : lineWidth);
+        if (c.lineStyle) {
+            EXPECT_EQ(edit->defaultLineStrokeColor(), QColor(10, 20, 30));
+        }
+    }
+}
+
+TEST_F(RecordedDefaultsTest, TwoSelectedGraphicsRecordNothing)
+{
+    window.show();
+    const GraphicPtr a = styled(std::make_shared<ASRectangle>(), {80, 60});
+    const GraphicPtr b = styled(std::make_shared<ASRectangle>(), {20, 20});
+    selectOnly({a, b});
+    EXPECT_EQ(edit->rememberedShapeSize(QStringLiteral("selectedRectangleSize")), QSizeF(100, 100));
+    EXPECT_EQ(edit->defaultShapeFillType(), 0);
+    EXPECT_EQ(edit->defaultShapeStrokeColor(), QColor(Qt::black));
+}
+
+TEST_F(EditControllerTest, HidingThePageTakesTheTopViewOutAndTheSelectionWith)
+{
+    const GraphicPtr shape = addRectangle();
+    edit->selectedGraphicView()->selectGraphic(shape);
+    edit->startEditingText(nullptr);
+    const QRect frame = edit->hidePage(true);
+    EXPECT_EQ(frame, QRect(0, 0, 900, 700));
+    EXPECT_EQ(edit->mainView()->parentWidget(), nullptr);
+    EXPECT_EQ(edit->selectedGraphicView()->selectedGraphics().size(), 1u);
+    EXPECT_TRUE(edit->textMode());  // kept editing
+    edit->showPageInView(&window, frame);
+    EXPECT_EQ(edit->mainView()->parentWidget(), &window);
+    edit->hidePage(false);
+    EXPECT_TRUE(edit->selectedGraphicView()->selectedGraphics().isEmpty());
+    EXPECT_FALSE(edit->textMode());
+    EXPECT_FALSE(edit->needsUpdate());
 }
 
 } // namespace
