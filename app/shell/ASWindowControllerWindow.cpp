@@ -91,6 +91,21 @@ QImage thumbnailForPage(const QString &pagePath)
     }
     return {};
 }
+// Tells the edit area when the main window moves, so the main inspector can follow the selection.
+class WindowMoveRelay : public QObject
+{
+public:
+    explicit WindowMoveRelay(ASEditController *edit) : QObject(edit), m_edit(edit) {}
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Move)
+            m_edit->centerInspectorWindow(nullptr);
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    ASEditController *m_edit;
+};
 }  // namespace
 
 const QString ASWindowController::UpdateUtilityWindowsForSelectionNotification =
@@ -252,6 +267,7 @@ void ASWindowController::setMode(int mode, bool closingWindow)
         if (!editController()) {
             auto *controller = new ASEditController(this);
             setEditController(controller);
+            m_window->installEventFilter(new WindowMoveRelay(controller));
         }
         ASEditController *edit = editController();
         edit->setWindowController(this);

@@ -2,6 +2,8 @@
 // of what is in view, and a two-page spread shows both its pages side by side on the one canvas.
 #include "ASPageView.h"
 #include "ASRectangle.h"
+#include "AppContext.h"
+#include "HUDWindowController.h"
 #include "ASZoomScrollView.h"
 #include "ASDoubleSlider.h"
 #include "PathUtilities.h"
@@ -9,7 +11,9 @@
 #include "PropertyList.h"
 #include "RealWindowFixture.h"
 
+#include <QEventLoop>
 #include <QStyleOptionSlider>
+#include <QTimer>
 
 namespace {
 
@@ -95,6 +99,58 @@ TEST_F(EditAreaWindowTest, ZoomingWithTheSliderKeepsTheCentreOfWhatIsInView)
         EXPECT_NEAR(pagePointAtViewportCentre().x(), point.x(), 4.0) << dx;
         EXPECT_NEAR(pagePointAtViewportCentre().y(), point.y(), 4.0) << dx;
     }
+}
+
+class CountingInspector : public HUDWindowController
+{
+public:
+    void updateFromGraphicView(ASGraphicView *) override { ++updates; }
+    void centerWindowUnderSelectedGraphics() override { ++centrings; }
+    int updates = 0;
+    int centrings = 0;
+};
+
+// Runs the event loop as the program does, waiting for events between passes (which the fixture's
+// processEvents loop never does, so the windows' once-per-pass update would not come).
+void runEventLoopFor(int milliseconds)
+{
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+TEST_F(EditAreaWindowTest, TheInspectorHearsOfSelectionChangesOncePerWindowUpdateAndFollowsTheWindow)
+{
+    launch();
+    CountingInspector inspector;
+    appContext().ASSmartInspector = &inspector;
+    const GraphicPtr disc = controller()->document()->graphicsOnPage(0).value(1).value(0);
+    ASSERT_NE(disc, nullptr);
+    const QPoint onDisc = canvas()->pageToViewTransform().map(disc->bounds().center()).toPoint();
+    const QPoint offDisc = canvas()->pageToViewTransform().map(disc->bounds().topLeft() - QPointF(30, 30)).toPoint();
+    struct Step { const char *name; QPoint at; qsizetype selected; };
+    const Step steps[] = {{"a click on the disc", onDisc, 1}, {"a click beside it", offDisc, 0}, {"on it again", onDisc, 1}};
+    for (const Step &step : steps) {
+        inspector.updates = 0;
+        QTest::mouseClick(canvas(), Qt::LeftButton, {}, step.at);
+        runEventLoopFor(30);
+        EXPECT_EQ(canvas()->selectedGraphics().size(), step.selected) << step.name;
+        EXPECT_EQ(inspector.updates, 1) << step.name;
+    }
+    // A rubber band over the disc changes the selection at many moves; the inspector hears once.
+    inspector.updates = 0;
+    QTest::mousePress(canvas(), Qt::LeftButton, {}, offDisc);
+    for (int step = 1; step <= 10; ++step)
+        QTest::mouseMove(canvas(), offDisc + (onDisc - offDisc) * step / 5);
+    QTest::mouseRelease(canvas(), Qt::LeftButton, {}, offDisc + (onDisc - offDisc) * 2);
+    runEventLoopFor(30);
+    EXPECT_EQ(canvas()->selectedGraphics().size(), 1u);
+    EXPECT_EQ(inspector.updates, 1);
+
+    window()->move(window()->pos() + QPoint(15, 10));
+    runEventLoopFor(30);
+    EXPECT_GE(inspector.centrings, 1);
+    appContext().ASSmartInspector = nullptr;
 }
 
 // A library of one album holding one spread: two 432-point pages side by side, a red square on the
