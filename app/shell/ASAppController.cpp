@@ -206,6 +206,11 @@ void ASAppController::buildMainMenu()
     QAction *quit = item(file, QStringLiteral("Quit Albumora"), "myTerminateAction:", [this](QAction *sender) { myTerminateAction(sender); });
     quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     validate(file);
+    // Saving is the open page's to decide, after the pass above.
+    connect(file, &QMenu::aboutToShow, this, [this, save] {
+        const ASDocument *page = m_windowController ? m_windowController->document() : nullptr;
+        save->setEnabled(page && page->validateMenuItem({QStringLiteral("saveDocument:"), 0}));
+    });
 
     // The arrange commands act on the page canvas; they carry their keys from the start.
     QMenu *arrange = bar->addMenu(QStringLiteral("&Arrange"));
@@ -296,7 +301,7 @@ bool ASAppController::validateMenuItem(const QString &action) const
         QStringLiteral("myTerminateAction:"),     QStringLiteral("myShowHelp:"),
         QStringLiteral("openWelcomeWindowAction:"), QStringLiteral("toggleContextualInspector:"),
         QStringLiteral("newStandaloneInspector:"), QStringLiteral("preferredPrinterAction:"),
-        QStringLiteral("inspectorToolsAction:"),   QStringLiteral("saveDocument:"),
+        QStringLiteral("inspectorToolsAction:"),
     };
     return enabled.contains(action);
 }
