@@ -18,6 +18,8 @@
 #include "HUDWindowController.h"
 #include "NotificationCenter.h"
 #include "TempHome.h"
+#include "TextContainer.h"
+#include "TextView.h"
 #include "UndoManager.h"
 #include "UserDefaults.h"
 #include "WindowUpdates.h"
@@ -457,6 +459,53 @@ TEST_F(EditControllerTest, HidingThePageTakesTheTopViewOutAndTheSelectionWith)
     EXPECT_TRUE(edit->selectedGraphicView()->selectedGraphics().isEmpty());
     EXPECT_FALSE(edit->textMode());
     EXPECT_FALSE(edit->needsUpdate());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(EditControllerTest, EditingATextBoxFeedsItsEditorToTheInspectorsAndEndingItClearsThem)
+{
+    window.show();
+    auto box = std::make_shared<ASTextArea>();
+    box->setBounds(QRectF(50, 50, 200, 80));
+    doc->insertGraphic(box, 0, 1, 0);
+    ASGraphicView *canvas = edit->selectedGraphicView();
+    clearCalls();
+    canvas->startEditingGraphic(box.get(), nullptr, false);
+    ASSERT_EQ(canvas->editingGraphic(), box.get());
+    EXPECT_TRUE(edit->textMode());
+    EXPECT_TRUE(main.calls.contains(QStringLiteral("addTextView")));
+    EXPECT_TRUE(standalone.calls.contains(QStringLiteral("addTextView")));
+
+    // The editor's selection moving refreshes the text tools, in their order.
+    clearCalls();
+    auto *editor = qobject_cast<TextView *>(canvas->editorView());
+    ASSERT_NE(editor, nullptr);
+    editor->insertText(QStringLiteral("Hello"));
+    editor->setSelectedRange(TextRange{0, 2});
+    const qsizetype font = main.calls.indexOf(QStringLiteral("updateFontTools"));
+    ASSERT_GE(font, 0);
+    EXPECT_EQ(main.calls.mid(font, 3), (QStringList{"updateFontTools", "updateFontPreviewTools", "updateTypographyTools"}));
+
+    // Ending the editing lets the tools go and shows the canvas's selection; text mode is left to
+    // the edit area.
+    clearCalls();
+    canvas->endEditing();
+    EXPECT_EQ(main.calls, (QStringList{"clearTextViews", "updateFromGraphicView"}));
+    EXPECT_TRUE(edit->textMode());
+    edit->setTextMode(false);
+    EXPECT_FALSE(edit->textMode());
+
+    // Leaving text mode while the box is edited ends the editing and leaves the box selected.
+    canvas->startEditingGraphic(box.get(), nullptr, false);
+    ASSERT_TRUE(edit->textMode());
+    canvas->clearSelection();
+    edit->setTextMode(false);
+    EXPECT_EQ(canvas->editingGraphic(), nullptr);
+    ASSERT_EQ(canvas->selectedGraphics().size(), 1u);
+    EXPECT_EQ(canvas->selectedGraphics().first(), box);
 }
 
 } // namespace
