@@ -153,6 +153,33 @@ TEST_F(EditAreaWindowTest, TheInspectorHearsOfSelectionChangesOncePerWindowUpdat
     appContext().ASSmartInspector = nullptr;
 }
 
+TEST_F(EditAreaWindowTest, TheLayerPopupOfTheEditAreaShowsTheBottomLayerAloneAndThenAllAgain)
+{
+    launch();
+    PopUpImageButton *layers = controller()->editController()->zoomScrollView()->layerPopupButton();
+    ASSERT_NE(layers, nullptr);
+    EXPECT_TRUE(layers->isVisible());
+    EXPECT_EQ(layers->itemText(0), QStringLiteral("Foreground"));
+    EXPECT_EQ(layers->itemText(1), QStringLiteral("Background"));
+    EXPECT_EQ(layers->currentIndex(), 0);
+    const GraphicPtr disc = controller()->document()->graphicsOnPage(0).value(1).value(0);
+    ASSERT_NE(disc, nullptr);
+    const QPoint centre = canvas()->mapTo(window(), canvas()->pageToViewTransform().map(disc->bounds().center()).toPoint());
+    EXPECT_TRUE(near(window()->grab().toImage().pixelColor(centre), QColor(250, 220, 40)));
+
+    // The arrow keys choose in the pop-up as the mouse does.
+    QTest::keyClick(layers, Qt::Key_Down);
+    runEventsFor(30);
+    EXPECT_EQ(controller()->document()->selectedLayerIndex(), 0);
+    EXPECT_FALSE(controller()->document()->layerAtIndexIsVisible(1));
+    EXPECT_TRUE(near(window()->grab().toImage().pixelColor(centre), QColor(110, 180, 240)));  // the sky behind the disc
+
+    QTest::keyClick(layers, Qt::Key_Up);
+    runEventsFor(30);
+    EXPECT_EQ(controller()->document()->selectedLayerIndex(), 1);
+    EXPECT_TRUE(near(window()->grab().toImage().pixelColor(centre), QColor(250, 220, 40)));
+}
+
 // A library of one album holding one spread: two 432-point pages side by side, a red square on the
 // left page and a blue one on the right.
 class SpreadWindowTest : public EditAreaWindowTest
