@@ -40,16 +40,6 @@ namespace {
 // The inspectors' tool tag of the crop tools, which a drag must not refresh.
 constexpr int CropToolsTag = 19;
 
-QString drawerWidthKey(int drawer)
-{
-    switch (drawer) {
-    case 0: return QStringLiteral("Graphics Drawer Width");
-    case 2: return QStringLiteral("Scrapbook Drawer Width");
-    case 3: return QStringLiteral("Text Drawer Width");
-    default: return {};
-    }
-}
-
 // The edit area's top view: it draws nothing itself and tells of its frame changes.
 class EditAreaTopView : public View
 {
@@ -64,6 +54,16 @@ struct Observation {
     std::function<void(const Notification &)> handler;
 };
 } // namespace
+
+QString ASEditController::drawerWidthKey(int drawer)
+{
+    switch (drawer) {
+    case 0: return QStringLiteral("Graphics Drawer Width");
+    case 2: return QStringLiteral("Scrapbook Drawer Width");
+    case 3: return QStringLiteral("Text Drawer Width");
+    default: return {};
+    }
+}
 
 ASEditController::ASEditController(QObject *parent) : QObject(parent)
 {

@@ -103,6 +103,8 @@ public:
     // The drawer the window shows in its drawer column (0 graphics, 2 Favorites, 3 text, -1 none) and
     // the view it shows it in; the open drawer's width is kept when the edit area goes.
     int openDrawerIndex() const { return m_openDrawerIndex; }
+    // The preference that keeps a drawer's width; empty for an index that is no drawer.
+    static QString drawerWidthKey(int drawer);
     void setOpenDrawer(int index, QWidget *drawerView);
 
     // ---- Zoom and layout ----

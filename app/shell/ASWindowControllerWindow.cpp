@@ -52,12 +52,7 @@ UserDefaults &defaults()
 
 QString drawerWidthKey(int drawer)
 {
-    switch (drawer) {
-    case 0: return QStringLiteral("Graphics Drawer Width");
-    case 2: return QStringLiteral("Scrapbook Drawer Width");
-    case 3: return QStringLiteral("Text Drawer Width");
-    default: return {};
-    }
+    return ASEditController::drawerWidthKey(drawer);
 }
 
 QString drawerName(int drawer)
