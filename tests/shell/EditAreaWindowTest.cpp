@@ -4,6 +4,7 @@
 #include "ASRectangle.h"
 #include "AppContext.h"
 #include "HUDWindowController.h"
+#include "ImageButton.h"
 #include "ASZoomScrollView.h"
 #include "ASDoubleSlider.h"
 #include "PathUtilities.h"
@@ -12,6 +13,7 @@
 #include "RealWindowFixture.h"
 
 #include <QEventLoop>
+#include <QSplitter>
 #include <QStyleOptionSlider>
 #include <QTimer>
 
@@ -178,6 +180,21 @@ TEST_F(EditAreaWindowTest, TheLayerPopupOfTheEditAreaShowsTheBottomLayerAloneAnd
     runEventsFor(30);
     EXPECT_EQ(controller()->document()->selectedLayerIndex(), 1);
     EXPECT_TRUE(near(window()->grab().toImage().pixelColor(centre), QColor(250, 220, 40)));
+}
+
+TEST_F(EditAreaWindowTest, TheOpenDrawerComesBackOnePointWiderAfterAQuit)
+{
+    launch();
+    QTest::mouseClick(window()->favoritesTab, Qt::LeftButton);
+    runEventsFor(30);
+    ASSERT_EQ(controller()->openDrawerIndex(), 2);
+    ASSERT_EQ(controller()->editController()->openDrawerIndex(), 2);
+    const int width = window()->drawerSuperview->width();
+    ASSERT_GT(width, 0);
+    restart();
+    EXPECT_EQ(UserDefaults::standardUserDefaults().doubleForKey(QStringLiteral("Scrapbook Drawer Width")), width + 1.0);
+    EXPECT_EQ(controller()->openDrawerIndex(), 2);
+    EXPECT_EQ(window()->designSplitView->sizes().at(2), width + 1);
 }
 
 // A library of one album holding one spread: two 432-point pages side by side, a red square on the
