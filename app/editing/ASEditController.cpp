@@ -1,55 +1,218 @@
+// The edit controller's set-up and teardown, the page canvases, the selected canvas, the state kept
+// while the design area is left, and the handlers of the notifications it observes. Zoom and layout
+// are in ASEditControllerLayout.cpp, the edit area's controls in ASEditControllerControls.cpp.
 #include "ASEditController.h"
 
+#include "ASApplicationContext.h"
 #include "ASCanvasHost.h"
 #include "ASDocument.h"
-#include "ASEditAreaLayout.h"
+#include "ASEditAreaHost.h"
 #include "ASGraphic.h"
-#include "ASPageView.h"
-#include "ASZoomScrollView.h"
-#include "ASZoomScale.h"
-#include "ASZoomSliderHost.h"
-#include "ASRulerView.h"
-#include "PopUpImageButton.h"
-#include "RulerView.h"
 #include "ASGraphicView.h"
-#include "HUDWindowController.h"
-#include "ScrollView.h"
-#include "UserDefaults.h"
-#include "WindowUpdates.h"
+#include "ASImage.h"
+#include "ASLine.h"
+#include "ASModifiedShape.h"
+#include "ASPageView.h"
+#include "ASTextArea.h"
 #include "ASWindowHost.h"
+#include "ASZoomScale.h"
+#include "ASZoomScrollView.h"
+#include "Beep.h"
+#include "HUDWindowController.h"
+#include "LocalizedString.h"
 #include "NotificationCenter.h"
+#include "PopUpImageButton.h"
+#include "ScrollView.h"
+#include "StringForms.h"
+#include "TextContainer.h"
+#include "TextView.h"
+#include "UndoManager.h"
+#include "UserDefaults.h"
+#include "View.h"
+#include "WindowUpdates.h"
 
-#include <QApplication>
-#include <QStyle>
 #include <QVBoxLayout>
-
-#include <cmath>
 #include <QWidget>
 
+#include <functional>
+
 namespace {
-const char *const AppliedZoomProperty = "albumoraAppliedZoom";
+// The inspectors' tool tag of the crop tools, which a drag must not refresh.
+constexpr int CropToolsTag = 19;
+
+// The edit area's top view: it draws nothing itself and tells of its frame changes.
+class EditAreaTopView : public View
+{
+public:
+    void drawRect(QPainter *, const QRectF &) override {}
+};
+
+// One observation: the notification, the object it is taken from (null for any) and the handler.
+struct Observation {
+    QString name;
+    const void *object;
+    std::function<void(const Notification &)> handler;
+};
+} // namespace
+
+QString ASEditController::drawerWidthKey(int drawer)
+{
+    switch (drawer) {
+    case 0: return QStringLiteral("Graphics Drawer Width");
+    case 2: return QStringLiteral("Scrapbook Drawer Width");
+    case 3: return QStringLiteral("Text Drawer Width");
+    default: return {};
+    }
 }
 
 ASEditController::ASEditController(QObject *parent) : QObject(parent)
 {
     WindowUpdates::install();
-    NotificationCenter &center = NotificationCenter::defaultCenter();
-    center.addObserver(this, ASGraphicView::SelectionDidChangeNotification, nullptr,
-                       [this](const Notification &n) { selectionDidChange(n); });
-    center.addObserver(this, WindowUpdates::WindowDidUpdateNotification, nullptr,
-                       [this](const Notification &n) { windowDidUpdate(&n); });
+    awakeFromNib();
 }
 
 ASEditController::~ASEditController()
 {
     NotificationCenter::defaultCenter().removeObserver(this);
+    // The open drawer keeps its width for the next time, one point wider, as the drawers always have.
+    const QString key = drawerWidthKey(m_openDrawerIndex);
+    if (!key.isEmpty() && m_drawerViews[size_t(m_openDrawerIndex)]) {
+        UserDefaults &defaults = UserDefaults::standardUserDefaults();
+        defaults.setFloat(float(m_drawerViews[size_t(m_openDrawerIndex)]->width()) + 1.0f, key);
+        defaults.synchronize();
+    }
+    // The canvases go with the views below; the window controller may be going away itself, and a
+    // canvas must not ask it anything on its way out.
+    for (ASGraphicView *canvas : graphicViews())
+        canvas->setWindowController(nullptr);
+    m_graphicViews.clear();
+    // The top view with everything in it goes, wherever it was placed.
+    delete m_mainView.data();
+    m_savedGraphicSelection.clear();
 }
+
+// ---- Loading the edit area
+
+void ASEditController::awakeFromNib()
+{
+    m_mainView = new EditAreaTopView;
+    m_mainView->setObjectName(QStringLiteral("editAreaMainView"));
+    m_mainView->setPostsFrameChangedNotifications(true);
+    auto *layout = new QVBoxLayout(m_mainView);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_scrollView = new ASZoomScrollView(m_mainView);
+    layout->addWidget(m_scrollView);
+    m_pageView = new ASPageView;
+    m_scrollView->setDocumentView(m_pageView);
+    m_graphicView = new ASGraphicView(m_pageView);
+    m_graphicView->initCommon();
+    m_graphicView->show();
+
+    m_graphicViews.append(m_graphicView);
+    m_selectedGraphicView = m_graphicView;
+
+    m_scrollView->setHasHorizontalRuler(true);
+    m_scrollView->setHasVerticalRuler(true);
+    m_graphicView->setFocus();
+
+    m_scrollView->setZoomPopupAction([this](QObject *) {
+        const int item = m_scrollView->zoomPopupButton()->currentIndex();
+        if (auto *host = dynamic_cast<ASZoomSliderHost *>(windowController()); host && item >= 0
+            && item < ASZoomScale::ZoomPopupPercentItemCount)
+            host->setZoomSliderValue(ASZoomScale::zoomPopupSliderPosition(item));
+    });
+    m_scrollView->addDpiPopup();
+    updateDpiPopup(nullptr);
+    m_scrollView->addLayerPopup();
+
+    setInitialShapeSizes();
+    registerObservations();
+    changeDisplayUnits(nullptr);
+}
+
+void ASEditController::setInitialShapeSizes()
+{
+    const QSizeF square(100, 100);
+    for (const char *field :
+         {"selectedRectangleSize", "selectedCircleSize", "selectedTriangleSize", "selectedRoundedRectSize",
+          "selectedPolygonSize", "selectedLineSize", "selectedDiamondSize", "selectedStarSize",
+          "selectedStarPolygonSize", "selectedIsocelesTrapezoidSize", "selectedWedgeSize", "selectedCrossSize",
+          "selectedGearSize", "selectedFlowDocumentSize", "selectedCloudSize", "selectedArcEndRectSize",
+          "selectedRightTriangleSize", "selectedArrowHeadSize", "selectedOneRoundCornerSize",
+          "selectedTwoRoundCornerSize", "selectedTwoRoundCorner2Size", "selectedThreeRoundCornerSize",
+          "selectedReverseTwoRoundCornerSize", "selectedReverseRoundedRectSize"})
+        m_shapeSizes.insert(QString::fromLatin1(field), square);
+    m_shapeSizes.insert(QStringLiteral("selectedRoundedRect1Size"), QSizeF(100, 40));
+    m_shapeSizes.insert(QStringLiteral("selectedSemiCircleSize"), QSizeF(100, 50));
+    m_shapeSizes.insert(QStringLiteral("selectedArrowSize"), QSizeF(200, 100));
+    m_shapeSizes.insert(QStringLiteral("selectedSpeechBubbleSize"), QSizeF(0, 0));
+}
+
+namespace {
+QList<Observation> observations(ASEditController *c, const void *mainView, const void *scrollView)
+{
+    using N = const Notification &;
+    const auto layout = [c](N) { c->scrollerFrameChanged(nullptr); };
+    const auto centre = [c](N n) { c->centerInspectorWindow(&n); };
+    return {
+        {View::FrameDidChangeNotification, mainView, layout},
+        {ASGraphic::DidChangeNotification, nullptr, [c](N n) { c->updateGraphicsOnMatchingPages(n); }},
+        {ASGraphicView::SelectionDidChangeNotification, nullptr, [c](N n) { c->selectionDidChange(n); }},
+        {WindowUpdates::WindowDidUpdateNotification, nullptr, [c](N n) { c->windowDidUpdate(&n); }},
+        {ASTextArea::StartEditingTextNotification, nullptr, [c](N n) { c->startEditingText(&n); }},
+        {ASTextArea::EndEditingTextNotification, nullptr, [c](N n) { c->stopEditingText(&n); }},
+        {ASGraphicView::StopEditingTextDuringDragNotification, nullptr, [c](N n) { c->stopEditingTextDuringDrag(&n); }},
+        {ASGraphicView::DraggingGraphicNotification, nullptr, [c](N n) { c->updateHUD(n); }},
+        {ASGraphicView::MouseDownNotification, nullptr, [c](N n) { c->mouseDownInGraphicView(n); }},
+        {ASTextArea::MultitextBoundsChangeNotification, nullptr, [c](N n) { c->updateGraphicsOnMatchingPages(n); }},
+        {ASTextArea::StartEditingMultitextNotification, nullptr, [c](N n) { c->startEditingMultitextObject(n); }},
+        {ASTextArea::EndEditingMultitextNotification, nullptr, [c](N n) { c->stopEditingMultitextObject(&n); }},
+        {ASGraphicView::InsertGraphicNotification, nullptr, [c](N n) { c->insertGraphicOnMatchingPages(n); }},
+        {ASGraphicView::DeleteGraphicNotification, nullptr, [c](N n) { c->deleteGraphicOnMatchingPages(n); }},
+        {QStringLiteral("ASUpdateUtilityWindowsForSelection"), nullptr, [c](N n) { c->updateUtilityWindowsForSelection(&n); }},
+        {View::BoundsDidChangeNotification, scrollView, centre},
+        {View::FrameDidChangeNotification, mainView, centre},
+        {ASGraphic::StopBoundsManipulationNotification, nullptr, centre},
+        {QStringLiteral("ASUnitsTypeChanged"), nullptr, [c](N n) { c->changeDisplayUnits(&n); }},
+        {QStringLiteral("ASRefreshEditView"), nullptr, layout},
+        {ASGraphicView::UpdateEditingViewNotification, nullptr, [c](N n) { c->updateViewFromNotification(n); }},
+        {ASGraphicView::UpdateLayerControlsNotification, nullptr, [c](N n) { c->updateLayerControls(&n); }},
+        {QStringLiteral("ASUpdateDpiPopup"), nullptr, [c](N n) { c->updateDpiPopup(&n); }},
+        {ASGraphicView::PlaceholderDoubleClickedNotification, nullptr, [c](N n) { c->placeholderDoubleClickedNotification(n); }},
+    };
+}
+} // namespace
+
+QStringList ASEditController::observedNotificationNames()
+{
+    QStringList names;
+    for (const Observation &o : observations(nullptr, nullptr, nullptr))
+        names.append(o.name);
+    return names;
+}
+
+void ASEditController::registerObservations()
+{
+    NotificationCenter &center = NotificationCenter::defaultCenter();
+    // The scroll view posts the scrolls of its content as its own.
+    for (const Observation &o : observations(this, m_mainView.data(), m_scrollView.data()))
+        center.addObserver(this, o.name, o.object, o.handler);
+}
+
+// ---- Attaching to the window controller
 
 void ASEditController::setWindowController(ASWindowHost *controller)
 {
     m_windowController = controller;
     m_windowControllerObject = dynamic_cast<QObject *>(controller);
     observeDocument(document());
+    auto *host = dynamic_cast<ASCanvasHost *>(controller);
+    const QList<ASGraphicView *> canvases = graphicViews();
+    for (qsizetype i = canvases.size() - 1; i >= 0; --i)
+        canvases[i]->setWindowController(host);
+    updateLayerPopup();
+    m_scrollView->setLayerPopupAction([this](QObject *sender) { layerPopupAction(sender); });
+    m_scrollView->setDpiPopupAction([this](QObject *sender) { dpiPopupAction(sender); });
 }
 
 ASWindowHost *ASEditController::windowController() const
@@ -70,146 +233,79 @@ void ASEditController::observeDocument(const ASDocument *document)
     NotificationCenter &center = NotificationCenter::defaultCenter();
     center.removeObserver(this, ASDocument::RedrawGraphicViewsNotification);
     m_observedDocument = document;
-    // Only the bound document's redraws concern this edit area; with none, observe nothing at all
-    // rather than every document's.
+    // Only the bound document's redraws concern this edit area, and the window controller changes
+    // documents under the same edit area: each new document is observed in place of the last. With
+    // none, nothing is observed rather than every document's redraws.
     if (document)
         center.addObserver(this, ASDocument::RedrawGraphicViewsNotification, document,
                            [this](const Notification &) { redrawGraphicViews(); });
 }
 
-void ASEditController::updateView()
-{
-    observeDocument(document());
-    updateViewForPaperSize(paperSize(), numberOfSubpages());
-}
-
-void ASEditController::invalidateGraphic(ASGraphic *, int) {}
-
-void ASEditController::scrollerFrameChanged(QObject *)
-{
-    scrollerFrameChangedForPaperSize(paperSize(), numberOfSubpages());
-}
-
-void ASEditController::setZoomFactor(double zoom)
-{
-    if (!m_pageView)
-        return;
-    const QSizeF oldBounds = m_pageView->bounds().size();
-    const QRectF oldVisible = m_scrollView->documentVisibleRect();
-    ASDocument *doc = document();
-    for (int page = 0; page < m_graphicViews.size(); ++page) {
-        ASGraphicView *canvas = m_graphicViews[page];
-        if (!canvas)
-            continue;
-        // A canvas's bounds are its frame over the zoom it reads from the window controller at every
-        // use, so frame and bounds always agree; what tells a canvas that is already at this zoom is
-        // the zoom it was last given. Its frame comes from the layout below.
-        if (canvas->property(AppliedZoomProperty).toDouble() == zoom)
-            continue;
-        canvas->setProperty(AppliedZoomProperty, zoom);
-        canvas->setNeedsDisplay();
-        if (doc && page < doc->graphicsArray().size())
-            for (const auto &layer : doc->graphicsArray()[page])
-                for (const GraphicPtr &graphic : layer)
-                    graphic->setZoomFactor(zoom);
-    }
-    m_pageView->setPageSize(ASEditAreaLayout::scaledPageSize(paperSize(), zoom), numberOfSubpages(), 1);
-    scrollerFrameChanged(nullptr);
-    m_scrollView->setZoomPercent(ASZoomScale::zoomPercent(zoom));
-    const QPointF origin = ASEditAreaLayout::centreKeepingScrollPoint(oldVisible, oldBounds, m_pageView->bounds().size());
-    // The backdrop's units run upward from its bottom; the scroll view takes the visible area's top
-    // left corner.
-    m_scrollView->scrollToPoint(QPointF(origin.x(), origin.y() + oldVisible.height()));
-}
-
-double ASEditController::scrollerWidth()
-{
-    return QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-}
-
 void ASEditController::showPageInView(QWidget *superview, const QRect &frame)
 {
-    if (!m_mainView) {
-        m_mainView = new QWidget(superview);
-        buildViews();
-    } else if (m_mainView->parentWidget() != superview)
-        m_mainView->setParent(superview);
+    m_mainView->setParent(superview);
     m_mainView->setGeometry(frame);
     m_mainView->show();
+    if (ASGraphicView *canvas = selectedGraphicView())
+        canvas->setFocus();
 }
 
-void ASEditController::setMainInspector(HUDWindowController *inspector)
+QRect ASEditController::hidePage(bool keepEditing)
 {
-    m_mainInspector = inspector;
-}
-
-void ASEditController::setStandaloneInspectors(const QList<HUDWindowController *> &inspectors)
-{
-    m_standaloneInspectors.clear();
-    for (HUDWindowController *inspector : inspectors)
-        m_standaloneInspectors.append(inspector);
-}
-
-QList<HUDWindowController *> ASEditController::inspectors() const
-{
-    QList<HUDWindowController *> all;
-    if (m_mainInspector)
-        all.append(m_mainInspector);
-    for (const QPointer<HUDWindowController> &inspector : m_standaloneInspectors)
-        if (inspector)
-            all.append(inspector);
-    return all;
-}
-
-QWidget *ASEditController::editAreaWindow() const
-{
-    if (ScrollView *view = scrollView())
-        return view->window();
-    return m_mainView ? m_mainView->window() : nullptr;
-}
-
-void ASEditController::selectionDidChange(const Notification &notification)
-{
-    // The canvas posts itself; a canvas of another document is no concern of these inspectors.
-    const ASGraphicView *canvas = notification.objectAs<ASGraphicView>();
-    if (!canvas || !document() || canvas->document() != document())
-        return;
-    m_needsUpdate = true;
-}
-
-void ASEditController::windowDidUpdate(const Notification *notification)
-{
-    if (!m_needsUpdate)
-        return;
-    if (notification && notification->object() != editAreaWindow())
-        return;
+    resetAllControls(keepEditing);
+    if (!keepEditing) {
+        stopEditingMultitextObject(nullptr);
+        deselectAll();
+        setOpenDrawer(-1, nullptr);
+    }
     m_needsUpdate = false;
-    for (HUDWindowController *inspector : inspectors())
-        inspector->updateFromGraphicView(selectedGraphicView());
+    const QRect frame = m_mainView->geometry();
+    m_mainView->hide();
+    m_mainView->setParent(nullptr);
+    return frame;
 }
 
-void ASEditController::buildViews()
+QWidget *ASEditController::mainView() const
 {
-    auto *layout = new QVBoxLayout(m_mainView);
-    layout->setContentsMargins(0, 0, 0, 0);
-    m_scrollView = new ASZoomScrollView(m_mainView);
-    layout->addWidget(m_scrollView);
-    m_pageView = new ASPageView;
-    m_scrollView->setDocumentView(m_pageView);
-    auto *canvas = new ASGraphicView(m_pageView);
-    if (auto *host = dynamic_cast<ASCanvasHost *>(windowController()))
+    return m_mainView;
+}
+
+void ASEditController::setupForMultitextDocument()
+{
+    ASDocument *doc = document();
+    if (!doc || doc->numPages() <= 1 || m_graphicViews.size() != 1)
+        return;
+    const QSizeF paper = paperSize();
+    // The backdrop's rectangles run upward; each further page lies one page and a gap lower.
+    QRectF frame = m_pageView->pageRectForPageNum(0, ASPageView::PageGap);
+    auto *host = dynamic_cast<ASCanvasHost *>(windowController());
+    for (int page = 1; page < doc->numPages(); ++page) {
+        frame.translate(0, -(ASPageView::PageGap + paper.height()));
+        auto *canvas = new ASGraphicView(m_pageView);
+        canvas->initCommon();
+        canvas->setGeometry(m_pageView->toPainter(frame).toRect());
         canvas->setWindowController(host);
-    canvas->show();
-    m_graphicViews = {canvas};
-    changeDisplayUnits(nullptr);
-    NotificationCenter::defaultCenter().addObserver(this, QStringLiteral("ASUnitsTypeChanged"), nullptr,
-                                                    [this](const Notification &n) { changeDisplayUnits(&n); });
-    m_scrollView->setZoomPopupAction([this](QObject *) {
-        const int item = m_scrollView->zoomPopupButton()->currentIndex();
-        if (auto *host = dynamic_cast<ASZoomSliderHost *>(windowController()); host && item >= 0
-            && item < ASZoomScale::ZoomPopupPercentItemCount)
-            host->setZoomSliderValue(ASZoomScale::zoomPopupSliderPosition(item));
-    });
+        canvas->setMultitextPageNum(page);
+        m_graphicViews.insert(page, canvas);
+        canvas->show();
+    }
+}
+
+// ---- Accessors
+
+QList<ASGraphicView *> ASEditController::graphicViews() const
+{
+    QList<ASGraphicView *> views;
+    for (const QPointer<ASGraphicView> &view : m_graphicViews)
+        if (view)
+            views.append(view);
+    return views;
+}
+
+QSizeF ASEditController::paperSize() const
+{
+    const ASDocument *doc = document();
+    return doc ? doc->editableDocumentSize() : ASDocument::defaultPaperSize();
 }
 
 ASPageView *ASEditController::pageView() const
@@ -222,186 +318,384 @@ ScrollView *ASEditController::scrollView() const
     return m_scrollView;
 }
 
-QList<ASGraphicView *> ASEditController::graphicViews() const
-{
-    QList<ASGraphicView *> views;
-    for (const QPointer<ASGraphicView> &view : m_graphicViews)
-        if (view)
-            views.append(view);
-    return views;
-}
-
-ASGraphicView *ASEditController::selectedGraphicView() const
-{
-    const QList<ASGraphicView *> views = graphicViews();
-    return views.isEmpty() ? nullptr : views.first();
-}
-
-double ASEditController::zoomFactor() const
-{
-    auto *host = dynamic_cast<ASCanvasHost *>(windowController());
-    return host ? host->zoomFactor() : 1.0;
-}
-
-QSizeF ASEditController::paperSize() const
-{
-    const ASDocument *doc = document();
-    return doc ? doc->documentSize() : ASDocument::defaultPaperSize();
-}
-
-QRectF ASEditController::topPageRect() const
-{
-    return m_pageView ? m_pageView->pageRectForPageNum(0, ASEditAreaLayout::pageGap(zoomFactor())) : QRectF();
-}
-
-namespace {
-ASEditAreaLayout::Room roomOf(const QWidget *mainView, const ScrollView *scroll)
-{
-    ASEditAreaLayout::Room room;
-    room.editAreaSize = mainView ? QSizeF(mainView->size()) : QSizeF();
-    room.scrollerWidth = ASEditController::scrollerWidth();
-    if (scroll && scroll->rulersVisible()) {
-        auto *self = const_cast<ScrollView *>(scroll);
-        if (RulerView *vertical = self->verticalRulerView())
-            room.verticalRuler = vertical->ruleThickness();
-        if (RulerView *horizontal = self->horizontalRulerView())
-            room.horizontalRuler = horizontal->ruleThickness() + horizontal->reservedThicknessForMarkers();
-    }
-    return room;
-}
-} // namespace
-
-void ASEditController::scrollerFrameChangedForPaperSize(const QSizeF &paper, int subpages)
-{
-    if (!m_pageView)
-        return;
-    const double zoom = zoomFactor();
-    const QSizeF backdrop = ASEditAreaLayout::backdropSize(paper, subpages, zoom, roomOf(m_mainView, m_scrollView));
-    m_pageView->resize(backdrop.toSize());
-    m_pageView->setNeedsDisplay();
-    const double gap = ASEditAreaLayout::pageGap(zoom);
-    const QRectF page0 = m_pageView->pageRectForPageNum(0, gap);
-    const QRectF last = m_pageView->pageRectForPageNum(subpages - 1, gap);
-    if (m_scrollView->rulersVisible()) {
-        for (RulerView *ruler : {m_scrollView->horizontalRulerView(), m_scrollView->verticalRulerView()})
-            if (auto *zoomRuler = dynamic_cast<ASRulerView *>(ruler))
-                zoomRuler->setZoomFactor(zoom);
-        if (RulerView *horizontal = m_scrollView->horizontalRulerView())
-            horizontal->setOriginOffset(ASEditAreaLayout::horizontalRulerOrigin(page0));
-        if (RulerView *vertical = m_scrollView->verticalRulerView())
-            vertical->setOriginOffset(ASEditAreaLayout::verticalRulerOrigin(page0));
-    }
-    const QList<ASGraphicView *> canvases = graphicViews();
-    const QList<QRectF> frames = ASEditAreaLayout::canvasFrames(int(canvases.size()), backdrop, page0, paper, zoom);
-    for (int i = 0; i < canvases.size(); ++i) {
-        // The frames are in the backdrop's upward units; widgets are placed from the top.
-        const QRectF f = frames[i];
-        canvases[i]->setGeometry(QRect(int(f.x()), int(backdrop.height() - f.y() - f.height()), int(f.width()), int(f.height())));
-        canvases[i]->setVisiblePageRect(last);
-        canvases[i]->setNumSubpages(subpages, 1);
-    }
-}
-
-void ASEditController::updateViewForPaperSize(const QSizeF &paper, int subpages)
-{
-    if (!m_pageView)
-        return;
-    const double zoom = zoomFactor();
-    const QSizeF backdrop = ASEditAreaLayout::backdropSize(paper, subpages, zoom, roomOf(m_mainView, m_scrollView));
-    m_pageView->setPageSize(ASEditAreaLayout::scaledPageSize(paper, zoom), subpages, 1);
-    m_pageView->setGeometry(QRect(QPoint(0, 0), backdrop.toSize()));
-    m_scrollView->scrollToPoint(QPointF(0, backdrop.height()));
-    m_pageView->setNeedsDisplay();
-    scrollerFrameChangedForPaperSize(paper, subpages);
-}
-
 ASZoomScrollView *ASEditController::zoomScrollView() const
 {
     return m_scrollView;
 }
 
-QWidget *ASEditController::mainView() const
+ASGraphicView *ASEditController::selectedGraphicView() const
 {
-    return m_mainView;
+    return m_selectedGraphicView;
 }
 
-namespace {
-// The canvas's grid modes.
-constexpr int NoGrid = 0;
-constexpr int GridAbove = 1;
-constexpr int GridBelow = 2;
-} // namespace
+bool ASEditController::snapToGrid() const
+{
+    return m_selectedGraphicView && m_selectedGraphicView->snapsToGrid();
+}
 
-// Every canvas goes to `mode` unless it shows it already, then to no grid; the preferences say where
-// the first canvas's grid is now.
-void ASEditController::toggleGrid(int mode)
+int ASEditController::showsGrid() const
+{
+    return m_selectedGraphicView ? m_selectedGraphicView->showsGrid() : 0;
+}
+
+bool ASEditController::rulersAreVisible() const
+{
+    return m_scrollView && m_scrollView->rulersVisible();
+}
+
+GraphicList ASEditController::selectedGraphics(bool includeLocked) const
+{
+    return m_selectedGraphicView ? m_selectedGraphicView->selectedGraphics(includeLocked) : GraphicList();
+}
+
+QWidget *ASEditController::editorView() const
+{
+    return m_selectedGraphicView ? m_selectedGraphicView->editorView() : nullptr;
+}
+
+void ASEditController::setDimensionInfo(const QVariantMap &info)
+{
+    if (auto *host = dynamic_cast<ASEditAreaHost *>(windowController()))
+        host->zoomToActualSize(nullptr);
+    if (ASDocument *doc = document())
+        doc->setDimensionInfo(info);
+}
+
+void ASEditController::setTextMode(bool on)
+{
+    if (on == m_textMode)
+        return;
+    m_textMode = on;
+    ASGraphicView *canvas = selectedGraphicView();
+    if (!on && canvas && canvas->editingGraphic()) {
+        // The box that was being edited stays selected, so its tools stay in the inspector.
+        ASGraphic *edited = canvas->editingGraphic();
+        canvas->endEditing();
+        canvas->invalidateGraphic(edited);
+        for (const GraphicList &layer : canvas->graphics())
+            for (const GraphicPtr &g : layer)
+                if (g.get() == edited)
+                    canvas->selectGraphic(g);
+        canvas->setFocus();
+    }
+    if (canvas)
+        canvas->invalidateCursorRects();
+}
+
+// ---- Canvas selection and redraw
+
+void ASEditController::selectGraphicView(ASGraphicView *view)
+{
+    if (!view || view == m_selectedGraphicView)
+        return;
+    QPointer<ASGraphicView> previous = m_selectedGraphicView;
+    if (ASDocument *doc = document()) {
+        UndoManager *undo = doc->undoManager();
+        undo->registerUndo(this, [this, previous] {
+            if (previous)
+                selectGraphicView(previous);
+        });
+        undo->setActionName(LocalizedString(QStringLiteral("Select Page"), QStringLiteral("UndoStrings")));
+    }
+    if (previous)
+        previous->deselectAll(this);
+    m_selectedGraphicView = view;
+    view->setFocus();
+}
+
+void ASEditController::redrawGraphicViews()
 {
     const QList<ASGraphicView *> canvases = graphicViews();
-    for (int i = 0; i < canvases.size(); ++i) {
-        const int now = canvases[i]->showsGrid() == mode ? NoGrid : mode;
-        canvases[i]->setShowsGrid(now);
-        if (i == 0) {
-            UserDefaults &defaults = UserDefaults::standardUserDefaults();
-            defaults.setBool(now == GridAbove, QStringLiteral("Show Grid"));
-            defaults.setBool(now == GridBelow, QStringLiteral("Show Grid Below"));
-        }
+    for (qsizetype i = canvases.size() - 1; i >= 0; --i)
+        canvases[i]->setNeedsDisplay();
+}
+
+void ASEditController::deselectAll()
+{
+    const QList<ASGraphicView *> canvases = graphicViews();
+    for (qsizetype i = canvases.size() - 1; i >= 0; --i)
+        canvases[i]->deselectAll(this);
+}
+
+void ASEditController::invalidateGraphic(ASGraphic *graphic, int page)
+{
+    const QList<ASGraphicView *> canvases = graphicViews();
+    if (page < 0 || page >= canvases.size()) {
+        Beep();
+        return;
+    }
+    canvases[page]->invalidateGraphic(graphic);
+}
+
+// ---- State kept while the design area is left
+
+void ASEditController::saveState(double zoomSliderValue)
+{
+    resetAllControls(false);
+    m_savedZoomSliderVal = zoomSliderValue;
+    m_savedSelectedGraphicView = m_selectedGraphicView;
+    m_savedGraphicSelection = m_selectedGraphicView ? m_selectedGraphicView->selectedGraphics(false) : GraphicList();
+    QWidget *window = editAreaWindow();
+    m_savedFirstResponder = window ? window->focusWidget() : nullptr;
+    m_savedVisibleRect = m_scrollView->documentVisibleRect();
+}
+
+void ASEditController::restoreState()
+{
+    if (auto *host = dynamic_cast<ASZoomSliderHost *>(windowController()))
+        host->setZoomSliderValue(m_savedZoomSliderVal);
+    if (ASGraphicView *saved = m_savedSelectedGraphicView) {
+        selectGraphicView(saved);
+        for (const GraphicPtr &graphic : std::as_const(m_savedGraphicSelection))
+            saved->selectGraphic(graphic);
+    }
+    m_savedSelectedGraphicView = nullptr;
+    m_savedGraphicSelection.clear();
+    // Nothing saved: the window itself takes the keyboard.
+    if (m_savedFirstResponder)
+        m_savedFirstResponder->setFocus();
+    else if (QWidget *window = editAreaWindow())
+        window->setFocus();
+    m_savedFirstResponder = nullptr;
+    if (m_savedVisibleRect.width() > -1.0) {
+        // The saved rectangle is in the backdrop's upward units; the scroll view takes its top left.
+        m_scrollView->scrollToPoint(QPointF(m_savedVisibleRect.x(), m_savedVisibleRect.y() + m_savedVisibleRect.height()));
+        m_pageView->setNeedsDisplay();
     }
 }
 
-void ASEditController::toggleGridAbove(QObject *)
+void ASEditController::resetAllControls(bool keepEditing)
 {
-    toggleGrid(GridAbove);
+    if (!keepEditing)
+        setTextMode(false);
+    else if (ASGraphicView *canvas = selectedGraphicView(); canvas && canvas->editingGraphic())
+        canvas->endEditing();
 }
 
-void ASEditController::toggleGridBelow(QObject *)
+void ASEditController::setOpenDrawer(int index, QWidget *drawerView)
 {
-    toggleGrid(GridBelow);
+    m_openDrawerIndex = drawerWidthKey(index).isEmpty() ? -1 : index;
+    if (m_openDrawerIndex >= 0)
+        m_drawerViews[size_t(m_openDrawerIndex)] = drawerView;
 }
 
-void ASEditController::hideGrid(QObject *sender)
+// ---- Inspectors
+
+void ASEditController::setMainInspector(HUDWindowController *inspector)
 {
-    ASGraphicView *canvas = selectedGraphicView();
-    if (!canvas)
+    m_mainInspector = inspector;
+    m_inspectorsSet = true;
+}
+
+void ASEditController::setStandaloneInspectors(const QList<HUDWindowController *> &inspectors)
+{
+    m_standaloneInspectors.clear();
+    for (HUDWindowController *inspector : inspectors)
+        m_standaloneInspectors.append(inspector);
+    m_inspectorsSet = true;
+}
+
+QList<HUDWindowController *> ASEditController::inspectors() const
+{
+    QList<HUDWindowController *> all;
+    if (!m_inspectorsSet) {
+        const ASApplicationContext &context = ASApplicationContext::current();
+        if (auto *main = dynamic_cast<HUDWindowController *>(context.ASSmartInspector))
+            all.append(main);
+        for (ASInspectorHost *inspector : context.ASStandaloneInspectors)
+            if (auto *standalone = dynamic_cast<HUDWindowController *>(inspector))
+                all.append(standalone);
+        return all;
+    }
+    if (m_mainInspector)
+        all.append(m_mainInspector);
+    for (const QPointer<HUDWindowController> &inspector : m_standaloneInspectors)
+        if (inspector)
+            all.append(inspector);
+    return all;
+}
+
+void ASEditController::updateUtilityWindowsForSelection(const Notification *)
+{
+    // Only while the edit area's window is the one the user works in.
+    const ASWindowHost *controller = windowController();
+    QWidget *window = controller ? controller->window() : nullptr;
+    if (!window || !window->isActiveWindow())
         return;
-    if (canvas->showsGrid() == GridAbove)
-        toggleGridAbove(sender);
-    else if (canvas->showsGrid() == GridBelow)
-        toggleGridBelow(sender);
+    for (HUDWindowController *inspector : inspectors())
+        inspector->updateFromGraphicView(selectedGraphicView());
 }
 
-void ASEditController::snapToGrid(QObject *)
+void ASEditController::updateTextControlsForSelection(const Notification *)
 {
-    const QList<ASGraphicView *> canvases = graphicViews();
-    for (ASGraphicView *canvas : canvases)
-        canvas->setSnapsToGrid(!canvas->snapsToGrid());
-    if (!canvases.isEmpty())
-        UserDefaults::standardUserDefaults().setBool(canvases.first()->snapsToGrid(), QStringLiteral("Snap To Grid"));
+    for (HUDWindowController *inspector : inspectors()) {
+        inspector->updateFontTools();
+        inspector->updateFontPreviewTools();
+        inspector->updateTypographyTools();
+    }
 }
 
-void ASEditController::drawAlignmentGuides(QObject *)
+void ASEditController::centerInspectorWindow(const Notification *)
 {
-    UserDefaults &defaults = UserDefaults::standardUserDefaults();
-    const QString key = QStringLiteral("Draw Dynamic Guides");
-    defaults.setBool(!defaults.boolForKey(key), key);
+    HUDWindowController *main = m_inspectorsSet ? m_mainInspector.data()
+                                                : dynamic_cast<HUDWindowController *>(ASApplicationContext::current().ASSmartInspector);
+    if (main)
+        main->centerWindowUnderSelectedGraphics();
 }
 
-void ASEditController::toggleRulers(QObject *)
+QWidget *ASEditController::editAreaWindow() const
 {
-    if (!m_scrollView)
+    return m_scrollView ? m_scrollView->window() : nullptr;
+}
+
+// ---- Notification handlers
+
+bool ASEditController::sameDocument(const ASGraphicView *view) const
+{
+    const ASDocument *doc = document();
+    return view && doc && view->document() == doc;
+}
+
+bool ASEditController::sameDocument(const ASGraphic *graphic) const
+{
+    const ASDocument *doc = document();
+    return graphic && doc && graphic->document() == static_cast<const ASDocumentHost *>(doc);
+}
+
+void ASEditController::selectionDidChange(const Notification &notification)
+{
+    // The canvas posts itself; a canvas of another document is no concern of these inspectors.
+    if (!sameDocument(notification.objectAs<ASGraphicView>()))
         return;
-    m_scrollView->setRulersVisible(!m_scrollView->rulersVisible());
-    scrollerFrameChanged(nullptr);
+    m_needsUpdate = true;
+    if (ASGraphicView *canvas = selectedGraphicView())
+        canvas->invalidateCursorRects();
 }
 
-void ASEditController::changeDisplayUnits(const Notification *)
+void ASEditController::windowDidUpdate(const Notification *notification)
 {
-    if (!m_scrollView)
+    if (!m_needsUpdate)
         return;
-    const int units = UserDefaults::standardUserDefaults().integerForKey(QStringLiteral("Units Type"));
-    const QString name = units == 0   ? QStringLiteral("Inches")
-                         : units == 1 ? QStringLiteral("Centimeters")
-                                      : QStringLiteral("Points");
-    for (RulerView *ruler : {m_scrollView->horizontalRulerView(), m_scrollView->verticalRulerView()})
-        if (ruler)
-            ruler->setMeasurementUnits(name);
+    if (notification && notification->object() != editAreaWindow())
+        return;
+    m_needsUpdate = false;
+    for (HUDWindowController *inspector : inspectors())
+        inspector->updateFromGraphicView(selectedGraphicView());
+    const GraphicList selected = selectedGraphics(false);
+    if (selected.size() == 1)
+        recordDefaultsFromGraphic(*selected.first());
+}
+
+void ASEditController::recordDefaultsFromGraphic(const ASGraphic &graphic)
+{
+    if (dynamic_cast<const ASLine *>(&graphic)) {
+        m_defaultLineStrokeWidth = graphic.strokeLineWidth();
+        m_defaultLineStrokeColor = graphic.strokeColor();
+        return;
+    }
+    if (dynamic_cast<const ASImage *>(&graphic) || graphic.isTextBox())
+        return;
+    m_defaultShapeFillType = int(graphic.fillType());
+    m_defaultShapeStrokeWidth = graphic.strokeLineWidth();
+    m_defaultShapeStrokeOn = graphic.drawsStroke();
+    m_defaultShapeStrokeColor = graphic.strokeColor();
+    m_defaultShapeFillColor = graphic.fillColor();
+    m_defaultShapeFillColor1 = graphic.fillColor1();
+    // Each kind remembers its own size under the field named after its class; a plain rounded
+    // rectangle in its alternate form has a field of its own.
+    QString field = QStringLiteral("selected") + graphic.className().mid(2) + QStringLiteral("Size");
+    if (graphic.className() == QLatin1String("ASRoundedRect"))
+        if (const auto *shape = dynamic_cast<const ASModifiedShape *>(&graphic); shape && shape->alternateShape() != 0)
+            field = QStringLiteral("selectedRoundedRect1Size");
+    if (m_shapeSizes.contains(field) && field != QLatin1String("selectedLineSize"))
+        m_shapeSizes.insert(field, graphic.bounds().size());
+}
+
+void ASEditController::startEditingText(const Notification *notification)
+{
+    if (!notification) {
+        setTextMode(true);
+        return;
+    }
+    const auto *box = dynamic_cast<const ASTextArea *>(notification->objectAs<const ASGraphic>());
+    if (!sameDocument(static_cast<const ASGraphic *>(box)))
+        return;
+    setTextMode(true);
+    TextView *editor = box->textEditor();
+    NotificationCenter &center = NotificationCenter::defaultCenter();
+    if (m_observedEditor)
+        center.removeObserver(this, TextView::DidChangeSelectionNotification, m_observedEditor);
+    m_observedEditor = editor;
+    if (editor)
+        center.addObserver(this, TextView::DidChangeSelectionNotification, editor,
+                           [this](const Notification &n) { updateTextControlsForSelection(&n); });
+    for (HUDWindowController *inspector : inspectors())
+        inspector->addTextView(editor);
+}
+
+void ASEditController::stopEditingText(const Notification *notification)
+{
+    if (!notification || !sameDocument(notification->objectAs<const ASGraphic>()))
+        return;
+    for (HUDWindowController *inspector : inspectors())
+        inspector->clearTextViews();
+    if (m_observedEditor)
+        NotificationCenter::defaultCenter().removeObserver(this, TextView::DidChangeSelectionNotification, m_observedEditor);
+    m_observedEditor = nullptr;
+    for (HUDWindowController *inspector : inspectors())
+        inspector->updateFromGraphicView(selectedGraphicView());
+}
+
+void ASEditController::stopEditingTextDuringDrag(const Notification *notification)
+{
+    if (notification && !sameDocument(notification->objectAs<ASGraphicView>()))
+        return;
+    if (!m_textMode)
+        return;
+    for (HUDWindowController *inspector : inspectors())
+        inspector->clearTextViews();
+    setTextMode(false);
+    for (HUDWindowController *inspector : inspectors())
+        inspector->updateFromGraphicView(selectedGraphicView());
+}
+
+void ASEditController::updateHUD(const Notification &notification)
+{
+    if (!sameDocument(notification.objectAs<const ASGraphic>()))
+        return;
+    for (HUDWindowController *inspector : inspectors())
+        if (inspector->selectedToolsTag() != CropToolsTag)
+            inspector->updateSelectedTools();
+}
+
+void ASEditController::mouseDownInGraphicView(const Notification &notification)
+{
+    ASGraphicView *canvas = notification.objectAs<ASGraphicView>();
+    if (sameDocument(canvas))
+        selectGraphicView(canvas);
+}
+
+void ASEditController::updateViewFromNotification(const Notification &notification)
+{
+    if (!m_graphicView || notification.object() != static_cast<const void *>(m_graphicView.data()))
+        return;
+    const QSizeF paper = sizeFromString(notification.userInfo().value(QStringLiteral("paperSize")).toString());
+    const int subpages = notification.userInfo().value(QStringLiteral("numSubpages")).toInt();
+    updateViewForPaperSize(paper, subpages);
+}
+
+void ASEditController::updateGraphicsOnMatchingPages(const Notification &notification)
+{
+    // A changed graphic refreshes the tools as a drag does; the other pages of a linked group follow
+    // once linked text flow exists.
+    updateHUD(notification);
+}
+
+void ASEditController::insertGraphicOnMatchingPages(const Notification &notification)
+{
+    const ASGraphic *graphic = notification.objectAs<const ASGraphic>();
+    if (!sameDocument(graphic))
+        return;
+    if (graphic->isTextBox())
+        deselectAll();
 }

@@ -1,12 +1,28 @@
 #pragma once
-// The edit area of the main window, as the window controller and the document reach it. The page
-// canvases come later; these bodies keep the bindings and the redraw observation, and the edit area
-// overrides the drawing.
-#include <QObject>
+// The edit area of the main window: the zoom scroll view with its rulers and pop-ups, the page
+// backdrop and the page canvases (one per page of the document, canvas i showing page i), the canvas
+// that receives commands, and the hub through which the canvases' notifications reach the inspectors.
+//
+// The views are built in code when the controller is made (the "Edit" interface); the window
+// controller attaches itself each time it enters its design mode and places the top view into its
+// design area. The document is always the window controller's; the edit area keeps none of its own.
+//
+// Inspector intake is coalesced: a selection change of this document only marks the inspectors as
+// stale, and the next update of the edit area's own window brings each of them up to date once,
+// however many changes came in between.
+#include <QColor>
+#include <QHash>
 #include <QList>
+#include <QObject>
 #include <QPointer>
 #include <QRectF>
 #include <QSizeF>
+#include <QStringList>
+#include <QVariantMap>
+
+#include <array>
+
+#include "GraphicPtr.h"
 
 class ASDocument;
 class ASGraphic;
@@ -17,6 +33,7 @@ class QWidget;
 class ASPageView;
 class ASZoomScrollView;
 class ScrollView;
+class View;
 class ASWindowHost;
 
 class ASEditController : public QObject
@@ -26,38 +43,96 @@ public:
     explicit ASEditController(QObject *parent = nullptr);
     ~ASEditController() override;
 
-    // Binds the edit area to the window controller and so to its page document, whose
-    // "ASRedrawGraphicViews" notifications then reach redrawGraphicViews.
+    // ---- Construction and attachment ----
+    // Binds the edit area to the window controller and so to its document: every canvas gets the
+    // controller, the layer pop-up lists the document's layers highest first, and the pop-ups answer
+    // to this edit area. Called on each entry into design mode and after each page opened.
     virtual void setWindowController(ASWindowHost *controller);
     ASWindowHost *windowController() const;
     ASDocument *document() const;
+    // The top view placed into `superview` at `frame`; the selected canvas takes the keyboard.
+    void showPageInView(QWidget *superview, const QRect &frame);
+    // Takes the top view out of its superview and answers where it was; without keepEditing the text
+    // editing ends, the selection goes and the drawer closes.
+    QRect hidePage(bool keepEditing);
+    QWidget *mainView() const;
+    // One canvas per page of the document, placed below the first.
+    void setupForMultitextDocument();
 
-    // Takes up the window controller's current document (after it changed) and refreshes.
-    virtual void updateView();
-    virtual void redrawGraphicViews() {}
-    virtual void deselectAll() {}
-    virtual void invalidateGraphic(ASGraphic *graphic, int page);
-    virtual void scrollerFrameChanged(QObject *sender);
+    // The notifications the edit area observes, in the order it registers them.
+    static QStringList observedNotificationNames();
 
-    // Applies the window controller's new zoom factor to the page backdrop and the canvases.
-    virtual void setZoomFactor(double zoom);
-    // The page backdrop and the scroll view around it, once the edit area is built.
+    // ---- Accessors ----
+    QList<ASGraphicView *> graphicViews() const;
+    int numberOfPages() const { return int(graphicViews().size()); }
+    int numberOfSubpages() const { return 1; }
+    // The document's editable size, or the default paper's without a document.
+    QSizeF paperSize() const;
     virtual ASPageView *pageView() const;
     virtual ScrollView *scrollView() const;
     ASZoomScrollView *zoomScrollView() const;
-    QList<ASGraphicView *> graphicViews() const;
+    // The canvas that receives the edit area's commands.
+    virtual ASGraphicView *selectedGraphicView() const;
+    bool snapToGrid() const;
+    int showsGrid() const;
+    bool rulersAreVisible() const;
+    GraphicList selectedGraphics(bool includeLocked) const;
+    QWidget *editorView() const;
+    // Actual size first, then the dimensions go to the document.
+    void setDimensionInfo(const QVariantMap &info);
+    bool textMode() const { return m_textMode; }
+    // Entering text mode only records it; leaving it ends the editing and selects the edited box.
+    void setTextMode(bool on);
+
+    // ---- Canvas selection and redraw ----
+    // Makes the canvas the one that receives commands, as the undoable step "Select Page".
+    void selectGraphicView(ASGraphicView *view);
+    virtual void redrawGraphicViews();
+    virtual void deselectAll();
+    // The canvas of that page invalidates the graphic; a page without a canvas beeps.
+    virtual void invalidateGraphic(ASGraphic *graphic, int page);
+
+    // ---- State kept while the design area is left ----
+    void saveState(double zoomSliderValue);
+    void restoreState();
+    void resetAllControls(bool keepEditing);
+    double savedZoomSliderValue() const { return m_savedZoomSliderVal; }
+    QRectF savedVisibleRect() const { return m_savedVisibleRect; }
+
+    // ---- Drawers ----
+    // The drawer the window shows in its drawer column (0 graphics, 2 Favorites, 3 text, -1 none) and
+    // the view it shows it in; the open drawer's width is kept when the edit area goes.
+    int openDrawerIndex() const { return m_openDrawerIndex; }
+    // The preference that keeps a drawer's width; empty for an index that is no drawer.
+    static QString drawerWidthKey(int drawer);
+    void setOpenDrawer(int index, QWidget *drawerView);
+
+    // ---- Zoom and layout ----
+    virtual void setZoomFactor(double zoom);
     double zoomFactor() const;
-    QSizeF paperSize() const;
-    int numberOfSubpages() const { return 1; }
     // The rectangle of page 0 on the backdrop.
     QRectF topPageRect() const;
+    virtual void updateView();
+    virtual void scrollerFrameChanged(QObject *sender);
     void updateViewForPaperSize(const QSizeF &paperSize, int subpages);
     void scrollerFrameChangedForPaperSize(const QSizeF &paperSize, int subpages);
     // The platform's standard width of a scroller, which the layout and the fit leave free.
     static double scrollerWidth();
 
-    // Grid, snapping, guides, rulers and units, from the window's menus and toolbar. Each canvas
-    // flips from its own state; the preferences record the first canvas's result.
+    // ---- Layers and image quality ----
+    void updateLayerPopup();
+    void layerPopupAction(QObject *sender);
+    void updateLayerControls(const Notification *notification);
+    // The image-quality items for a resolution: the three fixed ones, the custom one when the
+    // resolution is none of them, and "Other...", with separators ("" stands for one).
+    static QStringList dpiPopupTitles(int dpi);
+    void updateDpiPopup(const Notification *notification);
+    void updateDPIPopupButtonImage();
+    void dpiPopupAction(QObject *sender);
+    void imageResolutionChangeAlert(bool suppressed);
+
+    // ---- Grid, snapping, guides, rulers and units ----
+    // Each canvas flips from its own state; the preferences record the first canvas's result.
     void toggleGridAbove(QObject *sender);
     void toggleGridBelow(QObject *sender);
     void hideGrid(QObject *sender);
@@ -66,41 +141,95 @@ public:
     void toggleRulers(QObject *sender);
     void changeDisplayUnits(const Notification *notification);
 
-    // The edit area's top view, placed into `superview` at `frame` (and the window it is in).
-    void showPageInView(QWidget *superview, const QRect &frame);
-    QWidget *mainView() const;
-    // The canvas that receives the edit area's commands; none until the page is shown.
-    virtual ASGraphicView *selectedGraphicView() const;
-
+    // ---- Inspectors ----
     // The inspectors the selection is shown in: the main one first, then the standalone ones in
-    // order. None of them is owned; one that goes away is skipped.
+    // order; by default those of the application context. None is owned; one that goes away is
+    // skipped.
     void setMainInspector(HUDWindowController *inspector);
     void setStandaloneInspectors(const QList<HUDWindowController *> &inspectors);
     QList<HUDWindowController *> inspectors() const;
+    void updateUtilityWindowsForSelection(const Notification *notification);
+    void updateTextControlsForSelection(const Notification *notification);
+    void centerInspectorWindow(const Notification *notification);
 
-    // Selection intake: a selection change of this document only marks the inspectors as stale, and
-    // the next update of the edit area's window brings them up to date once, however many changes
-    // came in between. An update of any other window leaves the mark for the edit area's own.
+    // ---- Notification handlers ----
     bool needsUpdate() const { return m_needsUpdate; }
     void selectionDidChange(const Notification &notification);
     void windowDidUpdate(const Notification *notification);
+    void startEditingText(const Notification *notification);
+    void stopEditingText(const Notification *notification);
+    void stopEditingTextDuringDrag(const Notification *notification);
+    void updateHUD(const Notification &notification);
+    void mouseDownInGraphicView(const Notification &notification);
+    void updateViewFromNotification(const Notification &notification);
+    // Linked text flow, the other pages of a group and the placeholder drawer come with the parts
+    // that build them; these keep their observations in place.
+    void updateGraphicsOnMatchingPages(const Notification &notification);
+    void insertGraphicOnMatchingPages(const Notification &notification);
+    void deleteGraphicOnMatchingPages(const Notification &) {}
+    void startEditingMultitextObject(const Notification &) {}
+    void stopEditingMultitextObject(const Notification *) {}
+    void placeholderDoubleClickedNotification(const Notification &) {}
+
+    // ---- New lines and shapes ----
+    double defaultLineStrokeWidth() const { return m_defaultLineStrokeWidth; }
+    QColor defaultLineStrokeColor() const { return m_defaultLineStrokeColor; }
+    int defaultShapeFillType() const { return m_defaultShapeFillType; }
+    double defaultShapeStrokeWidth() const { return m_defaultShapeStrokeWidth; }
+    QColor defaultShapeStrokeColor() const { return m_defaultShapeStrokeColor; }
+    QColor defaultShapeFillColor() const { return m_defaultShapeFillColor; }
+    QColor defaultShapeFillColor1() const { return m_defaultShapeFillColor1; }
+    bool defaultShapeStrokeOn() const { return m_defaultShapeStrokeOn; }
+    // The remembered size of new shapes of a kind, by field name ("selectedRectangleSize", …).
+    QSizeF rememberedShapeSize(const QString &field) const { return m_shapeSizes.value(field); }
 
 private:
-    QPointer<QWidget> m_mainView;
-    QPointer<ASZoomScrollView> m_scrollView;
-    QPointer<ASPageView> m_pageView;
-    QList<QPointer<ASGraphicView>> m_graphicViews;
-    void buildViews();
+    void awakeFromNib();
+    void setInitialShapeSizes();
+    // A single selected graphic's style and size become those of new lines or shapes.
+    void recordDefaultsFromGraphic(const ASGraphic &graphic);
+    void registerObservations();
+    void observeDocument(const ASDocument *document);
+    bool sameDocument(const ASGraphicView *view) const;
+    bool sameDocument(const ASGraphic *graphic) const;
     void toggleGrid(int mode);
-    QPointer<HUDWindowController> m_mainInspector;
-    QList<QPointer<HUDWindowController>> m_standaloneInspectors;
-    bool m_needsUpdate = false;
+    int dpiItemForCurrentResolution() const;
     // The window the edit area is shown in, whose updates consume the mark.
     QWidget *editAreaWindow() const;
 
+    // Fields in the order of the edit area's design; those of the sheets and drawers come with them.
+    QPointer<ASGraphicView> m_graphicView;
+    QPointer<ASPageView> m_pageView;
+    QPointer<View> m_mainView;
+    QPointer<ASZoomScrollView> m_scrollView;
+    double m_defaultLineStrokeWidth = 1.0;
+    QColor m_defaultLineStrokeColor = Qt::black;
+    int m_defaultShapeFillType = 0;
+    double m_defaultShapeStrokeWidth = 1.0;
+    QColor m_defaultShapeStrokeColor = Qt::black;
+    QColor m_defaultShapeFillColor = Qt::black;
+    QColor m_defaultShapeFillColor1 = Qt::white;
+    bool m_defaultShapeStrokeOn = true;
+    QHash<QString, QSizeF> m_shapeSizes;
+    double m_savedZoomSliderVal = 6.0;
+    QPointer<ASGraphicView> m_savedSelectedGraphicView;
+    GraphicList m_savedGraphicSelection;
+    QPointer<QWidget> m_savedFirstResponder;
+    QRectF m_savedVisibleRect{0, 0, -1.0, 0};
     // The controller, and the object it is, which tells when it has gone away.
     ASWindowHost *m_windowController = nullptr;
     QPointer<QObject> m_windowControllerObject;
+    QList<QPointer<ASGraphicView>> m_graphicViews;
+    QPointer<ASGraphicView> m_selectedGraphicView;
+    bool m_needsUpdate = false;
+    bool m_textMode = false;
+    int m_openDrawerIndex = -1;
+    std::array<QPointer<QWidget>, 4> m_drawerViews;
+
+    QPointer<HUDWindowController> m_mainInspector;
+    QList<QPointer<HUDWindowController>> m_standaloneInspectors;
+    bool m_inspectorsSet = false;
     const ASDocument *m_observedDocument = nullptr;
-    void observeDocument(const ASDocument *document);
+    // The editor whose selection changes update the text tools while a text box is edited.
+    const void *m_observedEditor = nullptr;
 };

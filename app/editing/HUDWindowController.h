@@ -6,6 +6,8 @@
 
 #include <QObject>
 
+class QWidget;
+
 class HUDWindowController : public QObject, public ASInspectorHost, public ASGraphicViewClient
 {
     Q_OBJECT
@@ -28,6 +30,16 @@ public:
     virtual void orderOut() {}
     // Shows the tools for the selection of the canvas (or none).
     virtual void updateFromGraphicView(ASGraphicView *view) { (void)view; }
+    // The tool panel shown (19 is the crop tools) and refreshing it for the selection as it moves.
+    virtual int selectedToolsTag() const { return 0; }
+    virtual void updateSelectedTools() {}
+    // The text tools, for the selection inside the text box being edited.
+    virtual void updateFontTools() {}
+    virtual void updateFontPreviewTools() {}
+    virtual void updateTypographyTools() {}
+    // The editors of the text box being edited, which the text tools act on.
+    virtual void addTextView(QWidget *editor) { (void)editor; }
+    virtual void clearTextViews() {}
 
     // The canvas the inspector edits the selection of, not owned; the canvas clears it when it goes.
     ASGraphicView *selectedGraphicView() const override { return m_selectedGraphicView; }

@@ -198,9 +198,19 @@ void ASAppController::buildMainMenu()
         });
     };
     QMenu *file = bar->addMenu(QStringLiteral("&File"));
+    QAction *save = item(file, QStringLiteral("Save"), "saveDocument:", [this](QAction *) {
+        if (m_windowController)
+            m_windowController->saveCurrentPage();
+    });
+    save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     QAction *quit = item(file, QStringLiteral("Quit Albumora"), "myTerminateAction:", [this](QAction *sender) { myTerminateAction(sender); });
     quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     validate(file);
+    // Saving is the open page's to decide, after the pass above.
+    connect(file, &QMenu::aboutToShow, this, [this, save] {
+        const ASDocument *page = m_windowController ? m_windowController->document() : nullptr;
+        save->setEnabled(page && page->validateMenuItem({QStringLiteral("saveDocument:"), 0}));
+    });
 
     // The arrange commands act on the page canvas; they carry their keys from the start.
     QMenu *arrange = bar->addMenu(QStringLiteral("&Arrange"));

@@ -1,7 +1,6 @@
 #include "ASMainWindow.h"
 
 #include "ASAlbumTableView.h"
-#include "ASDesignPageView.h"
 #include "ASDoubleSlider.h"
 #include "ASPageGridView.h"
 #include "ASWindowController.h"
@@ -76,7 +75,6 @@ ASMainWindow::ASMainWindow(ASWindowController *controller) : m_controller(contro
     designView = plainArea(designSplitView, QColor(230, 230, 230));
     designView->setObjectName(QStringLiteral("designView"));
     designView->installEventFilter(this);
-    pageView = new ASDesignPageView(controller, designView);
 
     drawerSuperview = plainArea(designSplitView, QColor(242, 242, 242));
     drawerSuperview->setObjectName(QStringLiteral("drawerSuperview"));
@@ -180,7 +178,9 @@ bool ASMainWindow::eventFilter(QObject *watched, QEvent *event)
             const auto *resize = static_cast<QResizeEvent *>(event);
             m_controller->albumPageSplitViewResized(resize->oldSize(), resize->size());
         } else if (watched == designView && m_controller) {
-            pageView->setGeometry(0, 0, designView->width(), designView->height());
+            // The edit area's top view fills the design area.
+            for (QWidget *child : designView->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+                child->setGeometry(designView->rect());
             m_controller->updateButtonBarPosition();
         } else if (watched == drawerTabsView && m_controller) {
             m_controller->updateDrawerTabPositions();

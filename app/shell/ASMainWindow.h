@@ -10,7 +10,6 @@
 #include <QPointer>
 
 class ASAlbumTableView;
-class ASDesignPageView;
 class ASDoubleSlider;
 class ASPageGridView;
 class ASWindowController;
@@ -36,7 +35,7 @@ public:
     QWidget *contentView = nullptr;
     QSplitter *designSplitView = nullptr;
     QWidget *albumPageSplitView = nullptr;   // the left column
-    QWidget *designView = nullptr;
+    QWidget *designView = nullptr;           // the edit area fills it
     QWidget *drawerSuperview = nullptr;
     QLabel *drawerTitle = nullptr;           // stands in the drawer column until the drawers come
     ControlBar *controlBar = nullptr;
@@ -47,7 +46,6 @@ public:
     QWidget *albumSplitViewSizeButton = nullptr;
     ASAlbumTableView *albumTable = nullptr;
     ASPageGridView *pageTable = nullptr;
-    ASDesignPageView *pageView = nullptr;
     QWidget *sliderView = nullptr;
     ASDoubleSlider *zoomSlider = nullptr;
     QWidget *progressView = nullptr;

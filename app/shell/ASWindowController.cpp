@@ -4,6 +4,7 @@
 #include "ASDocument.h"
 #include "ASEditController.h"
 #include "ASMainWindow.h"
+#include "ASPageView.h"
 #include "PdfPicture.h"
 
 #include <QBrush>
@@ -60,9 +61,15 @@ void ASWindowController::setDocument(ASDocument *document)
 
 void ASWindowController::setupForDocument()
 {
-    if (m_windowMode == DesignMode && m_editController)
-        m_editController->updateView();
-    redrawPageView();
+    if (m_windowMode != DesignMode || !m_editController)
+        return;
+    m_editController->updateView();
+    // The backdrop's paper takes the page's background colour when the page draws one.
+    if (ASPageView *backdrop = m_editController->pageView()) {
+        const ASDocument *page = m_document.data();
+        const bool coloured = page && page->drawBackgroundColor() && page->backgroundColor().isValid();
+        backdrop->setPageColor(coloured ? page->backgroundColor() : QColor(Qt::white));
+    }
 }
 
 ASEditController *ASWindowController::editController() const
@@ -97,7 +104,6 @@ void ASWindowController::invalidateGraphic(ASGraphic *graphic, int page)
         return;
     if (m_editController)
         m_editController->invalidateGraphic(graphic, page);
-    redrawPageView();
 }
 
 void ASWindowController::graphicChanged(ASGraphic *graphic, const QRectF &, int page)

@@ -5,7 +5,7 @@
 #include "ASCanvasHost.h"
 #include "ASPageObserver.h"
 #include "ASWindowHost.h"
-#include "ASZoomSliderHost.h"
+#include "ASEditAreaHost.h"
 
 #include <QList>
 #include <QObject>
@@ -30,7 +30,7 @@ class QRectF;
 class QWidget;
 
 class ASWindowController : public QObject, public ASWindowHost, public ASPageObserver, public ASCanvasHost,
-                           public ASZoomSliderHost
+                           public ASEditAreaHost
 {
     Q_OBJECT
 public:
@@ -153,7 +153,7 @@ public:
     void zoomAction(QObject *sender);
     void zoomIn(QObject *sender);
     void zoomOut(QObject *sender);
-    void zoomToActualSize(QObject *sender);
+    void zoomToActualSize(QObject *sender) override;
     // The largest zoom at which the first page fits the edit area's scroll view.
     void zoomToFit();
     double zoomSliderValue() const;
@@ -292,7 +292,6 @@ private:
     // The window shell's state (ASWindowControllerWindow.cpp).
     void windowDidLoad();
     void pageViewMessageChanged();
-    void redrawPageView();
     void openPageAtIndex(int index);
     void applyZoomFactor(double zoom);
     std::unique_ptr<ASMainWindow> m_window;

@@ -7,10 +7,10 @@
 #include "ASAlbumTableView.h"
 #include "ASAppController.h"
 #include "ASApplicationContext.h"
-#include "ASDesignPageView.h"
 #include "ASDoubleSlider.h"
 #include "ASDocument.h"
 #include "ASEditController.h"
+#include "ASGraphicView.h"
 #include "ASMainWindow.h"
 #include "ASPageGridView.h"
 #include "Alert.h"
@@ -52,12 +52,7 @@ UserDefaults &defaults()
 
 QString drawerWidthKey(int drawer)
 {
-    switch (drawer) {
-    case 0: return QStringLiteral("Graphics Drawer Width");
-    case 2: return QStringLiteral("Scrapbook Drawer Width");
-    case 3: return QStringLiteral("Text Drawer Width");
-    default: return {};
-    }
+    return ASEditController::drawerWidthKey(drawer);
 }
 
 QString drawerName(int drawer)
@@ -91,6 +86,21 @@ QImage thumbnailForPage(const QString &pagePath)
     }
     return {};
 }
+// Tells the edit area when the main window moves, so the main inspector can follow the selection.
+class WindowMoveRelay : public QObject
+{
+public:
+    explicit WindowMoveRelay(ASEditController *edit) : QObject(edit), m_edit(edit) {}
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Move)
+            m_edit->centerInspectorWindow(nullptr);
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    ASEditController *m_edit;
+};
 }  // namespace
 
 const QString ASWindowController::UpdateUtilityWindowsForSelectionNotification =
@@ -219,6 +229,9 @@ void ASWindowController::teardown()
     RunLoop::cancelPreviousPerformRequests(this);
     NotificationCenter::defaultCenter().removeObserver(this);
     clearSlideshow();
+    // The edit area goes before the window, so that it still finds the views it keeps sizes of.
+    if (m_editController)
+        m_editController->deleteLater();
     if (m_window) {
         m_window->hide();
         // Not destroyed at once: the quit may be running inside one of the window's own events.
@@ -249,9 +262,11 @@ void ASWindowController::setMode(int mode, bool closingWindow)
         if (!editController()) {
             auto *controller = new ASEditController(this);
             setEditController(controller);
+            m_window->installEventFilter(new WindowMoveRelay(controller));
         }
-        editController()->setWindowController(this);
-        m_window->pageView->setGeometry(0, 0, m_window->designView->width(), m_window->designView->height());
+        ASEditController *edit = editController();
+        edit->setWindowController(this);
+        edit->showPageInView(m_window->designView, QRect(0, 0, m_window->designView->width(), m_window->designView->height()));
         m_windowMode = DesignMode;
         const int open = defaults().integerForKey(QStringLiteral("Graphics Drawer Open"));
         if (unsigned(open) <= 3u)
@@ -260,6 +275,7 @@ void ASWindowController::setMode(int mode, bool closingWindow)
             openDesignDrawer(nullptr);
         updateDrawerToolbarIcons();
         setupForDocument();
+        edit->restoreState();
         m_firstTimeInEditView = false;
     }
     updateButtonBarPosition();
@@ -281,6 +297,8 @@ void ASWindowController::toggleDrawer(int index)
     m_openDrawerIndex = (index == m_openDrawerIndex || drawerWidthKey(index).isEmpty()) ? -1 : index;
     if (m_window)
         m_window->drawerTitle->setText(drawerName(m_openDrawerIndex));
+    if (m_editController)
+        m_editController->setOpenDrawer(m_openDrawerIndex, m_window ? m_window->drawerSuperview : nullptr);
     defaults().setInteger(m_openDrawerIndex, QStringLiteral("Graphics Drawer Open"));
     openDesignDrawer(nullptr);
     updateDrawerToolbarIcons();
@@ -546,19 +564,12 @@ void ASWindowController::refreshPageGrid()
         m_window->pageTable->reloadData();
 }
 
-void ASWindowController::redrawPageView()
-{
-    if (m_window)
-        m_window->pageView->update();
-}
-
 void ASWindowController::pageViewMessageChanged()
 {
-    if (!m_window)
-        return;
-    m_window->pageView->setMessage(pageViewMessage());
-    if (!pageViewMessage().isEmpty())
-        m_window->pageView->setDocument(nullptr);
+    // The canvases show the message in place of the page.
+    if (m_editController)
+        for (ASGraphicView *canvas : m_editController->graphicViews())
+            canvas->setPageIsHidden(!pageViewMessage().isEmpty(), pageViewMessage());
     refreshPageGrid();
 }
 
@@ -640,10 +651,9 @@ void ASWindowController::openPageAtIndex(int index)
         previous->deleteLater();
     }
     hidePageView(false, QString());
-    if (m_window) {
-        m_window->pageView->setDocument(document);
-        m_window->pageView->update();
-    }
+    // The layer pop-up lists the new page's layers.
+    if (m_editController && m_windowMode == DesignMode)
+        m_editController->setWindowController(this);
 }
 
 // ---- Saving the open page

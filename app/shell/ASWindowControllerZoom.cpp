@@ -3,7 +3,6 @@
 #include "ASWindowController.h"
 
 #include "ASDoubleSlider.h"
-#include "ASDesignPageView.h"
 #include "ASEditController.h"
 #include "ASMainWindow.h"
 #include "ASPageView.h"
@@ -20,8 +19,6 @@ void ASWindowController::applyZoomFactor(double zoom)
     setZoomFactor(zoom);
     if (m_windowMode == DesignMode && m_editController)
         m_editController->setZoomFactor(m_zoomFactor);
-    if (m_window)
-        m_window->pageView->update();
 }
 
 void ASWindowController::zoomAction(QObject *)

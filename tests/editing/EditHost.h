@@ -1,22 +1,23 @@
 #pragma once
 // A window controller of the tests' own for the edit area: it shows a document at the zoom the test
 // sets and, like the main window controller, turns a zoom-slider position into the factor and hands
-// it back to the edit area.
+// it back to the edit area; it records what the edit area asks of it beyond that.
 #include "ASCanvasHost.h"
 #include "ASEditController.h"
 #include "ASWindowHost.h"
 #include "ASZoomScale.h"
-#include "ASZoomSliderHost.h"
+#include "ASEditAreaHost.h"
 
 #include <QImage>
 #include <QList>
 #include <QObject>
+#include <QStringList>
 
-class EditHost : public QObject, public ASWindowHost, public ASCanvasHost, public ASZoomSliderHost
+class EditHost : public QObject, public ASWindowHost, public ASCanvasHost, public ASEditAreaHost
 {
 public:
     ASDocument *document() const override { return doc; }
-    QWidget *window() const override { return nullptr; }
+    QWidget *window() const override { return win; }
     bool continueOpeningDocument(const QString &) override { return false; }
     void setupForDocument() override {}
     bool bezierMode() const override { return false; }
@@ -34,9 +35,20 @@ public:
         if (edit)
             edit->setZoomFactor(zoom);
     }
+    void zoomToActualSize(QObject *) override
+    {
+        ++actualSizeCount;
+        zoom = 1.0;
+    }
+    void selectPrefPaneNamed(const QString &name) override { prefPanes.append(name); }
+    void showLayersWindow(ASEditController *) override { ++layersWindowCount; }
 
     ASDocument *doc = nullptr;
     ASEditController *edit = nullptr;
     double zoom = 1.0;
     QList<double> sliderPositions;
+    QWidget *win = nullptr;
+    int actualSizeCount = 0;
+    QStringList prefPanes;
+    int layersWindowCount = 0;
 };

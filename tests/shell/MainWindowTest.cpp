@@ -2,7 +2,8 @@
 // fixture library, driven with synthesised mouse events and checked in grabs at chosen pixels.
 #include "ASAlbumTableView.h"
 #include "ASAppController.h"
-#include "ASDesignPageView.h"
+#include "ASEditController.h"
+#include "ASGraphicView.h"
 #include "ASDocument.h"
 #include "ASDoubleSlider.h"
 #include "ASMainWindow.h"
@@ -62,7 +63,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window()));
         // The library loads on the next pass and its page opens a moment later.
         if (QFileInfo::exists(ASWindowController::libraryFilePath())) {
-            ASSERT_TRUE(runEventsUntil([this] { return controller()->document() && window()->pageView->document(); }));
+            ASSERT_TRUE(runEventsUntil([this] { return controller()->document() && pageShown(); }));
         }
         runEventsFor(50);
     }
@@ -76,11 +77,20 @@ protected:
     ASWindowController *controller() const { return m_app ? m_app->windowController() : nullptr; }
     ASMainWindow *window() const { return controller() ? controller()->mainWindow() : nullptr; }
     QImage grab() const { return window()->grab().toImage(); }
+    // The canvas of the design area's edit area, which shows the open page.
+    ASGraphicView *canvas() const
+    {
+        ASEditController *edit = controller() ? controller()->editController() : nullptr;
+        return edit ? edit->selectedGraphicView() : nullptr;
+    }
+    bool pageShown() const { return canvas() && canvas()->document() && !canvas()->pageIsHidden(); }
+    // Where the page lies on the canvas, in the canvas's pixels.
+    QRectF pageRect() const { return canvas()->pageToViewTransform().mapRect(canvas()->visiblePageRect()); }
     // The colour of the design area's page at a point given as a fraction of the page.
     QColor pageColorAt(double fx, double fy) const
     {
-        const QRectF page = window()->pageView->pageRect();
-        const QPoint at = window()->pageView->mapTo(window(), QPointF(page.x() + page.width() * fx, page.y() + page.height() * fy).toPoint());
+        const QRectF page = pageRect();
+        const QPoint at = canvas()->mapTo(window(), QPointF(page.x() + page.width() * fx, page.y() + page.height() * fy).toPoint());
         return grab().pixelColor(at);
     }
     void writeFixture() { fixture::writeLibrary(ASWindowController::scrapbooksPath()); }
@@ -348,7 +358,7 @@ TEST_F(MainWindowTest, TheZoomSliderAndCommandsStepThroughTheStopsAndZoomTheDesi
     ASWindowController *c = controller();
     EXPECT_EQ(c->zoomSliderValue(), 6.0);
     EXPECT_EQ(c->zoomFactor(), 1.0);
-    const double widthAtOne = window()->pageView->pageRect().width();
+    const double widthAtOne = pageRect().width();
 
     struct Step { const char *name; std::function<void()> act; double position; double zoom; };
     const Step steps[] = {
@@ -370,7 +380,7 @@ TEST_F(MainWindowTest, TheZoomSliderAndCommandsStepThroughTheStopsAndZoomTheDesi
     c->zoomToActualSize(nullptr);
     c->zoomIn(nullptr);
     runEventsFor(20);
-    EXPECT_NEAR(window()->pageView->pageRect().width(), widthAtOne * c->zoomFactor(), 1.0);
+    EXPECT_NEAR(pageRect().width(), widthAtOne * c->zoomFactor(), 1.0);
 }
 
 TEST(TruncateStringInField, ShortensWithAnEllipsisUntilItFits)

@@ -1,0 +1,21 @@
+#pragma once
+// What the edit area asks of the main window controller beyond the zoom slider: actual size when the
+// page's dimensions change, and the two windows the edit area's pop-ups open, the preferences on a
+// named pane and the layers window. Those windows belong to the shell; a controller without them
+// leaves the calls empty.
+#include "ASZoomSliderHost.h"
+
+#include <QString>
+
+class ASEditController;
+class QObject;
+
+class ASEditAreaHost : public ASZoomSliderHost
+{
+public:
+    virtual void zoomToActualSize(QObject *sender) = 0;
+    // "Other..." in the image-quality pop-up: the preferences window on that pane.
+    virtual void selectPrefPaneNamed(const QString &name) { (void)name; }
+    // "Edit Layers..." in the layer pop-up: the layers window for the edit area's document.
+    virtual void showLayersWindow(ASEditController *editController) { (void)editController; }
+};

@@ -1,0 +1,148 @@
+// The edit area's zoom and layout: applying a zoom factor to the backdrop, the canvases and their
+// graphics while the visible centre stays put, and placing the backdrop, rulers and canvases for the
+// paper size, the zoom and the room the edit area has.
+#include "ASEditController.h"
+
+#include "ASCanvasHost.h"
+#include "ASDocument.h"
+#include "ASEditAreaLayout.h"
+#include "ASGraphic.h"
+#include "ASGraphicView.h"
+#include "ASPageView.h"
+#include "ASRulerView.h"
+#include "ASWindowHost.h"
+#include "ASZoomScale.h"
+#include "ASZoomScrollView.h"
+#include "RulerView.h"
+#include "ScrollView.h"
+#include "View.h"
+
+#include <QApplication>
+#include <QStyle>
+
+namespace {
+const char *const AppliedZoomProperty = "albumoraAppliedZoom";
+}
+
+void ASEditController::updateView()
+{
+    observeDocument(document());
+    // The window controller may have changed documents since it attached.
+    for (ASGraphicView *canvas : graphicViews())
+        canvas->observeDocument();
+    updateViewForPaperSize(paperSize(), numberOfSubpages());
+}
+
+void ASEditController::scrollerFrameChanged(QObject *)
+{
+    scrollerFrameChangedForPaperSize(paperSize(), numberOfSubpages());
+}
+
+double ASEditController::zoomFactor() const
+{
+    auto *host = dynamic_cast<ASCanvasHost *>(windowController());
+    return host ? host->zoomFactor() : 1.0;
+}
+
+QRectF ASEditController::topPageRect() const
+{
+    return m_pageView ? m_pageView->pageRectForPageNum(0, ASEditAreaLayout::pageGap(zoomFactor())) : QRectF();
+}
+
+void ASEditController::setZoomFactor(double zoom)
+{
+    if (!m_pageView)
+        return;
+    const QSizeF oldBounds = m_pageView->bounds().size();
+    const QRectF oldVisible = m_scrollView->documentVisibleRect();
+    ASDocument *doc = document();
+    for (int page = 0; page < m_graphicViews.size(); ++page) {
+        ASGraphicView *canvas = m_graphicViews[page];
+        if (!canvas)
+            continue;
+        // A canvas's bounds are its frame over the zoom it reads from the window controller at every
+        // use, so frame and bounds always agree; what tells a canvas that is already at this zoom is
+        // the zoom it was last given. Its frame comes from the layout below.
+        if (canvas->property(AppliedZoomProperty).toDouble() == zoom)
+            continue;
+        canvas->setProperty(AppliedZoomProperty, zoom);
+        canvas->setNeedsDisplay();
+        if (doc && page < doc->graphicsArray().size())
+            for (const auto &layer : doc->graphicsArray()[page])
+                for (const GraphicPtr &graphic : layer)
+                    graphic->setZoomFactor(zoom);
+    }
+    m_pageView->setPageSize(ASEditAreaLayout::scaledPageSize(paperSize(), zoom), numberOfSubpages(), 1);
+    scrollerFrameChanged(nullptr);
+    m_scrollView->setZoomPercent(ASZoomScale::zoomPercent(zoom));
+    const QPointF origin = ASEditAreaLayout::centreKeepingScrollPoint(oldVisible, oldBounds, m_pageView->bounds().size());
+    // The backdrop's units run upward from its bottom; the scroll view takes the visible area's top
+    // left corner.
+    m_scrollView->scrollToPoint(QPointF(origin.x(), origin.y() + oldVisible.height()));
+}
+
+double ASEditController::scrollerWidth()
+{
+    return QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+}
+
+namespace {
+ASEditAreaLayout::Room roomOf(const QWidget *mainView, const ScrollView *scroll)
+{
+    ASEditAreaLayout::Room room;
+    room.editAreaSize = mainView ? QSizeF(mainView->size()) : QSizeF();
+    room.scrollerWidth = ASEditController::scrollerWidth();
+    if (scroll && scroll->rulersVisible()) {
+        auto *self = const_cast<ScrollView *>(scroll);
+        if (RulerView *vertical = self->verticalRulerView())
+            room.verticalRuler = vertical->ruleThickness();
+        if (RulerView *horizontal = self->horizontalRulerView())
+            room.horizontalRuler = horizontal->ruleThickness() + horizontal->reservedThicknessForMarkers();
+    }
+    return room;
+}
+} // namespace
+
+void ASEditController::scrollerFrameChangedForPaperSize(const QSizeF &paper, int subpages)
+{
+    if (!m_pageView)
+        return;
+    const double zoom = zoomFactor();
+    const QSizeF backdrop = ASEditAreaLayout::backdropSize(paper, subpages, zoom, roomOf(m_mainView, m_scrollView));
+    m_pageView->resize(backdrop.toSize());
+    m_pageView->setNeedsDisplay();
+    const double gap = ASEditAreaLayout::pageGap(zoom);
+    const QRectF page0 = m_pageView->pageRectForPageNum(0, gap);
+    const QRectF last = m_pageView->pageRectForPageNum(subpages - 1, gap);
+    if (m_scrollView->rulersVisible()) {
+        for (RulerView *ruler : {m_scrollView->horizontalRulerView(), m_scrollView->verticalRulerView()})
+            if (auto *zoomRuler = dynamic_cast<ASRulerView *>(ruler))
+                zoomRuler->setZoomFactor(zoom);
+        if (RulerView *horizontal = m_scrollView->horizontalRulerView())
+            horizontal->setOriginOffset(ASEditAreaLayout::horizontalRulerOrigin(page0));
+        if (RulerView *vertical = m_scrollView->verticalRulerView())
+            vertical->setOriginOffset(ASEditAreaLayout::verticalRulerOrigin(page0));
+    }
+    const QList<ASGraphicView *> canvases = graphicViews();
+    const QList<QRectF> frames = ASEditAreaLayout::canvasFrames(int(canvases.size()), backdrop, page0, paper, zoom);
+    for (int i = 0; i < canvases.size(); ++i) {
+        // The frames are in the backdrop's upward units; widgets are placed from the top.
+        const QRectF f = frames[i];
+        canvases[i]->setGeometry(QRect(int(f.x()), int(backdrop.height() - f.y() - f.height()), int(f.width()), int(f.height())));
+        canvases[i]->setVisiblePageRect(last);
+        canvases[i]->setNumSubpages(subpages, 1);
+    }
+}
+
+void ASEditController::updateViewForPaperSize(const QSizeF &paper, int subpages)
+{
+    if (!m_pageView)
+        return;
+    const double zoom = zoomFactor();
+    const QSizeF backdrop = ASEditAreaLayout::backdropSize(paper, subpages, zoom, roomOf(m_mainView, m_scrollView));
+    m_pageView->setPageSize(ASEditAreaLayout::scaledPageSize(paper, zoom), subpages, 1);
+    m_pageView->setGeometry(QRect(QPoint(0, 0), backdrop.toSize()));
+    m_scrollView->scrollToPoint(QPointF(0, backdrop.height()));
+    m_pageView->setNeedsDisplay();
+    scrollerFrameChangedForPaperSize(paper, subpages);
+}

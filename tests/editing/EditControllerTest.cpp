@@ -1,0 +1,511 @@
+// The edit controller's set-up and bookkeeping: what it observes, the selected canvas and its undo
+// step, the notifications of its own document against those of others, the text-mode handlers, the
+// state kept while the design area is left, and the open drawer's width when it goes.
+#include "ASApplicationContext.h"
+#include "ASDocument.h"
+#include "ASEditController.h"
+#include "ASGraphicView.h"
+#include "ASPageView.h"
+#include "ASCurvedLine.h"
+#include "ASLine.h"
+#include "ASRectangle.h"
+#include "ASRoundedRect.h"
+#include "ASStar.h"
+#include "ASTextArea.h"
+#include "ASZoomScrollView.h"
+#include "Beep.h"
+#include "EditHost.h"
+#include "HUDWindowController.h"
+#include "NotificationCenter.h"
+#include "TempHome.h"
+#include "TextContainer.h"
+#include "TextView.h"
+#include "UndoManager.h"
+#include "UserDefaults.h"
+#include "WindowUpdates.h"
+
+#include <gtest/gtest.h>
+
+#include <QPainter>
+#include <QWidget>
+
+#include <memory>
+
+namespace {
+
+class RecordingInspector : public HUDWindowController
+{
+public:
+    void updateFromGraphicView(ASGraphicView *) override { calls.append(QStringLiteral("updateFromGraphicView")); }
+    int selectedToolsTag() const override { return toolsTag; }
+    void updateSelectedTools() override { calls.append(QStringLiteral("updateSelectedTools")); }
+    void updateFontTools() override { calls.append(QStringLiteral("updateFontTools")); }
+    void updateFontPreviewTools() override { calls.append(QStringLiteral("updateFontPreviewTools")); }
+    void updateTypographyTools() override { calls.append(QStringLiteral("updateTypographyTools")); }
+    void addTextView(QWidget *) override { calls.append(QStringLiteral("addTextView")); }
+    void clearTextViews() override { calls.append(QStringLiteral("clearTextViews")); }
+    void centerWindowUnderSelectedGraphics() override { calls.append(QStringLiteral("centre")); }
+    int toolsTag = 0;
+    QStringList calls;
+};
+
+class EditControllerTest : public TempHomeTest
+{
+protected:
+    void SetUp() override
+    {
+        TempHomeTest::SetUp();
+        BeepTesting::setSilent(true);
+        UserDefaults::resetStandardUserDefaults();
+        scope = std::make_unique<ASApplicationContext::Scope>();
+        doc = std::make_unique<ASDocument>();
+        doc->undoManager()->setGroupsByEvent(false);
+        host.doc = doc.get();
+        otherHost.doc = &otherDoc;
+        edit = std::make_unique<ASEditController>();
+        host.edit = edit.get();
+        host.win = &window;
+        edit->setWindowController(&host);
+        edit->setMainInspector(&main);
+        edit->setStandaloneInspectors({&standalone});
+        window.resize(900, 700);
+        edit->showPageInView(&window, QRect(0, 0, 900, 700));
+        edit->updateView();
+    }
+    void TearDown() override
+    {
+        edit.reset();
+        doc.reset();
+        scope.reset();
+        UserDefaults::resetStandardUserDefaults();
+        TempHomeTest::TearDown();
+    }
+    // A document of two pages shows on two canvases.
+    void addSecondPage()
+    {
+        doc->addPageWithGraphics({GraphicList(), GraphicList()});
+        edit->setupForMultitextDocument();
+        ASSERT_EQ(edit->numberOfPages(), 2);
+    }
+    GraphicPtr addRectangle()
+    {
+        auto shape = std::make_shared<ASRectangle>();
+        shape->setBounds(QRectF(100, 100, 50, 50));
+        doc->insertGraphic(shape, 0, 1, 0);
+        doc->undoManager()->removeAllActions();
+        return shape;
+    }
+    void post(const QString &name, const void *object) { NotificationCenter::defaultCenter().postNotification(name, object); }
+    void clearCalls() { main.calls.clear(), standalone.calls.clear(); }
+
+    std::unique_ptr<ASApplicationContext::Scope> scope;
+    std::unique_ptr<ASDocument> doc;
+    ASDocument otherDoc;
+    EditHost host;
+    EditHost otherHost;
+    RecordingInspector main;
+    RecordingInspector standalone;
+    QWidget window;
+    std::unique_ptr<ASEditController> edit;
+};
+
+TEST_F(EditControllerTest, ObservesItsTwentyFourNotificationsInOrder)
+{
+    const QStringList expected{
+        "NSViewFrameDidChangeNotification", "ASGraphicDidChange", "ASGraphicViewSelectionDidChange",
+        "NSWindowDidUpdateNotification", "ASStartEditingText", "ASEndEditingTextNotification",
+        "ASStopEditingTextDuringDrag", "ASDraggingGraphicNotification", "ASMouseDownInGraphicViewNotification",
+        "ASMultitextBoundsChangeNotification", "ASStartEditingMultitextNotification", "ASEndEditingMultitextNotification",
+        "ASInsertGraphicNotification", "ASDeleteGraphicNotification", "ASUpdateUtilityWindowsForSelection",
+        "NSViewBoundsDidChangeNotification", "NSViewFrameDidChangeNotification", "ASStopBoundsManipulationNotification",
+        "ASUnitsTypeChanged", "ASRefreshEditView", "ASUpdateEditingView", "ASUpdateLayerControls", "ASUpdateDpiPopup",
+        "ASPlaceholderDoubleClicked"};
+    EXPECT_EQ(ASEditController::observedNotificationNames(), expected);
+
+    // A new edit area registers those, its first canvas's own, and its document's redraws once attached.
+    NotificationCenter &center = NotificationCenter::defaultCenter();
+    const int before = center.observerCount();
+    {
+        ASGraphicView canvas;
+        canvas.initCommon();
+        const int canvasOwn = center.observerCount() - before;
+        ASEditController another;
+        EXPECT_EQ(center.observerCount() - before, canvasOwn + canvasOwn + 24);
+        another.setWindowController(&host);
+        EXPECT_EQ(center.observerCount() - before, canvasOwn + canvasOwn + 25);
+    }
+    EXPECT_EQ(center.observerCount(), before);
+}
+
+TEST_F(EditControllerTest, SelectingAnotherCanvasIsAnUndoableStepAndTheSameOneIsNone)
+{
+    addSecondPage();
+    ASGraphicView *first = edit->graphicViews().at(0);
+    ASGraphicView *second = edit->graphicViews().at(1);
+    EXPECT_EQ(edit->selectedGraphicView(), first);
+    EXPECT_EQ(second->multitextPageNum(), 1);
+
+    edit->selectGraphicView(first);
+    EXPECT_FALSE(doc->undoManager()->canUndo());
+
+    // With nothing selected the step is the page selection alone.
+    edit->selectGraphicView(second);
+    EXPECT_EQ(edit->selectedGraphicView(), second);
+    ASSERT_TRUE(doc->undoManager()->canUndo());
+    EXPECT_EQ(doc->undoManager()->undoActionName(), QStringLiteral("Select Page"));
+    doc->undoManager()->undo();
+    EXPECT_EQ(edit->selectedGraphicView(), first);
+
+    // The previous canvas lets go of its selection in the same step; undoing brings both back.
+    const GraphicPtr shape = addRectangle();
+    first->selectGraphic(shape);
+    doc->undoManager()->removeAllActions();
+    doc->undoManager()->beginUndoGrouping();
+    edit->selectGraphicView(second);
+    doc->undoManager()->endUndoGrouping();
+    EXPECT_TRUE(first->selectedGraphics().isEmpty());
+    doc->undoManager()->undo();
+    EXPECT_EQ(edit->selectedGraphicView(), first);
+    EXPECT_EQ(first->selectedGraphics().size(), 1u);
+}
+
+TEST_F(EditControllerTest, APressOnACanvasOfThisDocumentSelectsThatCanvasAndOfAnotherNothing)
+{
+    addSecondPage();
+    ASGraphicView *second = edit->graphicViews().at(1);
+    ASGraphicView foreign;
+    foreign.setWindowController(&otherHost);
+    post(ASGraphicView::MouseDownNotification, &foreign);
+    EXPECT_EQ(edit->selectedGraphicView(), edit->graphicViews().at(0));
+    post(ASGraphicView::MouseDownNotification, second);
+    EXPECT_EQ(edit->selectedGraphicView(), second);
+}
+
+TEST_F(EditControllerTest, ADragRefreshesEveryInspectorButOneShowingTheCropTools)
+{
+    const GraphicPtr shape = addRectangle();
+    auto foreign = std::make_shared<ASRectangle>();
+    otherDoc.insertGraphic(foreign, 0, 1, 0);
+    struct Case { const char *name; const ASGraphic *graphic; int standaloneTag; int mainUpdates; int standaloneUpdates; };
+    const Case cases[] = {
+        {"a graphic of this page", shape.get(), 0, 1, 1},
+        {"the crop tools stay", shape.get(), 19, 1, 0},
+        {"a graphic of another document", foreign.get(), 0, 0, 0},
+    };
+    for (const Case &c : cases) {
+        clearCalls();
+        standalone.toolsTag = c.standaloneTag;
+        post(ASGraphicView::DraggingGraphicNotification, c.graphic);
+        EXPECT_EQ(main.calls.count(QStringLiteral("updateSelectedTools")), c.mainUpdates) << c.name;
+        EXPECT_EQ(standalone.calls.count(QStringLiteral("updateSelectedTools")), c.standaloneUpdates) << c.name;
+    }
+}
+
+TEST_F(EditControllerTest, TextModeHandlers)
+{
+    edit->startEditingText(nullptr);
+    EXPECT_TRUE(edit->textMode());
+    clearCalls();
+    // Leaving text mode during a drag: the text tools let go, then the inspectors follow the canvas.
+    edit->stopEditingTextDuringDrag(nullptr);
+    EXPECT_FALSE(edit->textMode());
+    EXPECT_EQ(main.calls, (QStringList{"clearTextViews", "updateFromGraphicView"}));
+    EXPECT_EQ(standalone.calls, main.calls);
+    // Outside text mode it does nothing.
+    clearCalls();
+    edit->stopEditingTextDuringDrag(nullptr);
+    EXPECT_TRUE(main.calls.isEmpty());
+    // A drag on a canvas of another document does not end this one's text mode.
+    edit->startEditingText(nullptr);
+    ASGraphicView foreign;
+    foreign.setWindowController(&otherHost);
+    post(ASGraphicView::StopEditingTextDuringDragNotification, &foreign);
+    EXPECT_TRUE(edit->textMode());
+    post(ASGraphicView::StopEditingTextDuringDragNotification, edit->graphicViews().at(0));
+    EXPECT_FALSE(edit->textMode());
+}
+
+TEST_F(EditControllerTest, RestoringWithoutASavedStateSetsTheSliderTo100PercentAndScrollsNowhere)
+{
+    window.show();
+    host.zoom = 2.0;
+    edit->setZoomFactor(2.0);
+    edit->scrollView()->scrollToPoint(QPointF(200, 900));
+    const QRectF visible = edit->scrollView()->documentVisibleRect();
+    const GraphicPtr shape = addRectangle();
+    edit->selectedGraphicView()->selectGraphic(shape);
+    edit->selectedGraphicView()->setFocus();
+    host.edit = nullptr;  // the slider alone, so that only a restored scroll could move the view
+    edit->restoreState();
+    EXPECT_EQ(host.sliderPositions, QList<double>{6.0});
+    EXPECT_EQ(edit->selectedGraphicView()->selectedGraphics().size(), 1u);
+    EXPECT_EQ(edit->scrollView()->documentVisibleRect(), visible);
+    EXPECT_FALSE(edit->selectedGraphicView()->hasFocus());
+}
+
+TEST_F(EditControllerTest, SavedStateComesBackWithItsSliderSelectionAndScroll)
+{
+    window.show();
+    const GraphicPtr shape = addRectangle();
+    edit->selectedGraphicView()->selectGraphic(shape);
+    edit->scrollView()->scrollToPoint(QPointF(40, 600));
+    const QRectF visible = edit->scrollView()->documentVisibleRect();
+    edit->saveState(7.3);
+    EXPECT_EQ(edit->savedZoomSliderValue(), 7.3);
+    EXPECT_EQ(edit->savedVisibleRect(), visible);
+
+    edit->selectedGraphicView()->clearSelection();
+    edit->scrollView()->scrollToPoint(QPointF(0, 0));
+    host.edit = nullptr;  // the slider alone: the zoom of the saved scroll stays
+    edit->restoreState();
+    EXPECT_EQ(host.sliderPositions, QList<double>{7.3});
+    ASSERT_EQ(edit->selectedGraphicView()->selectedGraphics().size(), 1u);
+    EXPECT_EQ(edit->selectedGraphicView()->selectedGraphics().first(), shape);
+    EXPECT_EQ(edit->scrollView()->documentVisibleRect(), visible);
+}
+
+TEST_F(EditControllerTest, TheOpenDrawerKeepsItsWidthPlusOneWhenTheEditAreaGoes)
+{
+    struct Case { const char *name; int drawer; const char *key; };
+    const Case cases[] = {
+        {"graphics", 0, "Graphics Drawer Width"},
+        {"Favorites", 2, "Scrapbook Drawer Width"},
+        {"text", 3, "Text Drawer Width"},
+    };
+    for (const Case &c : cases) {
+        QWidget drawer;
+        drawer.resize(240, 500);
+        {
+            ASEditController going;
+            going.setOpenDrawer(c.drawer, &drawer);
+            drawer.resize(233, 500);
+        }
+        EXPECT_EQ(UserDefaults::standardUserDefaults().doubleForKey(QLatin1String(c.key)), 234.0) << c.name;
+    }
+    // No drawer open, or the index of none: nothing is written.
+    for (const char *key : {"Graphics Drawer Width", "Scrapbook Drawer Width", "Text Drawer Width"})
+        UserDefaults::standardUserDefaults().removeObjectForKey(QLatin1String(key));
+    for (int drawer : {-1, 1}) {
+        QWidget view;
+        ASEditController going;
+        going.setOpenDrawer(drawer, &view);
+    }
+    for (const char *key : {"Graphics Drawer Width", "Scrapbook Drawer Width", "Text Drawer Width"})
+        EXPECT_FALSE(UserDefaults::standardUserDefaults().objectForKey(QLatin1String(key)).isValid()) << key;
+}
+
+TEST_F(EditControllerTest, InvalidatingAGraphicOnAPageWithoutACanvasBeeps)
+{
+    const GraphicPtr shape = addRectangle();
+    BeepTesting::resetBeepCount();
+    edit->invalidateGraphic(shape.get(), 0);
+    EXPECT_EQ(BeepTesting::beepCount(), 0);
+    edit->invalidateGraphic(shape.get(), 1);
+    edit->invalidateGraphic(shape.get(), -1);
+    EXPECT_EQ(BeepTesting::beepCount(), 2);
+}
+
+TEST_F(EditControllerTest, AccessorsWithAndWithoutADocument)
+{
+    EXPECT_EQ(edit->numberOfSubpages(), 1);
+    EXPECT_EQ(edit->paperSize(), doc->editableDocumentSize());
+    host.doc = nullptr;
+    EXPECT_EQ(edit->paperSize(), ASDocument::defaultPaperSize());
+    EXPECT_EQ(edit->numberOfSubpages(), 1);
+}
+
+TEST_F(EditControllerTest, NewDimensionsGoToTheDocumentAfterActualSize)
+{
+    host.zoom = 3.0;
+    QVariantMap info = ASDocument::blankPageDimensionInfo(QSizeF(500, 400), false);
+    edit->setDimensionInfo(info);
+    EXPECT_EQ(host.actualSizeCount, 1);
+    EXPECT_EQ(doc->documentSize(), QSizeF(500, 400));
+}
+
+TEST_F(EditControllerTest, APaperSizeFromALoadingPreviewCountsOnlyFromTheFirstCanvas)
+{
+    addSecondPage();
+    const QSize before = edit->pageView()->size();
+    const QVariantMap info{{QStringLiteral("paperSize"), QStringLiteral("{1500, 1200}")}, {QStringLiteral("numSubpages"), 1}};
+    NotificationCenter::defaultCenter().postNotification(ASGraphicView::UpdateEditingViewNotification, edit->graphicViews().at(1), info);
+    EXPECT_EQ(edit->pageView()->size(), before);
+    NotificationCenter::defaultCenter().postNotification(ASGraphicView::UpdateEditingViewNotification, edit->graphicViews().at(0), info);
+    EXPECT_EQ(edit->pageView()->pageSize(), QSizeF(1500, 1200));
+}
+
+TEST_F(EditControllerTest, AnInsertedTextBoxDeselectsEverything)
+{
+    const GraphicPtr shape = addRectangle();
+    auto box = std::make_shared<ASTextArea>();
+    doc->insertGraphic(box, 0, 1, 0);
+    auto foreignBox = std::make_shared<ASTextArea>();
+    otherDoc.insertGraphic(foreignBox, 0, 1, 0);
+    struct Case { const char *name; const ASGraphic *inserted; qsizetype selected; };
+    const Case cases[] = {
+        {"a shape", shape.get(), 1},
+        {"a text box of another document", foreignBox.get(), 1},
+        {"a text box", box.get(), 0},
+    };
+    ASGraphicView *canvas = edit->selectedGraphicView();
+    for (const Case &c : cases) {
+        canvas->selectGraphic(shape);
+        post(ASGraphicView::InsertGraphicNotification, c.inserted);
+        EXPECT_EQ(canvas->selectedGraphics().size(), c.selected) << c.name;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// What the inspectors' update after a selection change records for new lines and shapes.
+class RecordedDefaultsTest : public EditControllerTest
+{
+protected:
+    GraphicPtr styled(GraphicPtr graphic, const QSizeF &size)
+    {
+        graphic->setBounds(QRectF(QPointF(30, 40), size));
+        graphic->setFillType(2);
+        graphic->setStrokeLineWidth(3.5);
+        graphic->setStrokeColor(QColor(10, 20, 30));
+        graphic->setFillColor(QColor(200, 10, 10));
+        graphic->setFillColor1(QColor(10, 200, 10));
+        graphic->setDrawsStroke(false);  // last: a stroke colour turns the stroke on
+        doc->insertGraphic(graphic, 0, 1, 0);
+        return graphic;
+    }
+    void selectOnly(const GraphicList &graphics)
+    {
+        ASGraphicView *canvas = edit->selectedGraphicView();
+        canvas->clearSelection();
+        for (const GraphicPtr &g : graphics)
+            canvas->selectGraphic(g);
+        WindowUpdates::postUpdate(&window);
+    }
+};
+
+TEST_F(RecordedDefaultsTest, ASingleSelectedShapeOrLineBecomesTheDefault)
+{
+    window.show();
+    auto alternate = std::make_shared<ASRoundedRect>();
+    alternate->setAlternateShape(1);
+    struct Case {
+        const char *name;
+        GraphicPtr graphic;
+        QSizeF size;
+        const char *sizeField;  // the field that takes the size, if any
+        bool shapeStyle;
+        bool lineStyle;
+    };
+    const Case cases[] = {
+        {"a rectangle", std::make_shared<ASRectangle>(), {80, 60}, "selectedRectangleSize", true, false},
+        {"a star", std::make_shared<ASStar>(), {70, 90}, "selectedStarSize", true, false},
+        {"a rounded rectangle in its other form", alternate, {120, 30}, "selectedRoundedRect1Size", true, false},
+        {"a line: its style only", std::make_shared<ASLine>(), {55, 5}, nullptr, false, true},
+        {"a curved line", std::make_shared<ASCurvedLine>(), {65, 8}, nullptr, false, true},
+        {"a text box: nothing", std::make_shared<ASTextArea>(), {90, 40}, nullptr, false, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QSizeF lineSize = edit->rememberedShapeSize(QStringLiteral("selectedLineSize"));
+        const double lineWidth = edit->defaultLineStrokeWidth();
+        const int fillType = edit->defaultShapeFillType();
+        const QSizeF before = c.sizeField ? edit->rememberedShapeSize(QLatin1String(c.sizeField)) : QSizeF();
+        selectOnly({styled(c.graphic, c.size)});
+        if (c.sizeField) {
+            EXPECT_EQ(edit->rememberedShapeSize(QLatin1String(c.sizeField)), c.size) << "was " << before.width();
+        }
+        EXPECT_EQ(edit->rememberedShapeSize(QStringLiteral("selectedLineSize")), lineSize);
+        EXPECT_EQ(edit->defaultShapeFillType(), c.shapeStyle ? 2 : fillType);
+        if (c.shapeStyle) {
+            EXPECT_EQ(edit->defaultShapeStrokeWidth(), 3.5);
+            EXPECT_FALSE(edit->defaultShapeStrokeOn());
+            EXPECT_EQ(edit->defaultShapeStrokeColor(), QColor(10, 20, 30));
+            EXPECT_EQ(edit->defaultShapeFillColor(), QColor(200, 10, 10));
+            EXPECT_EQ(edit->defaultShapeFillColor1(), QColor(10, 200, 10));
+        }
+        EXPECT_EQ(edit->defaultLineStrokeWidth(), c.lineStyle ? 3.5 : lineWidth);
+        if (c.lineStyle) {
+            EXPECT_EQ(edit->defaultLineStrokeColor(), QColor(10, 20, 30));
+        }
+    }
+}
+
+TEST_F(RecordedDefaultsTest, TwoSelectedGraphicsRecordNothing)
+{
+    window.show();
+    const GraphicPtr a = styled(std::make_shared<ASRectangle>(), {80, 60});
+    const GraphicPtr b = styled(std::make_shared<ASRectangle>(), {20, 20});
+    selectOnly({a, b});
+    EXPECT_EQ(edit->rememberedShapeSize(QStringLiteral("selectedRectangleSize")), QSizeF(100, 100));
+    EXPECT_EQ(edit->defaultShapeFillType(), 0);
+    EXPECT_EQ(edit->defaultShapeStrokeColor(), QColor(Qt::black));
+}
+
+TEST_F(EditControllerTest, HidingThePageTakesTheTopViewOutAndTheSelectionWith)
+{
+    const GraphicPtr shape = addRectangle();
+    edit->selectedGraphicView()->selectGraphic(shape);
+    edit->startEditingText(nullptr);
+    const QRect frame = edit->hidePage(true);
+    EXPECT_EQ(frame, QRect(0, 0, 900, 700));
+    EXPECT_EQ(edit->mainView()->parentWidget(), nullptr);
+    EXPECT_EQ(edit->selectedGraphicView()->selectedGraphics().size(), 1u);
+    EXPECT_TRUE(edit->textMode());  // kept editing
+    edit->showPageInView(&window, frame);
+    EXPECT_EQ(edit->mainView()->parentWidget(), &window);
+    edit->hidePage(false);
+    EXPECT_TRUE(edit->selectedGraphicView()->selectedGraphics().isEmpty());
+    EXPECT_FALSE(edit->textMode());
+    EXPECT_FALSE(edit->needsUpdate());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(EditControllerTest, EditingATextBoxFeedsItsEditorToTheInspectorsAndEndingItClearsThem)
+{
+    window.show();
+    auto box = std::make_shared<ASTextArea>();
+    box->setBounds(QRectF(50, 50, 200, 80));
+    doc->insertGraphic(box, 0, 1, 0);
+    ASGraphicView *canvas = edit->selectedGraphicView();
+    clearCalls();
+    canvas->startEditingGraphic(box.get(), nullptr, false);
+    ASSERT_EQ(canvas->editingGraphic(), box.get());
+    EXPECT_TRUE(edit->textMode());
+    EXPECT_TRUE(main.calls.contains(QStringLiteral("addTextView")));
+    EXPECT_TRUE(standalone.calls.contains(QStringLiteral("addTextView")));
+
+    // The editor's selection moving refreshes the text tools, in their order.
+    clearCalls();
+    auto *editor = qobject_cast<TextView *>(canvas->editorView());
+    ASSERT_NE(editor, nullptr);
+    editor->insertText(QStringLiteral("Hello"));
+    editor->setSelectedRange(TextRange{0, 2});
+    const qsizetype font = main.calls.indexOf(QStringLiteral("updateFontTools"));
+    ASSERT_GE(font, 0);
+    EXPECT_EQ(main.calls.mid(font, 3), (QStringList{"updateFontTools", "updateFontPreviewTools", "updateTypographyTools"}));
+
+    // Ending the editing lets the tools go and shows the canvas's selection; text mode is left to
+    // the edit area.
+    clearCalls();
+    canvas->endEditing();
+    EXPECT_EQ(main.calls, (QStringList{"clearTextViews", "updateFromGraphicView"}));
+    EXPECT_TRUE(edit->textMode());
+    edit->setTextMode(false);
+    EXPECT_FALSE(edit->textMode());
+
+    // Leaving text mode while the box is edited ends the editing and leaves the box selected.
+    canvas->startEditingGraphic(box.get(), nullptr, false);
+    ASSERT_TRUE(edit->textMode());
+    canvas->clearSelection();
+    edit->setTextMode(false);
+    EXPECT_EQ(canvas->editingGraphic(), nullptr);
+    ASSERT_EQ(canvas->selectedGraphics().size(), 1u);
+    EXPECT_EQ(canvas->selectedGraphics().first(), box);
+}
+
+} // namespace
