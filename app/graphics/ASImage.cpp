@@ -240,8 +240,9 @@ void ASImage::ourDrawInView(QPainter *painter, const ASDrawContext &context, boo
                                (ih + 2.0 * m) * sy / zoom);
             if (w != 0.0)
                 destination.adjust(w, w, -w, -w);
+            // The perspective's offset is measured upward, like the filters' space; the page grows down.
             if (!ciPicture.isNull())
-                destination.translate(m_perspectiveDrawingOffset / zoom);
+                destination.translate(m_perspectiveDrawingOffset.x() / zoom, -m_perspectiveDrawingOffset.y() / zoom);
             drawPicture(snapped(destination), source);
         } else {
             const QRectF destination = roundRectToIntegerBoundaries(QRectF(b.x(), b.y(), iw * s, ih * s));

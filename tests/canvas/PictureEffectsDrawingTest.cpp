@@ -50,4 +50,20 @@ TEST_F(PictureEffectsDrawingTest, APictureWithAnAdjustmentAndAnEffectDrawsThem)
     EXPECT_TRUE(near(brighter, QColor(255, 160, 80), 12)) << qRed(brighter) << "," << qGreen(brighter) << "," << qBlue(brighter);
 }
 
+TEST_F(PictureEffectsDrawingTest, APerspectiveResultIsPlacedWhereItsCornersPutIt)
+{
+    // Corners that squeeze the picture into its right 80 % and upper 90 %: nothing is drawn on the
+    // left strip or the bottom strip, and the top edge stays where it was.
+    const QColor source(40, 90, 200);
+    const auto picture = addPicture(QRectF(100, 60, 100, 100), source);
+    picture->addEffect(32, 0, 0, 0, 0, 0, 0, QPointF(0.2, 1), QPointF(1, 1), QPointF(0.2, 0.1), QPointF(1, 0.1),
+                       QColor(), false);
+    const QColor cream(250, 245, 230);
+    const QImage image = grab();
+    EXPECT_TRUE(near(image.pixel(190, 63), source, 12)) << "the top edge stays";
+    EXPECT_TRUE(near(image.pixel(130, 140), source, 12));
+    EXPECT_TRUE(near(image.pixel(110, 100), cream, 6)) << "left strip";
+    EXPECT_TRUE(near(image.pixel(150, 155), cream, 6)) << "bottom strip";
+}
+
 }  // namespace

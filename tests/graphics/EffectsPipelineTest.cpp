@@ -422,4 +422,21 @@ TEST(EffectsPipeline, EveryKindRendersOnScreenAndForPrint)
     EXPECT_EQ(onScreen(*odd).size(), QSize(48, 32));
 }
 
+TEST(EffectsPipeline, AnImageFilledShapeCentresItsEffectsInTheShownPart)
+{
+    // The shape (0, 0, 100, 80) shows the middle of a picture laid at (−50, −40, 200, 160); rendered
+    // at the whole picture's size 200 × 160, the shown part is (50, 40, 100, 80) measured upward.
+    ProbeGraphic g;
+    g.setBounds(QRectF(0, 0, 100, 80));
+    const QImage source = ramp(200, 160);
+    g.setImage(source, ASGraphic::FillImage);
+    g.setCropImageBounds(QRectF(-50, -40, 200, 160), QRectF(0, 0, 100, 80));
+    EXPECT_EQ(g.croppedImageSizeForZoomFactor(2.0), QSizeF(400, 320));
+    g.addEffect(16, 50, 63, 0, 0, 0, 0, QPointF(0.25, 0.75), {}, {}, {}, QColor(), false);
+    g.applyEffectsToImage(source, true, g.croppedImageSizeForZoomFactor(1.0), false);
+    EXPECT_EQ(g.cachedCIImage().size(), QSize(200, 160));
+    EXPECT_EQ(g.effectFilterSubarrayAtIndex(0)->first()->value("inputCenter").toPointF(), QPointF(75, 100));
+}
+
 }  // namespace
+
