@@ -363,12 +363,9 @@ void ASGraphic::applyEffectsToImage(const QImage &source, bool isCroppedImage, c
     }
 
     // 8. Back to the working size: cut where the effects spread or have no bounds, else scaled (a
-    // motion blur's spread edges are squeezed into the picture).
-    if (cropAtEnd || infinite) {
-        ImageBuffer cut = ImageSteps::cropped(current, QRectF(workingArea));
-        if (!cut.isNull())
-            current = std::move(cut);
-    } else if (current.extent() != workingArea) {
+    // motion blur's spread edges are squeezed into the picture). The cut is the bitmap of the working
+    // area below, which leaves out what lies outside it without another copy of the pixels.
+    if (!(cropAtEnd || infinite) && current.extent() != workingArea) {
         ImageBuffer scaled = ImageSteps::scaledTo(current, W, H);
         if (!scaled.isNull())
             current = std::move(scaled);
