@@ -273,6 +273,8 @@ void ASGraphic::createColorMask()
     const double radius = double(m_colorMaskSoftness) * 0.5;
     const int reach = 10 + int(std::ceil(3.0 * std::max(radius, 0.0))) + 1;
     const QRect pageArea(-reach, -reach, int(std::ceil(w)) + 2 * reach, int(std::ceil(h)) + 2 * reach);
+    if (qint64(pageArea.width()) * pageArea.height() > ImageBuffer::maxPixels)
+        return;
     QImage shape(pageArea.size(), QImage::Format_ARGB32_Premultiplied);
     if (shape.isNull())
         return;
@@ -345,7 +347,7 @@ ImageBuffer ASGraphic::imageForMaskEffectOfSize(const QSize &size, const QRectF 
             w *= k;
             h *= k;
         }
-        if (w > 0.0 && h > 0.0 && w <= MaxMaskSide && h <= MaxMaskSide) {
+        if (w > 0.0 && h > 0.0 && w <= MaxMaskSide && h <= MaxMaskSide && w * h <= double(ImageBuffer::maxPixels)) {
             mask = ImageBuffer::fromQImage(maskShape(w, h, rotation, shape));
             if (blur != 0.0 && !mask.isNull()) {
                 const QRect e = mask.extent();
