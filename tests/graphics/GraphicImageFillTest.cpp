@@ -3,6 +3,7 @@
 #include "GraphicTestSupport.h"
 
 #include "ASImage.h"
+#include "ASImageFilter.h"
 
 #include "Archiver.h"
 #include "StringForms.h"
@@ -286,6 +287,11 @@ TEST_F(GraphicEffectsOnPage, UndoingARemovalPutsTheEffectBackWhereItWas)
     undo->undo();
     EXPECT_EQ(effectKinds(*graphic), (QList<qint64>{2, 16, 7}));
     EXPECT_EQ(*graphic->effectDictionaryAtIndex(1), twirl);
+    // The filters come back beside their effects.
+    EXPECT_EQ(graphic->effectFilterSubarrayAtIndex(1)->first()->name(), "TwirlDistortion");
+    EXPECT_EQ(graphic->effectFilterSubarrayAtIndex(2)->first()->name(), "EdgeWork");
+    undo->redo();
+    EXPECT_EQ(effectKinds(*graphic), (QList<qint64>{2, 7}));
 }
 
 TEST(GraphicEffects, FindingAndCopyingEffects)

@@ -208,24 +208,6 @@ class ImageEffectListOnPage : public GraphicOnPageTest
 {
 };
 
-TEST_F(ImageEffectListOnPage, UndoingARemovalPutsTheEffectBackAtItsIndex)
-{
-    for (qint64 kind : {2, 16, 7})
-        addDefaultEffect(*graphic, kind);
-    graphic->setEffectModifier(33, "modifier0", 1, false);
-    const QVariantMap twirl = *graphic->effectDictionaryAtIndex(1);
-    undo->removeAllActions();
-    graphic->removeEffectAtIndex(1, false);
-    EXPECT_EQ(kindsOf(*graphic), (QList<qint64>{2, 7}));
-    undo->undo();
-    EXPECT_EQ(kindsOf(*graphic), (QList<qint64>{2, 16, 7}));
-    EXPECT_EQ(*graphic->effectDictionaryAtIndex(1), twirl);
-    EXPECT_EQ(graphic->effectFilterSubarrayAtIndex(1)->first()->name(), "TwirlDistortion");
-    EXPECT_EQ(graphic->effectFilterSubarrayAtIndex(2)->first()->name(), "EdgeWork");
-    undo->redo();
-    EXPECT_EQ(kindsOf(*graphic), (QList<qint64>{2, 7}));
-}
-
 struct EditCase {
     const char *name;
     std::function<void(ASGraphic &)> edit;
