@@ -332,7 +332,7 @@ bool ASDocument::loadImageFilesFromDocumentPackage(const QString &packagePath)
                     graphic->setImageFilePath(file, false, false, type);
                 }
                 if (graphic->colorMaskType() != 0)
-                    graphic->updateColorMask();
+                    graphic->createColorMask();
             }
 
     if (previewShowing) {

@@ -285,7 +285,7 @@ void ASGraphic::makeNaturalSize()
 
 quint64 ASGraphic::knobMask() const
 {
-    switch (m_effectLocationKnobType) {
+    switch (effectLocationKnobTypeInForce()) {
     case 1:
         return 0x8FF;   // resize knobs and the centre effect knob
     case 2:

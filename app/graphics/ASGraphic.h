@@ -40,7 +40,8 @@
 class ASDocumentHost;
 class ASEditingHost;
 class ASGradientFill;
-class ImageFilter;
+class ASImageFilter;
+class ImageBuffer;
 class QMouseEvent;
 class QPainter;
 class UndoManager;
@@ -428,6 +429,53 @@ public:
     QVariantMap *effectDictionaryAtIndex(qint64 index);
     const QVariantMap *effectDictionaryAtIndex(qint64 index) const;
 
+    // ---- Filters, effect editing and the effects renderer ----
+    //
+    // The filters of the adjustments exist exactly while their adjustment is not neutral (both
+    // sharpness filters may exist after a change of sign without passing 0; only the one of the
+    // current sign renders). Every effect has a filter list, empty for the tint, kind 23 and numbers
+    // that are no kind, so the two lists stay aligned by index.
+    const ASImageFilter *colorControlsFilter() const { return m_colorControlsFilter.get(); }
+    const ASImageFilter *hueFilter() const { return m_hueFilter.get(); }
+    const ASImageFilter *sharpnessFilter() const { return m_sharpnessFilter.get(); }
+    const ASImageFilter *blurFilter() const { return m_blurFilter.get(); }
+    const ASImageFilter *exposureFilter() const { return m_exposureFilter.get(); }
+    // That effect's filters; nullptr past the end.
+    const QList<std::shared_ptr<ASImageFilter>> *effectFilterSubarrayAtIndex(qint64 index) const;
+
+    // Undoable edits of one effect; an index past the end changes nothing.
+    void setEffectModifier(qint64 value, const QString &key, qint64 effectIndex, bool notifyHUD);
+    void setEffectColor(const QColor &color, qint64 effectIndex, bool notifyHUD);
+    void setEffectLocation(const QPointF &unitPoint, const QString &key, qint64 effectIndex);
+
+    // The location knobs: the knob type as it takes effect (0 while the knob's effect index names no
+    // effect), the start of a drag, and a drag step (knobs 12–15; answers the knob).
+    qint64 effectLocationKnobTypeInForce() const;
+    void saveOriginalEffectLocations();
+    KnobNumber moveEffectKnob(KnobNumber knob, const QPointF &point, bool constrainProportions);
+    static QPointF pinPoint(const QPointF &point, const QRectF &rect);
+
+    // The grey mask of a mask effect, y up, over the rectangle (0, 0, size): white where the picture
+    // shows. Shapes 0–7 (ellipse, rectangle, circle, square, diamond, rounded rectangle, triangle,
+    // right triangle) or the graphic's own mask picture; blurred, reversed and turned by quarter turns.
+    ImageBuffer imageForMaskEffectOfSize(const QSize &size, const QRectF &maskRect, double blur, bool reversed,
+                                         qint64 rotation, qint64 shape) const;
+    // Builds the colour-mask overlay when there is a colour mask and no overlay yet.
+    void createColorMask();
+
+    // Renders the source through the adjustments and effects into the cache: for the screen at the
+    // final size (cachedCIImage), for print at the source's full resolution (cachedImage, a bitmap).
+    void applyEffectsToImage(const QImage &source, bool isCroppedImage, const QSizeF &finalImageSize,
+                             bool aboutToPrint);
+    // A rendered result as a bitmap (y turned down for drawing), the part from the offset on.
+    static QImage bitmapImageRepFromCIImage(const ImageBuffer &image, const QPointF &offset);
+    // The size of the whole fill image of a shape that shows a cropped part of it, at the zoom.
+    QSizeF croppedImageSizeForZoomFactor(double zoom) const;
+    QImage cachedCIImage() const { return m_cachedCIImage; }
+    QPointF perspectiveDrawingOffset() const { return m_perspectiveDrawingOffset; }
+    void setSkipImageEffects(bool flag) { m_skipImageEffects = flag; }
+    bool skipImageEffects() const { return m_skipImageEffects; }
+
     // ---- Property-list form (GraphicPropertyList) ----
     //
     // The flat dictionary of one graphic is its only stored and carried form: page contents, graphics
@@ -553,13 +601,13 @@ protected:
     double m_saturation = 0.0;
     double m_sharpness = 0.0;
     double m_exposure = 0.0;
-    std::shared_ptr<ImageFilter> m_colorControlsFilter;
-    std::shared_ptr<ImageFilter> m_hueFilter;
-    std::shared_ptr<ImageFilter> m_sharpnessFilter;
-    std::shared_ptr<ImageFilter> m_blurFilter;
-    std::shared_ptr<ImageFilter> m_exposureFilter;
-    QList<QVariantMap> m_effects;                               // EffectDictionary, in application order
-    QList<QList<std::shared_ptr<ImageFilter>>> m_effectFilters; // parallel to m_effects
+    std::shared_ptr<ASImageFilter> m_colorControlsFilter;
+    std::shared_ptr<ASImageFilter> m_hueFilter;
+    std::shared_ptr<ASImageFilter> m_sharpnessFilter;
+    std::shared_ptr<ASImageFilter> m_blurFilter;
+    std::shared_ptr<ASImageFilter> m_exposureFilter;
+    QList<QVariantMap> m_effects;                                 // EffectDictionary, in application order
+    QList<QList<std::shared_ptr<ASImageFilter>>> m_effectFilters; // parallel to m_effects
     qint64 m_effectIndexForEffectKnob = 0;
     qint64 m_effectLocationKnobType = 0;
     QPointF m_origEffectLocation0;
@@ -636,6 +684,10 @@ private:
 
 private:
     void setAdjustment(double &field, void (ASGraphic::*setter)(double), double value);
+    void updateAdjustmentFilters();
+    // The add operation at an index of the list (the end for an add, the old index for an undone removal).
+    void insertEffect(qint64 index, qint64 kind, const std::array<qint64, 6> &modifiers,
+                      const std::array<QPointF, 4> &locations, const QColor &color, bool notifyHUD);
     void rebuildShadow();
     // Keep an existing gradient fill object in step with the settings: the type and the parameters as
     // the accessors give them, or with the centre size as stored (what a change of the centre hands over).

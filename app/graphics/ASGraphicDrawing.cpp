@@ -435,6 +435,8 @@ QImage ASGraphic::fillImage()
 QImage ASGraphic::colorMaskImage()
 {
     if (m_colorMaskImage.isNull())
+        createColorMask();
+    if (m_colorMaskImage.isNull())
         return QImage();
     const QRectF kept = m_bounds;
     const QSizeF size = kept.size();

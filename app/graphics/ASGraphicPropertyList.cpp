@@ -6,6 +6,8 @@
 // must win over those side effects.
 #include "ASGraphic.h"
 
+#include "ASEffectDictionary.h"
+
 #include "ASApplicationContext.h"
 #include "Archiver.h"
 #include "PdfPicture.h"
@@ -659,6 +661,10 @@ void ASGraphic::loadPropertyListRepresentation(const QVariantMap &dictionary)
                 const auto it = effect.constFind(key);
                 return it == effect.cend() ? nullptr : &*it;
             };
+            // A number that is no effect kind renders nothing and is not kept.
+            const QVariant *kind = field(Key::Effect);
+            if (!kind || !EffectDictionary::isKnownKind(intValue(*kind)))
+                continue;
             std::array<qint64, 6> modifiers{};
             for (size_t i = 0; i < modifiers.size(); ++i)
                 if (const QVariant *m = field(Key::Modifiers[i]))
@@ -672,8 +678,7 @@ void ASGraphic::loadPropertyListRepresentation(const QVariantMap &dictionary)
             // Effect colours use the program's one archiver, like every other stored colour.
             const QVariant *colorData = field(Key::ColorData);
             const QColor color = colorData ? Archiver::unarchiveColor(dataOf(*colorData)) : QColor();
-            const QVariant *kind = field(Key::Effect);
-            addEffect(kind ? intValue(*kind) : 0, modifiers[0], modifiers[1], modifiers[2], modifiers[3],
+            addEffect(intValue(*kind), modifiers[0], modifiers[1], modifiers[2], modifiers[3],
                       modifiers[4], modifiers[5], locations[0], locations[1], locations[2], locations[3], color,
                       false);
         }

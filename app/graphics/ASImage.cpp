@@ -14,10 +14,6 @@ namespace {
 
 constexpr double NoPictureSide = 10.0;
 constexpr int DefaultPrintQuality = 300;
-// The rendered picture is bounded like every composed picture: a graphic can be any size (read from a
-// file), its pixels cannot.
-constexpr double MaxRenderedSide = 8192.0;
-constexpr double MaxRenderedPixels = 64.0 * 1024.0 * 1024.0;
 
 bool isUnrotated(const ASGraphic &graphic)
 {
@@ -27,23 +23,6 @@ bool isUnrotated(const ASGraphic &graphic)
 bool isPdfData(const QByteArray &data)
 {
     return data.startsWith("%PDF");
-}
-
-// Pixels of the picture rendered at `size` points times `zoom`, within the limits; empty when none.
-QSize renderedPixelSize(const QSizeF &size, double zoom)
-{
-    double w = size.width() * zoom;
-    double h = size.height() * zoom;
-    if (!(w > 0.0) || !(h > 0.0) || !std::isfinite(w * h))
-        return QSize();
-    double shrink = 1.0;
-    if (std::max(w, h) > MaxRenderedSide)
-        shrink = MaxRenderedSide / std::max(w, h);
-    if (w * h * shrink * shrink > MaxRenderedPixels)
-        shrink *= std::sqrt(MaxRenderedPixels / (w * h * shrink * shrink));
-    w *= shrink;
-    h *= shrink;
-    return QSize(std::max(1, int(std::lround(w))), std::max(1, int(std::lround(h))));
 }
 
 }  // namespace
@@ -105,7 +84,7 @@ void ASImage::setScaledForPrinting(bool flag)
     m_scaledForPrinting = flag;
 }
 
-void ASImage::recacheImage(bool /*aboutToPrint*/)
+void ASImage::recacheImage(bool aboutToPrint)
 {
     if (m_image.isNull()) {
         clearCachedImage();
@@ -113,15 +92,10 @@ void ASImage::recacheImage(bool /*aboutToPrint*/)
     }
     if (!m_cachedImage.isNull())
         return;
+    // A picture graphic is rendered at its bounds at the zoom; crop rectangles and fill-image scaling
+    // play no part for it.
     const double zoom = zoomFactor() > 0.0 && std::isfinite(zoomFactor()) ? zoomFactor() : 1.0;
-    const QSize pixels = renderedPixelSize(bounds().size(), zoom);
-    if (pixels.isEmpty())
-        return;
-    // A picture already at the rendered size is used as it is, without a copy.
-    if (m_image.size() == pixels)
-        m_cachedImage = m_image;
-    else
-        m_cachedImage = m_image.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    applyEffectsToImage(m_image, isImageCrop(), bounds().size() * zoom, aboutToPrint);
 }
 
 QImage ASImage::transformedImage(bool aboutToPrint)
@@ -266,8 +240,9 @@ void ASImage::ourDrawInView(QPainter *painter, const ASDrawContext &context, boo
                                (ih + 2.0 * m) * sy / zoom);
             if (w != 0.0)
                 destination.adjust(w, w, -w, -w);
+            // The perspective's offset is measured upward, like the filters' space; the page grows down.
             if (!ciPicture.isNull())
-                destination.translate(m_perspectiveDrawingOffset / zoom);
+                destination.translate(m_perspectiveDrawingOffset.x() / zoom, -m_perspectiveDrawingOffset.y() / zoom);
             drawPicture(snapped(destination), source);
         } else {
             const QRectF destination = roundRectToIntegerBoundaries(QRectF(b.x(), b.y(), iw * s, ih * s));

@@ -248,6 +248,8 @@ TEST(GraphicAttributes, KnobMaskFollowsTheEffectKnobType)
     } cases[] = {{0, 255}, {1, 2303}, {2, 30975}, {3, 255}, {-1, 255}};
     for (const Case &c : cases) {
         ProbeGraphic g;
+        // The knobs belong to an effect at the index (a twirl here); without one none show.
+        g.addEffect(16, 50, 63, 0, 0, 0, 0, QPointF(0.5, 0.5), {}, {}, {}, QColor(), false);
         g.setEffectLocationKnobType(c.type, 0);
         EXPECT_EQ(g.knobMask(), c.mask) << c.type;
     }

@@ -3,6 +3,7 @@
 #include "GraphicTestSupport.h"
 
 #include "ASImage.h"
+#include "ASImageFilter.h"
 
 #include "Archiver.h"
 #include "StringForms.h"
@@ -275,7 +276,7 @@ TEST_F(GraphicEffectsOnPage, UndoingAnAddRemovesItAndTellsTheInspector)
     EXPECT_EQ(log.count(QStringLiteral("ASUpdateUtilityWindowsForSelection")), 1);
 }
 
-TEST_F(GraphicEffectsOnPage, UndoingARemovalAppendsTheEffectAtTheEnd)
+TEST_F(GraphicEffectsOnPage, UndoingARemovalPutsTheEffectBackWhereItWas)
 {
     for (qint64 kind : {2, 16, 7})
         addDefaultEffect(*graphic, kind);
@@ -284,8 +285,13 @@ TEST_F(GraphicEffectsOnPage, UndoingARemovalAppendsTheEffectAtTheEnd)
     graphic->removeEffectAtIndex(1, false);
     EXPECT_EQ(effectKinds(*graphic), (QList<qint64>{2, 7}));
     undo->undo();
-    EXPECT_EQ(effectKinds(*graphic), (QList<qint64>{2, 7, 16}));
-    EXPECT_EQ(*graphic->effectDictionaryAtIndex(2), twirl);
+    EXPECT_EQ(effectKinds(*graphic), (QList<qint64>{2, 16, 7}));
+    EXPECT_EQ(*graphic->effectDictionaryAtIndex(1), twirl);
+    // The filters come back beside their effects.
+    EXPECT_EQ(graphic->effectFilterSubarrayAtIndex(1)->first()->name(), "TwirlDistortion");
+    EXPECT_EQ(graphic->effectFilterSubarrayAtIndex(2)->first()->name(), "EdgeWork");
+    undo->redo();
+    EXPECT_EQ(effectKinds(*graphic), (QList<qint64>{2, 7}));
 }
 
 TEST(GraphicEffects, FindingAndCopyingEffects)

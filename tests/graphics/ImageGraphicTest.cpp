@@ -131,9 +131,11 @@ TEST(ImageGraphic, ThePictureIsRenderedAtTheZoomAndDroppedWhenTheZoomOrPrintScal
     g->setScaledForPrinting(true);
     EXPECT_TRUE(g->cachedImageOfType(ASGraphic::FillImage).isNull());
 
-    // A picture already at the rendered size is used as it is.
+    // A picture already at the rendered size is used as it is; a print-resolution copy takes a copy.
     const QImage exact = solid(40, 30, Qt::blue);
     g->setImage(exact, ASGraphic::FillImage);
+    EXPECT_NE(g->transformedImage(false).cacheKey(), exact.cacheKey());
+    g->setScaledForPrinting(false);
     EXPECT_EQ(g->transformedImage(false).cacheKey(), exact.cacheKey());
 
     // No picture, no rendered picture; a graphic of no size renders none either.

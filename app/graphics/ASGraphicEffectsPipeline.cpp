@@ -1,0 +1,382 @@
+// The effects renderer: the picture a graphic shows, made from its source image through the six
+// adjustments, the effect list in order, the backdrop and the tint, and cut or scaled back to the
+// working size. On screen it works at the size the picture is drawn and keeps the result for drawing
+// (cachedCIImage); for print it works at the source's full resolution and keeps a bitmap
+// (cachedImage). The filters of the adjustments and effects are the graphic's own and get their
+// size-dependent inputs here at every run; the steps in between are made for the one run.
+#include "ASGraphic.h"
+
+#include "ASEffectDictionary.h"
+#include "ASImageFilter.h"
+#include "ASImageSteps.h"
+
+#include "PdfPicture.h"
+
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+using namespace EffectDictionary;
+
+// The working picture is bounded like every composed picture: a graphic can be any size, its pixels
+// cannot.
+constexpr double MaxWorkingSide = 8192.0;
+constexpr double MaxWorkingPixels = 64.0 * 1024.0 * 1024.0;
+
+double usableZoom(double zoom)
+{
+    return zoom > 0.0 && std::isfinite(zoom) ? zoom : 1.0;
+}
+
+// The factor that brings a w × h picture within the bounds (1 when it is within them).
+double boundingFactor(double w, double h)
+{
+    double shrink = 1.0;
+    if (std::max(w, h) > MaxWorkingSide)
+        shrink = MaxWorkingSide / std::max(w, h);
+    if (w * h * shrink * shrink > MaxWorkingPixels)
+        shrink *= std::sqrt(MaxWorkingPixels / (w * h * shrink * shrink));
+    return shrink;
+}
+
+// Pixels of a copy drawn at `size`, rounded, within the bounds; empty when there are none.
+QSize copyPixelSize(const QSizeF &size)
+{
+    double w = size.width();
+    double h = size.height();
+    if (!(w > 0.0) || !(h > 0.0) || !std::isfinite(w * h))
+        return QSize();
+    const double shrink = boundingFactor(w, h);
+    return QSize(std::max(1, int(std::lround(w * shrink))), std::max(1, int(std::lround(h * shrink))));
+}
+
+// The working size on screen: the integer parts of the drawn size, within the bounds.
+QSize workingPixelSize(const QSizeF &size)
+{
+    const double w = size.width();
+    const double h = size.height();
+    if (!(w >= 1.0) || !(h >= 1.0) || !std::isfinite(w * h))
+        return QSize();
+    const double shrink = boundingFactor(w, h);
+    return QSize(int(w * shrink), int(h * shrink));
+}
+
+bool isVectorData(const QByteArray &data)
+{
+    return data.startsWith("%PDF") || data.startsWith("%!PS");
+}
+
+bool sameImage(const QImage &a, const QImage &b)
+{
+    return a.cacheKey() == b.cacheKey();
+}
+
+// Applies one filter to the current image; a filter that refuses its inputs leaves the image as it was.
+void applyFilter(ASImageFilter *filter, ImageBuffer &current)
+{
+    if (!filter || current.isNull())
+        return;
+    FilterResult result = filter->outputImage({{ImageFilter::inputImageKey, &current}});
+    if (result.ok())
+        current = std::move(result.image);
+}
+
+}  // namespace
+
+QSizeF ASGraphic::croppedImageSizeForZoomFactor(double zoom) const
+{
+    const QRectF b = bounds();
+    const QRectF g = m_origCropGraphicBounds;
+    const QRectF i = m_origCropImageBounds;
+    if (!(g.width() != 0.0) || !(g.height() != 0.0))
+        return b.size() * zoom;
+    return QSizeF(b.width() / g.width() * i.width() * zoom, b.height() / g.height() * i.height() * zoom);
+}
+
+QImage ASGraphic::bitmapImageRepFromCIImage(const ImageBuffer &image, const QPointF &offset)
+{
+    // The platform draws filter results directly, so the bitmap is the image itself; the offset only
+    // mattered where a result had to be drawn into a bitmap by hand.
+    (void)offset;
+    if (image.isNull())
+        return QImage();
+    return image.toQImage(image.extent());
+}
+
+void ASGraphic::applyEffectsToImage(const QImage &source, bool isCroppedImage, const QSizeF &finalImageSize,
+                                    bool aboutToPrint)
+{
+    // 1. Decide.
+    m_cachedImage = source;
+    m_cachedCIImage = QImage();
+    const double zoom = usableZoom(m_zoomFactor);
+    const QSizeF drawn = m_bounds.size() * zoom;
+    const bool adjusted = m_brightness != 0.0 || m_contrast != 0.0 || m_hue != 0.0 || m_saturation != 0.0
+        || m_sharpness != 0.0 || m_exposure != 0.0;
+    const bool work = !m_skipImageEffects && (adjusted || !m_effects.isEmpty());
+    if (!work) {
+        const QSize pixels = copyPixelSize(finalImageSize);
+        if (pixels.isEmpty()) {
+            m_cachedImage = QImage();
+            return;
+        }
+        const bool sameSize = pixels == source.size();
+        if (sameSize && !(m_shadowType > 0 || m_rotationDegrees != 0.0 || m_groupRotationDegrees != 0.0
+                          || scaledForPrinting()))
+            return;
+        // A copy of the graphic's own; for print it keeps every pixel of the source.
+        if (aboutToPrint || sameSize)
+            m_cachedImage = source.copy();
+        else
+            m_cachedImage = source.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        return;
+    }
+
+    // 2. The working image: a vector picture, or one without pixels, is drawn at the drawn size first.
+    m_perspectiveDrawingOffset = QPointF(0.0, 0.0);
+    QImage working = source;
+    const QByteArray vector = sameImage(source, m_image) ? fillImageSourceData() : QByteArray();
+    if (source.isNull() || isVectorData(vector)) {
+        const QSize pixels = copyPixelSize(drawn);
+        const PdfPicture pdf = vector.startsWith("%PDF") ? PdfPicture::fromData(vector) : PdfPicture();
+        if (!pixels.isEmpty() && !pdf.isNull() && !pdf.pageSize().isEmpty()) {
+            const QSizeF page = pdf.pageSize();
+            const QImage raster = pdf.render(0, pixels.width() / page.width(), pixels.height() / page.height());
+            if (!raster.isNull())
+                working = raster;
+        } else if (!pixels.isEmpty() && !source.isNull()) {
+            working = source.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        }
+    }
+    if (working.isNull()) {
+        m_cachedImage = QImage();
+        return;
+    }
+    ImageBuffer current = ImageBuffer::fromQImage(working);
+    if (current.isNull())
+        return;  // the source is drawn as it is
+
+    // 3. Size: on screen the effects see the drawn pixels, in print the full resolution.
+    int W = current.width();
+    int H = current.height();
+    if (!aboutToPrint) {
+        const QSize pixels = workingPixelSize(finalImageSize);
+        if (pixels.isEmpty()) {
+            m_cachedImage = QImage();
+            return;
+        }
+        W = pixels.width();
+        H = pixels.height();
+        current = ImageSteps::scaledTo(current, W, H);
+        if (current.isNull())
+            return;
+    }
+    const double L = std::max(W, H);
+
+    // 4. The part of the picture a cropped shape shows (y up), else the whole picture.
+    RenderGeometry geometry;
+    geometry.width = W;
+    geometry.height = H;
+    geometry.crop = QRectF(0, 0, W, H);
+    const QRectF g = m_origCropGraphicBounds;
+    const QRectF i = m_origCropImageBounds;
+    if (isCroppedImage && i.width() != 0.0 && i.height() != 0.0) {
+        const double cw = W * g.width() / i.width();
+        const double ch = H * g.height() / i.height();
+        geometry.crop = QRectF(W * (g.x() - i.x()) / i.width(), H - H * (g.y() - i.y()) / i.height() - ch, cw, ch);
+    }
+    const QRectF C = geometry.crop;
+
+    // 5. The adjustments, in their fixed order.
+    bool cropAtEnd = false;
+    applyFilter(m_colorControlsFilter.get(), current);
+    applyFilter(m_hueFilter.get(), current);
+    if (m_sharpness > 0.0 && m_sharpnessFilter) {
+        m_sharpnessFilter->setValue(QStringLiteral("inputRadius"), m_sharpness / 5000.0 * L);
+        applyFilter(m_sharpnessFilter.get(), current);
+    }
+    if (m_sharpness < 0.0 && m_blurFilter) {
+        m_blurFilter->setValue(QStringLiteral("inputRadius"), m_sharpness / -5000.0 * L);
+        applyFilter(m_blurFilter.get(), current);
+        cropAtEnd = true;
+    }
+    applyFilter(m_exposureFilter.get(), current);
+
+    // 6. The effects, in list order.
+    const QRect workingArea(0, 0, W, H);
+    bool infinite = false;
+    bool haveTint = false;
+    qint64 tintAmount = 0;
+    QColor tintColor;
+    bool blackMaskRan = false;
+    bool edgeWorkRan = false;
+    QColor edgeWorkColor;
+    for (qsizetype index = 0; index < m_effects.size() && index < m_effectFilters.size(); ++index) {
+        const QVariantMap &effect = m_effects.at(index);
+        const qint64 kind = kindOf(effect);
+        if (!isKnownKind(kind) || kind == NoneKind)
+            continue;
+        const std::array<qint64, 6> m = modifiersOf(effect);
+        if (kind == TintKind) {
+            // Only the last tint counts, and it goes on after everything else.
+            haveTint = true;
+            tintAmount = m[0];
+            tintColor = colorOf(effect);
+            continue;
+        }
+        const QList<std::shared_ptr<ASImageFilter>> &filters = m_effectFilters.at(index);
+        if (filters.isEmpty() || !filters.first())
+            continue;
+        ASImageFilter &filter = *filters.first();
+        const FilterInputs inputs = filterInputs(effect, geometry);
+        for (auto it = inputs.values.cbegin(); it != inputs.values.cend(); ++it)
+            filter.setValue(it.key(), it.value());
+        if (kind == EdgeWorkKind) {
+            edgeWorkRan = true;
+            edgeWorkColor = colorOf(effect);
+        }
+
+        if (kind == PerspectiveKind) {
+            const QPointF u[4] = {locationOf(effect, 0, QPointF()), locationOf(effect, 1, QPointF()),
+                                  locationOf(effect, 2, QPointF()), locationOf(effect, 3, QPointF())};
+            const QPointF TL(W * u[0].x(), H * u[0].y()), TR(W * u[1].x(), H * u[1].y());
+            const QPointF BL(W * u[2].x(), H * u[2].y()), BR(W * u[3].x(), H * u[3].y());
+            filter.setValue(QStringLiteral("inputTopLeft"), TL);
+            filter.setValue(QStringLiteral("inputTopRight"), TR);
+            filter.setValue(QStringLiteral("inputBottomLeft"), BL);
+            filter.setValue(QStringLiteral("inputBottomRight"), BR);
+            FilterResult result = filter.outputImage({{ImageFilter::inputImageKey, &current}});
+            if (!result.ok() || result.image.width() == 0 || result.image.height() == 0)
+                continue;
+            const QRect E = result.image.extent();
+            const double sx = (std::max(BR.x(), TR.x()) - std::min(TL.x(), BL.x())) / E.width();
+            const double sy = (std::max(TR.y(), TL.y()) - std::min(BL.y(), BR.y())) / E.height();
+            ImageBuffer scaled = sx > 0.0 && sy > 0.0 ? ImageSteps::lanczosScaled(result.image, sy, sx / sy)
+                                                      : std::move(result.image);
+            if (scaled.isNull())
+                continue;
+            // Where the corners' box starts is kept for drawing, and the image moved to the origin.
+            const QPoint origin = scaled.extent().topLeft();
+            m_perspectiveDrawingOffset = QPointF(origin);
+            if (origin != QPoint(0, 0))
+                scaled.setOrigin(0, 0);
+            current = std::move(scaled);
+        } else if (kind == BlackMaskKind || kind == TransparentMaskKind || kind == BlurredMaskKind) {
+            const double f = (10.0 + 0.9 * double(m[0])) / 100.0;
+            const bool hasMaskImage = !m_maskImage.isNull();
+            qint64 s = m[5];
+            const qint64 r = m[3];
+            const bool reversed = m[2] == 1;
+            if (!hasMaskImage && s > 7)
+                s = 0;
+            const bool upright = r == 0 || r == 2;
+            const double cw = C.width(), ch = C.height();
+            QSizeF base(cw, ch);
+            if (s == 0)
+                base = upright ? QSizeF(4.0 / 3.0 * cw, 4.0 / 3.0 * ch) : QSizeF(4.0 / 3.0 * ch, 4.0 / 3.0 * cw);
+            else if (s == 1)
+                base = upright ? QSizeF(cw, ch) : QSizeF(ch, cw);
+            else if (s == 2)
+                base = QSizeF(4.0 / 3.0 * std::min(cw, ch), 4.0 / 3.0 * std::min(cw, ch));
+            else if (s == 3)
+                base = QSizeF(std::min(cw, ch), std::min(cw, ch));
+            else if (s < 0 && !hasMaskImage)
+                base = QSizeF(0, 0);
+            const double mw = base.width() * f;
+            const double mh = base.height() * f;
+            QPointF at(cw / 2.0 - mw / 2.0, ch / 2.0 - mh / 2.0);
+            if (isImageCrop())
+                at += C.topLeft();
+            const QPointF u = locationOf(effect, 0, QPointF());
+            at += QPointF(W * u.x() - double(W / 2), H * u.y() - double(H / 2));
+            const double blur = kind == BlurredMaskKind ? 100.0 : double(m[1]);
+            const ImageBuffer mask = imageForMaskEffectOfSize(QSize(W, H), QRectF(at, QSizeF(mw, mh)), blur,
+                                                              reversed, r, s);
+            const ImageBuffer background = ImageBuffer::create(W, H);
+            if (mask.isNull() || background.isNull())
+                continue;
+            FilterResult result = filter.outputImage({{ImageFilter::inputImageKey, &current},
+                                                      {ImageFilter::backgroundImageKey, &background},
+                                                      {ImageFilter::maskImageKey, &mask}});
+            if (!result.ok())
+                continue;
+            if (kind == BlurredMaskKind) {
+                const ImageBuffer behind = ImageSteps::blurred(current, std::min(100.0, double(m[1]) / 8000.0 * L));
+                ImageBuffer over = ImageSteps::sourceOver(result.image, behind);
+                if (over.isNull())
+                    continue;
+                current = std::move(over);
+            } else {
+                if (kind == BlackMaskKind)
+                    blackMaskRan = true;
+                current = std::move(result.image);
+            }
+        } else {
+            // The generators take no image and are laid over the picture.
+            const bool generator = kind == StarShineKind || kind == LenticularHaloKind;
+            ImageInputs images;
+            if (!generator)
+                images.insert(ImageFilter::inputImageKey, &current);
+            const std::optional<QRect> extent = filter.outputExtent(images);
+            FilterResult result = filter.outputImage(images, extent ? std::nullopt : std::optional<QRect>(workingArea));
+            if (!result.ok())
+                continue;
+            if (!extent)
+                infinite = true;
+            if (generator) {
+                ImageBuffer over = ImageSteps::sourceOver(result.image, current);
+                if (over.isNull())
+                    continue;
+                current = std::move(over);
+            } else {
+                current = std::move(result.image);
+            }
+        }
+        cropAtEnd = cropAtEnd || inputs.cropAtEnd;
+    }
+
+    // 7. The backdrop, then the tint, which therefore always comes last.
+    if (W != 0 && H != 0) {
+        QColor backdrop;
+        if (blackMaskRan)
+            backdrop = QColor(Qt::black);
+        else if (edgeWorkRan)
+            backdrop = edgeWorkColor;
+        if (backdrop.isValid()) {
+            const ImageBuffer colour = ImageSteps::constantColor(backdrop, workingArea);
+            ImageBuffer over = ImageSteps::sourceOver(current, colour);
+            if (!over.isNull())
+                current = std::move(over);
+        }
+        if (haveTint && tintColor.isValid()) {
+            const QColor rgb = tintColor.toRgb();
+            const QColor tint = QColor::fromRgbF(rgb.redF(), rgb.greenF(), rgb.blueF(),
+                                                 float(std::clamp(double(tintAmount) / 100.0, 0.0, 1.0)));
+            const ImageBuffer colour = ImageSteps::constantColor(tint, workingArea);
+            ImageBuffer atop = ImageSteps::sourceAtop(colour, current);
+            if (!atop.isNull())
+                current = std::move(atop);
+        }
+    }
+
+    // 8. Back to the working size: cut where the effects spread or have no bounds, else scaled (a
+    // motion blur's spread edges are squeezed into the picture). The cut is the bitmap of the working
+    // area below, which leaves out what lies outside it without another copy of the pixels.
+    if (!(cropAtEnd || infinite) && current.extent() != workingArea) {
+        ImageBuffer scaled = ImageSteps::scaledTo(current, W, H);
+        if (!scaled.isNull())
+            current = std::move(scaled);
+    }
+
+    // 9. Keep the result: drawn directly on screen, a full-resolution bitmap for print.
+    const QImage bitmap = current.toQImage(workingArea);
+    if (bitmap.isNull())
+        return;
+    if (aboutToPrint)
+        m_cachedImage = bitmap;
+    else
+        m_cachedCIImage = bitmap;
+}

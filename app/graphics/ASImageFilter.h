@@ -1,0 +1,41 @@
+#pragma once
+// A named image filter together with the values of its inputs, kept from one rendering to the next.
+// The image filters of the platform are stateless functions of their inputs; a graphic keeps one of
+// these per adjustment and per effect, so that inputs that depend only on a setting are set once by
+// the setter while the renderer sets the size-dependent ones and the images at every run.
+//
+// value() answers a stored value or, for a key never set, the filter's own default, so a new filter
+// reads exactly what it will use.
+#include "ImageFilter.h"
+
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+
+#include <memory>
+#include <optional>
+
+class ASImageFilter
+{
+public:
+    // A filter of that name with its defaults; null for a name the platform does not know.
+    static std::shared_ptr<ASImageFilter> withName(const QString &name);
+
+    QString name() const { return m_filter->name(); }
+    void setValue(const QString &key, const QVariant &value) { m_values.insert(key, value); }
+    QVariant value(const QString &key) const;
+    // Whether the key was set since the filter was made.
+    bool hasValue(const QString &key) const { return m_values.contains(key); }
+
+    // The output for these images with the stored values; `area` is needed for an output without
+    // bounds.
+    FilterResult outputImage(const ImageInputs &images, std::optional<QRect> area = std::nullopt) const;
+    std::optional<QRect> outputExtent(const ImageInputs &images) const;
+
+private:
+    explicit ASImageFilter(std::unique_ptr<ImageFilter> filter) : m_filter(std::move(filter)) {}
+    QVariantMap completeValues() const;
+
+    std::unique_ptr<ImageFilter> m_filter;
+    QVariantMap m_values;
+};
