@@ -24,4 +24,12 @@ public:
     // viewBounds clipped to rect, both in the canvas's units.
     virtual void drawBackgroundColor(QPainter *painter, const QRectF &rect) = 0;
     virtual void drawBackgroundImage(QPainter *painter, const QRectF &rect, const QRectF &viewBounds) = 0;
+
+    // The edit area's tools the press dispatch asks about: text mode (every press goes to the text
+    // being edited first) and bezier mode (presses add points to the curve being drawn). A controller
+    // without those tools answers NO.
+    virtual bool textMode() const { return false; }
+    virtual bool bezierMode() const { return false; }
+    // Leaving bezier mode also ends the canvas's drawing of its curve (setEditingBezierGraphic(nullptr)).
+    virtual void setBezierMode(bool) {}
 };

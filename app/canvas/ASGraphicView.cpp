@@ -2,6 +2,7 @@
 
 #include "ASApplicationContext.h"
 #include "ASCanvasHost.h"
+#include "ASCurvedLine.h"
 #include "ASDocument.h"
 #include "ASGraphic.h"
 #include "ASGraphicViewClient.h"
@@ -574,6 +575,17 @@ void ASGraphicView::startEditingGraphic(ASGraphic *graphic, QMouseEvent *event, 
                 self->endEditing();
         });
         undo->setActionName(LocalizedString(QStringLiteral("Start Editing"), UndoStringsTable));
+    }
+    if (auto *curve = dynamic_cast<ASCurvedLine *>(graphic)) {
+        // Editing a curve is drawing on with the bezier tool; a closed curve has no end to go on from.
+        if (curve->closedPath())
+            return;
+        graphic->startEditingWithEvent(event, this, false);
+        invalidateCursorRects();
+        if (m_windowController)
+            m_windowController->setBezierMode(true);
+        setEditingBezierGraphic(curve);
+        return;
     }
     graphic->startEditingWithEvent(event, this, selectContents);
     invalidateCursorRects();

@@ -6,14 +6,20 @@
 // the press closes after the release, so a click, a drag or a rubber band is one undo step.
 #include "ASGraphicView.h"
 
+#include "ASCanvasHost.h"
 #include "ASCurvedLine.h"
 #include "ASDocument.h"
 #include "ASGraphic.h"
+#include "ASTextArea.h"
 #include "KeyBindings.h"
 #include "LocalizedString.h"
 #include "MouseTracker.h"
 #include "NotificationCenter.h"
 #include "ScrollView.h"
+#include "LayoutManager.h"
+#include "TextContainer.h"
+#include "TextStorage.h"
+#include "TextView.h"
 #include "UndoManager.h"
 #include "UserDefaults.h"
 
@@ -81,7 +87,7 @@ void ASGraphicView::clickCountedMouseDown(QMouseEvent *event, int clickCount)
     m_tracker.reset();
     m_currentEventPixels = event->position();
     m_currentModifiers = event->modifiers();
-    if (clickCount > 1) {
+    if (clickCount > 1 && !(m_windowController && m_windowController->textMode())) {
         // A double-click acts at once and never reaches the selection and tracking.
         mouseDown(event);
         return;
@@ -166,6 +172,16 @@ void ASGraphicView::trackDragged(const QPointF &pixels, Qt::KeyboardModifiers mo
         scroll->verticalScrollBar()->setValue(int(m_handVisibleOrigin.y()) - whole.y());
         return;
     }
+    case TrackMode::Knob:
+        knobStep(pixels, modifiers);
+        return;
+    case TrackMode::ControlPoint:
+    case TrackMode::ModifierPoint:
+        pointStep(pixels, modifiers);
+        return;
+    case TrackMode::BezierTool:
+        bezierToolStep(pixels);
+        return;
     case TrackMode::Swallow:
         return;
     }
@@ -183,6 +199,16 @@ void ASGraphicView::trackReleased(const QPointF &pixels, Qt::KeyboardModifiers m
         break;
     case TrackMode::HandScroll:
         unsetCursor();
+        break;
+    case TrackMode::Knob:
+        endKnobTracking();
+        break;
+    case TrackMode::ControlPoint:
+    case TrackMode::ModifierPoint:
+        endPointTracking();
+        break;
+    case TrackMode::BezierTool:
+        endBezierToolTracking();
         break;
     case TrackMode::Click:
     case TrackMode::Swallow:
@@ -203,7 +229,13 @@ void ASGraphicView::mouseDown(QMouseEvent *event)
     }
     NotificationCenter::defaultCenter().postNotification(MouseDownNotification, this);
     const QPointF point = eventPointToCanvas(event->position());
-    if (event->type() == QEvent::MouseButtonDblClick) {
+    const bool textMode = m_windowController && m_windowController->textMode();
+    const bool bezierMode = m_windowController && m_windowController->bezierMode();
+    if (!textMode && event->type() == QEvent::MouseButtonDblClick) {
+        if (bezierMode) {
+            finishEditingBezierGraphic();
+            return;
+        }
         const GraphicPtr g = graphicUnderPointCheckForPlaceholder(point, false);
         if (g && g->isPlaceholder() && !g->isTextBox()) {
             const QString type = g->placeholderTypeString();
@@ -229,6 +261,28 @@ void ASGraphicView::mouseDown(QMouseEvent *event)
         }
         return;
     }
+    if (textMode) {
+        ASGraphic *edited = m_editingGraphic;
+        const GraphicPtr g = graphicUnderPointCheckForPlaceholder(point, false);
+        if (edited && g.get() == edited) {
+            // A press on the text being edited only puts the insertion point at the end of its text.
+            if (auto *box = dynamic_cast<ASTextArea *>(edited))
+                if (TextView *editor = box->textEditor()) {
+                    const qint64 length = editor->textStorage() ? editor->textStorage()->length() : 0;
+                    editor->setSelectedRange(TextRange{length, 0});
+                    editor->setFocus(Qt::MouseFocusReason);
+                }
+            return;
+        }
+        endEditing();
+        clearSelection();
+        if (edited)
+            invalidateGraphic(edited);
+        NotificationCenter::defaultCenter().postNotification(StopEditingTextDuringDragNotification, this);
+    } else if (bezierMode) {
+        trackBezierMouseWithEvent(event->position());
+        return;
+    }
     selectAndTrackMouseWithEvent(event);
 }
 
@@ -242,63 +296,102 @@ void ASGraphicView::selectAndTrackMouseWithEvent(QMouseEvent *event)
     }
     const Qt::KeyboardModifiers modifiers = event->modifiers();
     const bool shift = KeyBindings::shiftHeld(modifiers);
-    const QPointF point = eventPointToCanvas(event->position());
+    const QPointF pixels = event->position();
+    const QPointF point = eventPointToCanvas(pixels);
     const GraphicPtr g = graphicUnderPointCheckForPlaceholder(point, false);
     bool wasSelected = g && graphicIsSelected(g.get());
     UndoManager *undo = undoManager();
 
+    if (textTabUnderPoint(point))
+        return;
+
+    // A press on the image being cropped or on its frame leaves crop mode on: clearing the selection
+    // would otherwise finish the crop. Any other press ends crop mode once the selection has changed.
+    const GraphicPtr cropImage = croppingImage();
+    const bool pressOnCrop = cropImage && g && (g == cropImage || g == croppingShape());
+    if (pressOnCrop)
+        m_imageGraphicForCrop.reset();
     if (!g || !graphicIsSelected(g.get()))
         if (!shift)
             clearSelection();
+    if (pressOnCrop)
+        m_imageGraphicForCrop = cropImage;
+    else if (cropImage)
+        m_imageGraphicForCrop.reset();
+
     if (!g) {
         m_trackMode = TrackMode::Rubberband;
         beginRubberband(point, KeyBindings::optionHeldForDrag(modifiers));
         return;
     }
     const bool locked = g->locked();
-    auto knobOf = [this, &point](const GraphicPtr &graphic) -> std::pair<GraphicPtr, int> {
+    // Grouped graphics are resized and rotated as a whole: their knobs are the group parent's.
+    auto knobOf = [this, &point](const GraphicPtr &graphic) -> std::pair<GraphicPtr, KnobNumber> {
         GraphicPtr target = graphic;
         if (graphic->isGrouped())
             if (GraphicPtr parent = groupParentOfGraphic(graphic.get(), true))
                 target = parent;
-        return {target, int(target->knobUnderPoint(point))};
+        return {target, target->knobUnderPoint(point)};
     };
+    auto *curve = dynamic_cast<ASCurvedLine *>(g.get());
     if (shift) {
         if (!graphicIsSelected(g.get())) {
             selectGraphic(g);
             setActionName(undo, "Selection Change");
             wasSelected = true;
         } else {
-            // Knob and curve point drags are tracked by their own gestures; a press on one of them
-            // leaves the selection as it is.
-            if (auto *curve = dynamic_cast<ASCurvedLine *>(g.get())) {
+            if (curve) {
+                // A locked curve's points still follow a Shift-drag.
                 bool first = false;
-                if (curve->modifierPointUnderPoint(point, &first) >= 0 || curve->controlPointUnderPoint(point) >= 0)
+                const qint64 modifier = curve->modifierPointUnderPoint(point, &first);
+                if (modifier >= 0) {
+                    trackBezierModifierPointAtIndex(modifier, first, curve, pixels);
                     return;
+                }
+                const qint64 index = curve->controlPointUnderPoint(point);
+                if (index >= 0) {
+                    const bool pointWasSelected = curve->isControlPointSelected(index);
+                    curve->selectControlPointAtIndex(index, false);
+                    trackBezierControlPointAtIndex(index, curve, pixels, pointWasSelected);
+                    return;
+                }
             }
-            if (knobOf(g).second != 0)
+            if (const auto [target, knob] = knobOf(g); knob != 0) {
+                trackKnob(knob, target, pixels, modifiers);
                 return;
+            }
             deselectGraphic(g.get());
             setActionName(undo, "Selection Change");
             wasSelected = false;
         }
-    } else if (wasSelected) {
-        if (auto *curve = dynamic_cast<ASCurvedLine *>(g.get()); curve && !locked) {
-            bool first = false;
-            if (curve->modifierPointUnderPoint(point, &first) >= 0)
-                return;
-            const qint64 index = curve->controlPointUnderPoint(point);
-            if (index >= 0) {
-                curve->selectControlPointAtIndex(index, true);
+    } else {
+        if (wasSelected) {
+            if (curve && !locked) {
+                bool first = false;
+                const qint64 modifier = curve->modifierPointUnderPoint(point, &first);
+                if (modifier >= 0) {
+                    trackBezierModifierPointAtIndex(modifier, first, curve, pixels);
+                    return;
+                }
+                const qint64 index = curve->controlPointUnderPoint(point);
+                if (index >= 0) {
+                    const bool pointWasSelected = curve->isControlPointSelected(index);
+                    curve->selectControlPointAtIndex(index, true);
+                    trackBezierControlPointAtIndex(index, curve, pixels, pointWasSelected);
+                    return;
+                }
+            }
+            if (const auto [target, knob] = knobOf(g); knob != 0) {
+                trackKnob(knob, target, pixels, modifiers);
                 return;
             }
+        } else {
+            selectGraphic(g);
+            setActionName(undo, "Selection Change");
+            wasSelected = true;
         }
-        if (knobOf(g).second != 0)
+        if (mergeFieldUnderPoint(g, point))
             return;
-    } else {
-        selectGraphic(g);
-        setActionName(undo, "Selection Change");
-        wasSelected = true;
     }
 
     if (locked) {
@@ -306,7 +399,7 @@ void ASGraphicView::selectAndTrackMouseWithEvent(QMouseEvent *event)
         beginRubberband(point, KeyBindings::optionHeldForDrag(modifiers));
     } else if (wasSelected) {
         m_hasDownEvent = true;
-        m_downEventPixels = event->position();
+        m_downEventPixels = pixels;
     } else {
         m_trackMode = TrackMode::Swallow;
     }
@@ -544,10 +637,45 @@ bool ASGraphicView::performKeyAction(const QString &action)
 
 void ASGraphicView::cancelOperation(QObject *)
 {
-    // Crop mode and bezier drawing come with their own parts; nothing else is cancelled by Esc.
+    if (m_recropping) {
+        // Cancelling a re-crop puts back the crop it started from: finish it, then take back that step
+        // and, when finishing left some other step on top, the one below it too.
+        finishCroppingImage();
+        if (UndoManager *undo = undoManager()) {
+            const QString name = undo->undoActionName();
+            undo->undo();
+            if (name != LocalizedString(QStringLiteral("Crop"), UndoStrings))
+                undo->undo();
+        }
+    } else if (croppingImage()) {
+        cancelCrop();
+    }
+    if (m_windowController && m_windowController->bezierMode())
+        finishEditingBezierGraphic();
 }
 
 void ASGraphicView::insertNewline(QObject *)
 {
-    // Return finishes a crop in crop mode; there is nothing else for it to do on the canvas.
+    if (croppingImage())
+        finishCroppingImage();
+}
+
+void ASGraphicView::setImageGraphicForCrop(const GraphicPtr &image, const GraphicPtr &shape, qint64 shapeFillType,
+                                           bool usingShapeOrText)
+{
+    if (UndoManager *undo = undoManager()) {
+        QPointer<ASGraphicView> self(this);
+        const GraphicPtr oldImage = croppingImage();
+        const GraphicPtr oldShape = croppingShape();
+        const qint64 oldFill = m_origShapeGraphicForCropFillType;
+        const bool oldFlag = m_croppingWithShapeOrText;
+        undo->registerUndo(this, [self, oldImage, oldShape, oldFill, oldFlag] {
+            if (self)
+                self->setImageGraphicForCrop(oldImage, oldShape, oldFill, oldFlag);
+        });
+    }
+    m_imageGraphicForCrop = image;
+    m_shapeGraphicForCrop = shape;
+    m_origShapeGraphicForCropFillType = shapeFillType;
+    m_croppingWithShapeOrText = usingShapeOrText;
 }

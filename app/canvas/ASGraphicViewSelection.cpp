@@ -183,11 +183,16 @@ void ASGraphicView::registerSelectionUndo(std::function<void()> action)
 }
 
 // Returns false when the change must not go on (nothing in this design stops it yet); commits a crop
-// and regroups a pending sub-selection first.
+// and regroups a pending sub-selection first. A null graphic stands for clearing the selection, which
+// commits a crop whatever is pressed.
 bool ASGraphicView::selectionPreamble(const ASGraphic *graphic)
 {
-    (void)graphic;
-    if (!m_graphicsToRegroup.isEmpty()) {
+    if (const GraphicPtr image = croppingImage()) {
+        const GraphicPtr frame = croppingShape();
+        if (!graphic || (graphic != image.get() && graphic != frame.get()))
+            finishCroppingImage();
+    }
+    if (!m_graphicsToRegroup.isEmpty() && !m_recropping) {
         const GraphicList members = std::exchange(m_graphicsToRegroup, {});
         regroupGraphics(members);
     }
