@@ -44,7 +44,20 @@ public:
         painter->restore();
     }
 
+    // The edit area's tools: leaving bezier mode ends the canvas's drawing, as the window controller does.
+    bool textMode() const override { return text; }
+    bool bezierMode() const override { return bezier; }
+    void setBezierMode(bool on) override
+    {
+        bezier = on;
+        if (!on && view)
+            view->setEditingBezierGraphic(nullptr);
+    }
+
     ASDocument *doc = nullptr;
+    ASGraphicView *view = nullptr;
+    bool text = false;
+    bool bezier = false;
     double zoom = 1.0;
     bool spread = false;
     QColor background = QColor(250, 245, 230);
@@ -79,6 +92,7 @@ protected:
     }
     void TearDown() override
     {
+        host.view = nullptr;
         canvas.reset();
         doc.reset();
         scope.reset();
@@ -91,6 +105,7 @@ protected:
     {
         canvas = std::make_unique<ASGraphicView>();
         canvas->initCommon();
+        host.view = canvas.get();
         canvas->setWindowController(&host);
         canvas->setMultitextPageNum(0);
         canvas->resize(Width, Height);
