@@ -5,6 +5,8 @@
 // The page background is drawn by the window controller because it alone knows which document is
 // drawn (the one being printed while a print runs, else the open page) and whether the drawing goes
 // to the screen; the canvas only says where.
+#include <Qt>
+
 class ASDocument;
 class QPainter;
 class QRectF;
@@ -32,4 +34,6 @@ public:
     virtual bool bezierMode() const { return false; }
     // Leaving bezier mode also ends the canvas's drawing of its curve (setEditingBezierGraphic(nullptr)).
     virtual void setBezierMode(bool) {}
+    // The modifier keys as they are now, each time one goes down or up over the canvas.
+    virtual void processFlagsChanged(Qt::KeyboardModifiers) {}
 };

@@ -194,6 +194,25 @@ ASGraphicView::~ASGraphicView()
             client->setSelectedGraphicView(nullptr);
 }
 
+QList<ASGraphicViewClient *> ASGraphicView::inspectorClients(bool standaloneToo)
+{
+    ASApplicationContext &context = ASApplicationContext::current();
+    QList<ASGraphicViewClient *> clients;
+    if (auto *main = dynamic_cast<ASGraphicViewClient *>(context.ASSmartInspector))
+        clients.append(main);
+    if (standaloneToo)
+        for (ASInspectorHost *inspector : std::as_const(context.ASStandaloneInspectors))
+            if (auto *client = dynamic_cast<ASGraphicViewClient *>(inspector))
+                clients.append(client);
+    return clients;
+}
+
+void ASGraphicView::setUndoActionName(const char *key) const
+{
+    if (UndoManager *undo = undoManager())
+        undo->setActionName(LocalizedString(QString::fromLatin1(key), UndoStringsTable));
+}
+
 // ---- Accessors
 
 void ASGraphicView::setWindowController(ASCanvasHost *controller)
@@ -402,6 +421,9 @@ void ASGraphicView::setDragImageTarget(ASGraphic *graphic)
 void ASGraphicView::setEditingBezierGraphic(ASCurvedLine *curve)
 {
     m_editingBezierGraphic = curve;
+    // The cursor rectangles show the bezier tool while a curve is drawn.
+    if (curve)
+        m_triggerBezierToolCursor = true;
     setNeedsDisplay();
 }
 

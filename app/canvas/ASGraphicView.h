@@ -40,6 +40,7 @@
 class ASCanvasHost;
 class ASDocument;
 class ASGraphic;
+class ASGraphicViewClient;
 class ASCurvedLine;
 class ASTextArea;
 class Notification;
@@ -242,6 +243,10 @@ public:
     void hideKnobsMomentarily();
     void unhideKnobs();
     bool spaceKeyIsDown() const { return m_spaceKeyIsDown; }
+    // A modifier key went down or up: notes the Command key for the cursor rectangles and tells the
+    // window controller the modifiers now held.
+    void flagsChanged(Qt::KeyboardModifiers modifiers);
+    bool commandKeyDown() const { return m_commandKeyDown; }
     QPointF pasteCascadeDelta() const { return m_pasteCascadeDelta; }
     bool constrainedH() const { return m_constrainedH; }
     bool constrainedV() const { return m_constrainedV; }
@@ -259,6 +264,9 @@ public:
     void setRecropping(bool flag) { m_recropping = flag; }
     virtual void finishCroppingImage() {}
     virtual void cancelCrop() {}
+    // In crop mode a drag of the selection moves the frontmost unlocked selected graphic (the image or
+    // its frame) with the pointer, without snapping, guides or axis lock.
+    void dragCroppingImageOrShape(const QPointF &pressPixels);
 
     // ---- Knob tracking ----
     // A minimum size of NoMinimumSize on an axis means that axis has none; NoInitialAngle marks the
@@ -446,6 +454,14 @@ protected:
 
 private:
     bool selectionPreamble(const ASGraphic *graphic);
+    // The main inspector as a client of the canvas (none before it exists), and with standaloneToo the
+    // standalone inspectors after it.
+    static QList<ASGraphicViewClient *> inspectorClients(bool standaloneToo);
+    // Names the undo step being built after the "UndoStrings" entry key.
+    void setUndoActionName(const char *key) const;
+    // Marks the graphics, front to back, as one group with the first as its parent, framed by their
+    // turned bounds; answers the frame. Nothing is moved on the layer.
+    static QRectF markAsGroup(const GraphicList &frontToBack);
     // The run of a grouped graphic on the selected layer: parent index and child count; false when the
     // graphic is not there.
     bool groupRun(const ASGraphic *graphic, qsizetype *parent, qsizetype *count) const;
@@ -462,10 +478,11 @@ private:
     void trackDragged(const QPointF &pixels, Qt::KeyboardModifiers modifiers);
     void trackReleased(const QPointF &pixels, Qt::KeyboardModifiers modifiers);
     // What the gesture under way does with the moves it is fed.
-    enum class TrackMode { Click, Moving, Rubberband, HandScroll, Swallow, Knob, ControlPoint, ModifierPoint, BezierTool };
+    enum class TrackMode { Click, Moving, Rubberband, HandScroll, Swallow, Knob, ControlPoint, ModifierPoint, BezierTool, CropDrag };
     bool mergeFieldUnderPoint(const GraphicPtr &graphic, const QPointF &point);
     void knobStep(const QPointF &pixels, Qt::KeyboardModifiers modifiers);
     void endKnobTracking();
+    void beginPointDrag(TrackMode mode, ASCurvedLine *curve, qint64 index, bool firstModifier, const QPointF &pressPixels);
     void pointStep(const QPointF &pixels, Qt::KeyboardModifiers modifiers);
     void endPointTracking();
     void bezierToolStep(const QPointF &pixels);
@@ -564,6 +581,10 @@ private:
     std::unique_ptr<ASPageGraphicIndex> m_hitIndex;
     std::unique_ptr<KnobDrag> m_knobDrag;
     std::unique_ptr<PointDrag> m_pointDrag;
+    // The crop-mode drag: the graphic, its origin and the pointer (canvas units) at the press.
+    GraphicPtr m_cropDragGraphic;
+    QPointF m_cropDragOrigin;
+    QPointF m_cropDragStart;
     std::weak_ptr<ASGraphic> m_targetTextObject;
     QVariantMap m_fieldMenuRolloverDict;
     QPointer<QMenu> m_textTypeMenuButton;

@@ -3,37 +3,22 @@
 // handles, and the end of drawing. Each drag is a mode of the press's gesture, so it is one undo step.
 #include "ASGraphicView.h"
 
-#include "ASApplicationContext.h"
 #include "ASCanvasHost.h"
 #include "ASCurvedLine.h"
 #include "ASDocument.h"
 #include "ASGraphicViewClient.h"
-#include "ASInspectorHost.h"
 #include "KeyBindings.h"
-#include "LocalizedString.h"
 #include "UndoManager.h"
 
 #include <cmath>
 
 namespace {
 
-const QString UndoStrings = QStringLiteral("UndoStrings");
 // The bezier tool pulls a handle only once the pointer is this far from the press (canvas points).
 constexpr double BezierToolThreshold = 2.0;
 // A control point follows the pointer once it is this far from the press, in screen points.
 constexpr double ControlPointThreshold = 3.0;
 constexpr double ControlPointGuideSensitivity = 4.0;
-
-ASGraphicViewClient *mainInspector()
-{
-    return dynamic_cast<ASGraphicViewClient *>(ASApplicationContext::current().ASSmartInspector);
-}
-
-void setActionName(UndoManager *undo, const char *key)
-{
-    if (undo)
-        undo->setActionName(LocalizedString(QString::fromLatin1(key), UndoStrings));
-}
 
 // Shift keeps a point on one axis: it moves horizontally only when it has gone further across than
 // down, otherwise (ties too) vertically only.
@@ -112,41 +97,38 @@ void ASGraphicView::endBezierToolTracking()
         if (m_windowController)
             m_windowController->setBezierMode(false);
     }
-    setActionName(undoManager(), "Add Point");
+    setUndoActionName("Add Point");
 }
 
 void ASGraphicView::trackBezierControlPointAtIndex(qint64 index, ASCurvedLine *curve, const QPointF &pressPixels,
                                                    bool wasSelected)
 {
     (void)wasSelected;  // the drag is the same for a point that was selected before the press
-    if (!curve)
-        return;
-    if (ASGraphicViewClient *inspector = mainInspector())
-        inspector->orderOutForGesture();
-    auto drag = std::make_unique<PointDrag>();
-    drag->curve = curve->shared_from_this();
-    drag->index = index;
-    drag->pressPoint = eventPointToCanvas(pressPixels);
-    curve->setMovingBezierPoint(true);
-    m_pointDrag = std::move(drag);
-    m_trackMode = TrackMode::ControlPoint;
+    beginPointDrag(TrackMode::ControlPoint, curve, index, false, pressPixels);
 }
 
 void ASGraphicView::trackBezierModifierPointAtIndex(qint64 index, bool isFirstModifier, ASCurvedLine *curve,
                                                     const QPointF &pressPixels)
 {
+    beginPointDrag(TrackMode::ModifierPoint, curve, index, isFirstModifier, pressPixels);
+}
+
+void ASGraphicView::beginPointDrag(TrackMode mode, ASCurvedLine *curve, qint64 index, bool firstModifier,
+                                   const QPointF &pressPixels)
+{
     if (!curve)
         return;
-    if (ASGraphicViewClient *inspector = mainInspector())
+    for (ASGraphicViewClient *inspector : inspectorClients(false))
         inspector->orderOutForGesture();
     auto drag = std::make_unique<PointDrag>();
     drag->curve = curve->shared_from_this();
     drag->index = index;
-    drag->firstModifier = isFirstModifier;
+    drag->firstModifier = firstModifier;
     drag->pressPoint = eventPointToCanvas(pressPixels);
+    // The curve shows its points and handles instead of its knobs while one of them is dragged.
     curve->setMovingBezierPoint(true);
     m_pointDrag = std::move(drag);
-    m_trackMode = TrackMode::ModifierPoint;
+    m_trackMode = mode;
 }
 
 void ASGraphicView::pointStep(const QPointF &pixels, Qt::KeyboardModifiers modifiers)
@@ -185,10 +167,10 @@ void ASGraphicView::endPointTracking()
     invalidateGraphic(c);
     if (controlPoint)
         resetDynamicGuides();
-    if (ASGraphicViewClient *inspector = mainInspector())
+    for (ASGraphicViewClient *inspector : inspectorClients(false))
         inspector->updateFromGraphicView(this);
     if (drag->moved || !controlPoint)
-        setActionName(undoManager(), "Move");
+        setUndoActionName("Move");
 }
 
 void ASGraphicView::finishEditingBezierGraphic()

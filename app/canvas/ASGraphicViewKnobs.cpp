@@ -7,14 +7,11 @@
 // undo until it stops and then records one change per graphic.
 #include "ASGraphicView.h"
 
-#include "ASApplicationContext.h"
 #include "ASDocument.h"
 #include "ASGraphic.h"
 #include "ASGraphicViewClient.h"
-#include "ASInspectorHost.h"
 #include "ASTextArea.h"
 #include "KeyBindings.h"
-#include "LocalizedString.h"
 #include "NotificationCenter.h"
 #include "ScrollView.h"
 #include "UndoManager.h"
@@ -26,8 +23,6 @@
 #include <numbers>
 
 namespace {
-
-const QString UndoStrings = QStringLiteral("UndoStrings");
 
 bool isResizeKnob(KnobNumber knob)
 {
@@ -74,19 +69,6 @@ QPointF oppositePoint(KnobNumber knob, const QRectF &r)
     }
 }
 
-QList<ASGraphicViewClient *> inspectors(bool standaloneToo)
-{
-    ASApplicationContext &context = ASApplicationContext::current();
-    QList<ASGraphicViewClient *> clients;
-    if (auto *main = dynamic_cast<ASGraphicViewClient *>(context.ASSmartInspector))
-        clients.append(main);
-    if (standaloneToo)
-        for (ASInspectorHost *inspector : std::as_const(context.ASStandaloneInspectors))
-            if (auto *client = dynamic_cast<ASGraphicViewClient *>(inspector))
-                clients.append(client);
-    return clients;
-}
-
 }  // namespace
 
 GraphicList ASGraphicView::groupMembers(const ASGraphic *parent) const
@@ -122,15 +104,7 @@ void ASGraphicView::trackKnob(KnobNumber knob, const GraphicPtr &graphic, const 
     const bool anyGrouped = std::any_of(m_selectedGraphics.cbegin(), m_selectedGraphics.cend(),
                                         [](const GraphicPtr &s) { return s->isGrouped(); });
     if (selected.size() > 1 && !anyGrouped) {
-        QRectF frame;
-        for (const GraphicPtr &s : selected)
-            frame = frame.united(s->rotatedBounds());
-        for (qsizetype i = 0; i < selected.size(); ++i) {
-            const GraphicPtr &s = selected.at(i);
-            s->setIsGrouped(true);
-            s->setGroupBounds(frame);
-            s->setGroupedChildrenCount(i == 0 ? selected.size() - 1 : 0);
-        }
+        markAsGroup(selected);
         g = selected.first();
         drag->temporaryGroup = true;
         drag->members = selected;
@@ -158,7 +132,7 @@ void ASGraphicView::trackKnob(KnobNumber knob, const GraphicPtr &graphic, const 
     if (drag->rotating || isModifierKnob(knob))
         drag->rotatedGroup = false;
     if (isResizeKnob(knob))
-        for (ASGraphicViewClient *inspector : inspectors(false))
+        for (ASGraphicViewClient *inspector : inspectorClients(false))
             inspector->orderOutForGesture();
     m_knobDrag = std::move(drag);
     m_trackMode = TrackMode::Knob;
@@ -213,7 +187,7 @@ void ASGraphicView::endKnobTracking()
         stopEchoingMoveToRulers();
     g->stopBoundsManipulation();
     if (isResizeKnob(drag->knob))
-        for (ASGraphicViewClient *inspector : inspectors(false))
+        for (ASGraphicViewClient *inspector : inspectorClients(false))
             inspector->updateFromGraphicView(this);
     for (const GraphicPtr &m : drag->members)
         if (m.get() != g)
@@ -231,8 +205,7 @@ void ASGraphicView::endKnobTracking()
         name = "Effect Location";
     else if (g->effectLocationKnobType() == 2)
         name = "Perspective Change";
-    if (UndoManager *undo = undoManager())
-        undo->setActionName(LocalizedString(QString::fromLatin1(name), UndoStrings));
+    setUndoActionName(name);
 }
 
 KnobNumber ASGraphicView::resizeGraphic(ASGraphic *g, KnobNumber knob, const QPointF &p, QRectF &P,
@@ -398,7 +371,7 @@ double ASGraphicView::rotateGraphic(ASGraphic *g, KnobNumber knob, const QPointF
         setRotation(angle, g);
     else
         g->setRotation(angle);
-    for (ASGraphicViewClient *inspector : inspectors(true))
+    for (ASGraphicViewClient *inspector : inspectorClients(true))
         inspector->updateRotateFlipTools();
     return start;
 }

@@ -10,13 +10,14 @@
 #include "ASCurvedLine.h"
 #include "ASDocument.h"
 #include "ASGraphic.h"
+#include "ASGraphicViewClient.h"
 #include "ASTextArea.h"
 #include "KeyBindings.h"
 #include "LocalizedString.h"
 #include "MouseTracker.h"
 #include "NotificationCenter.h"
-#include "ScrollView.h"
 #include "LayoutManager.h"
+#include "ScrollView.h"
 #include "TextContainer.h"
 #include "TextStorage.h"
 #include "TextView.h"
@@ -45,12 +46,6 @@ constexpr double AxisLockHysteresis = 3.0;
 constexpr double DragGuideSensitivity = 4.0;
 // Just under a point, so a nudge of one point never jumps onto the next line.
 constexpr double NudgeGuideSensitivity = 0.99;
-
-void setActionName(UndoManager *undo, const char *key)
-{
-    if (undo)
-        undo->setActionName(LocalizedString(QString::fromLatin1(key), UndoStrings));
-}
 
 }  // namespace
 
@@ -142,9 +137,21 @@ void ASGraphicView::trackDragged(const QPointF &pixels, Qt::KeyboardModifiers mo
             return;
         const QPointF d = pixels - m_downEventPixels;
         if (std::abs(d.x()) > DragThreshold || std::abs(d.y()) > DragThreshold) {
-            startMoveTracking(m_downEventPixels);
+            if (croppingImage())
+                dragCroppingImageOrShape(m_downEventPixels);
+            else
+                startMoveTracking(m_downEventPixels);
             trackDragged(pixels, modifiers);
         }
+        return;
+    }
+    case TrackMode::CropDrag: {
+        if (!m_cropDragGraphic)
+            return;
+        const QPointF offset = eventPointToCanvas(pixels) - m_cropDragStart;
+        invalidateGraphic(m_cropDragGraphic.get());
+        m_cropDragGraphic->setBounds(QRectF(m_cropDragOrigin + offset, m_cropDragGraphic->bounds().size()));
+        invalidateGraphic(m_cropDragGraphic.get());
         return;
     }
     case TrackMode::Moving: {
@@ -209,6 +216,13 @@ void ASGraphicView::trackReleased(const QPointF &pixels, Qt::KeyboardModifiers m
         break;
     case TrackMode::BezierTool:
         endBezierToolTracking();
+        break;
+    case TrackMode::CropDrag:
+        m_cropDragGraphic.reset();
+        m_hasDownEvent = false;
+        for (ASGraphicViewClient *inspector : inspectorClients(false))
+            inspector->updateFromGraphicView(this);
+        setUndoActionName("Move");
         break;
     case TrackMode::Click:
     case TrackMode::Swallow:
@@ -300,7 +314,6 @@ void ASGraphicView::selectAndTrackMouseWithEvent(QMouseEvent *event)
     const QPointF point = eventPointToCanvas(pixels);
     const GraphicPtr g = graphicUnderPointCheckForPlaceholder(point, false);
     bool wasSelected = g && graphicIsSelected(g.get());
-    UndoManager *undo = undoManager();
 
     if (textTabUnderPoint(point))
         return;
@@ -326,68 +339,54 @@ void ASGraphicView::selectAndTrackMouseWithEvent(QMouseEvent *event)
     }
     const bool locked = g->locked();
     // Grouped graphics are resized and rotated as a whole: their knobs are the group parent's.
-    auto knobOf = [this, &point](const GraphicPtr &graphic) -> std::pair<GraphicPtr, KnobNumber> {
+    auto trackKnobOf = [this, &point, &pixels, modifiers](const GraphicPtr &graphic) {
         GraphicPtr target = graphic;
         if (graphic->isGrouped())
             if (GraphicPtr parent = groupParentOfGraphic(graphic.get(), true))
                 target = parent;
-        return {target, target->knobUnderPoint(point)};
+        const KnobNumber knob = target->knobUnderPoint(point);
+        if (knob != 0)
+            trackKnob(knob, target, pixels, modifiers);
+        return knob != 0;
     };
     auto *curve = dynamic_cast<ASCurvedLine *>(g.get());
+    // A handle, else a control point, of the pressed curve starts its drag; clear makes the point the
+    // only selected one instead of adding it.
+    auto trackCurvePoint = [this, curve, &point, &pixels](bool clear) {
+        bool first = false;
+        const qint64 modifier = curve->modifierPointUnderPoint(point, &first);
+        if (modifier >= 0) {
+            trackBezierModifierPointAtIndex(modifier, first, curve, pixels);
+            return true;
+        }
+        const qint64 index = curve->controlPointUnderPoint(point);
+        if (index < 0)
+            return false;
+        const bool pointWasSelected = curve->isControlPointSelected(index);
+        curve->selectControlPointAtIndex(index, clear);
+        trackBezierControlPointAtIndex(index, curve, pixels, pointWasSelected);
+        return true;
+    };
     if (shift) {
         if (!graphicIsSelected(g.get())) {
             selectGraphic(g);
-            setActionName(undo, "Selection Change");
+            setUndoActionName("Selection Change");
             wasSelected = true;
         } else {
-            if (curve) {
-                // A locked curve's points still follow a Shift-drag.
-                bool first = false;
-                const qint64 modifier = curve->modifierPointUnderPoint(point, &first);
-                if (modifier >= 0) {
-                    trackBezierModifierPointAtIndex(modifier, first, curve, pixels);
-                    return;
-                }
-                const qint64 index = curve->controlPointUnderPoint(point);
-                if (index >= 0) {
-                    const bool pointWasSelected = curve->isControlPointSelected(index);
-                    curve->selectControlPointAtIndex(index, false);
-                    trackBezierControlPointAtIndex(index, curve, pixels, pointWasSelected);
-                    return;
-                }
-            }
-            if (const auto [target, knob] = knobOf(g); knob != 0) {
-                trackKnob(knob, target, pixels, modifiers);
+            // A locked curve's points still follow a Shift-drag; Shift adds the point to the selected ones.
+            if ((curve && trackCurvePoint(false)) || trackKnobOf(g))
                 return;
-            }
             deselectGraphic(g.get());
-            setActionName(undo, "Selection Change");
+            setUndoActionName("Selection Change");
             wasSelected = false;
         }
     } else {
         if (wasSelected) {
-            if (curve && !locked) {
-                bool first = false;
-                const qint64 modifier = curve->modifierPointUnderPoint(point, &first);
-                if (modifier >= 0) {
-                    trackBezierModifierPointAtIndex(modifier, first, curve, pixels);
-                    return;
-                }
-                const qint64 index = curve->controlPointUnderPoint(point);
-                if (index >= 0) {
-                    const bool pointWasSelected = curve->isControlPointSelected(index);
-                    curve->selectControlPointAtIndex(index, true);
-                    trackBezierControlPointAtIndex(index, curve, pixels, pointWasSelected);
-                    return;
-                }
-            }
-            if (const auto [target, knob] = knobOf(g); knob != 0) {
-                trackKnob(knob, target, pixels, modifiers);
+            if ((curve && !locked && trackCurvePoint(true)) || trackKnobOf(g))
                 return;
-            }
         } else {
             selectGraphic(g);
-            setActionName(undo, "Selection Change");
+            setUndoActionName("Selection Change");
             wasSelected = true;
         }
         if (mergeFieldUnderPoint(g, point))
@@ -422,6 +421,8 @@ void ASGraphicView::startMoveTracking(const QPointF &pressPixels)
     m_trackMode = TrackMode::Moving;
     m_dragOriginatedInThisView = true;
     m_gvFlags.knobsHidden = true;
+    for (ASGraphicViewClient *inspector : inspectorClients(false))
+        inspector->orderOutForGesture();
     m_draggingGraphic = true;
     const GraphicList moving = selectedGraphics(false);
     m_selBounds = ASDocument::boundsForGraphics(moving);
@@ -440,8 +441,21 @@ void ASGraphicView::endMoveTracking()
     m_dragOriginatedInThisView = false;
     m_gvFlags.knobsHidden = false;
     invalidateGraphics(selectedGraphics(false));
-    setActionName(undoManager(), "Move");
+    for (ASGraphicViewClient *inspector : inspectorClients(false))
+        inspector->updateFromGraphicView(this);
+    setUndoActionName("Move");
     m_draggingGraphic = false;
+}
+
+void ASGraphicView::dragCroppingImageOrShape(const QPointF &pressPixels)
+{
+    const GraphicList selected = orderedSelectedGraphics();
+    if (selected.isEmpty() || !croppingImage())
+        return;
+    m_trackMode = TrackMode::CropDrag;
+    m_cropDragGraphic = selected.first();
+    m_cropDragOrigin = m_cropDragGraphic->bounds().topLeft();
+    m_cropDragStart = eventPointToCanvas(pressPixels);
 }
 
 void ASGraphicView::performMoveLoop(const QPointF &given)
@@ -552,7 +566,7 @@ void ASGraphicView::moveSelectedGraphicsByPoint(const QPointF &d)
         }
         m_hideDynamicGuidesTimer->start(150);
     }
-    setActionName(undo, "Nudge");
+    setUndoActionName("Nudge");
     if (undo)
         undo->endUndoGrouping();
 }
@@ -568,6 +582,8 @@ void ASGraphicView::hideKnobsMomentarily()
     m_unhideKnobsTimer->start(500);
     m_gvFlags.knobsHidden = true;
     invalidateGraphics(selectedGraphics(false));
+    for (ASGraphicViewClient *inspector : inspectorClients(false))
+        inspector->orderOutForGesture();
 }
 
 void ASGraphicView::unhideKnobs()
@@ -576,12 +592,46 @@ void ASGraphicView::unhideKnobs()
     invalidateGraphics(selectedGraphics(false));
     if (m_unhideKnobsTimer)
         m_unhideKnobsTimer->stop();
+    for (ASGraphicViewClient *inspector : inspectorClients(false))
+        inspector->updateFromGraphicView(this);
 }
 
 // ---- Keys
 
+namespace {
+
+// The modifier a modifier key stands for, or none for any other key.
+Qt::KeyboardModifier modifierOfKey(int key)
+{
+    switch (key) {
+    case Qt::Key_Shift: return Qt::ShiftModifier;
+    case Qt::Key_Control: return Qt::ControlModifier;
+    case Qt::Key_Alt: return Qt::AltModifier;
+    case Qt::Key_Meta: return Qt::MetaModifier;
+    default: return Qt::NoModifier;
+    }
+}
+
+}  // namespace
+
+void ASGraphicView::flagsChanged(Qt::KeyboardModifiers modifiers)
+{
+    const bool command = KeyBindings::commandHeld(modifiers);
+    if (command != m_commandKeyDown) {
+        m_commandKeyDown = command;
+        invalidateCursorRects();
+    }
+    if (m_windowController)
+        m_windowController->processFlagsChanged(modifiers);
+}
+
 void ASGraphicView::keyPressEvent(QKeyEvent *event)
 {
+    // The event's modifiers may or may not include the key itself; what is held after it is what counts.
+    if (const Qt::KeyboardModifier modifier = modifierOfKey(event->key()); modifier != Qt::NoModifier) {
+        flagsChanged(event->modifiers() | modifier);
+        return;
+    }
     if (event->key() == Qt::Key_Space && !(event->modifiers() & ~Qt::KeypadModifier)) {
         if (!event->isAutoRepeat()) {
             m_spaceKeyIsDown = true;
@@ -600,6 +650,10 @@ void ASGraphicView::keyPressEvent(QKeyEvent *event)
 
 void ASGraphicView::keyReleaseEvent(QKeyEvent *event)
 {
+    if (const Qt::KeyboardModifier modifier = modifierOfKey(event->key()); modifier != Qt::NoModifier) {
+        flagsChanged(event->modifiers() & ~modifier);
+        return;
+    }
     if (event->key() == Qt::Key_Space && !event->isAutoRepeat()) {
         m_spaceKeyIsDown = false;
         unsetCursor();

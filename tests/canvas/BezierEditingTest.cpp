@@ -190,6 +190,32 @@ INSTANTIATE_TEST_SUITE_P(Table, ControlPointAxisLockTest,
                                            LockCase{"TiesMoveDown", {4, 4}, {0, 4}}),
                          [](const ::testing::TestParamInfo<LockCase> &info) { return std::string(info.param.name); });
 
+TEST_F(BezierEditingTest, ADraggedPointSnapsToAnotherSelectedCurvesPointOnItsLineAndShowsAGuide)
+{
+    UserDefaults::standardUserDefaults().setBool(true, QStringLiteral("Draw Dynamic Guides"));
+    auto other = addCurve({{200, 120}, {230, 170}});
+    auto curve = addCurve({{80, 70}, {150, 90}});
+    canvas->selectGraphic(other);
+    press(QPointF(80, 70));
+    drag(QPointF(100, 100));
+    EXPECT_EQ(curve->controlPointAtIndex(0, true), QPointF(100, 100));
+    drag(QPointF(110, 117));
+    EXPECT_EQ(curve->controlPointAtIndex(0, true), QPointF(110, 120)) << "3 points from the other point's line";
+    EXPECT_EQ(canvas->horizontalDynamicGuides().size(), 1);
+    release(QPointF(110, 117));
+    EXPECT_TRUE(canvas->horizontalDynamicGuides().isEmpty()) << "the guides go with the release";
+    EXPECT_EQ(curve->controlPointAtIndex(0, true), QPointF(110, 120));
+
+    curve->setRotation(10.0);
+    doc->undoManager()->removeAllActions();
+    const QPointF p = curve->controlPointAtIndex(1, true);
+    const QPointF screen = curve->rotatedPoint(p, false);
+    press(screen);
+    drag(screen + QPointF(0, 10));
+    EXPECT_TRUE(canvas->horizontalDynamicGuides().isEmpty()) << "a turned curve's points find no guides";
+    release(screen + QPointF(0, 10));
+}
+
 TEST_F(BezierEditingTest, ALockedCurvesPointsFollowOnlyAShiftDrag)
 {
     auto curve = addCurve({{80, 70}, {150, 90}});

@@ -54,8 +54,11 @@ public:
             view->setEditingBezierGraphic(nullptr);
     }
 
+    void processFlagsChanged(Qt::KeyboardModifiers modifiers) override { flags.append(modifiers); }
+
     ASDocument *doc = nullptr;
     ASGraphicView *view = nullptr;
+    QList<Qt::KeyboardModifiers> flags;
     bool text = false;
     bool bezier = false;
     double zoom = 1.0;
@@ -100,10 +103,13 @@ protected:
         TempHomeTest::TearDown();
     }
 
-    // A canvas as the edit area makes it: created, initCommon, then its window controller and page.
-    void makeCanvas()
+    // A canvas as the edit area makes it: created, initCommon, then its window controller and page. A
+    // test may hand in a canvas of a class of its own.
+    void makeCanvas(std::unique_ptr<ASGraphicView> made = nullptr)
     {
-        canvas = std::make_unique<ASGraphicView>();
+        host.view = nullptr;
+        canvas.reset();
+        canvas = made ? std::move(made) : std::make_unique<ASGraphicView>();
         canvas->initCommon();
         host.view = canvas.get();
         canvas->setWindowController(&host);

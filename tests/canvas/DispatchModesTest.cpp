@@ -60,17 +60,9 @@ protected:
     void SetUp() override
     {
         CanvasMouseFixture::SetUp();
-        host.view = nullptr;
-        canvas.reset();
         auto recording = std::make_unique<RecordingCanvas>();
         view = recording.get();
-        canvas = std::move(recording);
-        canvas->initCommon();
-        host.view = canvas.get();
-        canvas->setWindowController(&host);
-        canvas->setMultitextPageNum(0);
-        canvas->resize(Width, Height);
-        canvas->setVisiblePageRect(QRectF(50, 40, 200, 150));
+        makeCanvas(std::move(recording));
     }
 
     void key(int k)
@@ -144,6 +136,22 @@ TEST_F(DispatchModesTest, APressAnywhereElseFinishesTheCrop)
     EXPECT_EQ(canvas->croppingImage(), nullptr);
 }
 
+TEST_F(DispatchModesTest, ADragInCropModeMovesTheImageWithoutSnapping)
+{
+    UserDefaults::standardUserDefaults().setBool(true, QStringLiteral("Draw Dynamic Guides"));
+    enterCropMode();
+    press(QPointF(70, 55));
+    drag(QPointF(80.25, 57));
+    drag(QPointF(90.5, 62.75), Qt::ShiftModifier);
+    release(QPointF(90.5, 62.75), Qt::ShiftModifier);
+    EXPECT_EQ(image->bounds(), QRectF(80.5, 57.75, 100, 80)) << "no whole points, no axis lock";
+    EXPECT_EQ(frame->bounds(), QRectF(80, 60, 50, 50));
+    EXPECT_TRUE(canvas->horizontalDynamicGuides().isEmpty());
+    EXPECT_EQ(canvas->croppingImage(), image) << "still in crop mode";
+    EXPECT_EQ(view->finished, 0);
+    EXPECT_EQ(doc->undoManager()->undoActionName(), QStringLiteral("Move"));
+}
+
 TEST_F(DispatchModesTest, ReturnFinishesACropAndDoesNothingOutsideCropMode)
 {
     key(Qt::Key_Return);
@@ -206,6 +214,22 @@ TEST_F(DispatchModesTest, TheCropStateIsOneUndoableSetting)
     EXPECT_EQ(canvas->croppingImage(), image);
     EXPECT_EQ(canvas->croppingShape(), frame);
     EXPECT_EQ(canvas->origShapeGraphicForCropFillType(), 1);
+}
+
+// ---- Modifier keys
+
+TEST_F(DispatchModesTest, ModifierKeysNoteTheCommandKeyAndReachTheWindowController)
+{
+    QKeyEvent control(QEvent::KeyPress, Qt::Key_Control, Qt::NoModifier);
+    QApplication::sendEvent(canvas.get(), &control);
+    EXPECT_TRUE(canvas->commandKeyDown());
+    QKeyEvent shift(QEvent::KeyPress, Qt::Key_Shift, Qt::ControlModifier);
+    QApplication::sendEvent(canvas.get(), &shift);
+    QKeyEvent controlUp(QEvent::KeyRelease, Qt::Key_Control, Qt::ControlModifier | Qt::ShiftModifier);
+    QApplication::sendEvent(canvas.get(), &controlUp);
+    EXPECT_FALSE(canvas->commandKeyDown());
+    EXPECT_EQ(host.flags, (QList<Qt::KeyboardModifiers>{Qt::ControlModifier, Qt::ControlModifier | Qt::ShiftModifier,
+                                                         Qt::ShiftModifier}));
 }
 
 // ---- Text mode
