@@ -77,9 +77,12 @@ void ASGraphicView::mouseDoubleClickEvent(QMouseEvent *event)
 void ASGraphicView::clickCountedMouseDown(QMouseEvent *event, int clickCount)
 {
     setFocus(Qt::MouseFocusReason);
-    if (m_tracker)
-        m_tracker->cancel();
-    m_tracker.reset();
+    // A press while a gesture is still under way means its release was lost: end it where the pointer
+    // was last seen, so a knob drag stops its bounds manipulation and every gesture leaves its step.
+    if (m_tracker) {
+        std::unique_ptr<MouseTracker> tracker = std::move(m_tracker);
+        tracker->mouseUp({m_currentEventPixels, m_currentModifiers});
+    }
     m_currentEventPixels = event->position();
     m_currentModifiers = event->modifiers();
     if (clickCount > 1 && !(m_windowController && m_windowController->textMode())) {

@@ -115,6 +115,24 @@ TEST_F(KnobTrackingTest, ATextBoxStopsAtItsMinimumSize)
     EXPECT_FALSE(box->flippedHorizontally());
 }
 
+TEST_F(KnobTrackingTest, APressAfterALostReleaseEndsTheKnobDragWhereItWas)
+{
+    selectQuietly(shape);
+    press(QPointF(160, 100));
+    drag(QPointF(180, 110));
+    ASSERT_TRUE(shape->manipulatingBounds());
+    press(QPointF(300, 250));  // the release never came
+    EXPECT_FALSE(shape->manipulatingBounds());
+    EXPECT_FALSE(canvas->isTrackingKnob());
+    release(QPointF(300, 250));
+    EXPECT_EQ(shape->bounds(), QRectF(60, 50, 120, 60));
+    UndoManager *undo = doc->undoManager();
+    ASSERT_GE(undo->undoCount(), 1);
+    while (undo->canUndo())
+        undo->undo();
+    EXPECT_EQ(shape->bounds(), QRectF(60, 50, 100, 50)) << "the drag was recorded for undo";
+}
+
 TEST_F(KnobTrackingTest, ALockedGraphicsKnobsDoNothing)
 {
     shape->setLocked(true);
