@@ -501,7 +501,17 @@ void ASGraphicView::draggingTextFromTextView(const Notification &notification)
 
 void ASGraphicView::graphicAddedToFavorites(const Notification &)
 {
-    // Favorites that took a dragged graphic end the drag here; the drag comes with the mouse handling.
+    // The Favorites took the dragged graphics as a copy: the drag ends there and the move it made on the
+    // page is taken back. The rest of the gesture is swallowed up to the release.
+    if (!m_draggingGraphic)
+        return;
+    if (m_trackMode == TrackMode::Moving) {
+        endMoveTracking();
+        m_trackMode = TrackMode::Swallow;
+    }
+    m_draggingGraphic = false;
+    if (UndoManager *undo = undoManager())
+        undo->undo();
 }
 
 void ASGraphicView::showPagePreviewWhileLoadingDocument(const Notification &notification)
