@@ -466,13 +466,26 @@ void ASGraphicView::graphicChanged(ASGraphic *graphic, const QRectF &, int page)
         forgetEditingGraphicIfGone();
     if (graphic == m_dragImageTarget && !layersHold(graphics(), graphic))
         m_dragImageTarget = nullptr;
+    if (graphic == m_editingBezierGraphic)
+        forgetEditingBezierGraphicIfGone();
     invalidateGraphic(graphic);
+}
+
+void ASGraphicView::forgetEditingBezierGraphicIfGone()
+{
+    if (!m_editingBezierGraphic || layersHold(graphics(), m_editingBezierGraphic))
+        return;
+    // A curve taken off the page ends its drawing: the canvas must not keep a curve it does not own.
+    setEditingBezierGraphic(nullptr);
+    if (m_windowController)
+        m_windowController->setBezierMode(false);
 }
 
 void ASGraphicView::pageRemoved(int)
 {
     m_pictures->clear();
     forgetEditingGraphicIfGone();
+    forgetEditingBezierGraphicIfGone();
     m_dragImageTarget = nullptr;
     setNeedsDisplay();
 }

@@ -436,6 +436,7 @@ private:
     void drawDynamicGuides(QPainter *painter);
     void drawFoldLine(QPainter *painter);
     void forgetEditingGraphicIfGone();
+    void forgetEditingBezierGraphicIfGone();
     bool selectedLayerHolds(const ASGraphic *graphic) const;
     void postSelectionNotification(const QString &name);
     void draggingTextFromTextView(const Notification &notification);

@@ -118,6 +118,16 @@ TEST_F(BezierEditingTest, ADoubleClickOnAOnePointCurveTakesTheLastStepBackWithNo
     EXPECT_FALSE(host.bezier);
 }
 
+TEST_F(BezierEditingTest, ACurveTakenOffThePageEndsItsDrawing)
+{
+    auto curve = startDrawing({{80, 70}});
+    doc->removeGraphic(curve, 1, 0);
+    EXPECT_EQ(canvas->editingBezierGraphic(), nullptr);
+    EXPECT_FALSE(host.bezier);
+    click(QPointF(150, 90));
+    EXPECT_EQ(curve->numControlPoints(), 1) << "the tool no longer adds to it";
+}
+
 TEST_F(BezierEditingTest, EscEndsDrawingAsADoubleClickDoes)
 {
     auto curve = startDrawing({{80, 70}, {150, 90}});
