@@ -3,6 +3,9 @@
 #include "ASTextArea.h"
 #include "NotificationCenter.h"
 
+#include <QMenu>
+#include <QTimer>
+
 namespace {
 
 const QColor Blue(40, 60, 200);
@@ -106,6 +109,34 @@ TEST_F(PressDispatchTest, ADoubleClickOnAnEditableGraphicStartsEditingAndNoDrag)
     release(QPointF(200, 130));
     EXPECT_EQ(box->bounds().topLeft(), QPointF(150, 100));
     canvas->endEditing();
+}
+
+TEST_F(PressDispatchTest, ADoubleClickOnAGroupPopsUpTheMenuOfTheGraphicsUnderThePoint)
+{
+    auto other = addRectangle(QRectF(100, 70, 40, 30), Blue);
+    const QRectF frame(80, 60, 60, 40);
+    for (const auto &g : {other, shape}) {
+        g->setIsGrouped(true);
+        g->setGroupBounds(frame);
+    }
+    other->setGroupedChildrenCount(1);
+    doc->undoManager()->removeAllActions();
+    QStringList rows;
+    // The menu is modal: read it and close it from the event loop it runs.
+    QTimer::singleShot(0, [&rows] {
+        if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
+            for (QAction *action : menu->actions())
+                rows.append(action->text());
+            menu->close();
+        }
+    });
+    doubleClick(QPointF(110, 80));
+    QStringList expected;
+    for (const ASGraphicView::HitMenuRow &row : canvas->buildMenuOfGraphicsUnderPoint(QPointF(110, 80)))
+        expected.append(row.title);
+    EXPECT_GE(expected.size(), 2) << "the group and its members under the point";
+    EXPECT_EQ(rows, expected);
+    EXPECT_EQ(canvas->editingGraphic(), nullptr);
 }
 
 }  // namespace
