@@ -252,8 +252,8 @@ public:
     bool constrainedV() const { return m_constrainedV; }
 
     // ---- Crop mode state ----
-    // The image being cropped and its frame, held weakly: a graphic that leaves the page is no longer
-    // cropped. The setter is undoable (the old state comes back with undo).
+    // The image being cropped and its frame, held weakly: the canvas keeps neither alive, and one that
+    // is freed is no longer cropped. The setter is undoable (the old state comes back with undo).
     GraphicPtr croppingImage() const { return m_imageGraphicForCrop.lock(); }
     GraphicPtr croppingShape() const { return m_shapeGraphicForCrop.lock(); }
     bool croppingWithShapeOrText() const { return m_croppingWithShapeOrText; }
@@ -274,8 +274,9 @@ public:
     static constexpr double NoMinimumSize = 65535.0;
     static constexpr double NoInitialAngle = 65535.0;
     // Starts the drag of a knob of a selected graphic, pressed at pressPixels with modifiers; the moves
-    // and the release that follow resize (knobs 1–8), rotate (Command held at the press), move a shape
-    // modifier (9, 10) or an effect location (12–15). The whole drag is one undo step.
+    // and the release that follow resize (knobs 1–8), rotate (Command held at the press) or move a shape
+    // modifier (9, 10); an effect-location knob (12–15) is redrawn and reported but not moved, the
+    // graphic model having no operation for it yet. The whole drag is one undo step.
     void trackKnob(KnobNumber knob, const GraphicPtr &graphic, const QPointF &pressPixels,
                    Qt::KeyboardModifiers modifiers);
     bool isTrackingKnob() const { return m_knobDrag != nullptr; }
