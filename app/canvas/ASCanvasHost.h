@@ -5,6 +5,8 @@
 // The page background is drawn by the window controller because it alone knows which document is
 // drawn (the one being printed while a print runs, else the open page) and whether the drawing goes
 // to the screen; the canvas only says where.
+#include <Qt>
+
 class ASDocument;
 class QPainter;
 class QRectF;
@@ -24,4 +26,14 @@ public:
     // viewBounds clipped to rect, both in the canvas's units.
     virtual void drawBackgroundColor(QPainter *painter, const QRectF &rect) = 0;
     virtual void drawBackgroundImage(QPainter *painter, const QRectF &rect, const QRectF &viewBounds) = 0;
+
+    // The edit area's tools the press dispatch asks about: text mode (every press goes to the text
+    // being edited first) and bezier mode (presses add points to the curve being drawn). A controller
+    // without those tools answers NO.
+    virtual bool textMode() const { return false; }
+    virtual bool bezierMode() const { return false; }
+    // Leaving bezier mode also ends the canvas's drawing of its curve (setEditingBezierGraphic(nullptr)).
+    virtual void setBezierMode(bool) {}
+    // The modifier keys as they are now, each time one goes down or up over the canvas.
+    virtual void processFlagsChanged(Qt::KeyboardModifiers) {}
 };

@@ -2,6 +2,7 @@
 
 #include "ASApplicationContext.h"
 #include "ASCanvasHost.h"
+#include "ASCurvedLine.h"
 #include "ASDocument.h"
 #include "ASGraphic.h"
 #include "ASGraphicViewClient.h"
@@ -191,6 +192,25 @@ ASGraphicView::~ASGraphicView()
     for (ASGraphicViewClient *client : std::as_const(clients))
         if (client && client->selectedGraphicView() == this)
             client->setSelectedGraphicView(nullptr);
+}
+
+QList<ASGraphicViewClient *> ASGraphicView::inspectorClients(bool standaloneToo)
+{
+    ASApplicationContext &context = ASApplicationContext::current();
+    QList<ASGraphicViewClient *> clients;
+    if (auto *main = dynamic_cast<ASGraphicViewClient *>(context.ASSmartInspector))
+        clients.append(main);
+    if (standaloneToo)
+        for (ASInspectorHost *inspector : std::as_const(context.ASStandaloneInspectors))
+            if (auto *client = dynamic_cast<ASGraphicViewClient *>(inspector))
+                clients.append(client);
+    return clients;
+}
+
+void ASGraphicView::setUndoActionName(const char *key) const
+{
+    if (UndoManager *undo = undoManager())
+        undo->setActionName(LocalizedString(QString::fromLatin1(key), UndoStringsTable));
 }
 
 // ---- Accessors
@@ -401,6 +421,9 @@ void ASGraphicView::setDragImageTarget(ASGraphic *graphic)
 void ASGraphicView::setEditingBezierGraphic(ASCurvedLine *curve)
 {
     m_editingBezierGraphic = curve;
+    // The cursor rectangles show the bezier tool while a curve is drawn.
+    if (curve)
+        m_triggerBezierToolCursor = true;
     setNeedsDisplay();
 }
 
@@ -443,13 +466,26 @@ void ASGraphicView::graphicChanged(ASGraphic *graphic, const QRectF &, int page)
         forgetEditingGraphicIfGone();
     if (graphic == m_dragImageTarget && !layersHold(graphics(), graphic))
         m_dragImageTarget = nullptr;
+    if (graphic == m_editingBezierGraphic)
+        forgetEditingBezierGraphicIfGone();
     invalidateGraphic(graphic);
+}
+
+void ASGraphicView::forgetEditingBezierGraphicIfGone()
+{
+    if (!m_editingBezierGraphic || layersHold(graphics(), m_editingBezierGraphic))
+        return;
+    // A curve taken off the page ends its drawing: the canvas must not keep a curve it does not own.
+    setEditingBezierGraphic(nullptr);
+    if (m_windowController)
+        m_windowController->setBezierMode(false);
 }
 
 void ASGraphicView::pageRemoved(int)
 {
     m_pictures->clear();
     forgetEditingGraphicIfGone();
+    forgetEditingBezierGraphicIfGone();
     m_dragImageTarget = nullptr;
     setNeedsDisplay();
 }
@@ -478,7 +514,17 @@ void ASGraphicView::draggingTextFromTextView(const Notification &notification)
 
 void ASGraphicView::graphicAddedToFavorites(const Notification &)
 {
-    // Favorites that took a dragged graphic end the drag here; the drag comes with the mouse handling.
+    // The Favorites took the dragged graphics as a copy: the drag ends there and the move it made on the
+    // page is taken back. The rest of the gesture is swallowed up to the release.
+    if (!m_draggingGraphic)
+        return;
+    if (m_trackMode == TrackMode::Moving) {
+        endMoveTracking();
+        m_trackMode = TrackMode::Swallow;
+    }
+    m_draggingGraphic = false;
+    if (UndoManager *undo = undoManager())
+        undo->undo();
 }
 
 void ASGraphicView::showPagePreviewWhileLoadingDocument(const Notification &notification)
@@ -574,6 +620,17 @@ void ASGraphicView::startEditingGraphic(ASGraphic *graphic, QMouseEvent *event, 
                 self->endEditing();
         });
         undo->setActionName(LocalizedString(QStringLiteral("Start Editing"), UndoStringsTable));
+    }
+    if (auto *curve = dynamic_cast<ASCurvedLine *>(graphic)) {
+        // Editing a curve is drawing on with the bezier tool; a closed curve has no end to go on from.
+        if (curve->closedPath())
+            return;
+        graphic->startEditingWithEvent(event, this, false);
+        invalidateCursorRects();
+        if (m_windowController)
+            m_windowController->setBezierMode(true);
+        setEditingBezierGraphic(curve);
+        return;
     }
     graphic->startEditingWithEvent(event, this, selectContents);
     invalidateCursorRects();

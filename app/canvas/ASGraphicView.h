@@ -31,6 +31,7 @@
 #include <QSizeF>
 #include <QStringList>
 #include <QTransform>
+#include <QVariantMap>
 
 #include <array>
 #include <functional>
@@ -39,8 +40,11 @@
 class ASCanvasHost;
 class ASDocument;
 class ASGraphic;
+class ASGraphicViewClient;
 class ASCurvedLine;
+class ASTextArea;
 class Notification;
+class QMenu;
 class QMouseEvent;
 class QPainter;
 class QTimer;
@@ -51,6 +55,9 @@ class MouseTracker;
 class UndoManager;
 class QKeyEvent;
 class ASPageShadowPicture;
+
+// The graphic model's knob numbers (ASGraphic.h): 0 none, 1–8 resize, 9 and 10 modifiers, 12–15 effects.
+using KnobNumber = qint64;
 
 class ASGraphicView : public View, public ASEditingHost, public ASPageObserver
 {
@@ -228,16 +235,91 @@ public:
     // Sends the named key-binding action; false when the canvas has none of that name.
     bool performKeyAction(const QString &action);
     virtual void deleteSelection() {}
-    virtual void finishCroppingImage() {}
-    virtual void cancelCrop() {}
+    // Esc: while re-cropping, finishes the crop and takes it back (twice when finishing left another
+    // action name than "Crop" on top); while cropping, cancels the crop; then ends bezier drawing.
     void cancelOperation(QObject *sender);
+    // Return: finishes the crop in crop mode; nothing otherwise.
     void insertNewline(QObject *sender);
     void hideKnobsMomentarily();
     void unhideKnobs();
     bool spaceKeyIsDown() const { return m_spaceKeyIsDown; }
+    // A modifier key went down or up: notes the Command key for the cursor rectangles and tells the
+    // window controller the modifiers now held.
+    void flagsChanged(Qt::KeyboardModifiers modifiers);
+    bool commandKeyDown() const { return m_commandKeyDown; }
     QPointF pasteCascadeDelta() const { return m_pasteCascadeDelta; }
     bool constrainedH() const { return m_constrainedH; }
     bool constrainedV() const { return m_constrainedV; }
+
+    // ---- Crop mode state ----
+    // The image being cropped and its frame, held weakly: the canvas keeps neither alive, and one that
+    // is freed is no longer cropped. The setter is undoable (the old state comes back with undo).
+    GraphicPtr croppingImage() const { return m_imageGraphicForCrop.lock(); }
+    GraphicPtr croppingShape() const { return m_shapeGraphicForCrop.lock(); }
+    bool croppingWithShapeOrText() const { return m_croppingWithShapeOrText; }
+    qint64 origShapeGraphicForCropFillType() const { return m_origShapeGraphicForCropFillType; }
+    void setImageGraphicForCrop(const GraphicPtr &image, const GraphicPtr &shape, qint64 shapeFillType,
+                                bool usingShapeOrText);
+    bool recropping() const { return m_recropping; }
+    void setRecropping(bool flag) { m_recropping = flag; }
+    virtual void finishCroppingImage() {}
+    virtual void cancelCrop() {}
+    // In crop mode a drag of the selection moves the frontmost unlocked selected graphic (the image or
+    // its frame) with the pointer, without snapping, guides or axis lock.
+    void dragCroppingImageOrShape(const QPointF &pressPixels);
+
+    // ---- Knob tracking ----
+    // A minimum size of NoMinimumSize on an axis means that axis has none; NoInitialAngle marks the
+    // first rotation step.
+    static constexpr double NoMinimumSize = 65535.0;
+    static constexpr double NoInitialAngle = 65535.0;
+    // Starts the drag of a knob of a selected graphic, pressed at pressPixels with modifiers; the moves
+    // and the release that follow resize (knobs 1–8), rotate (Command held at the press) or move a shape
+    // modifier (9, 10); an effect-location knob (12–15) is redrawn and reported but not moved, the
+    // graphic model having no operation for it yet. The whole drag is one undo step.
+    void trackKnob(KnobNumber knob, const GraphicPtr &graphic, const QPointF &pressPixels,
+                   Qt::KeyboardModifiers modifiers);
+    bool isTrackingKnob() const { return m_knobDrag != nullptr; }
+    // One resize step with the knob at point (canvas units). preResizeBounds is mirrored in place when
+    // the graphic flips through zero; answers the knob to go on with.
+    KnobNumber resizeGraphic(ASGraphic *graphic, KnobNumber knob, const QPointF &point, QRectF &preResizeBounds,
+                             bool constrainProportions, bool constrainCenter, bool resetStaticPoint,
+                             const QSizeF &minimumSize);
+    // One rotation step; answers the initial angle to pass to the next step.
+    double rotateGraphic(ASGraphic *graphic, KnobNumber knob, const QPointF &point, double initialAngle,
+                         bool constrainAngle);
+    // Turns a whole group about the centre of its group bounds to the group rotation degrees.
+    void setRotation(double degrees, ASGraphic *groupParent);
+    // A group parent and the children that follow it on the selected layer; the graphic alone otherwise.
+    GraphicList groupMembers(const ASGraphic *parent) const;
+
+    // ---- Bezier point editing ----
+    // A press of the bezier tool while a curve is drawn: adds a point (or closes the path on its first
+    // point); the drag that follows pulls out the handle.
+    void trackBezierMouseWithEvent(const QPointF &pressPixels);
+    // Drags of a selected curve's control point and of one of its handles.
+    void trackBezierControlPointAtIndex(qint64 index, ASCurvedLine *curve, const QPointF &pressPixels,
+                                        bool wasSelected);
+    void trackBezierModifierPointAtIndex(qint64 index, bool isFirstModifier, ASCurvedLine *curve,
+                                         const QPointF &pressPixels);
+    // Ends the drawing of the curve (double-click, Esc): a curve of two points or more stays selected;
+    // with fewer the last undo step is taken back without a redo. Then bezier mode is left.
+    void finishEditingBezierGraphic();
+
+    // ---- Text tab and merge fields ----
+    // Opens the type menu when the point (canvas units) is on the type tab of the one selected address
+    // box; answers whether it was.
+    bool textTabUnderPoint(const QPointF &point);
+    virtual void displayTextTypeMenuAtPoint(const QPointF &point);
+    // The merge-field menu of a field that a press hit; it shows nothing, the press is consumed.
+    virtual void displayFieldMenuAtPoint(const QPointF &point, const QString &propertyName);
+    void removeTextPopupButton();
+    // The type menu while it is open (it removes itself when it closes), else null.
+    QMenu *textTypeMenu() const;
+    // The choice made in the type menu changes nothing in the box.
+    void textPopupMenuAction(QObject *sender) { (void)sender; }
+    ASTextArea *targetTextObject() const;
+    QVariantMap fieldMenuRolloverDict() const { return m_fieldMenuRolloverDict; }
 
     // ---- Smart guides and ruler echo ----
     QPointF checkDynamicGuidesAtPoint(const QPointF &point, const QPointF &selOriginOffset, const QSizeF &draggedImageSize,
@@ -355,6 +437,7 @@ private:
     void drawDynamicGuides(QPainter *painter);
     void drawFoldLine(QPainter *painter);
     void forgetEditingGraphicIfGone();
+    void forgetEditingBezierGraphicIfGone();
     bool selectedLayerHolds(const ASGraphic *graphic) const;
     void postSelectionNotification(const QString &name);
     void draggingTextFromTextView(const Notification &notification);
@@ -373,6 +456,14 @@ protected:
 
 private:
     bool selectionPreamble(const ASGraphic *graphic);
+    // The main inspector as a client of the canvas (none before it exists), and with standaloneToo the
+    // standalone inspectors after it.
+    static QList<ASGraphicViewClient *> inspectorClients(bool standaloneToo);
+    // Names the undo step being built after the "UndoStrings" entry key.
+    void setUndoActionName(const char *key) const;
+    // Marks the graphics, front to back, as one group with the first as its parent, framed by their
+    // turned bounds; answers the frame. Nothing is moved on the layer.
+    static QRectF markAsGroup(const GraphicList &frontToBack);
     // The run of a grouped graphic on the selected layer: parent index and child count; false when the
     // graphic is not there.
     bool groupRun(const ASGraphic *graphic, qsizetype *parent, qsizetype *count) const;
@@ -389,7 +480,37 @@ private:
     void trackDragged(const QPointF &pixels, Qt::KeyboardModifiers modifiers);
     void trackReleased(const QPointF &pixels, Qt::KeyboardModifiers modifiers);
     // What the gesture under way does with the moves it is fed.
-    enum class TrackMode { Click, Moving, Rubberband, HandScroll, Swallow };
+    enum class TrackMode { Click, Moving, Rubberband, HandScroll, Swallow, Knob, ControlPoint, ModifierPoint, BezierTool, CropDrag };
+    bool mergeFieldUnderPoint(const GraphicPtr &graphic, const QPointF &point);
+    void knobStep(const QPointF &pixels, Qt::KeyboardModifiers modifiers);
+    void endKnobTracking();
+    void beginPointDrag(TrackMode mode, ASCurvedLine *curve, qint64 index, bool firstModifier, const QPointF &pressPixels);
+    void pointStep(const QPointF &pixels, Qt::KeyboardModifiers modifiers);
+    void endPointTracking();
+    void bezierToolStep(const QPointF &pixels);
+    void endBezierToolTracking();
+    // A knob drag's state, for the length of the drag.
+    struct KnobDrag {
+        GraphicPtr graphic;
+        GraphicList members;  // the graphic and, for a group parent, its children
+        KnobNumber knob = 0;
+        QRectF preResizeBounds;
+        double step = 1.0;
+        bool rulersShown = false;
+        bool temporaryGroup = false;
+        bool rotatedGroup = false;
+        bool rotating = false;
+        double initialAngle = NoInitialAngle;
+        bool previousOption = false;
+    };
+    // A drag of a curve's control point or handle, or of the bezier tool's new handle.
+    struct PointDrag {
+        GraphicPtr curve;
+        qint64 index = -1;
+        bool firstModifier = false;
+        QPointF pressPoint;
+        bool moved = false;
+    };
 
 private:
 
@@ -460,6 +581,20 @@ private:
     QPointF m_handVisibleOrigin;
     QPoint m_handLastDelta;
     std::unique_ptr<ASPageGraphicIndex> m_hitIndex;
+    std::unique_ptr<KnobDrag> m_knobDrag;
+    std::unique_ptr<PointDrag> m_pointDrag;
+    // The crop-mode drag: the graphic, its origin and the pointer (canvas units) at the press.
+    GraphicPtr m_cropDragGraphic;
+    QPointF m_cropDragOrigin;
+    QPointF m_cropDragStart;
+    std::weak_ptr<ASGraphic> m_targetTextObject;
+    QVariantMap m_fieldMenuRolloverDict;
+    QPointer<QMenu> m_textTypeMenuButton;
+    std::weak_ptr<ASGraphic> m_imageGraphicForCrop;
+    std::weak_ptr<ASGraphic> m_shapeGraphicForCrop;
+    qint64 m_origShapeGraphicForCropFillType = 0;
+    bool m_croppingWithShapeOrText = false;
+    bool m_recropping = false;
 
     // The document whose pages are observed, and the page shadow drawn from a kept picture.
     QPointer<ASDocument> m_observedDocument;

@@ -11,4 +11,10 @@ public:
 
     virtual ASGraphicView *selectedGraphicView() const = 0;
     virtual void setSelectedGraphicView(ASGraphicView *view) = 0;
+
+    // What the canvas tells the main inspector around its gestures: it steps aside while graphics are
+    // dragged and shows the result afterwards. A client without an inspector window ignores them.
+    virtual void orderOutForGesture() {}
+    virtual void updateFromGraphicView(ASGraphicView *) {}
+    virtual void updateRotateFlipTools() {}
 };

@@ -6,14 +6,21 @@
 // the press closes after the release, so a click, a drag or a rubber band is one undo step.
 #include "ASGraphicView.h"
 
+#include "ASCanvasHost.h"
 #include "ASCurvedLine.h"
 #include "ASDocument.h"
 #include "ASGraphic.h"
+#include "ASGraphicViewClient.h"
+#include "ASTextArea.h"
 #include "KeyBindings.h"
 #include "LocalizedString.h"
 #include "MouseTracker.h"
 #include "NotificationCenter.h"
+#include "LayoutManager.h"
 #include "ScrollView.h"
+#include "TextContainer.h"
+#include "TextStorage.h"
+#include "TextView.h"
 #include "UndoManager.h"
 #include "UserDefaults.h"
 
@@ -39,12 +46,6 @@ constexpr double AxisLockHysteresis = 3.0;
 constexpr double DragGuideSensitivity = 4.0;
 // Just under a point, so a nudge of one point never jumps onto the next line.
 constexpr double NudgeGuideSensitivity = 0.99;
-
-void setActionName(UndoManager *undo, const char *key)
-{
-    if (undo)
-        undo->setActionName(LocalizedString(QString::fromLatin1(key), UndoStrings));
-}
 
 }  // namespace
 
@@ -76,12 +77,15 @@ void ASGraphicView::mouseDoubleClickEvent(QMouseEvent *event)
 void ASGraphicView::clickCountedMouseDown(QMouseEvent *event, int clickCount)
 {
     setFocus(Qt::MouseFocusReason);
-    if (m_tracker)
-        m_tracker->cancel();
-    m_tracker.reset();
+    // A press while a gesture is still under way means its release was lost: end it where the pointer
+    // was last seen, so a knob drag stops its bounds manipulation and every gesture leaves its step.
+    if (m_tracker) {
+        std::unique_ptr<MouseTracker> tracker = std::move(m_tracker);
+        tracker->mouseUp({m_currentEventPixels, m_currentModifiers});
+    }
     m_currentEventPixels = event->position();
     m_currentModifiers = event->modifiers();
-    if (clickCount > 1) {
+    if (clickCount > 1 && !(m_windowController && m_windowController->textMode())) {
         // A double-click acts at once and never reaches the selection and tracking.
         mouseDown(event);
         return;
@@ -136,9 +140,21 @@ void ASGraphicView::trackDragged(const QPointF &pixels, Qt::KeyboardModifiers mo
             return;
         const QPointF d = pixels - m_downEventPixels;
         if (std::abs(d.x()) > DragThreshold || std::abs(d.y()) > DragThreshold) {
-            startMoveTracking(m_downEventPixels);
+            if (croppingImage())
+                dragCroppingImageOrShape(m_downEventPixels);
+            else
+                startMoveTracking(m_downEventPixels);
             trackDragged(pixels, modifiers);
         }
+        return;
+    }
+    case TrackMode::CropDrag: {
+        if (!m_cropDragGraphic)
+            return;
+        const QPointF offset = eventPointToCanvas(pixels) - m_cropDragStart;
+        invalidateGraphic(m_cropDragGraphic.get());
+        m_cropDragGraphic->setBounds(QRectF(m_cropDragOrigin + offset, m_cropDragGraphic->bounds().size()));
+        invalidateGraphic(m_cropDragGraphic.get());
         return;
     }
     case TrackMode::Moving: {
@@ -166,6 +182,16 @@ void ASGraphicView::trackDragged(const QPointF &pixels, Qt::KeyboardModifiers mo
         scroll->verticalScrollBar()->setValue(int(m_handVisibleOrigin.y()) - whole.y());
         return;
     }
+    case TrackMode::Knob:
+        knobStep(pixels, modifiers);
+        return;
+    case TrackMode::ControlPoint:
+    case TrackMode::ModifierPoint:
+        pointStep(pixels, modifiers);
+        return;
+    case TrackMode::BezierTool:
+        bezierToolStep(pixels);
+        return;
     case TrackMode::Swallow:
         return;
     }
@@ -183,6 +209,23 @@ void ASGraphicView::trackReleased(const QPointF &pixels, Qt::KeyboardModifiers m
         break;
     case TrackMode::HandScroll:
         unsetCursor();
+        break;
+    case TrackMode::Knob:
+        endKnobTracking();
+        break;
+    case TrackMode::ControlPoint:
+    case TrackMode::ModifierPoint:
+        endPointTracking();
+        break;
+    case TrackMode::BezierTool:
+        endBezierToolTracking();
+        break;
+    case TrackMode::CropDrag:
+        m_cropDragGraphic.reset();
+        m_hasDownEvent = false;
+        for (ASGraphicViewClient *inspector : inspectorClients(false))
+            inspector->updateFromGraphicView(this);
+        setUndoActionName("Move");
         break;
     case TrackMode::Click:
     case TrackMode::Swallow:
@@ -203,7 +246,13 @@ void ASGraphicView::mouseDown(QMouseEvent *event)
     }
     NotificationCenter::defaultCenter().postNotification(MouseDownNotification, this);
     const QPointF point = eventPointToCanvas(event->position());
-    if (event->type() == QEvent::MouseButtonDblClick) {
+    const bool textMode = m_windowController && m_windowController->textMode();
+    const bool bezierMode = m_windowController && m_windowController->bezierMode();
+    if (!textMode && event->type() == QEvent::MouseButtonDblClick) {
+        if (bezierMode) {
+            finishEditingBezierGraphic();
+            return;
+        }
         const GraphicPtr g = graphicUnderPointCheckForPlaceholder(point, false);
         if (g && g->isPlaceholder() && !g->isTextBox()) {
             const QString type = g->placeholderTypeString();
@@ -229,6 +278,28 @@ void ASGraphicView::mouseDown(QMouseEvent *event)
         }
         return;
     }
+    if (textMode) {
+        ASGraphic *edited = m_editingGraphic;
+        const GraphicPtr g = graphicUnderPointCheckForPlaceholder(point, false);
+        if (edited && g.get() == edited) {
+            // A press on the text being edited only puts the insertion point at the end of its text.
+            if (auto *box = dynamic_cast<ASTextArea *>(edited))
+                if (TextView *editor = box->textEditor()) {
+                    const qint64 length = editor->textStorage() ? editor->textStorage()->length() : 0;
+                    editor->setSelectedRange(TextRange{length, 0});
+                    editor->setFocus(Qt::MouseFocusReason);
+                }
+            return;
+        }
+        endEditing();
+        clearSelection();
+        if (edited)
+            invalidateGraphic(edited);
+        NotificationCenter::defaultCenter().postNotification(StopEditingTextDuringDragNotification, this);
+    } else if (bezierMode) {
+        trackBezierMouseWithEvent(event->position());
+        return;
+    }
     selectAndTrackMouseWithEvent(event);
 }
 
@@ -242,63 +313,87 @@ void ASGraphicView::selectAndTrackMouseWithEvent(QMouseEvent *event)
     }
     const Qt::KeyboardModifiers modifiers = event->modifiers();
     const bool shift = KeyBindings::shiftHeld(modifiers);
-    const QPointF point = eventPointToCanvas(event->position());
+    const QPointF pixels = event->position();
+    const QPointF point = eventPointToCanvas(pixels);
     const GraphicPtr g = graphicUnderPointCheckForPlaceholder(point, false);
     bool wasSelected = g && graphicIsSelected(g.get());
-    UndoManager *undo = undoManager();
 
+    if (textTabUnderPoint(point))
+        return;
+
+    // A press on the image being cropped or on its frame leaves crop mode on: clearing the selection
+    // would otherwise finish the crop. Any other press ends crop mode once the selection has changed.
+    const GraphicPtr cropImage = croppingImage();
+    const bool pressOnCrop = cropImage && g && (g == cropImage || g == croppingShape());
+    if (pressOnCrop)
+        m_imageGraphicForCrop.reset();
     if (!g || !graphicIsSelected(g.get()))
         if (!shift)
             clearSelection();
+    if (pressOnCrop)
+        m_imageGraphicForCrop = cropImage;
+    else if (cropImage)
+        m_imageGraphicForCrop.reset();
+
     if (!g) {
         m_trackMode = TrackMode::Rubberband;
         beginRubberband(point, KeyBindings::optionHeldForDrag(modifiers));
         return;
     }
     const bool locked = g->locked();
-    auto knobOf = [this, &point](const GraphicPtr &graphic) -> std::pair<GraphicPtr, int> {
+    // Grouped graphics are resized and rotated as a whole: their knobs are the group parent's.
+    auto trackKnobOf = [this, &point, &pixels, modifiers](const GraphicPtr &graphic) {
         GraphicPtr target = graphic;
         if (graphic->isGrouped())
             if (GraphicPtr parent = groupParentOfGraphic(graphic.get(), true))
                 target = parent;
-        return {target, int(target->knobUnderPoint(point))};
+        const KnobNumber knob = target->knobUnderPoint(point);
+        if (knob != 0)
+            trackKnob(knob, target, pixels, modifiers);
+        return knob != 0;
+    };
+    auto *curve = dynamic_cast<ASCurvedLine *>(g.get());
+    // A handle, else a control point, of the pressed curve starts its drag; clear makes the point the
+    // only selected one instead of adding it.
+    auto trackCurvePoint = [this, curve, &point, &pixels](bool clear) {
+        bool first = false;
+        const qint64 modifier = curve->modifierPointUnderPoint(point, &first);
+        if (modifier >= 0) {
+            trackBezierModifierPointAtIndex(modifier, first, curve, pixels);
+            return true;
+        }
+        const qint64 index = curve->controlPointUnderPoint(point);
+        if (index < 0)
+            return false;
+        const bool pointWasSelected = curve->isControlPointSelected(index);
+        curve->selectControlPointAtIndex(index, clear);
+        trackBezierControlPointAtIndex(index, curve, pixels, pointWasSelected);
+        return true;
     };
     if (shift) {
         if (!graphicIsSelected(g.get())) {
             selectGraphic(g);
-            setActionName(undo, "Selection Change");
+            setUndoActionName("Selection Change");
             wasSelected = true;
         } else {
-            // Knob and curve point drags are tracked by their own gestures; a press on one of them
-            // leaves the selection as it is.
-            if (auto *curve = dynamic_cast<ASCurvedLine *>(g.get())) {
-                bool first = false;
-                if (curve->modifierPointUnderPoint(point, &first) >= 0 || curve->controlPointUnderPoint(point) >= 0)
-                    return;
-            }
-            if (knobOf(g).second != 0)
+            // A locked curve's points still follow a Shift-drag; Shift adds the point to the selected ones.
+            if ((curve && trackCurvePoint(false)) || trackKnobOf(g))
                 return;
             deselectGraphic(g.get());
-            setActionName(undo, "Selection Change");
+            setUndoActionName("Selection Change");
             wasSelected = false;
         }
-    } else if (wasSelected) {
-        if (auto *curve = dynamic_cast<ASCurvedLine *>(g.get()); curve && !locked) {
-            bool first = false;
-            if (curve->modifierPointUnderPoint(point, &first) >= 0)
-                return;
-            const qint64 index = curve->controlPointUnderPoint(point);
-            if (index >= 0) {
-                curve->selectControlPointAtIndex(index, true);
-                return;
-            }
-        }
-        if (knobOf(g).second != 0)
-            return;
     } else {
-        selectGraphic(g);
-        setActionName(undo, "Selection Change");
-        wasSelected = true;
+        if (wasSelected) {
+            if ((curve && !locked && trackCurvePoint(true)) || trackKnobOf(g))
+                return;
+        } else {
+            selectGraphic(g);
+            setUndoActionName("Selection Change");
+            wasSelected = true;
+        }
+        if (mergeFieldUnderPoint(g, point))
+            return;
     }
 
     if (locked) {
@@ -306,7 +401,7 @@ void ASGraphicView::selectAndTrackMouseWithEvent(QMouseEvent *event)
         beginRubberband(point, KeyBindings::optionHeldForDrag(modifiers));
     } else if (wasSelected) {
         m_hasDownEvent = true;
-        m_downEventPixels = event->position();
+        m_downEventPixels = pixels;
     } else {
         m_trackMode = TrackMode::Swallow;
     }
@@ -329,6 +424,8 @@ void ASGraphicView::startMoveTracking(const QPointF &pressPixels)
     m_trackMode = TrackMode::Moving;
     m_dragOriginatedInThisView = true;
     m_gvFlags.knobsHidden = true;
+    for (ASGraphicViewClient *inspector : inspectorClients(false))
+        inspector->orderOutForGesture();
     m_draggingGraphic = true;
     const GraphicList moving = selectedGraphics(false);
     m_selBounds = ASDocument::boundsForGraphics(moving);
@@ -347,8 +444,21 @@ void ASGraphicView::endMoveTracking()
     m_dragOriginatedInThisView = false;
     m_gvFlags.knobsHidden = false;
     invalidateGraphics(selectedGraphics(false));
-    setActionName(undoManager(), "Move");
+    for (ASGraphicViewClient *inspector : inspectorClients(false))
+        inspector->updateFromGraphicView(this);
+    setUndoActionName("Move");
     m_draggingGraphic = false;
+}
+
+void ASGraphicView::dragCroppingImageOrShape(const QPointF &pressPixels)
+{
+    const GraphicList selected = orderedSelectedGraphics();
+    if (selected.isEmpty() || !croppingImage())
+        return;
+    m_trackMode = TrackMode::CropDrag;
+    m_cropDragGraphic = selected.first();
+    m_cropDragOrigin = m_cropDragGraphic->bounds().topLeft();
+    m_cropDragStart = eventPointToCanvas(pressPixels);
 }
 
 void ASGraphicView::performMoveLoop(const QPointF &given)
@@ -459,7 +569,7 @@ void ASGraphicView::moveSelectedGraphicsByPoint(const QPointF &d)
         }
         m_hideDynamicGuidesTimer->start(150);
     }
-    setActionName(undo, "Nudge");
+    setUndoActionName("Nudge");
     if (undo)
         undo->endUndoGrouping();
 }
@@ -475,6 +585,8 @@ void ASGraphicView::hideKnobsMomentarily()
     m_unhideKnobsTimer->start(500);
     m_gvFlags.knobsHidden = true;
     invalidateGraphics(selectedGraphics(false));
+    for (ASGraphicViewClient *inspector : inspectorClients(false))
+        inspector->orderOutForGesture();
 }
 
 void ASGraphicView::unhideKnobs()
@@ -483,12 +595,46 @@ void ASGraphicView::unhideKnobs()
     invalidateGraphics(selectedGraphics(false));
     if (m_unhideKnobsTimer)
         m_unhideKnobsTimer->stop();
+    for (ASGraphicViewClient *inspector : inspectorClients(false))
+        inspector->updateFromGraphicView(this);
 }
 
 // ---- Keys
 
+namespace {
+
+// The modifier a modifier key stands for, or none for any other key.
+Qt::KeyboardModifier modifierOfKey(int key)
+{
+    switch (key) {
+    case Qt::Key_Shift: return Qt::ShiftModifier;
+    case Qt::Key_Control: return Qt::ControlModifier;
+    case Qt::Key_Alt: return Qt::AltModifier;
+    case Qt::Key_Meta: return Qt::MetaModifier;
+    default: return Qt::NoModifier;
+    }
+}
+
+}  // namespace
+
+void ASGraphicView::flagsChanged(Qt::KeyboardModifiers modifiers)
+{
+    const bool command = KeyBindings::commandHeld(modifiers);
+    if (command != m_commandKeyDown) {
+        m_commandKeyDown = command;
+        invalidateCursorRects();
+    }
+    if (m_windowController)
+        m_windowController->processFlagsChanged(modifiers);
+}
+
 void ASGraphicView::keyPressEvent(QKeyEvent *event)
 {
+    // The event's modifiers may or may not include the key itself; what is held after it is what counts.
+    if (const Qt::KeyboardModifier modifier = modifierOfKey(event->key()); modifier != Qt::NoModifier) {
+        flagsChanged(event->modifiers() | modifier);
+        return;
+    }
     if (event->key() == Qt::Key_Space && !(event->modifiers() & ~Qt::KeypadModifier)) {
         if (!event->isAutoRepeat()) {
             m_spaceKeyIsDown = true;
@@ -507,6 +653,10 @@ void ASGraphicView::keyPressEvent(QKeyEvent *event)
 
 void ASGraphicView::keyReleaseEvent(QKeyEvent *event)
 {
+    if (const Qt::KeyboardModifier modifier = modifierOfKey(event->key()); modifier != Qt::NoModifier) {
+        flagsChanged(event->modifiers() & ~modifier);
+        return;
+    }
     if (event->key() == Qt::Key_Space && !event->isAutoRepeat()) {
         m_spaceKeyIsDown = false;
         unsetCursor();
@@ -544,10 +694,45 @@ bool ASGraphicView::performKeyAction(const QString &action)
 
 void ASGraphicView::cancelOperation(QObject *)
 {
-    // Crop mode and bezier drawing come with their own parts; nothing else is cancelled by Esc.
+    if (m_recropping) {
+        // Cancelling a re-crop puts back the crop it started from: finish it, then take back that step
+        // and, when finishing left some other step on top, the one below it too.
+        finishCroppingImage();
+        if (UndoManager *undo = undoManager()) {
+            const QString name = undo->undoActionName();
+            undo->undo();
+            if (name != LocalizedString(QStringLiteral("Crop"), UndoStrings))
+                undo->undo();
+        }
+    } else if (croppingImage()) {
+        cancelCrop();
+    }
+    if (m_windowController && m_windowController->bezierMode())
+        finishEditingBezierGraphic();
 }
 
 void ASGraphicView::insertNewline(QObject *)
 {
-    // Return finishes a crop in crop mode; there is nothing else for it to do on the canvas.
+    if (croppingImage())
+        finishCroppingImage();
+}
+
+void ASGraphicView::setImageGraphicForCrop(const GraphicPtr &image, const GraphicPtr &shape, qint64 shapeFillType,
+                                           bool usingShapeOrText)
+{
+    if (UndoManager *undo = undoManager()) {
+        QPointer<ASGraphicView> self(this);
+        const GraphicPtr oldImage = croppingImage();
+        const GraphicPtr oldShape = croppingShape();
+        const qint64 oldFill = m_origShapeGraphicForCropFillType;
+        const bool oldFlag = m_croppingWithShapeOrText;
+        undo->registerUndo(this, [self, oldImage, oldShape, oldFill, oldFlag] {
+            if (self)
+                self->setImageGraphicForCrop(oldImage, oldShape, oldFill, oldFlag);
+        });
+    }
+    m_imageGraphicForCrop = image;
+    m_shapeGraphicForCrop = shape;
+    m_origShapeGraphicForCropFillType = shapeFillType;
+    m_croppingWithShapeOrText = usingShapeOrText;
 }

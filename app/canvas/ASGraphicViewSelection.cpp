@@ -183,11 +183,16 @@ void ASGraphicView::registerSelectionUndo(std::function<void()> action)
 }
 
 // Returns false when the change must not go on (nothing in this design stops it yet); commits a crop
-// and regroups a pending sub-selection first.
+// and regroups a pending sub-selection first. A null graphic stands for clearing the selection, which
+// commits a crop whatever is pressed.
 bool ASGraphicView::selectionPreamble(const ASGraphic *graphic)
 {
-    (void)graphic;
-    if (!m_graphicsToRegroup.isEmpty()) {
+    if (const GraphicPtr image = croppingImage()) {
+        const GraphicPtr frame = croppingShape();
+        if (!graphic || (graphic != image.get() && graphic != frame.get()))
+            finishCroppingImage();
+    }
+    if (!m_graphicsToRegroup.isEmpty() && !m_recropping) {
         const GraphicList members = std::exchange(m_graphicsToRegroup, {});
         regroupGraphics(members);
     }
@@ -204,17 +209,23 @@ void ASGraphicView::regroupGraphics(const GraphicList &members)
             present.append(g);
     if (present.size() < 2)
         return;
-    QRectF frame;
-    for (const GraphicPtr &g : std::as_const(present))
-        frame = frame.united(g->rotatedBounds());
-    for (qsizetype i = 0; i < present.size(); ++i) {
-        const GraphicPtr &g = present.at(i);
-        g->setIsGrouped(true);
-        g->setGroupBounds(frame);
-        g->setGroupedChildrenCount(i == 0 ? present.size() - 1 : 0);
-    }
+    markAsGroup(present);
     for (const GraphicPtr &g : std::as_const(present))
         selectGraphic2(g);
+}
+
+QRectF ASGraphicView::markAsGroup(const GraphicList &frontToBack)
+{
+    QRectF frame;
+    for (const GraphicPtr &g : frontToBack)
+        frame = frame.united(g->rotatedBounds());
+    for (qsizetype i = 0; i < frontToBack.size(); ++i) {
+        const GraphicPtr &g = frontToBack.at(i);
+        g->setIsGrouped(true);
+        g->setGroupBounds(frame);
+        g->setGroupedChildrenCount(i == 0 ? frontToBack.size() - 1 : 0);
+    }
+    return frame;
 }
 
 void ASGraphicView::selectGraphic(const GraphicPtr &graphic)

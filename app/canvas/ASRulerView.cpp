@@ -215,3 +215,30 @@ void ASRulerView::moveRulerlineFromLocation(double from, double to)
         m_rulerlines.append(to);
     update();
 }
+
+QColor ASRulerView::rulerlineColor()
+{
+    // Apart from the black ticks, so the echo reads as the selection's and not as a mark of the rule.
+    return QColor(30, 90, 220);
+}
+
+void ASRulerView::drawRect(QPainter *painter, const QRectF &dirty)
+{
+    RulerView::drawRect(painter, dirty);
+    if (m_rulerlines.isEmpty())
+        return;
+    // The locations are in the ruler's pixels, y downward on both rulers.
+    const double s = usableScale();
+    const QRectF b = bounds();
+    painter->save();
+    QPen pen(rulerlineColor(), 0.0);
+    painter->setPen(pen);
+    for (double location : std::as_const(m_rulerlines)) {
+        const double at = std::floor(location / s) + 0.5;
+        if (isHorizontal())
+            painter->drawLine(QPointF(at, 0.0), QPointF(at, b.height()));
+        else
+            painter->drawLine(QPointF(0.0, at), QPointF(b.width(), at));
+    }
+    painter->restore();
+}

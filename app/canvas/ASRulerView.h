@@ -11,6 +11,8 @@
 // origin, so a page reads the same on both rulers.
 #include "RulerView.h"
 
+#include <QColor>
+
 class ASRulerView : public RulerView
 {
     Q_OBJECT
@@ -46,7 +48,12 @@ public:
     void drawMarksInRect(QPainter *painter, const QRectF &band, double tickSpacing, qint64 rangeLocation,
                          qint64 rangeLength, double scrollPosition, qint64 startLabel);
 
+    // The colour of the echo lines across the rule.
+    static QColor rulerlineColor();
+
 protected:
+    // The rule, then the echo lines over it.
+    void drawRect(QPainter *painter, const QRectF &dirty) override;
     void drawHashMarksAndLabelsInRect(QPainter *painter, const QRectF &rect) override;
 
 private:

@@ -8,6 +8,7 @@ MouseTracker::MouseTracker(UndoManager *undo, Step dragged, Step released)
     if (m_undo) {
         m_undo->beginUndoGrouping();
         m_groupOpen = true;
+        m_groupLevel = m_undo->groupingLevel();
     }
 }
 
@@ -39,7 +40,7 @@ void MouseTracker::cancel()
 void MouseTracker::finish()
 {
     m_active = false;
-    if (m_groupOpen && m_undo)
+    if (m_groupOpen && m_undo && m_undo->groupingLevel() >= m_groupLevel)
         m_undo->endUndoGrouping();
     m_groupOpen = false;
 }

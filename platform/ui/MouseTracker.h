@@ -3,7 +3,8 @@
 // view's move and release events instead. The undo group the loop would have kept open is opened when
 // the tracker starts and closed after its release step has run, so everything one gesture changes is
 // one undo step (the release step names it). Cancelling (Escape, a lost grab, the view going away)
-// ends the group too, without the release step.
+// ends the group too, without the release step. An undo while the gesture is under way closes its
+// group early (the undo manager closes a group left open to undo it); the tracker then closes nothing.
 #include <QPointF>
 #include <QPointer>
 #include <Qt>
@@ -41,4 +42,5 @@ private:
     Step m_released;
     bool m_active = true;
     bool m_groupOpen = false;
+    int m_groupLevel = 0;  // the undo manager's grouping level with the gesture's group open
 };

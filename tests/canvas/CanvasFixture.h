@@ -44,7 +44,23 @@ public:
         painter->restore();
     }
 
+    // The edit area's tools: leaving bezier mode ends the canvas's drawing, as the window controller does.
+    bool textMode() const override { return text; }
+    bool bezierMode() const override { return bezier; }
+    void setBezierMode(bool on) override
+    {
+        bezier = on;
+        if (!on && view)
+            view->setEditingBezierGraphic(nullptr);
+    }
+
+    void processFlagsChanged(Qt::KeyboardModifiers modifiers) override { flags.append(modifiers); }
+
     ASDocument *doc = nullptr;
+    ASGraphicView *view = nullptr;
+    QList<Qt::KeyboardModifiers> flags;
+    bool text = false;
+    bool bezier = false;
     double zoom = 1.0;
     bool spread = false;
     QColor background = QColor(250, 245, 230);
@@ -79,6 +95,7 @@ protected:
     }
     void TearDown() override
     {
+        host.view = nullptr;
         canvas.reset();
         doc.reset();
         scope.reset();
@@ -86,11 +103,15 @@ protected:
         TempHomeTest::TearDown();
     }
 
-    // A canvas as the edit area makes it: created, initCommon, then its window controller and page.
-    void makeCanvas()
+    // A canvas as the edit area makes it: created, initCommon, then its window controller and page. A
+    // test may hand in a canvas of a class of its own.
+    void makeCanvas(std::unique_ptr<ASGraphicView> made = nullptr)
     {
-        canvas = std::make_unique<ASGraphicView>();
+        host.view = nullptr;
+        canvas.reset();
+        canvas = made ? std::move(made) : std::make_unique<ASGraphicView>();
         canvas->initCommon();
+        host.view = canvas.get();
         canvas->setWindowController(&host);
         canvas->setMultitextPageNum(0);
         canvas->resize(Width, Height);

@@ -32,5 +32,15 @@ protected:
         press(p, modifiers);
         release(p, modifiers);
     }
+    // A click, then the second press as Qt delivers it (a double-click event), and its release.
+    void doubleClick(const QPointF &canvasPoint, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        click(canvasPoint, modifiers);
+        const QPointF pixels = canvasPoint * host.zoom;
+        QMouseEvent second(QEvent::MouseButtonDblClick, pixels, canvas->mapToGlobal(pixels), Qt::LeftButton,
+                           Qt::LeftButton, modifiers);
+        QApplication::sendEvent(canvas.get(), &second);
+        release(canvasPoint, modifiers);
+    }
 
 };

@@ -1,5 +1,6 @@
 #include "CanvasMouse.h"
 
+#include "NotificationCenter.h"
 #include "StringForms.h"
 
 #include <QKeyEvent>
@@ -55,6 +56,24 @@ TEST_F(MoveAndNudgeTest, WithTheGridOnTheOriginLandsOnGridStepsFromThePageOrigin
     release(QPointF(130, 70));
     // 60 + floor(0.5 + 70 / 9) * 9 = 132 for the press point, so the origin is at 122 = 50 + 8 * 9.
     EXPECT_EQ(shape->bounds().topLeft(), QPointF(122, 58));
+}
+
+TEST_F(MoveAndNudgeTest, FavoritesTakingTheDraggedGraphicTakeTheMoveBack)
+{
+    NotificationCenter &center = NotificationCenter::defaultCenter();
+    center.postNotification(ASGraphicView::GraphicAddedToFavoritesNotification, nullptr);
+    EXPECT_EQ(doc->undoManager()->undoCount(), 0) << "ignored while nothing is dragged";
+    press(QPointF(90, 70));
+    drag(QPointF(110, 80));
+    ASSERT_EQ(shape->bounds().topLeft(), QPointF(100, 70));
+    center.postNotification(ASGraphicView::GraphicAddedToFavoritesNotification, nullptr);
+    EXPECT_EQ(shape->bounds().topLeft(), QPointF(80, 60));
+    drag(QPointF(130, 90));
+    release(QPointF(130, 90));
+    EXPECT_EQ(shape->bounds().topLeft(), QPointF(80, 60)) << "the rest of the gesture moves nothing";
+    EXPECT_EQ(doc->undoManager()->groupingLevel(), 0);
+    EXPECT_FALSE(canvas->knobsHidden());
+    EXPECT_FALSE(canvas->isTracking());
 }
 
 TEST_F(MoveAndNudgeTest, ThePressMustGoStrictlyBeyondThreePointsToMove)

@@ -111,4 +111,41 @@ TEST(MouseTrackerTest, CancellingOrGoingAwayClosesTheGroupWithoutTheReleaseStep)
     EXPECT_FALSE(released);
 }
 
+TEST(MouseTrackerTest, AnUndoDuringTheGestureClosesItsGroupAndTheTrackerClosesNoOtherGroup)
+{
+    UndoManager undo;
+    undo.setGroupsByEvent(false);
+    int value = 0;
+    undo.beginUndoGrouping();  // a group of the caller's, around the gesture
+    {
+        MouseTracker tracker(&undo, [&](const MouseTracker::Event &) {
+            const int old = value++;
+            undo.registerUndo(&value, [&value, old] { value = old; });
+        }, {});
+        tracker.mouseDragged({QPointF(1, 1), Qt::NoModifier});
+        ASSERT_EQ(undo.groupingLevel(), 2);
+        undo.endUndoGrouping();  // the gesture's own group, closed early by the one who undoes it
+        tracker.mouseUp({QPointF(2, 2), Qt::NoModifier});
+        EXPECT_EQ(undo.groupingLevel(), 1) << "the caller's group stays open";
+    }
+    undo.endUndoGrouping();
+    EXPECT_EQ(undo.groupingLevel(), 0);
+    undo.undo();
+    EXPECT_EQ(value, 0);
+
+    {
+        MouseTracker tracker(&undo, [&](const MouseTracker::Event &) {
+            const int old = value++;
+            undo.registerUndo(&value, [&value, old] { value = old; });
+        }, {});
+        tracker.mouseDragged({QPointF(1, 1), Qt::NoModifier});
+        undo.undo();  // closes the open gesture group and takes it back
+        EXPECT_EQ(value, 0);
+        EXPECT_EQ(undo.groupingLevel(), 0);
+        tracker.mouseUp({QPointF(2, 2), Qt::NoModifier});
+    }
+    EXPECT_EQ(undo.groupingLevel(), 0);
+    EXPECT_EQ(undo.undoCount(), 0);
+}
+
 }  // namespace
