@@ -3,7 +3,9 @@
 #include "ASApplicationContext.h"
 #include "ASDocument.h"
 #include "ASEditController.h"
+#include "ASGetInfoController.h"
 #include "ASMainWindow.h"
+#include "ASTemplateChooser.h"
 #include "PdfPicture.h"
 
 #include <QBrush>
@@ -137,13 +139,6 @@ bool ASWindowController::continueOpeningDocument(const QString &path)
         return true;
     openFiles(QStringList{path});
     return false;
-}
-
-void ASWindowController::openFiles(const QStringList &paths)
-{
-    QString &pending = ASApplicationContext::current().ASPendingOpenFilePath;
-    if (pending.isEmpty() && !paths.isEmpty())
-        pending = paths.first();
 }
 
 // ---- Page background
