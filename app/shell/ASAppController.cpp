@@ -7,6 +7,7 @@
 #include "Alert.h"
 #include "HUDWindowController.h"
 #include "LocalizedString.h"
+#include "OpenPanel.h"
 #include "PathUtilities.h"
 #include "RunLoop.h"
 #include "UserDefaults.h"
@@ -14,7 +15,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -244,10 +244,13 @@ void ASAppController::buildMainMenu()
         command(albumMenu, QStringLiteral("Delete Album..."), "deleteAlbumAction:", [](ASWindowController *c) { c->deletePageOrAlbumAction(0); });
         albumMenu->addSeparator();
         command(albumMenu, QStringLiteral("Import..."), "importFilesAction:", [](ASWindowController *c) {
-            const QStringList chosen = QFileDialog::getOpenFileNames(c->window(), QString(), QString(),
-                                                                     QStringLiteral("Albums and pages (*.albumoraa *.albumora)"));
-            if (!chosen.isEmpty())
-                c->openFiles(chosen);
+            OpenPanel panel;
+            panel.nameFilters = {QStringLiteral("Albums and pages (*.albumoraa *.albumora)")};
+            QPointer<ASWindowController> target = c;
+            panel.beginSheet(c->window(), [target](int returnCode, const QStringList &chosen) {
+                if (target && returnCode == OpenPanel::OK)
+                    target->openFiles(chosen);
+            });
         });
         QMenu *pageMenu = bar->addMenu(QStringLiteral("&Page"));
         QAction *newPage = command(pageMenu, QStringLiteral("New Page"), "newPageAction:", [](ASWindowController *c) { c->plusButtonAction(2); });

@@ -11,6 +11,7 @@
 #include "Archiver.h"
 #include "LocalizedString.h"
 #include "NamedImage.h"
+#include "OpenPanel.h"
 #include "PagePackageFormat.h"
 #include "PathUtilities.h"
 #include "PrintSettings.h"
@@ -20,7 +21,6 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QFile>
-#include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -182,17 +182,21 @@ QWidget *ASGetInfoController::buildAlbumTab()
 
 void ASGetInfoController::choosePicture(bool album)
 {
-    const QString path = QFileDialog::getOpenFileName(getInfoPanel, QString(), QString(),
-                                                      QStringLiteral("Images (*.png *.jpg *.jpeg *.tif *.tiff *.bmp *.gif)"));
-    if (path.isEmpty())
-        return;
-    const QImage picture(path);
-    if (picture.isNull())
-        return;
-    if (album)
-        setAlbumAuthorPicture(picture);
-    else
-        setPageAuthorPicture(picture);
+    OpenPanel panel;
+    panel.allowsMultipleSelection = false;
+    panel.nameFilters = {QStringLiteral("Images (*.png *.jpg *.jpeg *.tif *.tiff *.bmp *.gif)")};
+    QPointer<ASGetInfoController> self(this);
+    panel.beginSheet(getInfoPanel, [self, album](int returnCode, const QStringList &paths) {
+        if (!self || returnCode != OpenPanel::OK || paths.isEmpty())
+            return;
+        const QImage picture(paths.first());
+        if (picture.isNull())
+            return;
+        if (album)
+            self->setAlbumAuthorPicture(picture);
+        else
+            self->setPageAuthorPicture(picture);
+    });
 }
 
 void ASGetInfoController::showAlbumPicture(const QImage &picture)

@@ -345,7 +345,6 @@ public:
     virtual QStringList copyAlbumTemplateFiles(const QStringList &, bool) { return {}; }
     virtual QStringList copyTemplateLibraryFiles(const QStringList &) { return {}; }
     virtual bool placeImageFile(const QString &path);
-    virtual QStringList chooseImageFiles();
     // File-system steps, checked by every caller.
     virtual bool moveItemAtPath(const QString &from, const QString &to);
     virtual bool moveItemToTrash(const QString &path);

@@ -15,6 +15,7 @@
 #include "Archiver.h"
 #include "HUDWindowController.h"
 #include "LocalizedString.h"
+#include "OpenPanel.h"
 #include "PagePackageFormat.h"
 #include "PathUtilities.h"
 #include "ProgressWindow.h"
@@ -26,7 +27,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QMimeData>
@@ -1176,19 +1176,20 @@ bool ASWindowController::placeImageFile(const QString &path)
     return true;
 }
 
-QStringList ASWindowController::chooseImageFiles()
-{
-    QStringList filters;
-    for (const QByteArray &format : QImageReader::supportedImageFormats())
-        filters.append(QStringLiteral("*.") + QString::fromLatin1(format));
-    return QFileDialog::getOpenFileNames(window(), QString(), QString(),
-                                         QStringLiteral("Images (%1)").arg(filters.join(QLatin1Char(' '))));
-}
-
 void ASWindowController::importAction(QObject *)
 {
-    const QStringList chosen = chooseImageFiles();
-    importPanelDidEnd(chosen.isEmpty() ? 0 : 1, chosen);
+    OpenPanel panel;
+    panel.allowsMultipleSelection = true;
+    panel.canChooseDirectories = true;
+    QStringList patterns;
+    for (const QByteArray &format : QImageReader::supportedImageFormats())
+        patterns.append(QStringLiteral("*.") + QString::fromLatin1(format));
+    panel.nameFilters = {QStringLiteral("Images (%1)").arg(patterns.join(QLatin1Char(' ')))};
+    QPointer<ASWindowController> self(this);
+    panel.beginSheet(window(), [self](int returnCode, const QStringList &paths) {
+        if (self)
+            self->importPanelDidEnd(returnCode, paths);
+    });
 }
 
 void ASWindowController::importPanelDidEnd(int returnCode, const QStringList &paths)

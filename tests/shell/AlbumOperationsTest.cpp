@@ -5,6 +5,7 @@
 
 #include "ASPageGridView.h"
 #include "Alert.h"
+#include "OpenPanel.h"
 #include "Archiver.h"
 #include "UserDefaults.h"
 
@@ -230,6 +231,59 @@ TEST_F(AlbumOpsTest, DeletingTheOnlyAlbumMovesItIntoTheTrashAsAPackage)
     EXPECT_TRUE(QFileInfo(trashFiles() + "/Summer.albumoraa/Beach.albumora/Contents.zemrad").isFile());
     EXPECT_TRUE(QDir(appContext().ASTemporaryFilesPath).isEmpty());
     EXPECT_TRUE(PropertyList::readFile(ASWindowController::libraryFilePath()).toMap().value("AlbumNames").toList().isEmpty());
+}
+
+TEST_F(AlbumOpsTest, WhatTheTrashRefusesStaysWhereItWas)
+{
+    writeAlbum("Summer", {{"Beach"}, {"Harbour"}});
+    writeLibraryOf({"Summer"});
+    OpsController &wc = load();
+    wc.failTrash = true;
+    ScriptedAlerts alerts;
+    wc.deletePageOrAlbumAction(0);
+    wc.deletePageOrAlbumAction(1);
+    ASSERT_EQ(alerts.shown().size(), 4);  // two questions, two reports
+    EXPECT_EQ(alerts.shown().at(1).messageText, QStringLiteral("Some albums could not be moved to the Trash."));
+    EXPECT_EQ(alerts.shown().at(3).messageText, QStringLiteral("Some pages could not be moved to the Trash."));
+    // The album went back to its own name, and both lists still name what is on disk.
+    EXPECT_EQ(wc.albumNamesArray(), QStringList{"Summer"});
+    EXPECT_TRUE(QFileInfo(scrapbooks() + "/Summer/Beach.albumora").isDir());
+    EXPECT_FALSE(QFileInfo::exists(scrapbooks() + "/Summer.albumoraa"));
+    EXPECT_EQ(names(wc), QStringList({"Beach", "Harbour"}));
+    EXPECT_EQ(readDict(scrapbooks() + "/Summer").value("PageNames").toStringList(), QStringList({"Beach", "Harbour"}));
+}
+
+TEST_F(AlbumOpsTest, ImportedImagesArePlacedFromTheOpenPanel)
+{
+    writeAlbum("Summer", {{"Beach"}});
+    writeLibraryOf({"Summer"});
+    const QString folder = homePath() + "/Pictures";
+    QDir().mkpath(folder + "/More");
+    QImage photo(40, 30, QImage::Format_RGB32);
+    photo.fill(Qt::green);
+    for (const QString &name : {QStringLiteral("/one.png"), QStringLiteral("/More/two.png"), QStringLiteral("/More/three.png")})
+        ASSERT_TRUE(photo.save(folder + name));
+    OpsController &wc = load();
+    ScriptedOpenPanels panels;
+    panels.answer({folder + "/one.png", folder + "/More"});
+    panels.answer({});
+    wc.importAction(nullptr);
+    ASSERT_EQ(panels.shown().size(), 1);
+    EXPECT_TRUE(panels.shown().at(0).allowsMultipleSelection);
+    EXPECT_TRUE(panels.shown().at(0).canChooseDirectories);
+    EXPECT_EQ(wc.placedImages, QStringList({folder + "/one.png", folder + "/More/three.png", folder + "/More/two.png"}));
+    wc.importAction(nullptr);  // cancelled
+    EXPECT_EQ(wc.placedImages.size(), 3);
+
+    // Placed for real: at its natural size in the middle of the open page, on its selected layer.
+    ASDocument *page = openPage(wc, 0);
+    ASSERT_TRUE(wc.ASWindowController::placeImageFile(folder + "/one.png"));
+    const GraphicList layer = page->graphicsOnPage(0).value(int(page->selectedLayerIndex()));
+    ASSERT_FALSE(layer.isEmpty());
+    EXPECT_EQ(layer.first()->className(), QStringLiteral("ASImage"));
+    EXPECT_EQ(layer.first()->bounds(), QRectF(412, 417, 40, 30));
+    EXPECT_FALSE(wc.ASWindowController::placeImageFile(folder + "/missing.png"));
+    wc.setDocument(nullptr);
 }
 
 TEST_F(AlbumOpsTest, DeletingPagesTrashesThemAndTheLastOneShowsEmptyAlbum)

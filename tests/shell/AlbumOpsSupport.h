@@ -89,6 +89,12 @@ public:
             return false;
         return ASWindowController::moveItemAtPath(from, to);
     }
+    bool moveItemToTrash(const QString &path) override
+    {
+        if (failTrash)
+            return false;
+        return ASWindowController::moveItemToTrash(path);
+    }
     void displayAddedFilesSheet(const AddedFilesSheet &sheet) override { sheets.append(sheet); }
     void selectPageAtIndexNum(int index) override { openedPages.append(index); }
     bool placeImageFile(const QString &path) override
@@ -99,6 +105,7 @@ public:
     void importTessakit(const QString &path, int, int) override { kits.append(path); }
 
     bool failMoves = false;
+    bool failTrash = false;
     QList<ProgressRecord> progress;
     QList<AddedFilesSheet> sheets;
     QList<int> openedPages;

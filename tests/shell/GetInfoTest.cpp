@@ -4,6 +4,7 @@
 
 #include "ASGetInfoController.h"
 #include "Alert.h"
+#include "OpenPanel.h"
 #include "Archiver.h"
 #include "PrintSettings.h"
 #include "UserDefaults.h"
@@ -13,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTabWidget>
 
 namespace {
@@ -161,6 +163,31 @@ TEST_F(GetInfoTest, OnlyANewAlbumPictureWritesTheAuthorEverywhereCutTo256Points)
         const QImage picture = QImage::fromData(record.value("AuthorPicture").toByteArray());
         EXPECT_EQ(picture.size(), QSize(256, 128)) << folder.toStdString();
     }
+}
+
+TEST_F(GetInfoTest, APictureChosenInThePanelMarksOnlyItsTab)
+{
+    writeAlbum("Trip", {{"A"}});
+    writeLibraryOf({"Trip"});
+    const QString file = homePath() + "/me.png";
+    QImage picture(90, 60, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    ASSERT_TRUE(picture.save(file));
+    OpsController &wc = load();
+    ASGetInfoController &info = open(wc, ASGetInfoController::AlbumTab);
+    ScriptedOpenPanels panels;
+    panels.answer({file});
+    QPushButton *choose = nullptr;
+    for (QPushButton *button : info.getInfoTabView->widget(ASGetInfoController::AlbumTab)->findChildren<QPushButton *>())
+        choose = button;
+    ASSERT_NE(choose, nullptr);
+    QTest::mouseClick(choose, Qt::LeftButton);
+    ASSERT_EQ(panels.shown().size(), 1);
+    EXPECT_FALSE(panels.shown().at(0).allowsMultipleSelection);
+    EXPECT_TRUE(info.albumAuthorPictureIsDirty);
+    EXPECT_FALSE(info.pageAuthorPictureIsDirty);
+    EXPECT_EQ(info.albumAuthorPictureImage().size(), QSize(90, 60));
+    wc.getInfoPanelAction(1);
 }
 
 TEST_F(GetInfoTest, AnAlbumOfSpreadsAndPagesResizedKeepsSpreadsDoubleWidth)
