@@ -4,6 +4,7 @@
 
 #include <QDragMoveEvent>
 #include <QDropEvent>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QPixmap>
 
@@ -130,4 +131,14 @@ void ASAlbumTableView::selectionProposed()
     m_controller->userSelectedAlbumRows(rows);
     // The controller may have refused the change or be asking about the open page: show what it holds.
     reloadData();
+}
+
+void ASAlbumTableView::keyPressEvent(QKeyEvent *event)
+{
+    if ((event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace) && m_controller) {
+        m_controller->deleteKeyPressedInTableView(ASWindowController::AlbumTable);
+        event->accept();
+        return;
+    }
+    QListWidget::keyPressEvent(event);
 }

@@ -25,6 +25,8 @@ protected:
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
+    // The delete keys ask to delete the selection.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     // The row and position (on a row, or above it) a drop at the point lands on.

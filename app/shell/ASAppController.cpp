@@ -277,8 +277,9 @@ void ASAppController::buildMainMenu()
                         action->setEnabled(bool(wc));
                     else if (name == QLatin1String("duplicateAlbumAction:") || name == QLatin1String("deleteAlbumAction:"))
                         action->setEnabled(anyAlbum);
-                    else if (name == QLatin1String("renameAlbumAction:") || name == QLatin1String("newPageAction:"))
-                        action->setEnabled(oneAlbum && (name != QLatin1String("renameAlbumAction:") || page));
+                    else if (name == QLatin1String("renameAlbumAction:") || name == QLatin1String("newPageAction:")
+                             || name == QLatin1String("getInfoAction:"))
+                        action->setEnabled(oneAlbum);
                     else
                         action->setEnabled(page);
                 }

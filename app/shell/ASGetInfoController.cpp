@@ -304,8 +304,12 @@ void ASWindowController::getInfoAction(QObject *)
     const int album = selectedAlbumRow();
     const int page = selectedPageIndex();
     const QString albumPath = albumPathAtIndex(album);
-    if (albumPath.isEmpty() || page < 0 || page >= m_pagePathsArray.size())
+    if (albumPath.isEmpty())
         return;
+    // An album without pages still has its own tab; the page tab needs a page.
+    const QString pagePath = page >= 0 && page < m_pagePathsArray.size() ? m_pagePathsArray.at(page) : QString();
+    const bool hasPage = !pagePath.isEmpty() && lastPathComponent(pagePath) != QLatin1String("in")
+                         && lastPathComponent(pagePath) != QLatin1String("dum");
     deselectAll();
     if (!m_getInfo)
         m_getInfo = std::make_unique<ASGetInfoController>(this, window());
@@ -313,7 +317,7 @@ void ASWindowController::getInfoAction(QObject *)
     info.unitsType = UserDefaults::standardUserDefaults().integerForKey(QStringLiteral("Units Type"));
 
     info.albumNameField->setText(m_albumNamesArray.value(album));
-    info.pageNameField->setText(m_pageNamesArray.value(page));
+    info.pageNameField->setText(hasPage ? m_pageNamesArray.value(page) : QString());
     const int tag = ASGetInfoController::tagForSize(m_albumPageSize);
     info.selectSizeTag(tag);
     info.customAlbumSizeView->setVisible(tag == ASGetInfoController::SizeCustom);
@@ -332,7 +336,7 @@ void ASWindowController::getInfoAction(QObject *)
     info.albumAuthorName->setText(albumAuthor.name);
     info.albumAuthorURL->setText(albumAuthor.url);
     info.showAlbumPicture(albumAuthor.picture.isNull() ? defaultPicture : albumAuthor.picture);
-    const AuthorRecord pageAuthor = readAuthorRecord(m_pagePathsArray.at(page));
+    const AuthorRecord pageAuthor = hasPage ? readAuthorRecord(pagePath) : AuthorRecord();
     info.pageAuthorName->setText(pageAuthor.name);
     info.pageAuthorURL->setText(pageAuthor.url);
     info.showPagePicture(pageAuthor.exists ? pageAuthor.picture : defaultPicture);
@@ -344,8 +348,11 @@ void ASWindowController::getInfoAction(QObject *)
     info.albumAuthorPictureIsDirty = false;
     info.pageAuthorPictureIsDirty = false;
 
+    info.getInfoTabView->setTabEnabled(ASGetInfoController::PageTab, hasPage);
     const int table = firstResponderTable();
-    if (table == PageGrid)
+    if (!hasPage)
+        info.getInfoTabView->setCurrentIndex(ASGetInfoController::AlbumTab);
+    else if (table == PageGrid)
         info.getInfoTabView->setCurrentIndex(ASGetInfoController::PageTab);
     else if (table == AlbumTable)
         info.getInfoTabView->setCurrentIndex(ASGetInfoController::AlbumTab);
@@ -411,6 +418,8 @@ void ASWindowController::getInfoPanelAction(int tag)
     info.origPageAuthorURL.clear();
 
     if (!albumTab) {
+        if (!info.getInfoTabView->isTabEnabled(ASGetInfoController::PageTab))
+            return;
         if (page >= 0 && name != m_pageNamesArray.value(page))
             replacePageNameAtIndex(page, name);
         if (authorChanged && page >= 0 && page < m_pagePathsArray.size())

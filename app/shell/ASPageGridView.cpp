@@ -4,6 +4,7 @@
 
 #include <QDragMoveEvent>
 #include <QDropEvent>
+#include <QKeyEvent>
 #include <QHeaderView>
 #include <QMimeData>
 #include <QPainter>
@@ -219,4 +220,14 @@ void ASPageGridView::cellClicked(int row, int column)
         m_controller->userSelectedPageIndex(index);
     // After the click has been handled: the cells it belongs to must not go under it.
     QMetaObject::invokeMethod(this, &ASPageGridView::reloadData, Qt::QueuedConnection);
+}
+
+void ASPageGridView::keyPressEvent(QKeyEvent *event)
+{
+    if ((event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace) && m_controller) {
+        m_controller->deleteKeyPressedInTableView(ASWindowController::PageGrid);
+        event->accept();
+        return;
+    }
+    QTableWidget::keyPressEvent(event);
 }

@@ -36,6 +36,8 @@ protected:
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
+    // The delete keys ask to delete the selection.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     QPoint dropCell(const QPoint &position) const;

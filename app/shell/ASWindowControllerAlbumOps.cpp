@@ -954,7 +954,8 @@ bool ASWindowController::copyPageFilesToSelectedAlbum(const QStringList &paths)
         m_pageSpreadsArray.append(spread);
         if (spread)
             ++m_numPageSpreads;
-        if (firstNewPath.isEmpty())
+        // The selection goes to the first file's page; when that one was refused, to the last page.
+        if (&path == &paths.first())
             firstNewPath = target;
         copiedAny = true;
     }

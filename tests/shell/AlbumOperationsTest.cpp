@@ -511,8 +511,11 @@ TEST_F(AlbumOpsTest, OpenedPagesOfAnotherSizeAreRefusedWithTheirSizesName)
     EXPECT_FALSE(wc.copyPageFilesToSelectedAlbum({outside + "/Paris.albumora", outside + "/Rome.albumora", outside + "/Wide.albumora"}));
     EXPECT_EQ(names(wc), QStringList({"One", "Rome", "Wide"}));
     EXPECT_EQ(wc.pageSpreadsArray(), QList<bool>({false, false, true}));
-    EXPECT_EQ(wc.selectedPageIndex(), 1);
+    EXPECT_EQ(wc.selectedPageIndex(), 2);  // the first file was refused: the last page
     EXPECT_TRUE(QFileInfo(outside + "/Rome.albumora").isDir());  // copied, not moved
+    EXPECT_TRUE(wc.copyPageFilesToSelectedAlbum({outside + "/Rome.albumora", outside + "/Wide.albumora"}));
+    EXPECT_EQ(names(wc), QStringList({"One", "Rome", "Wide", "Rome", "Wide"}));
+    EXPECT_EQ(wc.selectedPageIndex(), 3);
     runEventsFor(1200);
     EXPECT_TRUE(wc.sheets.isEmpty());  // a refusal shows no added-files sheet
 }

@@ -145,6 +145,21 @@ TEST_F(AlbumOperationsWindowTest, DeletingAPageAsksAndMovesItToTheTrash)
     }));
 }
 
+TEST_F(AlbumOperationsWindowTest, TheDeleteKeyInTheListsAsksFirst)
+{
+    ScriptedAlerts alerts;
+    alerts.answer(Alert::SecondButton);
+    window()->albumTable->setFocus();
+    QTest::keyClick(window()->albumTable, Qt::Key_Delete);
+    window()->pageTable->setFocus();
+    QTest::keyClick(window()->pageTable, Qt::Key_Backspace);
+    ASSERT_EQ(alerts.shown().size(), 2);
+    EXPECT_EQ(alerts.shown().at(0).messageText, QStringLiteral("Are you sure you want to delete the album \"Summer Holiday\"?"));
+    EXPECT_EQ(alerts.shown().at(1).messageText, QStringLiteral("Are you sure you want to delete the page \"Beach\"?"));
+    EXPECT_EQ(controller()->albumNamesArray(), QStringList({"Summer Holiday", "Birthday"}));
+    EXPECT_EQ(gridNames(), QStringList({"Beach", "Harbour"}));
+}
+
 TEST_F(AlbumOperationsWindowTest, DroppingAPageOnTheGridReordersIt)
 {
     QTest::mouseClick(window()->albumTable->viewport(), Qt::LeftButton, {},

@@ -190,6 +190,22 @@ TEST_F(GetInfoTest, APictureChosenInThePanelMarksOnlyItsTab)
     wc.getInfoPanelAction(1);
 }
 
+TEST_F(GetInfoTest, AnAlbumWithoutPagesHasOnlyItsOwnTab)
+{
+    writeAlbum("Empty", {});
+    writeLibraryOf({"Empty"});
+    OpsController &wc = load();
+    ASSERT_TRUE(wc.pagePathsArray().isEmpty());
+    wc.getInfoAction(nullptr);
+    ASSERT_NE(wc.getInfoController(), nullptr);
+    ASGetInfoController &info = *wc.getInfoController();
+    EXPECT_EQ(info.getInfoTabView->currentIndex(), int(ASGetInfoController::AlbumTab));
+    EXPECT_FALSE(info.getInfoTabView->isTabEnabled(ASGetInfoController::PageTab));
+    info.albumNameField->setText("Still Empty");
+    wc.getInfoPanelAction(2);
+    EXPECT_EQ(wc.albumNamesArray(), QStringList{"Still Empty"});
+}
+
 TEST_F(GetInfoTest, AnAlbumOfSpreadsAndPagesResizedKeepsSpreadsDoubleWidth)
 {
     const QString trip = writeAlbum("Trip", {{"Cover"}, {"Middle", true}, {"End"}});
