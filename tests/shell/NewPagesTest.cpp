@@ -60,8 +60,11 @@ TEST_F(NewPagesTest, BlankPagesAndSpreadsTakeTheAlbumSize)
         writeLibraryOf({name});
         OpsController &wc = load();
         ASSERT_EQ(wc.albumPageSize(), c.album);
-        const QString path = wc.createBlankPageWithName("Blank", wc.albumPathAtIndex(0), true, c.spread);
-        ASSERT_FALSE(path.isEmpty());
+        // Chosen as the chooser names them.
+        wc.createPageWithName("Blank", c.spread ? ASWindowController::BlankSpreadMarker : ASWindowController::BlankPageMarker);
+        ASSERT_EQ(wc.pagePathsArray().size(), 2);
+        const QString path = wc.pagePathsArray().last();
+        EXPECT_EQ(wc.selectedPageIndex(), 1);
         EXPECT_EQ(wc.pageNamesArray(), QStringList({"First", "Blank"}));
         EXPECT_EQ(wc.pageSpreadsArray().last(), c.spread);
         EXPECT_EQ(wc.numPageSpreads(), c.spread ? 1 : 0);
@@ -80,6 +83,10 @@ TEST_F(NewPagesTest, BlankPagesAndSpreadsTakeTheAlbumSize)
         EXPECT_EQ(page->printInfo().paperSize, c.album);
         EXPECT_EQ(page->printInfo().orientation, c.orientation);
     }
+    // Written without touching the page lists, as the default album's page is.
+    const QString loose = controller->createBlankPageWithName("Loose", controller->albumPathAtIndex(0), false, false);
+    EXPECT_TRUE(QFileInfo(loose + "/Contents.zemrad").isFile());
+    EXPECT_EQ(controller->pagePathsArray().size(), 2);
 }
 
 TEST_F(NewPagesTest, ChoosingABlankPageAppendsItOrPutsItAtTheSpacer)
