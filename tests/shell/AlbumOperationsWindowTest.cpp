@@ -10,8 +10,10 @@
 #include "Alert.h"
 #include "AppContext.h"
 #include "FixtureLibrary.h"
+#include "PropertyList.h"
 #include "TempHome.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -104,6 +106,18 @@ TEST_F(AlbumOperationsWindowTest, NewPageFromThePageMenuShowsInTheGridAndOpens)
     EXPECT_TRUE(QFileInfo(ASWindowController::scrapbooksPath() + "/Summer Holiday/New Page.albumora/Contents.zemrad").isFile());
 }
 
+TEST_F(AlbumOperationsWindowTest, DuplicatingAPageShowsTheCopyAfterIt)
+{
+    choose("duplicatePageAction:");
+    ASSERT_TRUE(runEventsUntil([this] { return gridNames().size() == 3; }));
+    EXPECT_EQ(gridNames(), QStringList({"Beach", "Beach", "Harbour"}));
+    EXPECT_TRUE(QFileInfo(ASWindowController::scrapbooksPath() + "/Summer Holiday/Beach 2.albumora/Contents.zemrad").isFile());
+    // The progress sheet has gone again.
+    runEventsFor(100);
+    for (QWidget *top : QApplication::topLevelWidgets())
+        EXPECT_FALSE(top->isVisible() && top->inherits("QProgressDialog"));
+}
+
 TEST_F(AlbumOperationsWindowTest, RenamingAnAlbumThroughGetInfo)
 {
     choose("renameAlbumAction:");
@@ -185,6 +199,41 @@ TEST_F(AlbumOperationsWindowTest, DroppingAPageOnTheGridReordersIt)
     ASSERT_TRUE(runEventsUntil([this] {
         return controller()->document() && controller()->document()->fileName().endsWith(QLatin1String("/Presents.albumora"));
     }));
+}
+
+TEST_F(AlbumOperationsWindowTest, TheAlbumListTakesAlbumsToReorderAndPagesToCopy)
+{
+    ASAlbumTableView *albums = window()->albumTable;
+    auto dropOn = [albums](QMimeData *drag, const QPoint &at) {
+        QDragEnterEvent enter(at, Qt::MoveAction, drag, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(albums->viewport(), &enter);
+        QDragMoveEvent move(at, Qt::MoveAction, drag, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(albums->viewport(), &move);
+        const bool accepted = move.isAccepted();
+        QDropEvent drop(QPointF(at), Qt::MoveAction, drag, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(albums->viewport(), &drop);
+        return accepted;
+    };
+    // The first page dropped on the middle of the second album's row: copied into that album.
+    QMimeData pages;
+    controller()->tableViewWriteCells({QPoint(0, 1)}, &pages);
+    EXPECT_TRUE(dropOn(&pages, albums->visualItemRect(albums->item(1)).center()));
+    const QString birthday = ASWindowController::scrapbooksPath() + "/Birthday";
+    EXPECT_TRUE(QFileInfo(birthday + "/Beach.albumora/Contents.zemrad").isFile());
+    EXPECT_EQ(PropertyList::readFile(birthday + "/Birthday.albumoraad").toMap().value("PageNames").toStringList(),
+              QStringList({"Cake", "Balloons", "Presents", "Beach"}));
+    EXPECT_EQ(controller()->pageNamesArray(), QStringList({"Beach", "Harbour"}));
+
+    // The first album dropped below the last row: it moves to the end and stays selected.
+    QMimeData album;
+    controller()->tableViewWriteRowsWithIndexes({0}, &album);
+    const QRect last = albums->visualItemRect(albums->item(1));
+    EXPECT_TRUE(dropOn(&album, QPoint(last.center().x(), last.bottom() + 6)));
+    EXPECT_EQ(albums->item(0)->text(), QStringLiteral("Birthday"));
+    EXPECT_EQ(albums->item(1)->text(), QStringLiteral("Summer Holiday"));
+    EXPECT_TRUE(albums->item(1)->isSelected());
+    EXPECT_EQ(controller()->loadedAlbumIndex(), 1);
+    EXPECT_EQ(controller()->pageNamesArray(), QStringList({"Beach", "Harbour"}));
 }
 
 }  // namespace
