@@ -122,9 +122,11 @@ bool copyFolder(const QString &from, const QString &to, const QString &root)
         } else if (entry.isDir()) {
             if (!copyFolder(entry.filePath(), target, root))
                 return false;
-        } else if (!QFile::copy(entry.filePath(), target)) {
-            return false;
+        } else if (entry.isFile()) {
+            if (!QFile::copy(entry.filePath(), target))
+                return false;
         }
+        // Anything else (a pipe, a device) is no part of a page and would block or leak a copy.
     }
     return true;
 }
@@ -151,7 +153,8 @@ bool ASWindowController::moveItemToTrash(const QString &path)
 bool ASWindowController::copyItemAtPath(const QString &from, const QString &to)
 {
     const QFileInfo source(from);
-    if (to.isEmpty() || QFileInfo::exists(to) || source.isSymLink() || !source.exists())
+    // A copy inside its own source would copy itself for ever.
+    if (to.isEmpty() || QFileInfo::exists(to) || source.isSymLink() || !source.exists() || isPathInside(to, from))
         return false;
     bool copied = false;
     if (source.isDir()) {

@@ -342,6 +342,34 @@ TEST_F(AlbumOpsTest, AnAlbumExportedDeletedAndImportedIsTheSameAlbumPageForPage)
     EXPECT_EQ(wc.sheets.at(0).secondText, QStringLiteral("You may delete the original file if you wish."));
 }
 
+TEST_F(AlbumOpsTest, AnImportedPackageNeverReachesOutsideItsCopy)
+{
+    writeAlbum("Summer", {{"Beach"}});
+    writeLibraryOf({"Summer"});
+    const QString secret = homePath() + "/secret.txt";
+    QFile file(secret);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("private");
+    file.close();
+    // A package from elsewhere with links out of it and into it.
+    const QString package = homePath() + "/Gift.albumoraa";
+    const QString page = package + "/Card.albumora";
+    ASSERT_TRUE(QDir().mkpath(package));
+    writePage(page, QSizeF(864, 864));
+    ASSERT_TRUE(QFile::link(secret, package + "/stolen.txt"));
+    ASSERT_TRUE(QFile::link("../Card.albumora/Contents.zemrad", page + "/inside"));
+    OpsController &wc = load();
+    wc.copyAlbumFilesToLibrary({package, scrapbooks()});
+    ASSERT_EQ(wc.albumNamesArray(), QStringList({"Summer", "Gift"}));
+    const QString copy = scrapbooks() + "/Gift";
+    EXPECT_TRUE(QFileInfo(copy + "/Card.albumora/Contents.zemrad").isFile());
+    EXPECT_FALSE(QFileInfo::exists(copy + "/stolen.txt"));
+    EXPECT_TRUE(QFileInfo(copy + "/Card.albumora/inside").isSymLink());
+    EXPECT_EQ(QFileInfo(copy + "/Card.albumora/inside").symLinkTarget(), QFileInfo(copy + "/Card.albumora/Contents.zemrad").absoluteFilePath());
+    // The library folder itself is no package to copy into itself.
+    EXPECT_FALSE(ASWindowController::copyItemAtPath(scrapbooks(), scrapbooks() + "/Summer/nested"));
+}
+
 // ---- Renaming
 
 TEST_F(AlbumOpsTest, RenamedNamesGoThroughTheCleaner)
