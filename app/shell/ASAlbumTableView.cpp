@@ -2,7 +2,13 @@
 
 #include "ASWindowController.h"
 
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QKeyEvent>
+#include <QMimeData>
 #include <QPixmap>
+
+#include <algorithm>
 
 ASAlbumTableView::ASAlbumTableView(ASWindowController *controller, QWidget *parent)
     : QListWidget(parent), m_controller(controller)
@@ -14,6 +20,78 @@ ASAlbumTableView::ASAlbumTableView(ASWindowController *controller, QWidget *pare
     small.setPointSizeF(11.0);
     setFont(small);
     connect(this, &QListWidget::itemSelectionChanged, this, &ASAlbumTableView::selectionProposed);
+    setDragEnabled(true);
+    setAcceptDrops(true);
+    setDragDropMode(QAbstractItemView::DragDrop);
+    setDropIndicatorShown(true);
+}
+
+QStringList ASAlbumTableView::mimeTypes() const
+{
+    return {ASWindowController::AlbumPboardType, ASWindowController::PagePboardType};
+}
+
+QMimeData *ASAlbumTableView::mimeData(const QList<QListWidgetItem *> &items) const
+{
+    if (!m_controller || items.isEmpty())
+        return nullptr;
+    QList<int> rows;
+    for (QListWidgetItem *album : items)
+        rows.append(row(album));
+    std::sort(rows.begin(), rows.end());
+    auto *data = new QMimeData;
+    m_controller->tableViewWriteRowsWithIndexes(rows, data);
+    return data;
+}
+
+std::pair<int, int> ASAlbumTableView::dropTarget(const QPoint &position) const
+{
+    const QModelIndex index = indexAt(position);
+    if (!index.isValid())
+        return {count(), ASWindowController::DropAbove};
+    const QRect rect = visualRect(index);
+    // The middle half of a row is on it; its edges are between rows.
+    const int margin = rect.height() / 4;
+    if (position.y() < rect.top() + margin)
+        return {index.row(), ASWindowController::DropAbove};
+    if (position.y() >= rect.bottom() - margin)
+        return {index.row() + 1, ASWindowController::DropAbove};
+    return {index.row(), ASWindowController::DropOn};
+}
+
+void ASAlbumTableView::dragEnterEvent(QDragEnterEvent *event)
+{
+    const QMimeData *data = event->mimeData();
+    if (data->hasFormat(ASWindowController::AlbumPboardType) || data->hasFormat(ASWindowController::PagePboardType))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void ASAlbumTableView::dragMoveEvent(QDragMoveEvent *event)
+{
+    const auto [row, position] = dropTarget(event->position().toPoint());
+    const int operation = m_controller ? m_controller->tableViewValidateDropProposedRow(event->mimeData(), row, position)
+                                       : ASWindowController::DragOperationNone;
+    if (operation == ASWindowController::DragOperationNone)
+        event->ignore();
+    else
+        event->acceptProposedAction();
+}
+
+void ASAlbumTableView::dropEvent(QDropEvent *event)
+{
+    const auto [row, position] = dropTarget(event->position().toPoint());
+    if (!m_controller
+        || m_controller->tableViewValidateDropProposedRow(event->mimeData(), row, position) == ASWindowController::DragOperationNone) {
+        event->ignore();
+        return;
+    }
+    // The controller moves albums or copies pages; the list then shows its lists.
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    m_controller->tableViewAcceptDropRow(event->mimeData(), row, position);
+    reloadData();
 }
 
 void ASAlbumTableView::reloadData()
@@ -53,4 +131,14 @@ void ASAlbumTableView::selectionProposed()
     m_controller->userSelectedAlbumRows(rows);
     // The controller may have refused the change or be asking about the open page: show what it holds.
     reloadData();
+}
+
+void ASAlbumTableView::keyPressEvent(QKeyEvent *event)
+{
+    if ((event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace) && m_controller) {
+        m_controller->deleteKeyPressedInTableView(ASWindowController::AlbumTable);
+        event->accept();
+        return;
+    }
+    QListWidget::keyPressEvent(event);
 }

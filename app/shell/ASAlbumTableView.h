@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QListWidget>
 #include <QPointer>
+#include <utility>
 
 class ASWindowController;
 
@@ -17,7 +18,19 @@ public:
     // The controller's album names and selected rows.
     void reloadData();
 
+protected:
+    // Albums are dragged to reorder them; pages from the grid are dropped on an album to copy them.
+    QStringList mimeTypes() const override;
+    QMimeData *mimeData(const QList<QListWidgetItem *> &items) const override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+    // The delete keys ask to delete the selection.
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
+    // The row and position (on a row, or above it) a drop at the point lands on.
+    std::pair<int, int> dropTarget(const QPoint &position) const;
     void selectionProposed();
     QPointer<ASWindowController> m_controller;
     QImage m_albumImage;

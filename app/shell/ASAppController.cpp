@@ -2,10 +2,12 @@
 
 #include "ASApplicationContext.h"
 #include "ASDocument.h"
+#include "ASGetInfoController.h"
 #include "ASWindowController.h"
 #include "Alert.h"
 #include "HUDWindowController.h"
 #include "LocalizedString.h"
+#include "OpenPanel.h"
 #include "PathUtilities.h"
 #include "RunLoop.h"
 #include "UserDefaults.h"
@@ -14,9 +16,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
+#include <QTabWidget>
 
 namespace {
 const QString kDialogStrings = QStringLiteral("DialogStrings");
@@ -219,6 +224,80 @@ void ASAppController::buildMainMenu()
     m_bringToFrontMenuItem->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_BracketRight));
     m_sendToBackMenuItem->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_BracketLeft));
     validate(arrange);
+
+    // ---- Albums and pages as wholes: new, duplicate, rename, delete, Get Info, import.
+    {
+        QPointer<ASWindowController> wc = m_windowController;
+        auto command = [wc](QMenu *menu, const QString &title, const char *action, std::function<void(ASWindowController *)> run) {
+            QAction *added = menu->addAction(title);
+            added->setObjectName(QString::fromLatin1(action));
+            QObject::connect(added, &QAction::triggered, menu, [wc, run] {
+                if (wc)
+                    run(wc.data());
+            });
+            return added;
+        };
+        // Renaming edits the name field of Get Info on that tab.
+        auto rename = [](ASWindowController *c, int tab) {
+            c->getInfoAction(nullptr);
+            if (ASGetInfoController *info = c->getInfoController()) {
+                info->getInfoTabView->setCurrentIndex(tab);
+                QLineEdit *field = tab == ASGetInfoController::AlbumTab ? info->albumNameField : info->pageNameField;
+                field->setFocus();
+                field->selectAll();
+            }
+        };
+        QMenu *albumMenu = bar->addMenu(QStringLiteral("Al&bum"));
+        command(albumMenu, QStringLiteral("New Album"), "newAlbumAction:", [](ASWindowController *c) { c->plusButtonAction(1); });
+        command(albumMenu, QStringLiteral("Duplicate Album"), "duplicateAlbumAction:", [](ASWindowController *c) { c->duplicateAlbumAction(nullptr); });
+        command(albumMenu, QStringLiteral("Rename Album..."), "renameAlbumAction:", [rename](ASWindowController *c) { rename(c, ASGetInfoController::AlbumTab); });
+        command(albumMenu, QStringLiteral("Delete Album..."), "deleteAlbumAction:", [](ASWindowController *c) { c->deletePageOrAlbumAction(0); });
+        albumMenu->addSeparator();
+        command(albumMenu, QStringLiteral("Import..."), "importFilesAction:", [](ASWindowController *c) {
+            OpenPanel panel;
+            panel.nameFilters = {QStringLiteral("Albums and pages (*.albumoraa *.albumora)")};
+            QPointer<ASWindowController> target = c;
+            panel.beginSheet(c->window(), [target](int returnCode, const QStringList &chosen) {
+                if (target && returnCode == OpenPanel::OK)
+                    target->openFiles(chosen);
+            });
+        });
+        QMenu *pageMenu = bar->addMenu(QStringLiteral("&Page"));
+        QAction *newPage = command(pageMenu, QStringLiteral("New Page"), "newPageAction:", [](ASWindowController *c) { c->plusButtonAction(2); });
+        newPage->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N));
+        QAction *duplicatePage = command(pageMenu, QStringLiteral("Duplicate Page"), "duplicatePageAction:", [](ASWindowController *c) { c->duplicatePageAction(nullptr); });
+        duplicatePage->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
+        command(pageMenu, QStringLiteral("Rename Page..."), "renamePageAction:", [rename](ASWindowController *c) { rename(c, ASGetInfoController::PageTab); });
+        command(pageMenu, QStringLiteral("Delete Page..."), "deletePageAction:", [](ASWindowController *c) { c->deletePageOrAlbumAction(1); });
+        pageMenu->addSeparator();
+        QAction *getInfo = command(pageMenu, QStringLiteral("Get Info"), "getInfoAction:", [](ASWindowController *c) { c->getInfoAction(nullptr); });
+        getInfo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
+        command(pageMenu, QStringLiteral("Import Images..."), "importAction:", [](ASWindowController *c) { c->importAction(nullptr); });
+        // New albums and pages need exactly one album; the rest need what they act on.
+        auto validateOperations = [wc](QMenu *menu) {
+            QObject::connect(menu, &QMenu::aboutToShow, menu, [wc, menu] {
+                const bool oneAlbum = wc && wc->selectedAlbumRows().size() == 1;
+                const bool anyAlbum = wc && !wc->selectedAlbumRows().isEmpty();
+                const bool page = oneAlbum && wc->selectedPageIndex() >= 0;
+                for (QAction *action : menu->actions()) {
+                    const QString name = action->objectName();
+                    if (action->isSeparator())
+                        continue;
+                    if (name == QLatin1String("newAlbumAction:") || name == QLatin1String("importFilesAction:"))
+                        action->setEnabled(bool(wc));
+                    else if (name == QLatin1String("duplicateAlbumAction:") || name == QLatin1String("deleteAlbumAction:"))
+                        action->setEnabled(anyAlbum);
+                    else if (name == QLatin1String("renameAlbumAction:") || name == QLatin1String("newPageAction:")
+                             || name == QLatin1String("getInfoAction:"))
+                        action->setEnabled(oneAlbum);
+                    else
+                        action->setEnabled(page);
+                }
+            });
+        };
+        validateOperations(albumMenu);
+        validateOperations(pageMenu);
+    }
 
     QMenu *windowMenu = bar->addMenu(QStringLiteral("&Window"));
     m_toggleInspectorMenuItem =

@@ -2,7 +2,11 @@
 
 #include "ASWindowController.h"
 
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QKeyEvent>
 #include <QHeaderView>
+#include <QMimeData>
 #include <QPainter>
 #include <QStyledItemDelegate>
 
@@ -69,6 +73,73 @@ ASPageGridView::ASPageGridView(ASWindowController *controller, QWidget *parent)
     setFont(small);
     setColumnCount(m_columns);
     connect(this, &QTableWidget::cellClicked, this, &ASPageGridView::cellClicked);
+    setDragEnabled(true);
+    setAcceptDrops(true);
+    setDragDropMode(QAbstractItemView::DragDrop);
+    setDefaultDropAction(Qt::MoveAction);
+}
+
+QStringList ASPageGridView::mimeTypes() const
+{
+    return {ASWindowController::PagePboardType};
+}
+
+QMimeData *ASPageGridView::mimeData(const QList<QTableWidgetItem *> &items) const
+{
+    if (!m_controller || items.isEmpty())
+        return nullptr;
+    QList<QPoint> cells;
+    for (const QTableWidgetItem *cell : items)
+        cells.append(QPoint(cell->row(), cell->column()));
+    auto *data = new QMimeData;
+    m_controller->tableViewWriteCells(cells, data);
+    return data;
+}
+
+QPoint ASPageGridView::dropCell(const QPoint &position) const
+{
+    // A drop lands before the cell under it; past the last cell it goes after the last page.
+    const QModelIndex index = indexAt(position);
+    if (!index.isValid() || pageIndexForCell(index.row(), index.column()) < 0)
+        return QPoint(-2, 0);
+    return QPoint(index.row(), index.column());
+}
+
+void ASPageGridView::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (event->mimeData()->hasFormat(ASWindowController::PagePboardType))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void ASPageGridView::dragMoveEvent(QDragMoveEvent *event)
+{
+    const int operation = m_controller ? m_controller->tableViewValidateDropProposedCell(
+                                             event->mimeData(), dropCell(event->position().toPoint()), ASWindowController::DropAbove)
+                                       : ASWindowController::DragOperationNone;
+    if (operation == ASWindowController::DragOperationNone)
+        event->ignore();
+    else
+        event->acceptProposedAction();
+}
+
+void ASPageGridView::dropEvent(QDropEvent *event)
+{
+    const QPoint cell = dropCell(event->position().toPoint());
+    if (!m_controller
+        || m_controller->tableViewValidateDropProposedCell(event->mimeData(), cell, ASWindowController::DropAbove)
+               == ASWindowController::DragOperationNone) {
+        event->ignore();
+        return;
+    }
+    // Not the base class's drop: the controller moves the pages, the grid then shows its lists.
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    QPointer<ASWindowController> controller = m_controller;
+    m_controller->tableViewAcceptDropCell(event->mimeData(), cell, ASWindowController::DropAbove);
+    if (controller)
+        reloadData();
 }
 
 void ASPageGridView::setNumberOfColumns(int columns)
@@ -90,17 +161,12 @@ void ASPageGridView::reloadData()
     const QStringList paths = m_controller->pagePathsArray();
     const QStringList names = m_controller->pageNamesArray();
     const QList<bool> spreads = m_controller->pageSpreadsArray();
-    // Cells in reading order; in two columns the first page is a right-hand page, and a spread
-    // that would start in the right column starts a new row.
-    int position = m_columns == 2 ? 1 : 0;
-    for (qsizetype i = 0; i < paths.size(); ++i) {
-        const bool spread = m_columns == 2 && i < spreads.size() && spreads.at(i);
-        if (spread && position % 2 == 1)
-            ++position;
-        m_cells.append(QPoint(position / m_columns, position % m_columns));
-        position += spread ? 2 : 1;
-    }
-    setRowCount((position + m_columns - 1) / m_columns);
+    QList<bool> entrySpreads = spreads.mid(0, paths.size());
+    while (entrySpreads.size() < paths.size())
+        entrySpreads.append(false);
+    m_cells = cellsForPages(entrySpreads, m_columns);
+    // The leading right-hand cell of two columns makes a row even without pages.
+    setRowCount(m_cells.isEmpty() ? (m_columns == 2 ? 1 : 0) : m_cells.last().x() + 1);
     for (qsizetype i = 0; i < paths.size(); ++i) {
         const QPoint cell = m_cells.at(i);
         auto *item = new QTableWidgetItem(names.value(i));
@@ -116,6 +182,22 @@ void ASPageGridView::reloadData()
     clearSelection();
     if (cell.x() >= 0)
         setCurrentCell(cell.x(), cell.y());
+}
+
+QList<QPoint> ASPageGridView::cellsForPages(const QList<bool> &spreads, int columns)
+{
+    const int n = columns == 1 ? 1 : 2;
+    QList<QPoint> cells;
+    cells.reserve(spreads.size());
+    int position = n == 2 ? 1 : 0;
+    for (const bool isSpread : spreads) {
+        const bool spread = n == 2 && isSpread;
+        if (spread && position % 2 == 1)
+            ++position;
+        cells.append(QPoint(position / n, position % n));
+        position += spread ? 2 : 1;
+    }
+    return cells;
 }
 
 QPoint ASPageGridView::cellForPageIndex(int index) const
@@ -138,4 +220,14 @@ void ASPageGridView::cellClicked(int row, int column)
         m_controller->userSelectedPageIndex(index);
     // After the click has been handled: the cells it belongs to must not go under it.
     QMetaObject::invokeMethod(this, &ASPageGridView::reloadData, Qt::QueuedConnection);
+}
+
+void ASPageGridView::keyPressEvent(QKeyEvent *event)
+{
+    if ((event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace) && m_controller) {
+        m_controller->deleteKeyPressedInTableView(ASWindowController::PageGrid);
+        event->accept();
+        return;
+    }
+    QTableWidget::keyPressEvent(event);
 }

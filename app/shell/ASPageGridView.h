@@ -23,8 +23,24 @@ public:
     QPoint cellForPageIndex(int index) const;
     int pageIndexForCell(int row, int column) const;
     static constexpr int RowHeight = 112;
+    // The cell (row, column) of every page-list entry, the layout reloadData shows: in two columns the
+    // first page is a right-hand page, and a spread that would start in the right column starts a new
+    // row and takes the whole row.
+    static QList<QPoint> cellsForPages(const QList<bool> &spreads, int columns);
+
+protected:
+    // Pages are dragged to reorder them and onto albums to copy them; the window controller writes and
+    // judges the payload.
+    QStringList mimeTypes() const override;
+    QMimeData *mimeData(const QList<QTableWidgetItem *> &items) const override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+    // The delete keys ask to delete the selection.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    QPoint dropCell(const QPoint &position) const;
     void cellClicked(int row, int column);
     QPointer<ASWindowController> m_controller;
     int m_columns = 2;

@@ -3,8 +3,10 @@
 #include "ASApplicationContext.h"
 #include "ASDocument.h"
 #include "ASEditController.h"
+#include "ASGetInfoController.h"
 #include "ASMainWindow.h"
 #include "ASPageView.h"
+#include "ASTemplateChooser.h"
 #include "PdfPicture.h"
 
 #include <QBrush>
@@ -143,13 +145,6 @@ bool ASWindowController::continueOpeningDocument(const QString &path)
         return true;
     openFiles(QStringList{path});
     return false;
-}
-
-void ASWindowController::openFiles(const QStringList &paths)
-{
-    QString &pending = ASApplicationContext::current().ASPendingOpenFilePath;
-    if (pending.isEmpty() && !paths.isEmpty())
-        pending = paths.first();
 }
 
 // ---- Page background

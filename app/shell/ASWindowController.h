@@ -9,6 +9,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QPoint>
 #include <QPointer>
 #include <QSize>
 #include <QSizeF>
@@ -23,7 +24,10 @@ class ASDocument;
 class ASEditController;
 class ASGraphic;
 class ASMainWindow;
+class ASGetInfoController;
+class ASTemplateChooser;
 class QImage;
+class QMimeData;
 class QLabel;
 class QPainter;
 class QRectF;
@@ -95,7 +99,8 @@ public:
     static void truncateStringInField(QLabel *field);
     // The page thumbnail shown for the page list's entry, null for dummy cells and missing previews.
     QImage pageThumbnailAtIndex(int index) const;
-    void importTessakit(const QString &, int, int) {}
+    // Kits opened from files; the edit area imports them.
+    virtual void importTessakit(const QString &, int, int) {}
     // The window became or stopped being the main window: the utility windows follow it.
     void windowDidBecomeMain();
     void windowDidResignMain();
@@ -253,7 +258,8 @@ public:
     virtual void reloadAlbumTableView();
     virtual void hidePageView(bool hide, const QString &message);
     virtual bool shouldSelectAlbumRows(const QList<int> &rows);
-    virtual void processPlusButton(int) {}
+    // Opens the template chooser (1 albums, 2 pages); with no chooser attached it does nothing.
+    virtual void processPlusButton(int code);
     virtual int checkForRecoveredFile() { return -1; }
     virtual void displayRecoveredFileAlert() {}
     // Ends in-place editing of a graphic on the canvas before its page goes away.
@@ -262,6 +268,126 @@ public:
     virtual bool writeBlankPage(const QString &path);
     // The platform has no hidden-extension attribute here; the shell may mark the file another way.
     virtual void hideFileExtension(const QString &) {}
+
+
+    // ---- Albums and pages as wholes: rename, duplicate, delete, copy, drag, bring in, create, Get Info
+    // (ASWindowControllerAlbumOps.cpp, ASWindowControllerNewPages.cpp, ASGetInfoController.cpp).
+    // Names the user types reach the disk only through the file-name cleaner; every move is checked, and
+    // on failure the lists keep the old name and path and the user is told.
+    static const QString PagePboardType;   // "AOPagePboardType": archived list of cell point strings
+    static const QString AlbumPboardType;  // "AOAlbumPboardType": archived list of album rows
+    enum DragOperation { DragOperationNone = 0, DragOperationCopy = 1, DragOperationGeneric = 2 };
+    enum DropPosition { DropOn = 0, DropAbove = 1 };
+    enum TableKind { AlbumTable = 0, PageGrid = 1 };
+
+    bool replaceAlbumNameAtIndex(int index, const QString &name);
+    bool replacePageNameAtIndex(int index, const QString &name);
+    // The list that has the keyboard focus in the main window, -1 for neither.
+    int firstResponderTable() const;
+    void duplicate(QObject *sender);
+    void duplicateAlbumAction(QObject *sender);
+    void duplicatePageAction(QObject *sender);
+    void duplicateSelectedAlbums();
+    void duplicateSelectedPages();
+    // Tag 1: the page grid; any other: the album table.
+    void deletePageOrAlbumAction(int tag);
+    void deleteKeyPressedInTableView(int table);
+    void deleteAlbumAlertDidEnd(int returnCode, const QList<int> &rows);
+    void deletePageAlertDidEnd(int returnCode, const QList<int> &pageIndexes);
+    void copyPages(const QList<int> &pageIndexes, int albumIndex);
+
+    // Cells of the page grid: x = row, y = column. Without a window the grid is one column.
+    virtual int pageIndexForCellPoint(const QPoint &cell) const;
+    virtual QPoint cellPointForPageIndex(int index) const;
+    virtual int pageGridColumns() const;
+    // The pages selected in the grid, ascending; the selected page alone unless several were set.
+    QList<int> selectedPageIndexes() const;
+    void setSelectedPageIndexes(const QList<int> &indexes);
+    QList<QPoint> selectedCells() const;
+
+    // Drag source and target of the page grid and the album table.
+    bool tableViewWriteCells(const QList<QPoint> &cells, QMimeData *pasteboard);
+    int tableViewValidateDropProposedCell(const QMimeData *drag, const QPoint &cell, int position) const;
+    bool tableViewAcceptDropCell(const QMimeData *drag, const QPoint &cell, int position);
+    bool tableViewWriteRowsWithIndexes(const QList<int> &rows, QMimeData *pasteboard);
+    int tableViewValidateDropProposedRow(const QMimeData *drag, int row, int position) const;
+    bool tableViewAcceptDropRow(const QMimeData *drag, int row, int position);
+    // The payloads come from outside: anything that is not a list of the right kind reads as empty.
+    static QList<QPoint> cellsFromPasteboard(const QMimeData *drag);
+    static QList<int> rowsFromPasteboard(const QMimeData *drag);
+    QSizeF dragPageSize() const { return m_dragPageSize; }
+
+    void copyAlbumFilesToLibrary(const QStringList &paths);
+    bool copyPageFilesToSelectedAlbum(const QStringList &paths);
+    // "Letter", "12" x 12"", "A4", or "%d x %d pt".
+    static QString nameForPageSize(const QSizeF &size);
+    // The sheet shown after files were opened: which one, its texts and its button.
+    struct AddedFilesSheet {
+        bool templates = false;
+        QString firstText;
+        QString secondText;
+        QString buttonTitle;
+    };
+    struct OpenedCounts {
+        int pages = 0, albums = 0, pageTemplates = 0, smartPageTemplates = 0, albumTemplates = 0,
+            smartAlbumTemplates = 0, templateLibraries = 0, images = 0;
+    };
+    static AddedFilesSheet addedFilesSheetFor(const OpenedCounts &counts);
+    virtual void displayAddedFilesSheet(const AddedFilesSheet &sheet);
+    void importAction(QObject *sender);
+    void importPanelDidEnd(int returnCode, const QStringList &paths);
+    QStringList newPageTemplatePaths() const { return m_newPageTemplatePaths; }
+    QStringList newAlbumTemplatePaths() const { return m_newAlbumTemplatePaths; }
+    QStringList newSmartPageTemplatePaths() const { return m_newSmartPageTemplatePaths; }
+    QStringList newSmartAlbumTemplatePaths() const { return m_newSmartAlbumTemplatePaths; }
+    // What other parts do with files opened here: templates, kits, images on the open page.
+    virtual QStringList copyPageTemplateFiles(const QStringList &, bool) { return {}; }
+    virtual QStringList copyAlbumTemplateFiles(const QStringList &, bool) { return {}; }
+    virtual QStringList copyTemplateLibraryFiles(const QStringList &) { return {}; }
+    virtual bool placeImageFile(const QString &path);
+    // File-system steps, checked by every caller.
+    virtual bool moveItemAtPath(const QString &from, const QString &to);
+    virtual bool moveItemToTrash(const QString &path);
+    static bool copyItemAtPath(const QString &from, const QString &to);
+
+    // The progress sheet of long operations (a progress window on the main window by default).
+    class Progress
+    {
+    public:
+        virtual ~Progress() = default;
+        virtual void setMessage(const QString &message) = 0;
+        virtual void setValue(double value) = 0;
+        virtual void setIndeterminate(bool indeterminate) = 0;
+        virtual void end() = 0;
+    };
+    using ProgressMaker = std::function<std::unique_ptr<Progress>(const QString &title, double max, QWidget *window)>;
+    void setProgressMaker(ProgressMaker maker) { m_progressMaker = std::move(maker); }
+    std::unique_ptr<Progress> startProgress(const QString &title, double max);
+
+    // New albums and pages. The template chooser is attached through its maker; without one the
+    // plus-button commands make a blank page or album at once.
+    using TemplateChooserMaker =
+        std::function<std::unique_ptr<ASTemplateChooser>(const QSizeF &documentSize, bool displayAlbums, ASWindowController *)>;
+    void setTemplateChooserMaker(TemplateChooserMaker maker) { m_templateChooserMaker = std::move(maker); }
+    ASTemplateChooser *layoutSheetController() const { return m_layoutSheetController.get(); }
+    static const QString BlankPageMarker;        // "Blank Page"
+    static const QString BlankSpreadMarker;      // "Blank 2-Page Spread"
+    void plusButtonAction(int tag);
+    void chooseTemplate(bool ok);
+    void createAlbumWithName(const QString &name, const QSizeF &pageSize, const QString &sourceFilePath);
+    void createPageWithName(const QString &name, const QString &sourceFilePath);
+    QString createBlankPageWithName(const QString &name, const QString &albumPath, bool updateArrays, bool isSpread);
+    static bool saveAuthorFileWithName(const QString &name, const QString &url, const QImage &picture, const QString &packagePath);
+    // The page-list index of the spacer cell that started the new-page flow, -1 for none.
+    int clickedDummyPageIndex() const { return m_clickedDummyPageIndex; }
+    void setClickedDummyPageIndex(int index, const QList<int> &selectionBefore);
+    QWidget *smartTemplateHelpWindow() const;
+
+    // Get Info and the album size.
+    void getInfoAction(QObject *sender);
+    ASGetInfoController *getInfoController() const { return m_getInfo.get(); }
+    void getInfoPanelAction(int tag);
+    void changeAlbumSizeToSize(const QSizeF &size, bool updatePageOrientation, int newPageOrientation);
 
 protected:
     void noteLibraryProblem(const QString &problem);
@@ -288,6 +414,27 @@ private:
     bool m_ignoreTableSelectionChanges = false;
     QString m_pageViewMessage;
     QStringList m_libraryProblems;
+
+
+    // Albums and pages as wholes.
+    void tellUser(const QString &message, const QString &information = {});
+    void rebuildPageList();
+    void finishOpeningFiles(const OpenedCounts &counts, bool refusedNone);
+    QSizeF m_dragPageSize;
+    QList<int> m_selectedPageIndexes;
+    QList<int> m_preDummyClickSelection;
+    bool m_hasPreDummyClickSelection = false;
+    QStringList m_newPageTemplatePaths;
+    QStringList m_newAlbumTemplatePaths;
+    QStringList m_newSmartPageTemplatePaths;
+    QStringList m_newSmartAlbumTemplatePaths;
+    ProgressMaker m_progressMaker;
+    TemplateChooserMaker m_templateChooserMaker;
+    std::unique_ptr<ASTemplateChooser> m_layoutSheetController;
+    QPointer<QObject> m_smartTemplateHelpWindow;  // a window, kept once made
+    std::unique_ptr<ASGetInfoController> m_getInfo;
+    QPointer<QObject> m_addedSheetTimer;
+    friend class ASGetInfoController;
 
     // The window shell's state (ASWindowControllerWindow.cpp).
     void windowDidLoad();

@@ -11,7 +11,8 @@
 
 QImage ASWindowController::previewImageFromGraphicView()
 {
-    ASDocument *page = document();
+    // A page saved off screen (an album-size change) is the printing document while it saves.
+    ASDocument *page = printingDocument() ? printingDocument() : document();
     if (!page)
         return QImage();
     const QSizeF size = page->editableDocumentSize();

@@ -1,5 +1,7 @@
 #include "PathUtilities.h"
 
+#include "FileNameCleaner.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -258,13 +260,7 @@ QString stringByMakingPathUnique(const QString &path, const QStringList &alsoAvo
 
 QString cleanFileName(const QString &name)
 {
-    QString cleaned = name;
-    cleaned.replace(Slash, QLatin1Char('-'));
-    cleaned.replace(QChar(u'\0'), QLatin1Char('-'));
-    cleaned = cleaned.trimmed();
-    if (cleaned.isEmpty() || cleaned == QLatin1String(".") || cleaned == QLatin1String(".."))
-        return QString();
-    return cleaned;
+    return FileNameCleaner::cleanedName(name);
 }
 
 bool isPathInside(const QString &path, const QString &folder)

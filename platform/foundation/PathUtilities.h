@@ -35,8 +35,9 @@ QString stringByStandardizingPath(const QString &path);
 // (packages) and symbolic links, dangling ones too. Null for the root or when no free name is found.
 QString stringByMakingPathUnique(const QString &path, const QStringList &alsoAvoid = {});
 
-// The one cleaner for names that users type and that become file names: "/" and NUL become "-",
-// leading and trailing white space is dropped; "", "." and ".." are refused (empty answer).
+// The one cleaner for names that users type and that become file names (FileNameCleaner.h): "/" and
+// NUL become "-", white space and leading dots go, the length is capped; "", "." and ".." are refused
+// (empty answer).
 QString cleanFileName(const QString &name);
 
 // True when path, after resolving "." and ".." and symbolic links of existing parts, lies inside folder

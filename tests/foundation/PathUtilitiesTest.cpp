@@ -107,7 +107,7 @@ TEST(PathUtilities, CleanFileName)
         {"  . ", ""},
         {"", ""},
         {"   ", ""},
-        {"..hidden", "..hidden"},
+        {"..hidden", "hidden"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name.toStdString());

@@ -315,6 +315,13 @@ TEST_F(AlbumLibraryTest, APendingFileNothingCanOpenYetStaysPending)
     appContext().ASPendingOpenFilePath = pending;
     ASWindowController controller;
     controller.loadLibrary();
+    // The loaded library opens it now; a file that is not there adds nothing and is not parked again.
+    EXPECT_TRUE(appContext().ASPendingOpenFilePath.isEmpty());
+    EXPECT_TRUE(controller.pagePathsArray().isEmpty());
+    EXPECT_EQ(controller.albumNamesArray(), QStringList{"a"});
+    // Before any album is known, a file handed over waits for the library.
+    ASWindowController early;
+    early.openFiles({pending});
     EXPECT_EQ(appContext().ASPendingOpenFilePath, pending);
 }
 

@@ -1,0 +1,1211 @@
+// Albums and pages as wholes: renaming, duplicating, deleting to the Trash, copying pages into another
+// album, drag and drop in the album list and the page grid, and bringing albums, pages and images in
+// from files. Every name the user typed passes the file-name cleaner before it names a folder or a
+// package, and every move is checked: when one fails, the lists keep the old name and path and the user
+// is told, so the lists never name something that is not on disk.
+#include "ASWindowController.h"
+
+#include "ASAlbumTableView.h"
+#include "ASApplicationContext.h"
+#include "ASDocument.h"
+#include "ASImage.h"
+#include "ASMainWindow.h"
+#include "ASPageGridView.h"
+#include "Alert.h"
+#include "Archiver.h"
+#include "HUDWindowController.h"
+#include "LocalizedString.h"
+#include "OpenPanel.h"
+#include "PagePackageFormat.h"
+#include "PathUtilities.h"
+#include "ProgressWindow.h"
+#include "PropertyList.h"
+#include "RunLoop.h"
+#include "StringForms.h"
+#include "UserDefaults.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QMimeData>
+#include <QTimer>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const QString kAlbumoraStrings = QStringLiteral("Albumora Strings");
+const QString kDialogStrings = QStringLiteral("DialogStrings");
+const QString kFormat = QStringLiteral("Albumora Format");
+const QString &kPageExtension = PagePackageFormat::PageExtension;
+const QString &kAlbumExtension = PagePackageFormat::AlbumExtension;
+const QString &kAlbumDictExtension = PagePackageFormat::AlbumDictionaryExtension;
+constexpr qsizetype kMaxDictionaryBytes = qsizetype(64) << 20;
+// More cells or rows than any grid shows: a payload claiming more is not ours.
+constexpr qsizetype kMaxPasteboardEntries = 100000;
+
+bool isDummyEntry(const QString &entry)
+{
+    const QString last = lastPathComponent(entry);
+    return last == QLatin1String("in") || last == QLatin1String("dum");
+}
+
+QString dialogString(const char *key)
+{
+    return LocalizedString(QString::fromUtf8(key), kDialogStrings);
+}
+
+QString albumoraString(const char *key)
+{
+    return LocalizedString(QString::fromUtf8(key), kAlbumoraStrings);
+}
+
+// The dictionary file of an album folder, read; nothing when there is none or it is damaged.
+std::optional<QVariantMap> readAlbumDictionary(const QString &albumPath, QString *dictPath = nullptr)
+{
+    const QString path = stringByAppendingPathComponent(albumPath, ASWindowController::albumDictNameForAlbumAtPath(albumPath));
+    if (dictPath)
+        *dictPath = path;
+    return PagePackageFormat::readDictionaryFile(path, kMaxDictionaryBytes);
+}
+
+// "PagePaths" re-based onto the folder: only the last components of the stored paths are kept.
+QVariantList rebasedPagePaths(const QVariant &stored, const QString &folder)
+{
+    QVariantList paths;
+    for (const QString &entry : PagePackageFormat::storedStrings(stored)) {
+        const QString name = storedNameComponent(entry);
+        paths.append(isDummyEntry(entry) || name.isEmpty() ? lastPathComponent(entry)
+                                                           : stringByAppendingPathComponent(folder, name));
+    }
+    return paths;
+}
+
+bool writeDictionary(const QString &path, const QVariantMap &dict)
+{
+    // The property-list writer goes through a save file: a failed write leaves the old one.
+    return PropertyList::writeXmlFile(path, dict);
+}
+
+QSizeF storedAlbumSize(const QVariantMap &dict)
+{
+    return QSizeF(float(PagePackageFormat::storedPageSide(dict.value(QStringLiteral("PageWidth")))),
+                  float(PagePackageFormat::storedPageSide(dict.value(QStringLiteral("PageHeight")))));
+}
+
+bool sameSinglePrecision(const QSizeF &a, const QSizeF &b)
+{
+    return float(a.width()) == float(b.width()) && float(a.height()) == float(b.height());
+}
+
+// A folder's entries without following links: a link inside a package or album that is copied is made
+// again only when it leads to something inside the copy, so a copy never reaches outside it.
+bool copyFolder(const QString &from, const QString &to, const QString &root)
+{
+    if (!QDir().mkdir(to))
+        return false;
+    const QFileInfoList entries =
+        QDir(from).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
+    for (const QFileInfo &entry : entries) {
+        const QString target = stringByAppendingPathComponent(to, entry.fileName());
+        if (entry.isSymLink()) {
+            const QString link = entry.symLinkTarget();
+            const QString relative = QFileInfo(entry.filePath()).dir().relativeFilePath(link);
+            const QString inCopy = QDir::cleanPath(stringByAppendingPathComponent(to, relative));
+            if (!QDir::isRelativePath(relative) || !(inCopy.startsWith(root + QLatin1Char('/'))))
+                continue;
+            if (!QFile::link(relative, target))
+                return false;
+        } else if (entry.isDir()) {
+            if (!copyFolder(entry.filePath(), target, root))
+                return false;
+        } else if (entry.isFile()) {
+            if (!QFile::copy(entry.filePath(), target))
+                return false;
+        }
+        // Anything else (a pipe, a device) is no part of a page and would block or leak a copy.
+    }
+    return true;
+}
+
+}  // namespace
+
+const QString ASWindowController::PagePboardType = QStringLiteral("AOPagePboardType");
+const QString ASWindowController::AlbumPboardType = QStringLiteral("AOAlbumPboardType");
+
+// ---- File-system steps
+
+bool ASWindowController::moveItemAtPath(const QString &from, const QString &to)
+{
+    if (from.isEmpty() || to.isEmpty() || QFileInfo::exists(to))
+        return false;
+    return QDir().rename(from, to);
+}
+
+bool ASWindowController::moveItemToTrash(const QString &path)
+{
+    return QFile::moveToTrash(path);
+}
+
+bool ASWindowController::copyItemAtPath(const QString &from, const QString &to)
+{
+    const QFileInfo source(from);
+    // A copy inside its own source would copy itself for ever.
+    if (to.isEmpty() || QFileInfo::exists(to) || source.isSymLink() || !source.exists() || isPathInside(to, from))
+        return false;
+    bool copied = false;
+    if (source.isDir()) {
+        copied = copyFolder(from, to, QDir::cleanPath(to));
+        if (!copied)
+            QDir(to).removeRecursively();  // half a package is no page
+    } else {
+        copied = QFile::copy(from, to);
+    }
+    return copied;
+}
+
+void ASWindowController::tellUser(const QString &message, const QString &information)
+{
+    Alert alert;
+    alert.messageText = message;
+    alert.informativeText = information;
+    alert.buttons = {dialogString("OK")};
+    alert.beginSheet(window(), [](Alert::Answer) {});
+}
+
+std::unique_ptr<ASWindowController::Progress> ASWindowController::startProgress(const QString &title, double max)
+{
+    if (m_progressMaker)
+        return m_progressMaker(title, max, window());
+    class Sheet : public Progress
+    {
+    public:
+        explicit Sheet(ProgressWindow *window) : m_window(window) {}
+        ~Sheet() override { end(); }
+        void setMessage(const QString &message) override { if (m_window) m_window->setMessage(message); }
+        void setValue(double value) override { if (m_window) m_window->setValue(value); }
+        void setIndeterminate(bool on) override { if (m_window) m_window->setIndeterminate(on); }
+        void end() override
+        {
+            if (m_window)
+                m_window->endProgressWindow();
+            m_window = nullptr;
+        }
+
+    private:
+        QPointer<ProgressWindow> m_window;
+    };
+    return std::make_unique<Sheet>(ProgressWindow::startProgressWindow(title, max, window()));
+}
+
+void ASWindowController::rebuildPageList()
+{
+    clearDummyPages();
+    loadDummyPages();
+    loadPageThumbnails();
+}
+
+// ---- Renaming
+
+bool ASWindowController::replaceAlbumNameAtIndex(int index, const QString &name)
+{
+    if (index < 0 || index >= m_albumNamesArray.size() || name == m_albumNamesArray.at(index))
+        return false;
+    const QString oldPath = albumPathAtIndex(index);
+    const QString component = cleanFileName(name);
+    if (oldPath.isEmpty() || component.isEmpty()) {
+        tellUser(dialogString("The album could not be renamed."), dialogString("Please choose another name."));
+        return false;
+    }
+    QString newPath = oldPath;
+    if (lastPathComponent(oldPath) != component) {
+        newPath = stringByMakingPathUnique(stringByAppendingPathComponent(scrapbooksPath(), component));
+        if (newPath.isEmpty() || !moveItemAtPath(oldPath, newPath)) {
+            tellUser(dialogString("The album could not be renamed."),
+                     dialogString("The album folder could not be moved to its new name."));
+            return false;
+        }
+    }
+    m_ignoreTableSelectionChanges = true;
+    m_albumNamesArray[index] = name;
+    m_albumPathsArray[index] = newPath;
+    hideFileExtension(newPath);
+
+    // The dictionary takes the new folder's name; renamed rather than removed and written, so that an
+    // album is never without one.
+    const QString oldDict = stringByAppendingPathComponent(newPath, albumDictNameForAlbumAtPath(newPath));
+    const QString ownDict = stringByAppendingPathComponent(newPath, lastPathComponent(newPath) + QLatin1Char('.') + kAlbumDictExtension);
+    if (oldDict != ownDict && QFileInfo(oldDict).isFile())
+        QFile::rename(oldDict, ownDict);
+
+    if (index == m_loadedAlbumIndex) {
+        for (QString &entry : m_pagePathsArray) {
+            if (!isDummyEntry(entry))
+                entry = stringByAppendingPathComponent(newPath, lastPathComponent(entry));
+        }
+        if (m_document && !m_document->fileName().isEmpty()
+            && stringByDeletingLastPathComponent(m_document->fileName()) == oldPath)
+            m_document->setFileName(stringByAppendingPathComponent(newPath, lastPathComponent(m_document->fileName())));
+        saveAlbumXMLFile();
+    }
+    reloadAlbumTableView();
+    saveLibraryXMLFile();
+    m_ignoreTableSelectionChanges = false;
+    return true;
+}
+
+bool ASWindowController::replacePageNameAtIndex(int index, const QString &name)
+{
+    if (index < 0 || index >= m_pagePathsArray.size() || isDummyEntry(m_pagePathsArray.at(index)))
+        return false;
+    QString shown = name;
+    shown.replace(QLatin1Char('/'), QLatin1Char('-'));
+    if (shown == m_pageNamesArray.value(index))
+        return false;
+    const QString oldPath = m_pagePathsArray.at(index);
+    const QString albumPath = stringByDeletingLastPathComponent(oldPath);
+    const QString component = cleanFileName(name);
+    if (component.isEmpty()) {
+        tellUser(dialogString("The page could not be renamed."), dialogString("Please choose another name."));
+        return false;
+    }
+    const QString fileName = component + QLatin1Char('.') + kPageExtension;
+    QString newPath = oldPath;
+    if (lastPathComponent(oldPath) != fileName) {
+        newPath = stringByMakingPathUnique(stringByAppendingPathComponent(albumPath, fileName));
+        if (newPath.isEmpty() || !moveItemAtPath(oldPath, newPath)) {
+            tellUser(dialogString("The page could not be renamed."),
+                     dialogString("The page file could not be moved to its new name."));
+            return false;
+        }
+    }
+    m_ignoreTableSelectionChanges = true;
+    m_pageNamesArray[index] = shown;
+    m_pagePathsArray[index] = newPath;
+    hideFileExtension(newPath);
+    saveAlbumXMLFile();
+    if (index == selectedPageIndex() && m_document && m_document->fileName() == oldPath)
+        m_document->setFileName(newPath);
+    refreshPageGrid();
+    updatePageSelectorPopup();
+    m_ignoreTableSelectionChanges = false;
+    return true;
+}
+
+// ---- Which list, which pages
+
+int ASWindowController::firstResponderTable() const
+{
+    if (!m_window)
+        return -1;
+    const QWidget *focus = QApplication::focusWidget();
+    if (focus && (focus == m_window->albumTable || m_window->albumTable->isAncestorOf(focus)))
+        return AlbumTable;
+    if (focus && (focus == m_window->pageTable || m_window->pageTable->isAncestorOf(focus)))
+        return PageGrid;
+    return -1;
+}
+
+int ASWindowController::pageGridColumns() const
+{
+    return m_window ? m_window->pageTable->numberOfColumns() : 1;
+}
+
+QPoint ASWindowController::cellPointForPageIndex(int index) const
+{
+    const QList<QPoint> cells = ASPageGridView::cellsForPages(m_pageSpreadsArray, pageGridColumns());
+    return index >= 0 && index < cells.size() ? cells.at(index) : QPoint(-1, -1);
+}
+
+int ASWindowController::pageIndexForCellPoint(const QPoint &cell) const
+{
+    const QList<QPoint> cells = ASPageGridView::cellsForPages(m_pageSpreadsArray, pageGridColumns());
+    for (qsizetype i = 0; i < cells.size(); ++i) {
+        const bool spread = i < m_pageSpreadsArray.size() && m_pageSpreadsArray.at(i) && pageGridColumns() == 2;
+        if (cells.at(i) == cell || (spread && cells.at(i).x() == cell.x()))
+            return int(i);
+    }
+    return -1;
+}
+
+QList<int> ASWindowController::selectedPageIndexes() const
+{
+    const int selected = selectedPageIndex();
+    if (!m_selectedPageIndexes.isEmpty() && (selected < 0 || m_selectedPageIndexes.contains(selected)))
+        return m_selectedPageIndexes;
+    if (selected >= 0 && selected < m_pagePathsArray.size())
+        return {selected};
+    return {};
+}
+
+void ASWindowController::setSelectedPageIndexes(const QList<int> &indexes)
+{
+    QList<int> valid;
+    for (int index : indexes) {
+        if (index >= 0 && index < m_pagePathsArray.size() && !isDummyEntry(m_pagePathsArray.at(index)) && !valid.contains(index))
+            valid.append(index);
+    }
+    std::sort(valid.begin(), valid.end());
+    m_selectedPageIndexes = valid.size() > 1 ? valid : QList<int>();
+    if (!valid.isEmpty() && !valid.contains(m_selectedPageIndex))
+        m_selectedPageIndex = valid.first();
+}
+
+QList<QPoint> ASWindowController::selectedCells() const
+{
+    QList<QPoint> cells;
+    for (int index : selectedPageIndexes())
+        cells.append(cellPointForPageIndex(index));
+    return cells;
+}
+
+// ---- Duplicating
+
+void ASWindowController::duplicate(QObject *sender)
+{
+    const int table = firstResponderTable();
+    if (table == AlbumTable)
+        duplicateAlbumAction(sender);
+    else if (table == PageGrid)
+        duplicatePageAction(sender);
+}
+
+void ASWindowController::duplicateAlbumAction(QObject *)
+{
+    if (auto *inspector = dynamic_cast<HUDWindowController *>(ASApplicationContext::current().ASSmartInspector))
+        inspector->orderOut();
+    deselectAll();
+    QPointer<ASWindowController> self(this);
+    saveOrPromptForPage([self] {
+        if (self)
+            self->duplicateSelectedAlbums();
+    });
+}
+
+void ASWindowController::duplicatePageAction(QObject *)
+{
+    if (auto *inspector = dynamic_cast<HUDWindowController *>(ASApplicationContext::current().ASSmartInspector))
+        inspector->orderOut();
+    deselectAll();
+    QPointer<ASWindowController> self(this);
+    saveOrPromptForPage([self] {
+        if (self)
+            self->duplicateSelectedPages();
+    });
+}
+
+void ASWindowController::duplicateSelectedAlbums()
+{
+    QList<int> rows = m_selectedAlbumRows;
+    if (rows.isEmpty())
+        return;
+    const bool several = rows.size() > 1;
+    std::unique_ptr<Progress> progress = startProgress(QStringLiteral(" "), several ? rows.size() : 0);
+    progress->setMessage(dialogString(several ? "Duplicating albums..." : "Duplicating album..."));
+    progress->setIndeterminate(!several);
+    const QString loadedPath = albumPathAtIndex(m_loadedAlbumIndex);
+    QStringList copies;
+    int step = 0;
+    for (qsizetype r = rows.size() - 1; r >= 0; --r) {
+        const int row = rows.at(r);
+        if (several)
+            progress->setValue(++step);
+        const QString source = albumPathAtIndex(row);
+        const QString copy = source.isEmpty() ? QString() : stringByMakingPathUnique(source);
+        if (copy.isEmpty() || !copyItemAtPath(source, copy)) {
+            noteLibraryProblem(QStringLiteral("the album %1 could not be copied").arg(source));
+            continue;
+        }
+        m_albumPathsArray.insert(row + 1, copy);
+        m_albumNamesArray.insert(row + 1, m_albumNamesArray.at(row));
+        copies.prepend(copy);
+        QString dictPath;
+        if (std::optional<QVariantMap> dict = readAlbumDictionary(copy, &dictPath)) {
+            dict->insert(QStringLiteral("PagePaths"), rebasedPagePaths(dict->value(QStringLiteral("PagePaths")), copy));
+            if (writeDictionary(dictPath, *dict))
+                hideFileExtension(dictPath);
+        }
+    }
+    // The loaded album keeps its pages; its row may have moved down.
+    m_loadedAlbumIndex = int(m_albumPathsArray.indexOf(loadedPath));
+    m_selectedAlbumRows.clear();
+    if (m_loadedAlbumIndex >= 0)
+        m_selectedAlbumRows = {m_loadedAlbumIndex};
+    saveAlbumXMLFile();
+    reloadAlbumTableView();
+    selectAlbumPaths(copies);
+    saveAlbumXMLFile();
+    progress->end();
+    saveLibraryXMLFile();
+}
+
+void ASWindowController::duplicateSelectedPages()
+{
+    QList<int> indexes;
+    for (int index : selectedPageIndexes())
+        if (!isDummyEntry(m_pagePathsArray.value(index)))
+            indexes.append(index);
+    if (indexes.isEmpty())
+        return;
+    const bool several = indexes.size() > 1;
+    std::unique_ptr<Progress> progress = startProgress(QStringLiteral(" "), several ? indexes.size() : 0);
+    progress->setMessage(dialogString(several ? "Duplicating pages..." : "Duplicating page..."));
+    progress->setIndeterminate(!several);
+    QStringList copies;
+    int step = 0;
+    for (qsizetype i = indexes.size() - 1; i >= 0; --i) {
+        const int index = indexes.at(i);
+        if (several)
+            progress->setValue(++step);
+        const QString source = m_pagePathsArray.at(index);
+        const QString copy = stringByMakingPathUnique(source);
+        if (copy.isEmpty() || !copyItemAtPath(source, copy)) {
+            noteLibraryProblem(QStringLiteral("the page %1 could not be copied").arg(source));
+            continue;
+        }
+        hideFileExtension(copy);
+        const bool spread = m_pageSpreadsArray.value(index);
+        m_pagePathsArray.insert(index + 1, copy);
+        m_pageNamesArray.insert(index + 1, m_pageNamesArray.value(index));
+        m_pageSpreadsArray.insert(index + 1, spread);
+        if (spread)
+            ++m_numPageSpreads;
+        copies.append(copy);
+    }
+    const QString selectedPath = m_pagePathsArray.value(m_selectedPageIndex);
+    rebuildPageList();
+    m_selectedPageIndex = int(m_pagePathsArray.indexOf(selectedPath));
+    if (several) {
+        QList<int> selection;
+        for (const QString &copy : std::as_const(copies))
+            selection.append(int(m_pagePathsArray.indexOf(copy)));
+        setSelectedPageIndexes(selection);
+    }
+    refreshPageGrid();
+    saveAlbumXMLFile();
+    updatePageSelectorPopup();
+    progress->end();
+}
+
+// ---- Deleting
+
+void ASWindowController::deletePageOrAlbumAction(int tag)
+{
+    deleteKeyPressedInTableView(tag == 1 ? PageGrid : AlbumTable);
+}
+
+void ASWindowController::deleteKeyPressedInTableView(int table)
+{
+    Alert alert;
+    alert.buttons = {dialogString("Delete"), dialogString("Cancel")};
+    QPointer<ASWindowController> self(this);
+    if (table == PageGrid) {
+        QList<int> pages;
+        for (int index : selectedPageIndexes())
+            if (!isDummyEntry(m_pagePathsArray.value(index)))
+                pages.append(index);
+        if (pages.isEmpty())
+            return;
+        if (pages.size() == 1) {
+            alert.messageText = dialogString("Are you sure you want to delete the page \"%@\"?")
+                                    .replace(QStringLiteral("%@"), m_pageNamesArray.value(pages.first()));
+            alert.informativeText = dialogString("The page file will be moved to the Trash in the Finder. If you later change "
+                                                 "your mind, drag the page file out of the Trash and double-click it.");
+        } else {
+            alert.messageText = dialogString("Are you sure you want to delete the selected pages?");
+            alert.informativeText = dialogString("The page files will be moved to the Trash in the Finder. If you later change "
+                                                 "your mind, drag the page files out of the Trash and double-click them.");
+        }
+        alert.beginSheet(window(), [self, pages](Alert::Answer answer) {
+            if (self)
+                self->deletePageAlertDidEnd(answer.button == Alert::FirstButton ? 1 : 0, pages);
+        });
+        return;
+    }
+    const QList<int> rows = m_selectedAlbumRows;
+    if (rows.isEmpty())
+        return;
+    if (rows.size() == 1) {
+        alert.messageText = dialogString("Are you sure you want to delete the album \"%@\"?")
+                                .replace(QStringLiteral("%@"), m_albumNamesArray.value(rows.first()));
+        alert.informativeText = dialogString("The album file will be moved to the Trash in the Finder. If you later change "
+                                             "your mind, drag the album file out of the Trash and double-click it.");
+    } else {
+        alert.messageText = dialogString("Are you sure you want to delete the selected albums?");
+        alert.informativeText = dialogString("The album files will be moved to the Trash in the Finder. If you later change "
+                                             "your mind, drag the album files out of the Trash and double-click them.");
+    }
+    alert.beginSheet(window(), [self, rows](Alert::Answer answer) {
+        if (self)
+            self->deleteAlbumAlertDidEnd(answer.button == Alert::FirstButton ? 1 : 0, rows);
+    });
+}
+
+void ASWindowController::deleteAlbumAlertDidEnd(int returnCode, const QList<int> &rows)
+{
+    if (returnCode != 1)
+        return;
+    QList<int> sorted = rows;
+    std::sort(sorted.begin(), sorted.end());
+    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+    const QString loadedPath = albumPathAtIndex(m_loadedAlbumIndex);
+    QList<int> deleted;
+    QStringList failed;
+    for (int row : std::as_const(sorted)) {
+        const QString folder = albumPathAtIndex(row);
+        if (folder.isEmpty())
+            continue;
+        // In the Trash an album is a package that opening brings back into a library.
+        const QString package = folder + QLatin1Char('.') + kAlbumExtension;
+        const bool renamed = !QFileInfo::exists(package) && moveItemAtPath(folder, package);
+        if (moveItemToTrash(renamed ? package : folder)) {
+            deleted.append(row);
+            continue;
+        }
+        if (renamed && !moveItemAtPath(package, folder))
+            noteLibraryProblem(QStringLiteral("the album %1 is left at %2").arg(folder, package));
+        failed.append(m_albumNamesArray.at(row));
+    }
+    if (!failed.isEmpty())
+        tellUser(dialogString("Some albums could not be moved to the Trash."), failed.join(QStringLiteral(", ")));
+    if (deleted.isEmpty())
+        return;
+
+    // The open page of a deleted album must never be saved back into the library.
+    const bool loadedDeleted = deleted.contains(m_loadedAlbumIndex);
+    if (loadedDeleted && m_document) {
+        m_document->deleteTemporaryFile();
+        m_document->updateChangeCount(Document::ChangeCleared);
+    }
+    for (qsizetype i = deleted.size() - 1; i >= 0; --i) {
+        m_albumPathsArray.removeAt(deleted.at(i));
+        m_albumNamesArray.removeAt(deleted.at(i));
+    }
+    m_loadedAlbumIndex = loadedDeleted ? -1 : int(m_albumPathsArray.indexOf(loadedPath));
+    if (loadedDeleted)
+        m_saveAlbumXMLFile = false;
+    m_selectedAlbumRows.clear();
+    int select = deleted.first();
+    if (select >= m_albumPathsArray.size())
+        select = int(m_albumPathsArray.size()) - 1;
+    reloadAlbumTableAndSelectIndex(select);
+    if (m_albumPathsArray.isEmpty()) {
+        m_pagePathsArray.clear();
+        m_pageNamesArray.clear();
+        m_pageSpreadsArray.clear();
+        m_numPageSpreads = 0;
+        m_selectedPageIndex = -1;
+        m_selectedPageIndexes.clear();
+        loadPageThumbnails();
+        if (m_document)
+            m_document->updateChangeCount(Document::ChangeCleared);
+        emptyTemporaryFilesFolder();
+        hidePageView(true, albumoraString("Nothing Selected"));
+    }
+    saveLibraryXMLFile();
+}
+
+void ASWindowController::deletePageAlertDidEnd(int returnCode, const QList<int> &pageIndexes)
+{
+    if (returnCode != 1 || pageIndexes.isEmpty())
+        return;
+    QList<int> sorted = pageIndexes;
+    std::sort(sorted.begin(), sorted.end());
+    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+    const QString albumPath = albumPathAtIndex(m_loadedAlbumIndex);
+    QStringList failed;
+    for (qsizetype i = sorted.size() - 1; i >= 0; --i) {
+        const int index = sorted.at(i);
+        if (index < 0 || index >= m_pagePathsArray.size() || isDummyEntry(m_pagePathsArray.at(index)))
+            continue;
+        const QString path = m_pagePathsArray.at(index);
+        if (!isPathInside(path, albumPath) || !moveItemToTrash(path)) {
+            failed.append(m_pageNamesArray.value(index));
+            continue;
+        }
+        if (m_document && m_document->fileName() == path) {
+            // Gone to the Trash: its changes must not bring it back on the next save.
+            m_document->deleteTemporaryFile();
+            m_document->updateChangeCount(Document::ChangeCleared);
+        }
+        if (m_pageSpreadsArray.value(index))
+            --m_numPageSpreads;
+        m_pagePathsArray.removeAt(index);
+        m_pageNamesArray.removeAt(index);
+        m_pageSpreadsArray.removeAt(index);
+    }
+    if (!failed.isEmpty())
+        tellUser(dialogString("Some pages could not be moved to the Trash."), failed.join(QStringLiteral(", ")));
+    m_selectedPageIndexes.clear();
+    rebuildPageList();
+    int select = std::min(sorted.first(), int(m_pagePathsArray.size()) - 1);
+    while (select >= 0 && select < m_pagePathsArray.size() && isDummyEntry(m_pagePathsArray.at(select)))
+        ++select;
+    if (select >= m_pagePathsArray.size())
+        select = int(m_pagePathsArray.size()) - 1;
+    reloadPageTableAndSelectIndex(select);
+    refreshPageGrid();
+    saveAlbumXMLFile();
+    updatePageSelectorPopup();
+    if (m_pagePathsArray.isEmpty() || (m_pagePathsArray.size() == 1 && isDummyEntry(m_pagePathsArray.first())))
+        hidePageView(true, albumoraString("Empty Album"));
+}
+
+// ---- Copying pages into another album
+
+void ASWindowController::copyPages(const QList<int> &pageIndexes, int albumIndex)
+{
+    const QString albumPath = albumPathAtIndex(albumIndex);
+    if (albumPath.isEmpty())
+        return;
+    QList<int> sorted = pageIndexes;
+    std::sort(sorted.begin(), sorted.end());
+    QVariantList paths, names, spreads;
+    for (int index : std::as_const(sorted)) {
+        if (index < 0 || index >= m_pagePathsArray.size() || isDummyEntry(m_pagePathsArray.at(index)))
+            continue;
+        const QString source = m_pagePathsArray.at(index);
+        const QString target = stringByMakingPathUnique(stringByAppendingPathComponent(albumPath, lastPathComponent(source)));
+        if (target.isEmpty())
+            continue;
+        bool copied = false;
+        if (m_document && m_document->fileName() == source && m_document->isDocumentEdited()) {
+            // The open page's unsaved changes go along: the copy is written from the page itself.
+            QString error;
+            copied = m_document->writeToFile(target, kFormat, &error);
+            if (copied)
+                hideFileExtension(target);
+        } else {
+            copied = copyItemAtPath(source, target);
+        }
+        if (!copied) {
+            noteLibraryProblem(QStringLiteral("the page %1 could not be copied to %2").arg(source, albumPath));
+            continue;
+        }
+        paths.append(target);
+        names.append(m_pageNamesArray.value(index));
+        spreads.append(m_pageSpreadsArray.value(index));
+    }
+    QString dictPath;
+    std::optional<QVariantMap> dict = readAlbumDictionary(albumPath, &dictPath);
+    if (!dict)
+        return;
+    auto appended = [&](const QString &key, const QVariantList &more) {
+        QVariantList list = PagePackageFormat::storedList(dict->value(key));
+        list.append(more);
+        dict->insert(key, list);
+    };
+    appended(QStringLiteral("PagePaths"), paths);
+    appended(QStringLiteral("PageNames"), names);
+    appended(QStringLiteral("PageSpreads"), spreads);
+    if (writeDictionary(dictPath, *dict))
+        hideFileExtension(dictPath);
+}
+
+// ---- Pasteboard payloads
+
+QList<QPoint> ASWindowController::cellsFromPasteboard(const QMimeData *drag)
+{
+    QList<QPoint> cells;
+    if (!drag || !drag->hasFormat(PagePboardType))
+        return cells;
+    const QVariant list = Archiver::unarchive(drag->data(PagePboardType));
+    if (list.typeId() != QMetaType::QVariantList)
+        return cells;
+    const QVariantList entries = list.toList();
+    if (entries.size() > kMaxPasteboardEntries)
+        return cells;
+    for (const QVariant &entry : entries) {
+        if (entry.typeId() != QMetaType::QString)
+            continue;
+        const QPointF point = pointFromString(entry.toString());
+        if (std::isfinite(point.x()) && std::isfinite(point.y()) && std::abs(point.x()) < 1e6 && std::abs(point.y()) < 1e6)
+            cells.append(QPoint(int(point.x()), int(point.y())));
+    }
+    return cells;
+}
+
+QList<int> ASWindowController::rowsFromPasteboard(const QMimeData *drag)
+{
+    QList<int> rows;
+    if (!drag || !drag->hasFormat(AlbumPboardType))
+        return rows;
+    const QVariant list = Archiver::unarchive(drag->data(AlbumPboardType));
+    if (list.typeId() != QMetaType::QVariantList || list.toList().size() > kMaxPasteboardEntries)
+        return rows;
+    for (const QVariant &entry : list.toList()) {
+        if (entry.typeId() != QMetaType::LongLong)
+            continue;
+        const qint64 row = entry.toLongLong();
+        if (row >= 0 && row < kMaxPasteboardEntries && !rows.contains(int(row)))
+            rows.append(int(row));
+    }
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+bool ASWindowController::tableViewWriteCells(const QList<QPoint> &cells, QMimeData *pasteboard)
+{
+    if (!pasteboard)
+        return true;
+    QVariantList strings;
+    for (const QPoint &cell : cells)
+        strings.append(stringFromPoint(QPointF(cell)));
+    pasteboard->setData(PagePboardType, Archiver::archive(strings));
+    m_dragPageSize = m_albumPageSize;
+    if (std::optional<QVariantMap> dict = readAlbumDictionary(albumPathAtIndex(m_loadedAlbumIndex)))
+        m_dragPageSize = storedAlbumSize(*dict);
+    return true;
+}
+
+int ASWindowController::tableViewValidateDropProposedCell(const QMimeData *drag, const QPoint &, int position) const
+{
+    return drag && drag->hasFormat(PagePboardType) && position == DropAbove ? DragOperationGeneric : DragOperationNone;
+}
+
+bool ASWindowController::tableViewAcceptDropCell(const QMimeData *drag, const QPoint &cell, int)
+{
+    if (!drag || !drag->hasFormat(PagePboardType))
+        return false;
+    QStringList moving;
+    for (const QPoint &dragged : cellsFromPasteboard(drag)) {
+        const int index = pageIndexForCellPoint(dragged);
+        if (index >= 0 && !isDummyEntry(m_pagePathsArray.at(index)) && !moving.contains(m_pagePathsArray.at(index)))
+            moving.append(m_pagePathsArray.at(index));
+    }
+    const int columns = pageGridColumns();
+    QPoint target = cell;
+    for (const QString &path : std::as_const(moving)) {
+        const int from = int(m_pagePathsArray.indexOf(path));
+        const int to = target.x() == -2 ? int(m_pagePathsArray.size()) : pageIndexForCellPoint(target);
+        if (from < 0 || to < 0)
+            continue;
+        moveObjectAtIndex(m_pagePathsArray, from, to);
+        moveObjectAtIndex(m_pageNamesArray, from, to);
+        moveObjectAtIndex(m_pageSpreadsArray, from, to);
+        moveObjectAtIndex(m_pageThumbnails, from, to);
+        // Moving towards the front puts the page at the target cell, so the next one goes after it.
+        if (to <= from && target.x() != -2) {
+            target.setY(target.y() + 1);
+            if (target.y() >= columns)
+                target = QPoint(target.x() + 1, 0);
+        }
+    }
+    const QString openPath = m_document ? m_document->fileName() : QString();
+    rebuildPageList();
+    QList<int> selection;
+    for (const QString &path : std::as_const(moving))
+        selection.append(int(m_pagePathsArray.indexOf(path)));
+    m_selectedPageIndexes.clear();
+    setNeedsAlbumXMLFileSave(true);
+    if (selection.size() == 1) {
+        reloadPageTableAndSelectIndex(selection.first());
+    } else {
+        const int open = int(m_pagePathsArray.indexOf(openPath));
+        if (open >= 0)
+            m_selectedPageIndex = open;
+        setSelectedPageIndexes(selection);
+    }
+    refreshPageGrid();
+    saveAlbumXMLFile();
+    updatePageSelectorPopup();
+    return true;
+}
+
+bool ASWindowController::tableViewWriteRowsWithIndexes(const QList<int> &rows, QMimeData *pasteboard)
+{
+    if (!pasteboard)
+        return true;
+    QVariantList list;
+    for (int row : rows)
+        list.append(qint64(row));
+    pasteboard->setData(AlbumPboardType, Archiver::archive(list));
+    return true;
+}
+
+int ASWindowController::tableViewValidateDropProposedRow(const QMimeData *drag, int row, int position) const
+{
+    if (drag && drag->hasFormat(PagePboardType)) {
+        if (position == DropAbove || row == selectedAlbumRow())
+            return DragOperationNone;
+        const std::optional<QVariantMap> dict = readAlbumDictionary(albumPathAtIndex(row));
+        return dict && sameSinglePrecision(storedAlbumSize(*dict), m_dragPageSize) ? DragOperationCopy : DragOperationNone;
+    }
+    if (drag && drag->hasFormat(AlbumPboardType) && position == DropOn)
+        return DragOperationNone;
+    return DragOperationGeneric;
+}
+
+bool ASWindowController::tableViewAcceptDropRow(const QMimeData *drag, int row, int)
+{
+    if (drag && drag->hasFormat(AlbumPboardType)) {
+        QStringList moving;
+        for (int dragged : rowsFromPasteboard(drag))
+            if (dragged < m_albumPathsArray.size())
+                moving.append(m_albumPathsArray.at(dragged));
+        const QString loadedPath = m_albumPathsArray.value(m_loadedAlbumIndex);
+        QStringList selectedPaths;
+        for (int selected : std::as_const(m_selectedAlbumRows))
+            selectedPaths.append(m_albumPathsArray.value(selected));
+        int target = std::clamp(row, 0, int(m_albumPathsArray.size()));
+        for (const QString &path : std::as_const(moving)) {
+            const int from = int(m_albumPathsArray.indexOf(path));
+            moveObjectAtIndex(m_albumPathsArray, from, target);
+            moveObjectAtIndex(m_albumNamesArray, from, target);
+            if (from >= target)
+                ++target;
+        }
+        // The loaded album keeps its pages wherever its row went.
+        m_loadedAlbumIndex = int(m_albumPathsArray.indexOf(loadedPath));
+        m_selectedAlbumRows.clear();
+        for (const QString &path : std::as_const(selectedPaths))
+            if (m_albumPathsArray.contains(path))
+                m_selectedAlbumRows.append(int(m_albumPathsArray.indexOf(path)));
+        std::sort(m_selectedAlbumRows.begin(), m_selectedAlbumRows.end());
+        reloadAlbumTableView();
+        QList<int> rows;
+        for (const QString &path : std::as_const(moving))
+            rows.append(int(m_albumPathsArray.indexOf(path)));
+        setSelectedAlbumRows(rows);
+        reloadAlbumTableView();
+        saveLibraryXMLFile();
+        return true;
+    }
+    if (drag && drag->hasFormat(PagePboardType)) {
+        QList<int> pages;
+        for (const QPoint &cell : cellsFromPasteboard(drag)) {
+            const int index = pageIndexForCellPoint(cell);
+            if (index >= 0)
+                pages.append(index);
+        }
+        copyPages(pages, row);
+    }
+    return true;
+}
+
+// ---- Bringing files in
+
+QString ASWindowController::nameForPageSize(const QSizeF &size)
+{
+    const int width = int(size.width());
+    const int height = int(size.height());
+    if (width == 612 && height == 792)
+        return QStringLiteral("Letter");
+    if (width == 864 && height == 864)
+        return QStringLiteral("12\" x 12\"");
+    if (width == 595 && height == 842)
+        return QStringLiteral("A4");
+    return QString::asprintf("%d x %d pt", width, height);
+}
+
+void ASWindowController::copyAlbumFilesToLibrary(const QStringList &paths)
+{
+    const int formerCount = int(m_albumPathsArray.size());
+    QDir().mkpath(scrapbooksPath());
+    for (const QString &path : paths) {
+        const QFileInfo info(path);
+        const QString name = cleanFileName(stringByDeletingPathExtension(lastPathComponent(path)));
+        if (name.isEmpty() || !info.isDir() || info.isSymLink())
+            continue;
+        const QString target = stringByMakingPathUnique(stringByAppendingPathComponent(scrapbooksPath(), name));
+        if (target.isEmpty() || !copyItemAtPath(path, target)) {
+            noteLibraryProblem(QStringLiteral("the album %1 could not be copied into the library").arg(path));
+            continue;
+        }
+        m_albumPathsArray.append(target);
+        m_albumNamesArray.append(name);
+    }
+    if (m_albumPathsArray.size() > formerCount)
+        reloadAlbumTableAndSelectIndex(formerCount);
+    saveLibraryXMLFile();
+}
+
+bool ASWindowController::copyPageFilesToSelectedAlbum(const QStringList &paths)
+{
+    const QString albumPath = albumPathAtIndex(m_loadedAlbumIndex);
+    if (albumPath.isEmpty())
+        return true;
+    QString firstNewPath;
+    std::optional<QSizeF> refusedSize;
+    bool copiedAny = false;
+    for (const QString &path : paths) {
+        QSizeF size(DefaultPageSide, DefaultPageSide);
+        bool spread = false;
+        if (const std::optional<QVariantMap> dimensions = dimensionInfoForFileAtPath(path)) {
+            spread = PagePackageFormat::storedFlag(dimensions->value(QStringLiteral("isPageSpread")));
+            size = QSizeF(float(PagePackageFormat::storedPageSide(dimensions->value(QStringLiteral("pageWidth")))),
+                          float(PagePackageFormat::storedPageSide(dimensions->value(QStringLiteral("pageHeight")))));
+            if (spread)
+                size.setWidth(size.width() / 2.0);
+        }
+        if (!sameSinglePrecision(size, m_albumPageSize)) {
+            if (!refusedSize)
+                refusedSize = size;
+            continue;
+        }
+        const QString target = stringByMakingPathUnique(stringByAppendingPathComponent(albumPath, lastPathComponent(path)));
+        if (target.isEmpty() || !copyItemAtPath(path, target)) {
+            noteLibraryProblem(QStringLiteral("the page %1 could not be copied into %2").arg(path, albumPath));
+            continue;
+        }
+        hideFileExtension(target);
+        m_pagePathsArray.append(target);
+        m_pageNamesArray.append(stringByDeletingPathExtension(lastPathComponent(path)));
+        m_pageSpreadsArray.append(spread);
+        if (spread)
+            ++m_numPageSpreads;
+        // The selection goes to the first file's page; when that one was refused, to the last page.
+        if (&path == &paths.first())
+            firstNewPath = target;
+        copiedAny = true;
+    }
+    if (copiedAny) {
+        rebuildPageList();
+        int select = int(m_pagePathsArray.indexOf(firstNewPath));
+        if (select < 0)
+            select = int(m_pagePathsArray.size()) - 1;
+        reloadPageTableAndSelectIndex(select);
+        refreshPageGrid();
+        zoomToFit();
+        saveAlbumXMLFile();
+        updatePageSelectorPopup();
+    }
+    if (!refusedSize)
+        return true;
+    Alert alert;
+    alert.messageText = dialogString("Invalid page size");
+    alert.informativeText = dialogString("The page size (%@) doesn't match the selected album size. Please choose an album of "
+                                         "the appropriate size, then open the page again.")
+                                .replace(QStringLiteral("%@"), nameForPageSize(*refusedSize));
+    alert.buttons = {dialogString("OK")};
+    alert.beginSheet(window(), [](Alert::Answer) {});
+    return false;
+}
+
+ASWindowController::AddedFilesSheet ASWindowController::addedFilesSheetFor(const OpenedCounts &c)
+{
+    AddedFilesSheet sheet;
+    const int items = c.pages + c.albums + c.pageTemplates + c.smartPageTemplates + c.albumTemplates + c.smartAlbumTemplates;
+    const QString secondByRule = albumoraString(items == 1 ? "You may delete the original file if you wish."
+                                                : c.images > 0 ? ""
+                                                               : "You may delete the original files if you wish.");
+    const bool noTemplates = c.pageTemplates == 0 && c.smartPageTemplates == 0 && c.albumTemplates == 0 && c.smartAlbumTemplates == 0;
+    const bool noPageTemplates = c.pageTemplates == 0 && c.smartPageTemplates == 0;
+    const bool noAlbumTemplates = c.albumTemplates == 0 && c.smartAlbumTemplates == 0;
+    auto files = [&](const char *first, const QString &second) {
+        sheet.templates = false;
+        sheet.firstText = albumoraString(first);
+        sheet.secondText = second;
+    };
+    auto templates = [&](const char *first, const char *second, const char *button) {
+        sheet.templates = true;
+        sheet.firstText = albumoraString(first);
+        sheet.secondText = albumoraString(second);
+        sheet.buttonTitle = albumoraString(button);
+    };
+    if (c.pages == 1 && c.albums == 0 && noTemplates)
+        files("The page has been added to the selected album.", secondByRule);
+    else if (c.pages > 1 && c.albums == 0 && noTemplates)
+        files("The pages have been added to the selected album.", secondByRule);
+    else if (c.albums == 1 && c.pages == 0 && noTemplates)
+        files("The album has been added to your library.", secondByRule);
+    else if (c.albums > 1 && c.pages == 0 && noTemplates)
+        files("The albums have been added to your library.", secondByRule);
+    else if (c.pages == 0 && c.albums == 0 && noAlbumTemplates && (c.pageTemplates == 1 || c.smartPageTemplates == 1))
+        templates("The page template has been added to Albumora. Would you like to create a new page using this template?",
+                  "The template will also be available in the Template Chooser. You may delete the original file if you wish.",
+                  "Create Page");
+    else if (c.pages == 0 && c.albums == 0 && noAlbumTemplates && (c.pageTemplates >= 2 || c.smartPageTemplates >= 2))
+        templates("The page templates have been added to Albumora. Would you like to create new pages using these templates?",
+                  "The templates will also be available in the Template Chooser. You may delete the original files if you wish.",
+                  "Create Pages");
+    else if (c.pages == 0 && c.albums == 0 && noPageTemplates && (c.albumTemplates == 1 || c.smartAlbumTemplates == 1))
+        templates("The album template has been added to Albumora. Would you like to create a new album using this template?",
+                  "The template will also be available in the Template Chooser. You may delete the original file if you wish.",
+                  "Create Album");
+    else if (c.pages == 0 && c.albums == 0 && noPageTemplates && (c.albumTemplates >= 2 || c.smartAlbumTemplates >= 2))
+        templates("The album templates have been added to Albumora. Would you like to create new albums using these templates?",
+                  "The templates will also be available in the Template Chooser. You may delete the original files if you wish.",
+                  "Create Albums");
+    else if (c.pages == 0 && c.albums == 0 && noTemplates && c.templateLibraries > 0)
+        files("The templates have been added to Albumora.", albumoraString("You may delete the original file if you wish."));
+    else if (c.images > 0)
+        files("The image(s) have been inserted in your document.", secondByRule);
+    else
+        files("The items have been added to Albumora.", secondByRule);
+    return sheet;
+}
+
+void ASWindowController::displayAddedFilesSheet(const AddedFilesSheet &sheet)
+{
+    Alert alert;
+    alert.style = Alert::Informational;
+    alert.messageText = sheet.firstText;
+    alert.informativeText = sheet.secondText;
+    alert.buttons = sheet.templates ? QStringList{sheet.buttonTitle, dialogString("Cancel")} : QStringList{dialogString("OK")};
+    alert.beginSheet(window(), [](Alert::Answer) {});
+}
+
+void ASWindowController::finishOpeningFiles(const OpenedCounts &counts, bool refusedNone)
+{
+    if (!UserDefaults::standardUserDefaults().boolForKey(QStringLiteral("Notify User When File Is Added")) || !refusedNone)
+        return;
+    // Only the sheet for the latest files shows; other pending work (a page about to open) stays.
+    delete m_addedSheetTimer.data();
+    auto *timer = new QTimer(this);
+    timer->setSingleShot(true);
+    const AddedFilesSheet sheet = addedFilesSheetFor(counts);
+    connect(timer, &QTimer::timeout, this, [this, timer, sheet] {
+        timer->deleteLater();
+        displayAddedFilesSheet(sheet);
+    });
+    m_addedSheetTimer = timer;
+    timer->start(1000);
+}
+
+void ASWindowController::openFiles(const QStringList &paths)
+{
+    if (m_albumPathsArray.isEmpty()) {
+        // Before the library is in, the first path waits for its load.
+        QString &pending = ASApplicationContext::current().ASPendingOpenFilePath;
+        if (pending.isEmpty() && !paths.isEmpty())
+            pending = paths.first();
+        return;
+    }
+    QStringList pages, albums, pageTemplates, albumTemplates, smartPageTemplates, smartAlbumTemplates, libraries, kits, images;
+    QStringList imageTypes;
+    for (const QByteArray &format : QImageReader::supportedImageFormats())
+        imageTypes.append(QString::fromLatin1(format).toLower());
+    for (const QString &given : paths) {
+        const QString path = stringByStandardizingPath(stringByExpandingTildeInPath(given));
+        const QString extension = pathExtension(path);
+        if (extension == kPageExtension) {
+            const QStringList components = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+            bool inLibrary = false;
+            for (qsizetype i = 0; i + 2 < components.size() && !inLibrary; ++i)
+                inLibrary = components.at(i) == QLatin1String("Documents") && components.at(i + 1) == QLatin1String("Veltrane")
+                            && components.at(i + 2) == QLatin1String("Albumora");
+            if (inLibrary) {
+                const QString folder = stringByDeletingLastPathComponent(path);
+                for (int album = 0; album < m_albumPathsArray.size(); ++album) {
+                    if (albumPathAtIndex(album) != folder)
+                        continue;
+                    reloadAlbumTableAndSelectIndex(album);
+                    const int page = int(m_pagePathsArray.indexOf(path));
+                    if (page >= 0)
+                        reloadPageTableAndSelectIndex(page);
+                    refreshPageGrid();
+                    break;
+                }
+                return;
+            }
+            pages.append(path);
+        } else if (extension == kAlbumExtension) {
+            albums.append(path);
+        } else if (extension == PagePackageFormat::PageTemplateExtension) {
+            pageTemplates.append(path);
+        } else if (extension == PagePackageFormat::AlbumTemplateExtension) {
+            albumTemplates.append(path);
+        } else if (extension == PagePackageFormat::SmartPageTemplateExtension) {
+            smartPageTemplates.append(path);
+        } else if (extension == PagePackageFormat::SmartAlbumTemplateExtension) {
+            smartAlbumTemplates.append(path);
+        } else if (extension == PagePackageFormat::TemplateLibraryExtension) {
+            libraries.append(path);
+        } else if (extension == QLatin1String("tessakit")) {
+            kits.append(path);
+        } else if (extension == kAlbumDictExtension) {
+            const QString folder = stringByDeletingLastPathComponent(path);
+            for (int album = 0; album < m_albumPathsArray.size(); ++album) {
+                if (albumPathAtIndex(album) == folder) {
+                    reloadAlbumTableAndSelectIndex(album);
+                    break;
+                }
+            }
+            return;
+        } else if (!extension.isEmpty() && imageTypes.contains(extension.toLower())) {
+            images.append(path);
+        }
+    }
+    bool refusedNone = true;
+    if (!pages.isEmpty())
+        refusedNone = copyPageFilesToSelectedAlbum(pages);
+    if (!albums.isEmpty())
+        copyAlbumFilesToLibrary(albums);
+    m_newPageTemplatePaths = pageTemplates.isEmpty() ? QStringList() : copyPageTemplateFiles(pageTemplates, false);
+    m_newAlbumTemplatePaths = albumTemplates.isEmpty() ? QStringList() : copyAlbumTemplateFiles(albumTemplates, false);
+    m_newSmartPageTemplatePaths = smartPageTemplates.isEmpty() ? QStringList() : copyPageTemplateFiles(smartPageTemplates, true);
+    m_newSmartAlbumTemplatePaths = smartAlbumTemplates.isEmpty() ? QStringList() : copyAlbumTemplateFiles(smartAlbumTemplates, true);
+    if (!libraries.isEmpty())
+        copyTemplateLibraryFiles(libraries);
+    if (!kits.isEmpty()) {
+        for (qsizetype i = 0; i < kits.size(); ++i)
+            importTessakit(kits.at(i), int(i), int(kits.size()));
+        return;
+    }
+    for (const QString &image : std::as_const(images))
+        placeImageFile(image);
+    OpenedCounts counts;
+    counts.pages = int(pages.size());
+    counts.albums = int(albums.size());
+    counts.pageTemplates = int(pageTemplates.size());
+    counts.smartPageTemplates = int(smartPageTemplates.size());
+    counts.albumTemplates = int(albumTemplates.size());
+    counts.smartAlbumTemplates = int(smartAlbumTemplates.size());
+    counts.templateLibraries = int(libraries.size());
+    counts.images = int(images.size());
+    finishOpeningFiles(counts, refusedNone);
+}
+
+// ---- Images on the open page
+
+bool ASWindowController::placeImageFile(const QString &path)
+{
+    ASDocument *page = m_document.data();
+    QImageReader reader(path);
+    const QSize natural = reader.size();
+    if (!page || !natural.isValid() || natural.isEmpty())
+        return false;
+    // At its natural size, centred on the page; the picture itself is read when it lands there.
+    const QSizeF pageSize = page->editableDocumentSize();
+    auto image = std::make_shared<ASImage>();
+    image->setLazyImagePath(path);
+    image->setBounds(QRectF(QPointF((pageSize.width() - natural.width()) / 2.0, (pageSize.height() - natural.height()) / 2.0),
+                            QSizeF(natural)));
+    const int layer = int(std::clamp<qint64>(page->selectedLayerIndex(), 0, std::max(0, page->layerCount() - 1)));
+    page->insertGraphic(image, 0, layer, 0);
+    return true;
+}
+
+void ASWindowController::importAction(QObject *)
+{
+    OpenPanel panel;
+    panel.allowsMultipleSelection = true;
+    panel.canChooseDirectories = true;
+    QStringList patterns;
+    for (const QByteArray &format : QImageReader::supportedImageFormats())
+        patterns.append(QStringLiteral("*.") + QString::fromLatin1(format));
+    panel.nameFilters = {QStringLiteral("Images (%1)").arg(patterns.join(QLatin1Char(' ')))};
+    QPointer<ASWindowController> self(this);
+    panel.beginSheet(window(), [self](int returnCode, const QStringList &paths) {
+        if (self)
+            self->importPanelDidEnd(returnCode, paths);
+    });
+}
+
+void ASWindowController::importPanelDidEnd(int returnCode, const QStringList &paths)
+{
+    if (returnCode != 1)
+        return;
+    for (const QString &path : paths) {
+        if (QFileInfo(path).isDir()) {
+            for (const QFileInfo &entry : QDir(path).entryInfoList(QDir::Files, QDir::Name))
+                placeImageFile(entry.filePath());
+        } else {
+            placeImageFile(path);
+        }
+    }
+}

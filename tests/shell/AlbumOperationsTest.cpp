@@ -1,0 +1,636 @@
+// Albums and pages as wholes on disk: reordering by drag, the pasteboard payloads read as outside data,
+// copying pages between albums, deleting into the Trash, renaming (and a rename that fails), duplicating,
+// and bringing albums and pages in from files.
+#include "AlbumOpsSupport.h"
+
+#include "ASPageGridView.h"
+#include "Alert.h"
+#include "OpenPanel.h"
+#include "Archiver.h"
+#include "UserDefaults.h"
+
+#include <QMimeData>
+
+namespace {
+
+using namespace albumops;
+
+QStringList names(const OpsController &c)
+{
+    return c.pageNamesArray();
+}
+
+// ---- Reordering pages in the grid
+
+struct ReorderCase {
+    const char *label;
+    QList<int> dragged;  // rows of the one-column grid, in drag order
+    QPoint target;       // (-2, 0) is after the last cell
+    QStringList expected;
+    QStringList selected;
+};
+
+class PageReorder : public AlbumOpsTest, public ::testing::WithParamInterface<ReorderCase>
+{
+};
+
+TEST_P(PageReorder, MovesThePagesBeforeTheTargetCell)
+{
+    const ReorderCase &c = GetParam();
+    writeAlbum("Trip", {{"A"}, {"B"}, {"C"}, {"D"}});
+    writeLibraryOf({"Trip"});
+    OpsController &wc = load();
+    ASSERT_EQ(names(wc), QStringList({"A", "B", "C", "D"}));
+    ASSERT_EQ(wc.pageGridColumns(), 1);
+
+    QList<QPoint> cells;
+    for (int row : c.dragged)
+        cells.append(QPoint(row, 0));
+    QMimeData drag;
+    ASSERT_TRUE(wc.tableViewWriteCells(cells, &drag));
+    EXPECT_EQ(wc.tableViewValidateDropProposedCell(&drag, c.target, ASWindowController::DropAbove),
+              ASWindowController::DragOperationGeneric);
+    EXPECT_EQ(wc.tableViewValidateDropProposedCell(&drag, c.target, ASWindowController::DropOn),
+              ASWindowController::DragOperationNone);
+    ASSERT_TRUE(wc.tableViewAcceptDropCell(&drag, c.target, ASWindowController::DropAbove));
+
+    EXPECT_EQ(names(wc), c.expected);
+    QStringList files;
+    for (const QString &name : c.expected)
+        files.append(name + ".albumora");
+    EXPECT_EQ(lastComponents(wc.pagePathsArray()), files);
+    QStringList selected;
+    for (int index : wc.selectedPageIndexes())
+        selected.append(wc.pageNamesArray().at(index));
+    EXPECT_EQ(selected, c.selected);
+    // The order reaches the album's dictionary.
+    EXPECT_EQ(readDict(wc.albumPathAtIndex(0)).value("PageNames").toStringList(), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PageReorder,
+    ::testing::Values(
+        // Towards the back the target cell stays: A goes before D, then B before D.
+        ReorderCase{"TwoOntoTheLast", {0, 1}, {3, 0}, {"C", "A", "B", "D"}, {"A", "B"}},
+        // Towards the front the target advances, so the second page follows the first.
+        ReorderCase{"TwoToTheFront", {2, 3}, {0, 0}, {"C", "D", "A", "B"}, {"C", "D"}},
+        ReorderCase{"OneToTheFront", {3}, {0, 0}, {"D", "A", "B", "C"}, {"D"}},
+        ReorderCase{"OneBack", {0}, {2, 0}, {"B", "A", "C", "D"}, {"A"}},
+        ReorderCase{"AfterTheLastCell", {0}, {-2, 0}, {"B", "C", "D", "A"}, {"A"}},
+        ReorderCase{"OntoItsOwnCell", {1}, {1, 0}, {"A", "B", "C", "D"}, {"B"}}),
+    [](const ::testing::TestParamInfo<ReorderCase> &info) { return std::string(info.param.label); });
+
+TEST_F(AlbumOpsTest, TwoColumnCellsFollowTheGridLayout)
+{
+    // In two columns the first page is a right-hand page and a spread takes a whole row.
+    const QList<QPoint> cells = ASPageGridView::cellsForPages({false, false, true, false}, 2);
+    EXPECT_EQ(cells, QList<QPoint>({{0, 1}, {1, 0}, {2, 0}, {3, 0}}));
+}
+
+// ---- Payloads from the pasteboard are outside data
+
+TEST_F(AlbumOpsTest, PasteboardPayloadsThatAreNotOursReadAsNothing)
+{
+    struct Case {
+        const char *label;
+        QByteArray pageData;
+        QByteArray albumData;
+        QList<QPoint> cells;
+        QList<int> rows;
+    } cases[] = {
+        {"garbage", "not an archive", "\x01\x02", {}, {}},
+        {"a string, not a list", Archiver::archive(QStringLiteral("{1, 0}")), Archiver::archive(QStringLiteral("3")), {}, {}},
+        {"wrong element kinds", Archiver::archive(QVariantList{qint64(4), QStringLiteral("{2, 0}")}),
+         Archiver::archive(QVariantList{QStringLiteral("1"), qint64(-3), qint64(2), qint64(2)}), {{2, 0}}, {2}},
+        {"ours", Archiver::archive(QVariantList{QStringLiteral("{3, 1}"), QStringLiteral("{0, 0}")}),
+         Archiver::archive(QVariantList{qint64(2), qint64(0)}), {{3, 1}, {0, 0}}, {0, 2}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        QMimeData drag;
+        drag.setData(ASWindowController::PagePboardType, c.pageData);
+        drag.setData(ASWindowController::AlbumPboardType, c.albumData);
+        EXPECT_EQ(ASWindowController::cellsFromPasteboard(&drag), c.cells);
+        EXPECT_EQ(ASWindowController::rowsFromPasteboard(&drag), c.rows);
+    }
+    // A list longer than any grid is refused whole.
+    QVariantList many(200000, QStringLiteral("{0, 0}"));
+    QMimeData huge;
+    huge.setData(ASWindowController::PagePboardType, Archiver::archive(many));
+    EXPECT_TRUE(ASWindowController::cellsFromPasteboard(&huge).isEmpty());
+}
+
+// ---- Albums in the album table
+
+TEST_F(AlbumOpsTest, AlbumDragsMoveAlbumsAndPageDropsAskForTheSameSize)
+{
+    writeAlbum("A", {{"a1"}});
+    writeAlbum("B", {{"b1"}});
+    writeAlbum("C", {{"c1"}}, QSizeF(612, 792));
+    writeLibraryOf({"A", "B", "C"});
+    OpsController &wc = load();
+
+    QMimeData pages;
+    wc.tableViewWriteCells({{0, 0}}, &pages);
+    EXPECT_EQ(wc.dragPageSize(), QSizeF(864, 864));
+    const struct {
+        const char *label;
+        int row;
+        int position;
+        int expected;
+    } pageDrops[] = {
+        {"another album of the same size", 1, ASWindowController::DropOn, ASWindowController::DragOperationCopy},
+        {"an album of another size", 2, ASWindowController::DropOn, ASWindowController::DragOperationNone},
+        {"the album they come from", 0, ASWindowController::DropOn, ASWindowController::DragOperationNone},
+        {"between albums", 1, ASWindowController::DropAbove, ASWindowController::DragOperationNone},
+    };
+    for (const auto &c : pageDrops) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(wc.tableViewValidateDropProposedRow(&pages, c.row, c.position), c.expected);
+    }
+
+    QMimeData albums;
+    wc.tableViewWriteRowsWithIndexes({0}, &albums);
+    EXPECT_EQ(wc.tableViewValidateDropProposedRow(&albums, 2, ASWindowController::DropOn), ASWindowController::DragOperationNone);
+    EXPECT_EQ(wc.tableViewValidateDropProposedRow(&albums, 3, ASWindowController::DropAbove), ASWindowController::DragOperationGeneric);
+    ASSERT_TRUE(wc.tableViewAcceptDropRow(&albums, 3, ASWindowController::DropAbove));
+    EXPECT_EQ(wc.albumNamesArray(), QStringList({"B", "C", "A"}));
+    EXPECT_EQ(wc.selectedAlbumRows(), QList<int>{2});
+    EXPECT_EQ(wc.loadedAlbumIndex(), 2);
+    EXPECT_EQ(names(wc), QStringList{"a1"});
+
+    QMimeData back;
+    wc.tableViewWriteRowsWithIndexes({2}, &back);
+    ASSERT_TRUE(wc.tableViewAcceptDropRow(&back, 0, ASWindowController::DropAbove));
+    EXPECT_EQ(wc.albumNamesArray(), QStringList({"A", "B", "C"}));
+    EXPECT_EQ(PropertyList::readFile(ASWindowController::libraryFilePath()).toMap().value("AlbumNames").toStringList(),
+              QStringList({"A", "B", "C"}));
+}
+
+TEST_F(AlbumOpsTest, CopyingPagesTakesTheOpenPagesUnsavedEdits)
+{
+    writeAlbum("Summer", {{"Beach"}, {"Harbour"}});
+    const QString winter = writeAlbum("Winter", {{"Snow"}});
+    writeLibraryOf({"Summer", "Winter"});
+    OpsController &wc = load();
+
+    // The open page gains two shapes that are not saved.
+    ASDocument *open = openPage(wc, 0);
+    for (int i = 0; i < 2; ++i) {
+        auto shape = std::make_shared<ASRectangle>();
+        shape->setBounds(QRectF(20, 20, 40, 40));
+        open->insertGraphic(shape, 0, open->layerCount() - 1, 0);
+    }
+    open->updateChangeCount(Document::ChangeDone);
+    ASSERT_TRUE(open->isDocumentEdited());
+    const QStringList before = wc.pagePathsArray();
+
+    QMimeData drag;
+    wc.tableViewWriteCells({{0, 0}, {1, 0}}, &drag);
+    ASSERT_EQ(wc.tableViewValidateDropProposedRow(&drag, 1, ASWindowController::DropOn), ASWindowController::DragOperationCopy);
+    ASSERT_TRUE(wc.tableViewAcceptDropRow(&drag, 1, ASWindowController::DropOn));
+
+    const QVariantMap dict = readDict(winter);
+    EXPECT_EQ(dict.value("PageNames").toStringList(), QStringList({"Snow", "Beach", "Harbour"}));
+    EXPECT_EQ(lastComponents(dict.value("PagePaths")), QStringList({"Snow.albumora", "Beach.albumora", "Harbour.albumora"}));
+    EXPECT_EQ(PagePackageFormat::storedList(dict.value("PageSpreads")).size(), 3);
+    EXPECT_EQ(graphicsInPage(winter + "/Beach.albumora"), 2);
+    EXPECT_EQ(graphicsInPage(winter + "/Harbour.albumora"), 0);
+    // The loaded album and its open page stay as they were.
+    EXPECT_EQ(wc.pagePathsArray(), before);
+    EXPECT_TRUE(open->isDocumentEdited());
+    EXPECT_EQ(graphicsInPage(before.at(0)), 0);
+    wc.setDocument(nullptr);
+}
+
+// ---- Deleting
+
+TEST_F(AlbumOpsTest, DeletingTheOnlyAlbumMovesItIntoTheTrashAsAPackage)
+{
+    writeAlbum("Summer", {{"Beach"}});
+    writeLibraryOf({"Summer"});
+    OpsController &wc = load();
+    ASSERT_EQ(wc.selectedAlbumRows(), QList<int>{0});
+
+    ScriptedAlerts alerts;
+    alerts.answer(Alert::SecondButton);  // Cancel first: nothing happens
+    alerts.answer(Alert::FirstButton);
+    wc.deletePageOrAlbumAction(0);
+    EXPECT_EQ(wc.albumNamesArray(), QStringList{"Summer"});
+    EXPECT_TRUE(QFileInfo(scrapbooks() + "/Summer").isDir());
+
+    wc.deletePageOrAlbumAction(0);
+    ASSERT_EQ(alerts.shown().size(), 2);
+    EXPECT_EQ(alerts.shown().at(1).messageText, QStringLiteral("Are you sure you want to delete the album \"Summer\"?"));
+    EXPECT_EQ(alerts.shown().at(1).buttons, QStringList({"Delete", "Cancel"}));
+    EXPECT_TRUE(alerts.shown().at(1).informativeText.startsWith("The album file will be moved to the Trash"));
+    EXPECT_TRUE(wc.albumNamesArray().isEmpty());
+    EXPECT_TRUE(wc.pagePathsArray().isEmpty());
+    EXPECT_EQ(wc.numPageSpreads(), 0);
+    EXPECT_FALSE(QFileInfo::exists(scrapbooks() + "/Summer"));
+    EXPECT_TRUE(QFileInfo(trashFiles() + "/Summer.albumoraa/Beach.albumora/Contents.zemrad").isFile());
+    EXPECT_TRUE(QDir(appContext().ASTemporaryFilesPath).isEmpty());
+    EXPECT_TRUE(PropertyList::readFile(ASWindowController::libraryFilePath()).toMap().value("AlbumNames").toList().isEmpty());
+}
+
+TEST_F(AlbumOpsTest, WhatTheTrashRefusesStaysWhereItWas)
+{
+    writeAlbum("Summer", {{"Beach"}, {"Harbour"}});
+    writeLibraryOf({"Summer"});
+    OpsController &wc = load();
+    wc.failTrash = true;
+    ScriptedAlerts alerts;
+    wc.deletePageOrAlbumAction(0);
+    wc.deletePageOrAlbumAction(1);
+    ASSERT_EQ(alerts.shown().size(), 4);  // two questions, two reports
+    EXPECT_EQ(alerts.shown().at(1).messageText, QStringLiteral("Some albums could not be moved to the Trash."));
+    EXPECT_EQ(alerts.shown().at(3).messageText, QStringLiteral("Some pages could not be moved to the Trash."));
+    // The album went back to its own name, and both lists still name what is on disk.
+    EXPECT_EQ(wc.albumNamesArray(), QStringList{"Summer"});
+    EXPECT_TRUE(QFileInfo(scrapbooks() + "/Summer/Beach.albumora").isDir());
+    EXPECT_FALSE(QFileInfo::exists(scrapbooks() + "/Summer.albumoraa"));
+    EXPECT_EQ(names(wc), QStringList({"Beach", "Harbour"}));
+    EXPECT_EQ(readDict(scrapbooks() + "/Summer").value("PageNames").toStringList(), QStringList({"Beach", "Harbour"}));
+}
+
+TEST_F(AlbumOpsTest, ImportedImagesArePlacedFromTheOpenPanel)
+{
+    writeAlbum("Summer", {{"Beach"}});
+    writeLibraryOf({"Summer"});
+    const QString folder = homePath() + "/Pictures";
+    QDir().mkpath(folder + "/More");
+    QImage photo(40, 30, QImage::Format_RGB32);
+    photo.fill(Qt::green);
+    for (const QString &name : {QStringLiteral("/one.png"), QStringLiteral("/More/two.png"), QStringLiteral("/More/three.png")})
+        ASSERT_TRUE(photo.save(folder + name));
+    OpsController &wc = load();
+    ScriptedOpenPanels panels;
+    panels.answer({folder + "/one.png", folder + "/More"});
+    panels.answer({});
+    wc.importAction(nullptr);
+    ASSERT_EQ(panels.shown().size(), 1);
+    EXPECT_TRUE(panels.shown().at(0).allowsMultipleSelection);
+    EXPECT_TRUE(panels.shown().at(0).canChooseDirectories);
+    EXPECT_EQ(wc.placedImages, QStringList({folder + "/one.png", folder + "/More/three.png", folder + "/More/two.png"}));
+    wc.importAction(nullptr);  // cancelled
+    EXPECT_EQ(wc.placedImages.size(), 3);
+
+    // Placed for real: at its natural size in the middle of the open page, on its selected layer.
+    ASDocument *page = openPage(wc, 0);
+    ASSERT_TRUE(wc.ASWindowController::placeImageFile(folder + "/one.png"));
+    const GraphicList layer = page->graphicsOnPage(0).value(int(page->selectedLayerIndex()));
+    ASSERT_FALSE(layer.isEmpty());
+    EXPECT_EQ(layer.first()->className(), QStringLiteral("ASImage"));
+    EXPECT_EQ(layer.first()->bounds(), QRectF(412, 417, 40, 30));
+    EXPECT_FALSE(wc.ASWindowController::placeImageFile(folder + "/missing.png"));
+    wc.setDocument(nullptr);
+}
+
+TEST_F(AlbumOpsTest, DeletingPagesTrashesThemAndTheLastOneShowsEmptyAlbum)
+{
+    writeAlbum("Trip", {{"A"}, {"B"}, {"C"}});
+    writeLibraryOf({"Trip"});
+    OpsController &wc = load();
+    ScriptedAlerts alerts;
+
+    wc.setSelectedPageIndexes({0, 2});
+    wc.deletePageOrAlbumAction(1);
+    ASSERT_EQ(alerts.shown().size(), 1);
+    EXPECT_EQ(alerts.shown().at(0).messageText, QStringLiteral("Are you sure you want to delete the selected pages?"));
+    EXPECT_EQ(names(wc), QStringList{"B"});
+    EXPECT_EQ(wc.selectedPageIndex(), 0);
+    EXPECT_TRUE(QFileInfo(trashFiles() + "/A.albumora").isDir());
+    EXPECT_TRUE(QFileInfo(trashFiles() + "/C.albumora").isDir());
+    EXPECT_EQ(readDict(wc.albumPathAtIndex(0)).value("PageNames").toStringList(), QStringList{"B"});
+
+    wc.deletePageOrAlbumAction(1);
+    EXPECT_EQ(alerts.shown().at(1).messageText, QStringLiteral("Are you sure you want to delete the page \"B\"?"));
+    EXPECT_TRUE(names(wc).isEmpty());
+    EXPECT_EQ(wc.pageViewMessage(), QStringLiteral("Empty Album"));
+}
+
+TEST_F(AlbumOpsTest, AnAlbumExportedDeletedAndImportedIsTheSameAlbumPageForPage)
+{
+    writeAlbum("Summer", {{"Beach"}});
+    const QString birthday = writeAlbum("Birthday", {{"Cake"}, {"Balloons", true}, {"Presents"}});
+    writeLibraryOf({"Summer", "Birthday"});
+    QMap<QString, QByteArray> contents;
+    for (const QString page : {"Cake", "Balloons", "Presents"})
+        contents.insert(page, PagePackageFormat::readContents(birthday + "/" + page + ".albumora"));
+    OpsController &wc = load();
+    wc.setSelectedAlbumRows({1});
+    ScriptedAlerts alerts;
+    wc.deletePageOrAlbumAction(0);
+    ASSERT_EQ(wc.albumNamesArray(), QStringList{"Summer"});
+    const QString exported = trashFiles() + "/Birthday.albumoraa";
+    ASSERT_TRUE(QFileInfo(exported).isDir());
+
+    wc.openFiles({exported});
+    ASSERT_EQ(wc.albumNamesArray(), QStringList({"Summer", "Birthday"}));
+    EXPECT_EQ(wc.selectedAlbumRows(), QList<int>{1});
+    EXPECT_EQ(lastPathComponent(wc.albumPathsArray().at(1)), QStringLiteral("Birthday"));
+    EXPECT_EQ(names(wc), QStringList({"Cake", "Balloons", "Presents"}));
+    EXPECT_EQ(wc.pageSpreadsArray(), QList<bool>({false, true, false}));
+    for (int i = 0; i < 3; ++i) {
+        const QString page = wc.pageNamesArray().at(i);
+        EXPECT_EQ(PagePackageFormat::readContents(wc.pagePathsArray().at(i)), contents.value(page)) << page.toStdString();
+    }
+    ASSERT_EQ(wc.sheets.size(), 0);
+    runEventsFor(1200);
+    ASSERT_EQ(wc.sheets.size(), 1);
+    EXPECT_EQ(wc.sheets.at(0).firstText, QStringLiteral("The album has been added to your library."));
+    EXPECT_EQ(wc.sheets.at(0).secondText, QStringLiteral("You may delete the original file if you wish."));
+}
+
+TEST_F(AlbumOpsTest, AnImportedPackageNeverReachesOutsideItsCopy)
+{
+    writeAlbum("Summer", {{"Beach"}});
+    writeLibraryOf({"Summer"});
+    const QString secret = homePath() + "/secret.txt";
+    QFile file(secret);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("private");
+    file.close();
+    // A package from elsewhere with links out of it and into it.
+    const QString package = homePath() + "/Gift.albumoraa";
+    const QString page = package + "/Card.albumora";
+    ASSERT_TRUE(QDir().mkpath(package));
+    writePage(page, QSizeF(864, 864));
+    ASSERT_TRUE(QFile::link(secret, package + "/stolen.txt"));
+    ASSERT_TRUE(QFile::link("../Card.albumora/Contents.zemrad", page + "/inside"));
+    OpsController &wc = load();
+    wc.copyAlbumFilesToLibrary({package, scrapbooks()});
+    ASSERT_EQ(wc.albumNamesArray(), QStringList({"Summer", "Gift"}));
+    const QString copy = scrapbooks() + "/Gift";
+    EXPECT_TRUE(QFileInfo(copy + "/Card.albumora/Contents.zemrad").isFile());
+    EXPECT_FALSE(QFileInfo::exists(copy + "/stolen.txt"));
+    EXPECT_TRUE(QFileInfo(copy + "/Card.albumora/inside").isSymLink());
+    EXPECT_EQ(QFileInfo(copy + "/Card.albumora/inside").symLinkTarget(), QFileInfo(copy + "/Card.albumora/Contents.zemrad").absoluteFilePath());
+    // The library folder itself is no package to copy into itself.
+    EXPECT_FALSE(ASWindowController::copyItemAtPath(scrapbooks(), scrapbooks() + "/Summer/nested"));
+}
+
+// ---- Renaming
+
+TEST_F(AlbumOpsTest, RenamedNamesGoThroughTheCleaner)
+{
+    const struct Case {
+        const char *label;
+        bool album;
+        QString name;
+        QString shownName;  // empty: refused
+        QString component;
+    } cases[] = {
+        {"album with a slash", true, "Summer/Winter", "Summer/Winter", "Summer-Winter"},
+        {"album climbing out", true, "../../Outside", "../../Outside", "-..-Outside"},
+        {"album named dot dot", true, "..", "", ""},
+        {"hidden album", true, ".secret", ".secret", "secret"},
+        {"page with a slash", false, "Day 1/2", "Day 1-2", "Day 1-2.albumora"},
+        {"page climbing out", false, "../x", "..-x", "-x.albumora"},
+        {"page named dot", false, ".", "", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        QDir(scrapbooks()).removeRecursively();
+        QDir().mkpath(scrapbooks());
+        writeAlbum("Trip", {{"Beach"}});
+        writeLibraryOf({"Trip"});
+        OpsController &wc = load();
+        ScriptedAlerts alerts;
+        const bool renamed = c.album ? wc.replaceAlbumNameAtIndex(0, c.name) : wc.replacePageNameAtIndex(0, c.name);
+        EXPECT_EQ(renamed, !c.shownName.isEmpty());
+        if (c.shownName.isEmpty()) {
+            EXPECT_EQ(alerts.shown().size(), 1);
+            EXPECT_EQ(wc.albumNamesArray(), QStringList{"Trip"});
+            EXPECT_EQ(names(wc), QStringList{"Beach"});
+            continue;
+        }
+        if (c.album) {
+            EXPECT_EQ(wc.albumNamesArray(), QStringList{c.shownName});
+            EXPECT_EQ(wc.albumPathsArray().at(0), scrapbooks() + "/" + c.component);
+            EXPECT_TRUE(QFileInfo(scrapbooks() + "/" + c.component).isDir());
+            // The page list and the dictionary follow the folder.
+            EXPECT_EQ(stringByDeletingLastPathComponent(wc.pagePathsArray().at(0)), scrapbooks() + "/" + c.component);
+            EXPECT_TRUE(QFileInfo(scrapbooks() + "/" + c.component + "/" + c.component + ".albumoraad").isFile());
+            EXPECT_EQ(lastComponents(readDict(scrapbooks() + "/" + c.component).value("PagePaths")), QStringList{"Beach.albumora"});
+        } else {
+            EXPECT_EQ(names(wc), QStringList{c.shownName});
+            EXPECT_EQ(wc.pagePathsArray().at(0), scrapbooks() + "/Trip/" + c.component);
+            EXPECT_TRUE(QFileInfo(scrapbooks() + "/Trip/" + c.component + "/Contents.zemrad").isFile());
+            EXPECT_EQ(readDict(scrapbooks() + "/Trip").value("PageNames").toStringList(), QStringList{c.shownName});
+        }
+        EXPECT_EQ(QDir(homePath()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).contains("Outside"), false);
+    }
+}
+
+TEST_F(AlbumOpsTest, AFailingRenameLeavesEverythingAsItWas)
+{
+    writeAlbum("Trip", {{"Beach"}});
+    writeLibraryOf({"Trip"});
+    OpsController &wc = load();
+    const QStringList albumPaths = wc.albumPathsArray();
+    const QStringList pagePaths = wc.pagePathsArray();
+    ASDocument *open = openPage(wc, 0);
+    wc.failMoves = true;
+    ScriptedAlerts alerts;
+
+    EXPECT_FALSE(wc.replaceAlbumNameAtIndex(0, "Holiday"));
+    EXPECT_FALSE(wc.replacePageNameAtIndex(0, "Sand"));
+    ASSERT_EQ(alerts.shown().size(), 2);
+    EXPECT_EQ(alerts.shown().at(0).messageText, QStringLiteral("The album could not be renamed."));
+    EXPECT_EQ(alerts.shown().at(1).messageText, QStringLiteral("The page could not be renamed."));
+    EXPECT_EQ(wc.albumNamesArray(), QStringList{"Trip"});
+    EXPECT_EQ(wc.albumPathsArray(), albumPaths);
+    EXPECT_EQ(names(wc), QStringList{"Beach"});
+    EXPECT_EQ(wc.pagePathsArray(), pagePaths);
+    EXPECT_EQ(open->fileName(), pagePaths.at(0));
+    EXPECT_EQ(readDict(albumPaths.at(0)).value("PageNames").toStringList(), QStringList{"Beach"});
+    EXPECT_EQ(PropertyList::readFile(ASWindowController::libraryFilePath()).toMap().value("AlbumNames").toStringList(),
+              QStringList{"Trip"});
+
+    // The same renames through real moves: the open page follows its package.
+    wc.failMoves = false;
+    EXPECT_TRUE(wc.replacePageNameAtIndex(0, "Sand"));
+    EXPECT_EQ(open->fileName(), scrapbooks() + "/Trip/Sand.albumora");
+    EXPECT_TRUE(wc.replaceAlbumNameAtIndex(0, "Holiday"));
+    EXPECT_EQ(open->fileName(), scrapbooks() + "/Holiday/Sand.albumora");
+    wc.setDocument(nullptr);
+}
+
+// ---- Duplicating
+
+TEST_F(AlbumOpsTest, DuplicatesFollowTheirOriginalsWithTheirNames)
+{
+    writeAlbum("Trip", {{"A"}, {"B", true}});
+    writeAlbum("Home", {{"H"}});
+    writeLibraryOf({"Trip", "Home"});
+    OpsController &wc = load();
+
+    wc.duplicateSelectedPages();
+    ASSERT_EQ(wc.progress.size(), 1);
+    EXPECT_EQ(wc.progress.at(0).messages, QStringList{"Duplicating page..."});
+    EXPECT_TRUE(wc.progress.at(0).indeterminate);
+    EXPECT_TRUE(wc.progress.at(0).ended);
+    EXPECT_EQ(names(wc), QStringList({"A", "A", "B"}));
+    EXPECT_EQ(lastComponents(wc.pagePathsArray()), QStringList({"A.albumora", "A 2.albumora", "B.albumora"}));
+
+    wc.setSelectedPageIndexes({0, 2});
+    wc.duplicateSelectedPages();
+    ASSERT_EQ(wc.progress.size(), 2);
+    EXPECT_EQ(wc.progress.at(1).messages, QStringList{"Duplicating pages..."});
+    EXPECT_EQ(wc.progress.at(1).max, 2);
+    EXPECT_EQ(wc.progress.at(1).values, QList<double>({1, 2}));
+    EXPECT_EQ(names(wc), QStringList({"A", "A", "A", "B", "B"}));
+    EXPECT_EQ(wc.pageSpreadsArray(), QList<bool>({false, false, false, true, true}));
+    EXPECT_EQ(wc.numPageSpreads(), 2);
+    QStringList selected;
+    for (int index : wc.selectedPageIndexes())
+        selected.append(lastPathComponent(wc.pagePathsArray().at(index)));
+    EXPECT_EQ(selected, QStringList({"A 3.albumora", "B 2.albumora"}));
+    EXPECT_EQ(readDict(wc.albumPathAtIndex(0)).value("PageNames").toStringList(), QStringList({"A", "A", "A", "B", "B"}));
+
+    wc.duplicateSelectedAlbums();
+    EXPECT_EQ(wc.albumNamesArray(), QStringList({"Trip", "Trip", "Home"}));
+    EXPECT_EQ(wc.albumPathsArray().at(1), scrapbooks() + "/Trip 2");
+    EXPECT_EQ(wc.selectedAlbumRows(), QList<int>{1});
+    EXPECT_EQ(wc.progress.last().messages, QStringList{"Duplicating album..."});
+    // The copy's dictionary names the copy's own pages.
+    for (const QString &path : PagePackageFormat::storedStrings(readDict(scrapbooks() + "/Trip 2").value("PagePaths")))
+        EXPECT_EQ(stringByDeletingLastPathComponent(path), scrapbooks() + "/Trip 2");
+    EXPECT_EQ(stringByDeletingLastPathComponent(wc.pagePathsArray().at(0)), scrapbooks() + "/Trip 2");
+}
+
+// ---- Files brought in
+
+TEST_F(AlbumOpsTest, PageSizesHaveTheirNames)
+{
+    const struct {
+        QSizeF size;
+        const char *name;
+    } cases[] = {
+        {{612, 792}, "Letter"}, {{864, 864}, "12\" x 12\""}, {{595, 842}, "A4"},
+        {{595.9, 842.7}, "A4"}, {{600.6, 400.2}, "600 x 400 pt"}, {{792, 612}, "792 x 612 pt"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(ASWindowController::nameForPageSize(c.size), QString::fromUtf8(c.name));
+}
+
+TEST_F(AlbumOpsTest, OpenedPagesOfAnotherSizeAreRefusedWithTheirSizesName)
+{
+    writeAlbum("Letter Album", {{"One"}}, QSizeF(612, 792));
+    writeLibraryOf({"Letter Album"});
+    const QString outside = homePath() + "/Downloads";
+    QDir().mkpath(outside);
+    writePage(outside + "/Paris.albumora", QSizeF(595, 842));
+    writePage(outside + "/Rome.albumora", QSizeF(612, 792));
+    writePage(outside + "/Wide.albumora", QSizeF(612, 792), true);
+    OpsController &wc = load();
+    ScriptedAlerts alerts;
+
+    wc.openFiles({outside + "/Paris.albumora"});
+    ASSERT_EQ(alerts.shown().size(), 1);
+    EXPECT_EQ(alerts.shown().at(0).messageText, QStringLiteral("Invalid page size"));
+    EXPECT_EQ(alerts.shown().at(0).informativeText,
+              QStringLiteral("The page size (A4) doesn't match the selected album size. Please choose an album of the appropriate "
+                             "size, then open the page again."));
+    EXPECT_EQ(names(wc), QStringList{"One"});
+
+    // The other files of the call still come in; a spread counts by its single page.
+    EXPECT_FALSE(wc.copyPageFilesToSelectedAlbum({outside + "/Paris.albumora", outside + "/Rome.albumora", outside + "/Wide.albumora"}));
+    EXPECT_EQ(names(wc), QStringList({"One", "Rome", "Wide"}));
+    EXPECT_EQ(wc.pageSpreadsArray(), QList<bool>({false, false, true}));
+    EXPECT_EQ(wc.selectedPageIndex(), 2);  // the first file was refused: the last page
+    EXPECT_TRUE(QFileInfo(outside + "/Rome.albumora").isDir());  // copied, not moved
+    EXPECT_TRUE(wc.copyPageFilesToSelectedAlbum({outside + "/Rome.albumora", outside + "/Wide.albumora"}));
+    EXPECT_EQ(names(wc), QStringList({"One", "Rome", "Wide", "Rome", "Wide"}));
+    EXPECT_EQ(wc.selectedPageIndex(), 3);
+    runEventsFor(1200);
+    EXPECT_TRUE(wc.sheets.isEmpty());  // a refusal shows no added-files sheet
+}
+
+TEST_F(AlbumOpsTest, APageInsideTheLibraryIsSelectedNotCopied)
+{
+    writeAlbum("Summer", {{"Beach"}});
+    writeAlbum("Birthday", {{"Cake"}, {"Presents"}});
+    writeLibraryOf({"Summer", "Birthday"});
+    OpsController &wc = load();
+    wc.openFiles({scrapbooks() + "/Birthday/Presents.albumora", homePath() + "/other.albumora"});
+    EXPECT_EQ(wc.selectedAlbumRows(), QList<int>{1});
+    EXPECT_EQ(wc.selectedPageIndex(), 1);
+    EXPECT_EQ(names(wc), QStringList({"Cake", "Presents"}));
+    EXPECT_EQ(QDir(scrapbooks() + "/Birthday").entryList({"*.albumora"}).size(), 2);
+
+    wc.openFiles({scrapbooks() + "/Summer/Summer.albumoraad"});
+    EXPECT_EQ(wc.selectedAlbumRows(), QList<int>{0});
+}
+
+TEST_F(AlbumOpsTest, KitsAreImportedAndImagesWithThemAreNotPlaced)
+{
+    writeAlbum("Summer", {{"Beach"}});
+    writeLibraryOf({"Summer"});
+    OpsController &wc = load();
+    wc.openFiles({"/tmp/a.tessakit", "/tmp/photo.png"});
+    EXPECT_EQ(wc.kits, QStringList{"/tmp/a.tessakit"});
+    EXPECT_TRUE(wc.placedImages.isEmpty());
+    wc.openFiles({"/tmp/photo.png", "/tmp/notes.txt"});
+    EXPECT_EQ(wc.placedImages, QStringList{"/tmp/photo.png"});
+    runEventsFor(1200);
+    ASSERT_EQ(wc.sheets.size(), 1);
+    EXPECT_EQ(wc.sheets.at(0).firstText, QStringLiteral("The image(s) have been inserted in your document."));
+    EXPECT_EQ(wc.sheets.at(0).secondText, QString());
+
+    UserDefaults::standardUserDefaults().setBool(false, "Notify User When File Is Added");
+    wc.openFiles({"/tmp/photo.png"});
+    runEventsFor(1200);
+    EXPECT_EQ(wc.sheets.size(), 1);
+}
+
+TEST_F(AlbumOpsTest, TheAddedFilesSheetFollowsItsTable)
+{
+    using Counts = ASWindowController::OpenedCounts;
+    auto counts = [](int p, int a, int pt, int sp, int at, int sa, int tl, int i) {
+        Counts c;
+        c.pages = p, c.albums = a, c.pageTemplates = pt, c.smartPageTemplates = sp, c.albumTemplates = at,
+        c.smartAlbumTemplates = sa, c.templateLibraries = tl, c.images = i;
+        return c;
+    };
+    const QString one = "You may delete the original file if you wish.";
+    const QString several = "You may delete the original files if you wish.";
+    const struct Case {
+        const char *label;
+        Counts counts;
+        bool templates;
+        QString first, second, button;
+    } cases[] = {
+        {"one page", counts(1, 0, 0, 0, 0, 0, 0, 0), false, "The page has been added to the selected album.", one, ""},
+        {"pages and an image", counts(2, 0, 0, 0, 0, 0, 0, 1), false, "The pages have been added to the selected album.", "", ""},
+        {"one album", counts(0, 1, 0, 0, 0, 0, 0, 0), false, "The album has been added to your library.", one, ""},
+        {"albums", counts(0, 3, 0, 0, 0, 0, 0, 0), false, "The albums have been added to your library.", several, ""},
+        {"one smart page template", counts(0, 0, 0, 1, 0, 0, 0, 0), true,
+         "The page template has been added to Albumora. Would you like to create a new page using this template?",
+         "The template will also be available in the Template Chooser. You may delete the original file if you wish.", "Create Page"},
+        {"page templates", counts(0, 0, 2, 0, 0, 0, 0, 0), true,
+         "The page templates have been added to Albumora. Would you like to create new pages using these templates?",
+         "The templates will also be available in the Template Chooser. You may delete the original files if you wish.", "Create Pages"},
+        {"one album template", counts(0, 0, 0, 0, 1, 0, 0, 0), true,
+         "The album template has been added to Albumora. Would you like to create a new album using this template?",
+         "The template will also be available in the Template Chooser. You may delete the original file if you wish.", "Create Album"},
+        {"smart album templates", counts(0, 0, 0, 0, 0, 2, 0, 0), true,
+         "The album templates have been added to Albumora. Would you like to create new albums using these templates?",
+         "The templates will also be available in the Template Chooser. You may delete the original files if you wish.", "Create Albums"},
+        {"a template library", counts(0, 0, 0, 0, 0, 0, 1, 0), false, "The templates have been added to Albumora.", one, ""},
+        {"images", counts(0, 0, 0, 0, 0, 0, 0, 2), false, "The image(s) have been inserted in your document.", "", ""},
+        {"a page and an album", counts(1, 1, 0, 0, 0, 0, 0, 0), false, "The items have been added to Albumora.", several, ""},
+        {"page and album templates", counts(0, 0, 1, 0, 1, 0, 0, 0), false, "The items have been added to Albumora.", several, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        const ASWindowController::AddedFilesSheet sheet = ASWindowController::addedFilesSheetFor(c.counts);
+        EXPECT_EQ(sheet.templates, c.templates);
+        EXPECT_EQ(sheet.firstText, c.first);
+        EXPECT_EQ(sheet.secondText, c.second);
+        EXPECT_EQ(sheet.buttonTitle, c.button);
+    }
+}
+
+}  // namespace

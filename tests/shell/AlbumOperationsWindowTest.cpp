@@ -1,0 +1,239 @@
+// The album and page operations in the real main window: its Album and Page menus, the Get Info sheet
+// and a drop on the page grid, on the fixture library, with the confirmation sheets answered by the test.
+#include "ASAlbumTableView.h"
+#include "ASAppController.h"
+#include "ASDesignPageView.h"
+#include "ASGetInfoController.h"
+#include "ASMainWindow.h"
+#include "ASPageGridView.h"
+#include "ASWindowController.h"
+#include "Alert.h"
+#include "AppContext.h"
+#include "FixtureLibrary.h"
+#include "PropertyList.h"
+#include "TempHome.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTabWidget>
+#include <QTest>
+
+namespace {
+
+using fixture::runEventsFor;
+using fixture::runEventsUntil;
+
+class AlbumOperationsWindowTest : public TempHomeTest
+{
+protected:
+    void SetUp() override
+    {
+        TempHomeTest::SetUp();
+        m_scope = std::make_unique<ASApplicationContext::Scope>();
+        ASSERT_TRUE(ASAppController::initialize());
+        fixture::writeLibrary(ASWindowController::scrapbooksPath());
+        m_app = std::make_unique<ASAppController>();
+        m_app->setTerminator([](QObject *) {});
+        m_app->applicationDidFinishLaunching(nullptr);
+        ASSERT_NE(controller(), nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window()));
+        ASSERT_TRUE(runEventsUntil([this] { return controller()->document() && window()->pageView->document(); }));
+        runEventsFor(50);
+    }
+    void TearDown() override
+    {
+        if (m_app && !m_app->isTerminating())
+            m_app->myTerminateAction(nullptr);
+        m_app.reset();
+        runEventsFor(20);
+        m_scope.reset();
+        TempHomeTest::TearDown();
+    }
+    ASWindowController *controller() const { return m_app ? m_app->windowController() : nullptr; }
+    ASMainWindow *window() const { return controller() ? controller()->mainWindow() : nullptr; }
+
+    // The menu item of that action, after the menu validated its items as it does when it opens.
+    QAction *menuItem(const char *action)
+    {
+        for (QMenu *menu : window()->menuBar()->findChildren<QMenu *>()) {
+            QMetaObject::invokeMethod(menu, "aboutToShow");
+            for (QAction *item : menu->actions())
+                if (item->objectName() == QLatin1String(action))
+                    return item;
+        }
+        return nullptr;
+    }
+    void choose(const char *action)
+    {
+        QAction *item = menuItem(action);
+        ASSERT_NE(item, nullptr) << action;
+        ASSERT_TRUE(item->isEnabled()) << action;
+        item->trigger();
+    }
+    QStringList gridNames() const
+    {
+        QStringList names;
+        ASPageGridView *grid = window()->pageTable;
+        for (int row = 0; row < grid->rowCount(); ++row)
+            for (int column = 0; column < grid->columnCount(); ++column)
+                if (const QTableWidgetItem *cell = grid->item(row, column))
+                    names.append(cell->text());
+        return names;
+    }
+
+    std::unique_ptr<ASApplicationContext::Scope> m_scope;
+    std::unique_ptr<ASAppController> m_app;
+};
+
+TEST_F(AlbumOperationsWindowTest, NewPageFromThePageMenuShowsInTheGridAndOpens)
+{
+    ASSERT_EQ(gridNames(), QStringList({"Beach", "Harbour"}));
+    choose("newPageAction:");
+    ASSERT_TRUE(runEventsUntil([this] { return gridNames().size() == 3; }));
+    EXPECT_EQ(gridNames(), QStringList({"Beach", "Harbour", "New Page"}));
+    // The new page is selected in the grid and opens in the design area.
+    ASSERT_TRUE(runEventsUntil([this] {
+        return controller()->document() && controller()->document()->fileName().endsWith(QLatin1String("/New Page.albumora"));
+    }));
+    const QPoint cell = window()->pageTable->cellForPageIndex(2);
+    EXPECT_EQ(window()->pageTable->currentRow(), cell.x());
+    EXPECT_EQ(window()->pageTable->currentColumn(), cell.y());
+    EXPECT_TRUE(QFileInfo(ASWindowController::scrapbooksPath() + "/Summer Holiday/New Page.albumora/Contents.zemrad").isFile());
+}
+
+TEST_F(AlbumOperationsWindowTest, DuplicatingAPageShowsTheCopyAfterIt)
+{
+    choose("duplicatePageAction:");
+    ASSERT_TRUE(runEventsUntil([this] { return gridNames().size() == 3; }));
+    EXPECT_EQ(gridNames(), QStringList({"Beach", "Beach", "Harbour"}));
+    EXPECT_TRUE(QFileInfo(ASWindowController::scrapbooksPath() + "/Summer Holiday/Beach 2.albumora/Contents.zemrad").isFile());
+    // The progress sheet has gone again.
+    runEventsFor(100);
+    for (QWidget *top : QApplication::topLevelWidgets())
+        EXPECT_FALSE(top->isVisible() && top->inherits("QProgressDialog"));
+}
+
+TEST_F(AlbumOperationsWindowTest, RenamingAnAlbumThroughGetInfo)
+{
+    choose("renameAlbumAction:");
+    ASGetInfoController *info = controller()->getInfoController();
+    ASSERT_NE(info, nullptr);
+    ASSERT_TRUE(runEventsUntil([info] { return info->getInfoPanel->isVisible(); }));
+    EXPECT_EQ(info->getInfoTabView->currentIndex(), int(ASGetInfoController::AlbumTab));
+    EXPECT_EQ(info->albumNameField->text(), QStringLiteral("Summer Holiday"));
+    QTest::keyClicks(info->albumNameField, QStringLiteral("Seaside/2026"));
+    QPushButton *ok = nullptr;
+    for (QPushButton *button : info->getInfoPanel->findChildren<QPushButton *>())
+        if (button->text() == QLatin1String("OK"))
+            ok = button;
+    ASSERT_NE(ok, nullptr);
+    QTest::mouseClick(ok, Qt::LeftButton);
+    ASSERT_TRUE(runEventsUntil([this] { return window()->albumTable->item(0)->text() == QLatin1String("Seaside/2026"); }));
+    EXPECT_FALSE(info->getInfoPanel->isVisible());
+    const QString folder = ASWindowController::scrapbooksPath() + "/Seaside-2026";
+    EXPECT_TRUE(QFileInfo(folder + "/Beach.albumora").isDir());
+    EXPECT_FALSE(QFileInfo::exists(ASWindowController::scrapbooksPath() + "/Summer Holiday"));
+    // The open page moved along with its album.
+    EXPECT_EQ(controller()->document()->fileName(), folder + "/Beach.albumora");
+}
+
+TEST_F(AlbumOperationsWindowTest, DeletingAPageAsksAndMovesItToTheTrash)
+{
+    ScriptedAlerts alerts;
+    alerts.answer(Alert::FirstButton);
+    choose("deletePageAction:");
+    ASSERT_TRUE(runEventsUntil([this] { return gridNames().size() == 1; }));
+    ASSERT_EQ(alerts.shown().size(), 1);
+    EXPECT_EQ(alerts.shown().at(0).messageText, QStringLiteral("Are you sure you want to delete the page \"Beach\"?"));
+    EXPECT_TRUE(alerts.shownAsSheet().at(0));
+    EXPECT_EQ(gridNames(), QStringList{"Harbour"});
+    const QString trash = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/Trash/files";
+    EXPECT_TRUE(QFileInfo(trash + "/Beach.albumora/Contents.zemrad").isFile());
+    ASSERT_TRUE(runEventsUntil([this] {
+        return controller()->document() && controller()->document()->fileName().endsWith(QLatin1String("/Harbour.albumora"));
+    }));
+}
+
+TEST_F(AlbumOperationsWindowTest, TheDeleteKeyInTheListsAsksFirst)
+{
+    ScriptedAlerts alerts;
+    alerts.answer(Alert::SecondButton);
+    window()->albumTable->setFocus();
+    QTest::keyClick(window()->albumTable, Qt::Key_Delete);
+    window()->pageTable->setFocus();
+    QTest::keyClick(window()->pageTable, Qt::Key_Backspace);
+    ASSERT_EQ(alerts.shown().size(), 2);
+    EXPECT_EQ(alerts.shown().at(0).messageText, QStringLiteral("Are you sure you want to delete the album \"Summer Holiday\"?"));
+    EXPECT_EQ(alerts.shown().at(1).messageText, QStringLiteral("Are you sure you want to delete the page \"Beach\"?"));
+    EXPECT_EQ(controller()->albumNamesArray(), QStringList({"Summer Holiday", "Birthday"}));
+    EXPECT_EQ(gridNames(), QStringList({"Beach", "Harbour"}));
+}
+
+TEST_F(AlbumOperationsWindowTest, DroppingAPageOnTheGridReordersIt)
+{
+    QTest::mouseClick(window()->albumTable->viewport(), Qt::LeftButton, {},
+                      window()->albumTable->visualItemRect(window()->albumTable->item(1)).center());
+    ASSERT_TRUE(runEventsUntil([this] { return controller()->loadedAlbumIndex() == 1 && gridNames().size() == 3; }));
+    runEventsFor(150);
+    ASPageGridView *grid = window()->pageTable;
+    // Presents, in the cell (1, 1), dropped on Cake's cell (0, 1): it goes before Cake.
+    QMimeData drag;
+    controller()->tableViewWriteCells({QPoint(1, 1)}, &drag);
+    const QPoint at = grid->visualRect(grid->model()->index(0, 1)).center();
+    // A drag coming in first, as the platform delivers one: the grid becomes its target.
+    QDragEnterEvent enter(at, Qt::MoveAction, &drag, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(grid->viewport(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDragMoveEvent move(at, Qt::MoveAction, &drag, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(grid->viewport(), &move);
+    EXPECT_TRUE(move.isAccepted());
+    QDropEvent drop(QPointF(at), Qt::MoveAction, &drag, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(grid->viewport(), &drop);
+    EXPECT_EQ(controller()->pageNamesArray(), QStringList({"Presents", "Cake", "Balloons"}));
+    EXPECT_EQ(gridNames(), QStringList({"Presents", "Cake", "Balloons"}));
+    ASSERT_TRUE(runEventsUntil([this] {
+        return controller()->document() && controller()->document()->fileName().endsWith(QLatin1String("/Presents.albumora"));
+    }));
+}
+
+TEST_F(AlbumOperationsWindowTest, TheAlbumListTakesAlbumsToReorderAndPagesToCopy)
+{
+    ASAlbumTableView *albums = window()->albumTable;
+    auto dropOn = [albums](QMimeData *drag, const QPoint &at) {
+        QDragEnterEvent enter(at, Qt::MoveAction, drag, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(albums->viewport(), &enter);
+        QDragMoveEvent move(at, Qt::MoveAction, drag, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(albums->viewport(), &move);
+        const bool accepted = move.isAccepted();
+        QDropEvent drop(QPointF(at), Qt::MoveAction, drag, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(albums->viewport(), &drop);
+        return accepted;
+    };
+    // The first page dropped on the middle of the second album's row: copied into that album.
+    QMimeData pages;
+    controller()->tableViewWriteCells({QPoint(0, 1)}, &pages);
+    EXPECT_TRUE(dropOn(&pages, albums->visualItemRect(albums->item(1)).center()));
+    const QString birthday = ASWindowController::scrapbooksPath() + "/Birthday";
+    EXPECT_TRUE(QFileInfo(birthday + "/Beach.albumora/Contents.zemrad").isFile());
+    EXPECT_EQ(PropertyList::readFile(birthday + "/Birthday.albumoraad").toMap().value("PageNames").toStringList(),
+              QStringList({"Cake", "Balloons", "Presents", "Beach"}));
+    EXPECT_EQ(controller()->pageNamesArray(), QStringList({"Beach", "Harbour"}));
+
+    // The first album dropped below the last row: it moves to the end and stays selected.
+    QMimeData album;
+    controller()->tableViewWriteRowsWithIndexes({0}, &album);
+    const QRect last = albums->visualItemRect(albums->item(1));
+    EXPECT_TRUE(dropOn(&album, QPoint(last.center().x(), last.bottom() + 6)));
+    EXPECT_EQ(albums->item(0)->text(), QStringLiteral("Birthday"));
+    EXPECT_EQ(albums->item(1)->text(), QStringLiteral("Summer Holiday"));
+    EXPECT_TRUE(albums->item(1)->isSelected());
+    EXPECT_EQ(controller()->loadedAlbumIndex(), 1);
+    EXPECT_EQ(controller()->pageNamesArray(), QStringList({"Beach", "Harbour"}));
+}
+
+}  // namespace

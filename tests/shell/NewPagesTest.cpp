@@ -1,0 +1,272 @@
+// New albums and pages: blank pages and spreads of the album's size, the chooser's OK and Cancel, the
+// spacer cell the flow started from, the smart-template help, albums from pages and templates, and the
+// author record.
+#include "AlbumOpsSupport.h"
+
+#include "ASGetInfoController.h"
+#include "Archiver.h"
+#include "PrintSettings.h"
+#include "UserDefaults.h"
+
+#include <QWidget>
+
+namespace {
+
+using namespace albumops;
+
+class NewPagesTest : public AlbumOpsTest
+{
+protected:
+    // The chooser answers as scripted when the controller asks it.
+    void attachChooser(OpsController &wc, const ChooserAnswer &answer)
+    {
+        wc.setTemplateChooserMaker([this, answer](const QSizeF &size, bool albums, ASWindowController *) {
+            requestedSizes.append(size);
+            requestedAlbums.append(albums);
+            return std::make_unique<ScriptedChooser>(answer, &begun, &closed);
+        });
+    }
+    QList<QSizeF> requestedSizes;
+    QList<bool> requestedAlbums;
+    int begun = 0;
+    int closed = 0;
+};
+
+ASDocument *readPage(const QString &path, QObject *parent)
+{
+    auto *page = new ASDocument(parent);
+    EXPECT_TRUE(page->readFromFile(path, QStringLiteral("Albumora Format"), nullptr)) << path.toStdString();
+    return page;
+}
+
+TEST_F(NewPagesTest, BlankPagesAndSpreadsTakeTheAlbumSize)
+{
+    const struct Case {
+        const char *label;
+        QSizeF album;
+        bool spread;
+        double pageWidth;
+        qint64 orientation;
+    } cases[] = {
+        {"spread in a Letter album", {612, 792}, true, 1224, PrintSettings::Portrait},
+        {"page in a 12 x 12 album", {864, 864}, false, 864, PrintSettings::Portrait},
+        {"page in a wide album", {792, 612}, false, 792, PrintSettings::Landscape},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        const QString name = QStringLiteral("Album %1").arg(++n);
+        writeAlbum(name, {{"First"}}, c.album);
+        writeLibraryOf({name});
+        OpsController &wc = load();
+        ASSERT_EQ(wc.albumPageSize(), c.album);
+        // Chosen as the chooser names them.
+        wc.createPageWithName("Blank", c.spread ? ASWindowController::BlankSpreadMarker : ASWindowController::BlankPageMarker);
+        ASSERT_EQ(wc.pagePathsArray().size(), 2);
+        const QString path = wc.pagePathsArray().last();
+        EXPECT_EQ(wc.selectedPageIndex(), 1);
+        EXPECT_EQ(wc.pageNamesArray(), QStringList({"First", "Blank"}));
+        EXPECT_EQ(wc.pageSpreadsArray().last(), c.spread);
+        EXPECT_EQ(wc.numPageSpreads(), c.spread ? 1 : 0);
+        ASDocument *page = readPage(path, &wc);
+        const QVariantMap info = page->dimensionInfo();
+        EXPECT_EQ(info.value("pageWidth").toDouble(), c.pageWidth);
+        EXPECT_EQ(info.value("pageHeight").toDouble(), c.album.height());
+        EXPECT_EQ(info.value("labelWidth").toDouble(), c.pageWidth);
+        EXPECT_EQ(info.value("labelHeight").toDouble(), c.album.height());
+        EXPECT_EQ(info.value("numRows").toInt(), 1);
+        EXPECT_EQ(info.value("numColumns").toInt(), 1);
+        EXPECT_EQ(info.value("topMargin").toDouble(), 0.0);
+        EXPECT_EQ(info.value("leftMargin").toDouble(), 0.0);
+        EXPECT_EQ(PagePackageFormat::storedFlag(info.value("isPageSpread")), c.spread);
+        // The paper is one page, even for a spread.
+        EXPECT_EQ(page->printInfo().paperSize, c.album);
+        EXPECT_EQ(page->printInfo().orientation, c.orientation);
+    }
+    // Written without touching the page lists, as the default album's page is.
+    const QString loose = controller->createBlankPageWithName("Loose", controller->albumPathAtIndex(0), false, false);
+    EXPECT_TRUE(QFileInfo(loose + "/Contents.zemrad").isFile());
+    EXPECT_EQ(controller->pagePathsArray().size(), 2);
+}
+
+TEST_F(NewPagesTest, ChoosingABlankPageAppendsItOrPutsItAtTheSpacer)
+{
+    writeAlbum("Trip", {{"A"}, {"B"}, {"C"}});
+    writeLibraryOf({"Trip"});
+    OpsController &wc = load();
+    attachChooser(wc, {ASWindowController::BlankPageMarker, ""});
+
+    wc.plusButtonAction(2);
+    ASSERT_EQ(begun, 1);
+    EXPECT_EQ(requestedSizes, QList<QSizeF>{QSizeF(864, 864)});
+    EXPECT_EQ(requestedAlbums, QList<bool>{false});
+    ASSERT_NE(wc.layoutSheetController(), nullptr);
+    wc.chooseTemplate(true);
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(wc.layoutSheetController(), nullptr);
+    EXPECT_EQ(wc.pageNamesArray(), QStringList({"A", "B", "C", "New Page"}));
+    EXPECT_EQ(wc.selectedPageIndex(), 3);
+    EXPECT_EQ(readDict(wc.albumPathAtIndex(0)).value("PageNames").toStringList(), QStringList({"A", "B", "C", "New Page"}));
+
+    // Started from the spacer before C: the page takes the spacer's place.
+    wc.setClickedDummyPageIndex(2, {0});
+    wc.processPlusButton(2);
+    wc.chooseTemplate(true);
+    EXPECT_EQ(wc.pageNamesArray(), QStringList({"A", "B", "New Page", "C", "New Page"}));
+    EXPECT_EQ(wc.selectedPageIndex(), 2);
+    EXPECT_EQ(wc.clickedDummyPageIndex(), -1);
+    EXPECT_EQ(lastPathComponent(wc.pagePathsArray().at(2)), QStringLiteral("New Page 2.albumora"));
+
+    // Cancelled from a spacer: the selection before it comes back and nothing is added.
+    wc.setClickedDummyPageIndex(1, {4});
+    wc.processPlusButton(2);
+    wc.chooseTemplate(false);
+    EXPECT_EQ(wc.pageNamesArray().size(), 5);
+    EXPECT_EQ(wc.selectedPageIndex(), 4);
+    EXPECT_EQ(wc.clickedDummyPageIndex(), -1);
+}
+
+TEST_F(NewPagesTest, SpacerIndicesAboveAByteAreKept)
+{
+    QList<PageSpec> pages;
+    for (int i = 0; i < 140; ++i)
+        pages.append({QStringLiteral("P%1").arg(i)});
+    writeAlbum("Big", pages);
+    writeLibraryOf({"Big"});
+    OpsController &wc = load();
+    attachChooser(wc, {ASWindowController::BlankPageMarker, "Here"});
+    wc.setClickedDummyPageIndex(130, {0});
+    EXPECT_EQ(wc.clickedDummyPageIndex(), 130);
+    wc.processPlusButton(2);
+    wc.chooseTemplate(true);
+    EXPECT_EQ(wc.pageNamesArray().at(130), QStringLiteral("Here"));
+}
+
+TEST_F(NewPagesTest, TheSmartTemplateHelpShowsUnlessDisabled)
+{
+    const QString templ = homePath() + "/Smart.albumorasp";
+    writePage(templ, QSizeF(864, 864));
+    const struct {
+        const char *label;
+        bool smart;
+        bool disabled;
+        bool shown;
+    } cases[] = {
+        {"smart", true, false, true},
+        {"smart, help disabled", true, true, false},
+        {"not smart", false, false, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        QDir(scrapbooks()).removeRecursively();
+        writeAlbum("Trip", {{"A"}});
+        writeLibraryOf({"Trip"});
+        OpsController &wc = load();
+        UserDefaults::standardUserDefaults().setBool(c.disabled, "DisableSmartTemplateHelp");
+        ChooserAnswer answer{templ, "From template"};
+        answer.smart = c.smart;
+        attachChooser(wc, answer);
+        wc.processPlusButton(2);
+        wc.chooseTemplate(true);
+        EXPECT_EQ(wc.pageNamesArray(), QStringList({"A", "From template"}));
+        EXPECT_EQ(wc.smartTemplateHelpWindow() != nullptr && wc.smartTemplateHelpWindow()->isVisible(), c.shown);
+        if (c.shown) {
+            EXPECT_EQ(wc.smartTemplateHelpWindow()->windowTitle(), QStringLiteral("Smart Template Instructions"));
+        }
+    }
+}
+
+TEST_F(NewPagesTest, ACopiedPageGetsTheUsersAuthorRecordInPlaceOfItsOwn)
+{
+    writeAlbum("Trip", {{"A"}});
+    writeLibraryOf({"Trip"});
+    const QString source = homePath() + "/Given.albumora";
+    writePage(source, QSizeF(864, 864), true);
+    ASSERT_TRUE(ASWindowController::saveAuthorFileWithName("Someone Else", "http://else.example", QImage(), source));
+    UserDefaults::standardUserDefaults().setString("Me", "Author Name");
+    UserDefaults::standardUserDefaults().setString("https://me.example", "Author URL");
+    OpsController &wc = load();
+    wc.createPageWithName("Given", source);
+    EXPECT_EQ(wc.pageNamesArray(), QStringList({"A", "Given"}));
+    EXPECT_EQ(wc.pageSpreadsArray(), QList<bool>({false, true}));
+    const QVariantMap record = Archiver::unarchive(PagePackageFormat::readBoundedFile(wc.pagePathsArray().at(1) + "/Author", 1 << 24)).toMap();
+    EXPECT_EQ(record.value("AuthorName").toString(), QStringLiteral("Me"));
+    EXPECT_EQ(record.value("AuthorURL").toString(), QStringLiteral("https://me.example"));
+}
+
+TEST_F(NewPagesTest, NoAuthorRecordWithoutANameOrAddress)
+{
+    writeAlbum("Trip", {{"A"}});
+    writeLibraryOf({"Trip"});
+    OpsController &wc = load();
+    wc.createPageWithName("Plain", ASWindowController::BlankPageMarker);
+    wc.createAlbumWithName("Other", QSizeF(864, 864), ASWindowController::BlankPageMarker);
+    EXPECT_FALSE(QFileInfo::exists(wc.pagePathsArray().last() + "/Author"));
+    EXPECT_FALSE(QFileInfo::exists(scrapbooks() + "/Other/Author"));
+    EXPECT_FALSE(QFileInfo::exists(scrapbooks() + "/Other/New Page.albumora/Author"));
+    EXPECT_FALSE(ASWindowController::saveAuthorFileWithName("", "", QImage(), scrapbooks() + "/Other"));
+}
+
+TEST_F(NewPagesTest, AlbumsComeFromBlankPagesPageTemplatesAndAlbumTemplates)
+{
+    writeAlbum("Trip", {{"A"}});
+    writeLibraryOf({"Trip"});
+    UserDefaults::standardUserDefaults().setString("Me", "Author Name");
+    const QString pageTemplate = homePath() + "/Wedding.albumorapt";
+    writePage(pageTemplate, QSizeF(612, 792));
+    // An album template: a folder with its pages, a dictionary of its own name, and a hidden file.
+    const QString albumTemplate = homePath() + "/Templates/Baby";
+    QDir().mkpath(albumTemplate);
+    writePage(albumTemplate + "/Cover.albumora", QSizeF(612, 792));
+    writePage(albumTemplate + "/Inside.albumora", QSizeF(612, 792), true);
+    QFile(albumTemplate + "/.DS_Store").open(QIODevice::WriteOnly);
+    OpsController &wc = load();
+    attachChooser(wc, {});
+
+    const struct Case {
+        const char *label;
+        ChooserAnswer answer;
+        QString folder;
+        QStringList pages;
+    } cases[] = {
+        {"blank spread", {ASWindowController::BlankSpreadMarker, "", true, QSizeF(612, 792)}, "New Album", {"New Page"}},
+        {"page template", {pageTemplate, "Wedding Album", true, QSizeF(612, 792)}, "Wedding Album", {"Wedding"}},
+        {"album template", {albumTemplate, "Baby/Book", true, QSizeF(612, 792)}, "Baby-Book", {"Cover", "Inside"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        attachChooser(wc, c.answer);
+        wc.plusButtonAction(1);
+        EXPECT_EQ(requestedAlbums.last(), true);
+        wc.chooseTemplate(true);
+        const QString folder = scrapbooks() + "/" + c.folder;
+        EXPECT_EQ(wc.albumPathsArray().last(), folder);
+        EXPECT_EQ(wc.albumNamesArray().last(), c.answer.name.isEmpty() ? QStringLiteral("New Album") : c.answer.name);
+        // The new album is loaded, on its first page.
+        EXPECT_EQ(wc.loadedAlbumIndex(), wc.albumPathsArray().size() - 1);
+        EXPECT_EQ(wc.pageNamesArray(), c.pages);
+        EXPECT_EQ(wc.selectedPageIndex(), 0);
+        EXPECT_EQ(wc.albumPageSize(), QSizeF(612, 792));
+        EXPECT_TRUE(QFileInfo(folder + "/Author").isFile());
+        for (const QString &page : wc.pagePathsArray())
+            EXPECT_TRUE(QFileInfo(page + "/Author").isFile()) << page.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(folder + "/.DS_Store"));
+    }
+    EXPECT_EQ(wc.pageSpreadsArray(), QList<bool>({false, true}));
+    ASDocument *spread = readPage(scrapbooks() + "/New Album/New Page.albumora", &wc);
+    EXPECT_EQ(spread->dimensionInfo().value("pageWidth").toDouble(), 1224.0);
+}
+
+TEST_F(NewPagesTest, CancellingWithAnEmptyLibraryMakesTheDefaultAlbum)
+{
+    OpsController &wc = load();
+    ASSERT_TRUE(wc.albumNamesArray().isEmpty());
+    attachChooser(wc, {});
+    wc.processPlusButton(1);
+    wc.chooseTemplate(false);
+    EXPECT_EQ(wc.albumNamesArray(), QStringList{"New Album"});
+    EXPECT_EQ(wc.pageNamesArray(), QStringList{"New Page"});
+    EXPECT_EQ(wc.albumPageSize(), QSizeF(864, 864));
+}
+
+}  // namespace
