@@ -40,6 +40,7 @@
 class ASDocumentHost;
 class ASEditingHost;
 class ASGradientFill;
+class ImageBuffer;
 class ImageFilter;
 class QMouseEvent;
 class QPainter;
@@ -365,6 +366,20 @@ public:
     void restoreOriginalImage();
     QImage origImage() const { return m_origImage; }
     void clearCachedImage();
+
+    // Renders the fill image into the cache when the cache is empty: at its own size x zoom in scaling
+    // modes 0 and 1, at the size at which its cropped part fills the graphic x zoom in the others.
+    // Crop rectangles that were never set become the whole picture first.
+    virtual void recacheImage(bool aboutToPrint);
+    // The rendered fill image and its filter-space form, rendered first when needed.
+    virtual QImage transformedImage(bool aboutToPrint);
+    QImage transformedCImage(bool aboutToPrint);
+    // The size of the whole fill image at which the part under the shape fills the graphic's bounds, at
+    // `zoom`; the bounds size x zoom when the crop rectangles are unset.
+    QSizeF croppedImageSizeForZoomFactor(double zoom) const;
+    // `image` scaled with the Lanczos-3 filter to `width` x `height` pixels, its extent moved to the
+    // origin; null when it cannot be made (a null image, a size that is not above 0).
+    static ImageBuffer scaleImage(const ImageBuffer &image, double width, double height);
 
     void getCropImageBounds(QRectF *imageBounds, QRectF *shapeBounds) const;
     void setCropImageBounds(const QRectF &imageBounds, const QRectF &shapeBounds);
