@@ -290,8 +290,9 @@ void ASGraphic::recacheImage(bool /*aboutToPrint*/)
         m_origCropImageBounds = QRectF(QPointF(0.0, 0.0), size);
         m_origCropGraphicBounds = m_origCropImageBounds;
     }
-    // The picture without adjustments and effects is what every scaling mode draws: its own pixels,
-    // drawn into the rectangle its mode gives, so no resampling is made here that drawing would repeat.
+    // Adjustments and effects are rendered here once the graphic has a renderer for them. Without them
+    // the picture is drawn as it is: its own pixels, into the rectangle its scaling mode gives, so no
+    // resampling is made here that drawing would only repeat.
     m_cachedImage = m_image;
 }
 
