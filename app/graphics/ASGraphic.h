@@ -42,6 +42,7 @@ class ASEditingHost;
 class ASGradientFill;
 class ASImageFilter;
 class ImageBuffer;
+class ImageFilter;
 class QMouseEvent;
 class QPainter;
 class UndoManager;
@@ -367,6 +368,20 @@ public:
     QImage origImage() const { return m_origImage; }
     void clearCachedImage();
 
+    // Renders the fill image into the cache when the cache is empty: at its own size x zoom in scaling
+    // modes 0 and 1, at the size at which its cropped part fills the graphic x zoom in the others.
+    // Crop rectangles that were never set become the whole picture first.
+    virtual void recacheImage(bool aboutToPrint);
+    // The rendered fill image and its filter-space form, rendered first when needed.
+    virtual QImage transformedImage(bool aboutToPrint);
+    QImage transformedCImage(bool aboutToPrint);
+    // The size of the whole fill image at which the part under the shape fills the graphic's bounds, at
+    // `zoom`; the bounds size x zoom when the crop rectangles are unset.
+    QSizeF croppedImageSizeForZoomFactor(double zoom) const;
+    // `image` scaled with the Lanczos-3 filter to `width` x `height` pixels, its extent moved to the
+    // origin; null when it cannot be made (a null image, a size that is not above 0).
+    static ImageBuffer scaleImage(const ImageBuffer &image, double width, double height);
+
     void getCropImageBounds(QRectF *imageBounds, QRectF *shapeBounds) const;
     void setCropImageBounds(const QRectF &imageBounds, const QRectF &shapeBounds);
 
@@ -469,8 +484,6 @@ public:
                              bool aboutToPrint);
     // A rendered result as a bitmap (y turned down for drawing), the part from the offset on.
     static QImage bitmapImageRepFromCIImage(const ImageBuffer &image, const QPointF &offset);
-    // The size of the whole fill image of a shape that shows a cropped part of it, at the zoom.
-    QSizeF croppedImageSizeForZoomFactor(double zoom) const;
     QImage cachedCIImage() const { return m_cachedCIImage; }
     QPointF perspectiveDrawingOffset() const { return m_perspectiveDrawingOffset; }
     void setSkipImageEffects(bool flag) { m_skipImageEffects = flag; }

@@ -317,14 +317,12 @@ void ASGraphic::drawPlaceholderText(QPainter *painter)
 
 QImage ASGraphic::fillImage()
 {
-    const QImage picture = m_cachedImage.isNull() ? m_image : m_cachedImage;
-    if (picture.isNull())
+    if (m_image.isNull())
         return QImage();
     const QRectF kept = m_bounds;
     const bool unrotated = isUnrotated(*this);
     const double zoom = m_zoomFactor > 0.0 && std::isfinite(m_zoomFactor) ? m_zoomFactor : 1.0;
     const double fraction = m_fillImageTransparency == 0.0 ? 0.01 : m_fillImageTransparency;
-    const QSizeF pictureSize = ImageDrawing::naturalSize(picture);
     const double angle = m_fillImageRotation - m_origShapeRotation;
     const bool vFlip = m_fillImageFlippedVertically != m_origShapeFlippedVertically;
     const bool hFlip = m_fillImageFlippedHorizontally != m_origShapeFlippedHorizontally;
@@ -344,15 +342,35 @@ QImage ASGraphic::fillImage()
 
     QRectF r(0.0, 0.0, kept.width(), kept.height());
     double scale = 1.0;
-    if (m_fillImageScaling >= 2) {
-        // Composed at the picture's own resolution, so that a detailed photo stays sharp when zoomed.
-        const double dpi = dpiOfImage(picture, cropDestination(r).size());
+    const bool composedAtOwnResolution = m_fillImageScaling == 2;
+    if (composedAtOwnResolution) {
+        // Composed at the picture's own resolution, so that a detailed photo stays sharp when zoomed;
+        // the other crop modes render the picture at the graphic's size instead.
+        const double dpi = dpiOfImage(m_image, croppedImageSizeForZoomFactor(1.0));
         scale = std::floor(std::max(dpi, 72.0)) / 72.0;
     }
     scale = allowedScale(r.size(), scale);
     if (scale == 0.0)
         return QImage();
     r.setSize(r.size() * scale);
+
+    // Mode 2 adjusts and affects the composed fill, not the bare picture drawn into it.
+    if (composedAtOwnResolution)
+        m_skipImageEffects = true;
+    const QImage rendered = transformedImage(false);
+    const QImage renderedCI = m_cachedCIImage;
+    if (composedAtOwnResolution)
+        m_skipImageEffects = false;
+    const QImage picture = renderedCI.isNull() ? rendered : renderedCI;
+    if (picture.isNull())
+        return QImage();
+    const QSizeF pictureSize = ImageDrawing::naturalSize(picture);
+    // A filter result may start off its origin (a perspective spreads the picture); the crop modes take
+    // only the horizontal part of that shift.
+    QPointF ciShift;
+    if (!renderedCI.isNull())
+        ciShift = m_fillImageScaling >= 2 ? QPointF(m_perspectiveDrawingOffset.x() / zoom, 0.0)
+                                          : m_perspectiveDrawingOffset / zoom;
 
     // The outline at the origin and at the composed size.
     setBoundsNoOtherChanges(r);
@@ -387,7 +405,7 @@ QImage ASGraphic::fillImage()
             for (int i = 0; i < int(rows); ++i)
                 for (int j = 0; j < int(columns); ++j)
                     ImageDrawing::drawInRect(&painter, picture,
-                                             snapped(QRectF(j * stepX, rb.y() + i * stepY, tileWidth, tileHeight)),
+                                             snapped(QRectF(j * stepX, rb.y() + i * stepY, tileWidth, tileHeight).translated(ciShift)),
                                              QRectF(), fraction);
         } else {
             // Tiles too small to draw one by one: the same pattern as a brush.
@@ -403,7 +421,7 @@ QImage ASGraphic::fillImage()
         const QSizeF size = pictureSize * scale;
         QRectF d(rb.center().x() - size.width() / 2.0, rb.center().y() - size.height() / 2.0, size.width(),
                  size.height());
-        d = snapped(d);
+        d = snapped(d.translated(ciShift));
         const PainterStateGuard turned = applyTransformForBounds(&painter, d, vFlip, hFlip, angle);
         ImageDrawing::drawInRect(&painter, picture, d, QRectF(), fraction);
     } else {
@@ -424,7 +442,7 @@ QImage ASGraphic::fillImage()
             about.translate(-d.center().x(), -d.center().y());
             d.translate(centre - about.map(centre));
         }
-        d = snapped(d);
+        d = snapped(d.translated(ciShift));
         const PainterStateGuard turned = applyTransformForBounds(&painter, d, vFlip, hFlip, turn + angle);
         ImageDrawing::drawInRect(&painter, picture, d, QRectF(), fraction);
     }

@@ -86,16 +86,6 @@ void applyFilter(ASImageFilter *filter, ImageBuffer &current)
 
 }  // namespace
 
-QSizeF ASGraphic::croppedImageSizeForZoomFactor(double zoom) const
-{
-    const QRectF b = bounds();
-    const QRectF g = m_origCropGraphicBounds;
-    const QRectF i = m_origCropImageBounds;
-    if (!(g.width() != 0.0) || !(g.height() != 0.0))
-        return b.size() * zoom;
-    return QSizeF(b.width() / g.width() * i.width() * zoom, b.height() / g.height() * i.height() * zoom);
-}
-
 QImage ASGraphic::bitmapImageRepFromCIImage(const ImageBuffer &image, const QPointF &offset)
 {
     // The platform draws filter results directly, so the bitmap is the image itself; the offset only

@@ -2,14 +2,22 @@
 // the crop rectangles and the settings of an image fill, and the cache of the rendered fill image.
 #include "ASGraphic.h"
 
+#include "ASApplicationContext.h"
 #include "ASDocumentHost.h"
 #include "ASImageDownsampler.h"
+#include "ImageBuffer.h"
+#include "ImageDrawing.h"
+#include "ImageFilter.h"
 #include "PathUtilities.h"
+#include "PostScriptConverter.h"
+#include "PsdReader.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+
+#include <cmath>
 
 namespace {
 
@@ -56,6 +64,25 @@ QImage ASGraphic::readImageFile(const QString &path, QByteArray *vectorData)
         if (bytes.size() > MaxPdfFileBytes || file.error() != QFileDevice::NoError)
             return QImage();
         return imageFromData(bytes, vectorData);
+    }
+    // PostScript begins with its comment, or with the binary header of an EPS that carries a preview.
+    const bool postScript = head.startsWith("%!") || head.startsWith("\xC5\xD0\xD3\xC6");
+    if (reader.format().isEmpty() && (PsdReader::canRead(head) || postScript)) {
+        if (file.size() > MaxPdfFileBytes || !file.seek(0))
+            return QImage();
+        const QByteArray bytes = file.readAll();
+        if (bytes.size() > MaxPdfFileBytes || file.error() != QFileDevice::NoError)
+            return QImage();
+        // A Photoshop file shows its flattened picture; the page converts the file once it is stored.
+        if (PsdReader::canRead(head))
+            return PsdReader::read(bytes);
+        // PostScript is drawn as the PDF Ghostscript makes of it, in the private temporary folder;
+        // without Ghostscript the picture cannot be shown.
+        const QString temporary = ASApplicationContext::current().ASTemporaryFilesPath;
+        if (temporary.isEmpty())
+            return QImage();
+        const QByteArray pdf = PostScriptConverter::convertDataToPdf(bytes, temporary);
+        return pdf.isEmpty() ? QImage() : imageFromData(pdf, vectorData);
     }
     // The reader's allocation limit refuses pictures whose pixels would not fit in memory.
     return reader.read();
@@ -245,6 +272,72 @@ void ASGraphic::clearCachedImage()
 {
     m_cachedImage = QImage();
     m_cachedCIImage = QImage();
+}
+
+void ASGraphic::recacheImage(bool /*aboutToPrint*/)
+{
+    if (m_image.isNull()) {
+        clearCachedImage();
+        return;
+    }
+    if (!m_cachedImage.isNull())
+        return;
+    if (rotatedBounds().isEmpty())
+        return;
+    // A picture that was never cut by a shape is placed whole, as if cut by a shape of its own size.
+    if (m_origCropImageBounds.width() == 0.0) {
+        const QSizeF size = ImageDrawing::naturalSize(m_image);
+        m_origCropImageBounds = QRectF(QPointF(0.0, 0.0), size);
+        m_origCropGraphicBounds = m_origCropImageBounds;
+    }
+    // Adjustments and effects are rendered here once the graphic has a renderer for them. Without them
+    // the picture is drawn as it is: its own pixels, into the rectangle its scaling mode gives, so no
+    // resampling is made here that drawing would only repeat.
+    m_cachedImage = m_image;
+}
+
+QImage ASGraphic::transformedImage(bool aboutToPrint)
+{
+    recacheImage(aboutToPrint);
+    return m_cachedImage;
+}
+
+QImage ASGraphic::transformedCImage(bool aboutToPrint)
+{
+    recacheImage(aboutToPrint);
+    return m_cachedCIImage;
+}
+
+QSizeF ASGraphic::croppedImageSizeForZoomFactor(double zoom) const
+{
+    const QSizeF size = bounds().size();
+    const QRectF graphic = m_origCropGraphicBounds;
+    const QRectF image = m_origCropImageBounds;
+    if (!(graphic.width() > 0.0) || !(graphic.height() > 0.0))
+        return size * zoom;
+    return QSizeF(size.width() / graphic.width() * image.width() * zoom,
+                  size.height() / graphic.height() * image.height() * zoom);
+}
+
+ImageBuffer ASGraphic::scaleImage(const ImageBuffer &image, double width, double height)
+{
+    if (image.isNull() || image.width() <= 0 || image.height() <= 0)
+        return ImageBuffer();
+    const double sy = height / double(image.extent().height());
+    const double sx = width / double(image.extent().width());
+    if (!(sx > 0.0) || !(sy > 0.0) || !std::isfinite(sx) || !std::isfinite(sy))
+        return ImageBuffer();
+    const std::unique_ptr<ImageFilter> lanczos = ImageFilter::create(QStringLiteral("LanczosScaleTransform"));
+    FilterResult result = lanczos->apply({{ImageFilter::inputImageKey, &image}},
+                                         {{QStringLiteral("inputScale"), sy},
+                                          {QStringLiteral("inputAspectRatio"), sx / sy}});
+    if (!result.ok())
+        return ImageBuffer();
+    // The scale is about the origin, so a picture that did not start there does not end there either;
+    // the extent is whole pixels, so moving it is the whole translation.
+    if (result.image.extent().topLeft() != QPoint(0, 0))
+        result.image.setOrigin(0, 0);
+    return std::move(result.image);
 }
 
 void ASGraphic::downsampleFillImage(bool reload)

@@ -14,6 +14,7 @@ namespace {
 
 constexpr double NoPictureSide = 10.0;
 constexpr int DefaultPrintQuality = 300;
+const QColor MissingPictureFrame(128, 128, 128);
 
 bool isUnrotated(const ASGraphic &graphic)
 {
@@ -253,6 +254,21 @@ void ASImage::ourDrawInView(QPainter *painter, const ASDrawContext &context, boo
         shadow.stop();
         if (w > 0.0 && stroke.isValid())
             strokePath.stroke(painter, stroke);
+    }
+
+    // A picture whose file cannot be shown (an EPS without Ghostscript) keeps its place on screen as a
+    // grey frame, so that it can still be found, selected and removed.
+    if (picture.isNull() && ciPicture.isNull() && !imageFilePathOfType(FillImage).isEmpty() && context.drawsIntoView()) {
+        const PainterStateGuard saved(painter);
+        const PainterStateGuard transformed = unrotated ? PainterStateGuard()
+                                                        : applyTransformForBounds(painter, b, false, false,
+                                                                                  rotation() + groupRotation());
+        QPen pen(MissingPictureFrame);
+        pen.setWidthF(1.0);
+        pen.setCosmetic(true);
+        painter->setPen(pen);
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(b.adjusted(0.5, 0.5, -0.5, -0.5));
     }
 
     // The base drawing adds only the placeholder look: the picture is drawn above, so it is kept out

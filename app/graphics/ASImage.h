@@ -45,9 +45,9 @@ public:
 
     // Renders the picture at bounds size x zoom when the cache is empty; the crop rectangles and the
     // fill-image scaling play no part for a picture graphic.
-    void recacheImage(bool aboutToPrint);
+    void recacheImage(bool aboutToPrint) override;
     // The rendered picture, rendered first when needed.
-    QImage transformedImage(bool aboutToPrint);
+    QImage transformedImage(bool aboutToPrint) override;
     // Drops the own cache and takes a copy of the other graphic's rendered fill image.
     void copyCachedImageFromObject(const ASGraphic &other);
 

@@ -30,8 +30,9 @@ namespace {
 // for the same few sizes again and again, and a kept block is already mapped, so reusing it spares the
 // page faults of fresh memory. The pool keeps at most maxBlocks blocks and maxBytes bytes (a filter
 // reads one buffer and writes one or two; more kept would only raise the peak); a block
-// is reused only for a request of at least four fifths of its size, so a small image never pins a large
-// block.
+// is reused only for a request of at least half its size, so a small image never pins a large block,
+// while the bands at a picture's edges, whose margins are cut off, still take the blocks of the bands
+// between them.
 class BlockPool
 {
 public:
@@ -43,12 +44,13 @@ public:
 
     float *take(std::size_t samples, std::size_t *capacity)
     {
+        std::vector<Block> outgrown;
         {
             std::lock_guard lock(m_mutex);
             std::size_t best = m_blocks.size();
             for (std::size_t i = 0; i < m_blocks.size(); ++i) {
                 const std::size_t c = m_blocks[i].samples;
-                if (c >= samples && c / 5 * 4 <= samples && (best == m_blocks.size() || c < m_blocks[best].samples))
+                if (c >= samples && c / 2 <= samples && (best == m_blocks.size() || c < m_blocks[best].samples))
                     best = i;
             }
             if (best != m_blocks.size()) {
@@ -58,7 +60,22 @@ public:
                 *capacity = b.samples;
                 return b.data;
             }
+            // A block too small for this request but more than half its size was most likely outgrown
+            // by it (the bands at the top of a picture grow until their margins fit): kept, it would
+            // stay resident beside the new block and raise the peak by its size, for nothing.
+            for (std::size_t i = 0; i < m_blocks.size();) {
+                const std::size_t c = m_blocks[i].samples;
+                if (c < samples && c >= samples / 2) {
+                    outgrown.push_back(m_blocks[i]);
+                    m_bytes -= c * sizeof(float);
+                    m_blocks.erase(m_blocks.begin() + std::ptrdiff_t(i));
+                } else {
+                    ++i;
+                }
+            }
         }
+        for (const Block &b : outgrown)
+            freeBlock(b.data, b.samples);
         *capacity = samples;
         return allocateBlock(samples);
     }

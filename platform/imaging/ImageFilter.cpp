@@ -310,11 +310,23 @@ QImage ImageFilter::applyToBitmap(const QImage &picture, const QVariantMap &para
         const QRect first(target.x(), target.y(), target.width(), std::min(rows, target.height()));
         return intersectedExtent(regionOfInterest(inputImageKey, first, complete), whole);
     };
+    // A band away from the picture's edges reads its margins whole: it is the largest and decides the
+    // memory. Bands stay at least as tall as half a margin, so that rows are not read many times over.
+    const auto inputPixels = [&](int rows) {
+        const QRect read = regionOfInterest(inputImageKey, QRect(target.x(), target.y(), target.width(), rows), complete);
+        const qint64 width = std::min(read.x() + read.width(), whole.width()) - std::max(read.x(), 0);
+        return std::max<qint64>(width, 0) * read.height();
+    };
+    const int margin = (regionOfInterest(inputImageKey, QRect(target.x(), target.y(), target.width(), 1), complete).height() - 1) / 2;
     int band = std::max(1, bandPixels / target.width());
-    while (band > 16 && qint64(readFor(band).width()) * readFor(band).height() > 2 * qint64(bandPixels))
+    while (band > std::max(16, margin) && inputPixels(band) > 2 * qint64(bandPixels))
         band /= 2;
     if (readFor(band).height() >= h)
         band = target.height();
+    // Bands of one height: a last band of a few rows would need buffers of another size than the
+    // bands before it, made while theirs are still kept for reuse.
+    const int bands = (target.height() + band - 1) / band;
+    band = (target.height() + bands - 1) / bands;
     for (int y0 = target.y(); y0 < top; y0 += band) {
         const QRect rows(target.x(), y0, target.width(), std::min(band, top - y0));
         QString problem;

@@ -185,6 +185,68 @@ TEST_F(BackgroundImageTest, UnreadableFilesKeepTheirPathAndGiveNoImage)
     PostScriptConverter::setProgramPath(QString());
 }
 
+struct ConvertedBackgroundCase {
+    const char *name;
+    const char *fixture;
+    const char *file;  // the name the user's file has
+    bool converter;
+    const char *extension;  // of the file in use afterwards; null: the file itself
+    QSize size;             // of the picture in memory
+};
+
+TEST_F(BackgroundImageTest, PhotoshopAndEpsBackgroundsBecomePngAndPdfFilesInTheTemporaryFolder)
+{
+    const ConvertedBackgroundCase cases[] = {
+        {"Photoshop", "psd/good-rgb8-raw.psd", "paper.psd", true, "png", {6, 4}},
+        {"Photoshop in capitals", "psd/good-rgba8-packbits.psd", "PAPER.PSD", true, "png", {6, 4}},
+        {"Photoshop without Ghostscript", "psd/good-grey16-raw.psd", "grey.psd", false, "png", {6, 4}},
+        // The bounding box of box.eps is 100 × 50 points.
+        {"EPS", "eps/box.eps", "box.eps", true, "pdf", {100, 50}},
+        {"EPS in capitals", "eps/box.eps", "BOX.EPS", true, "pdf", {100, 50}},
+        {"EPS without Ghostscript", "eps/box.eps", "kept.eps", false, nullptr, {}},
+    };
+    int n = 0;
+    for (const ConvertedBackgroundCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        PostScriptConverter::setProgramPath(QString());
+        if (c.converter && pathExtension(QString::fromLatin1(c.file)).toLower() == QLatin1String("eps")
+            && !PostScriptConverter::isAvailable())
+            continue;
+        PostScriptConverter::setProgramPath(c.converter ? QString() : path(QStringLiteral("no-such-gs")));
+        fresh();
+        const QString source = path(QString::fromLatin1(c.file));
+        QFile::remove(source);
+        ASSERT_TRUE(QFile::copy(testDataPath(QString::fromLatin1(c.fixture)), source));
+        const QByteArray before = snapshot(homePath()).value(QString::fromLatin1(c.file));
+
+        doc->setBackgroundImagePath(source, true);
+        const QString used = doc->backgroundImagePath();
+        if (!c.extension) {
+            // Nothing can read PostScript here: the file stays in use as it is, with no picture.
+            EXPECT_EQ(used, source);
+            EXPECT_TRUE(doc->backgroundImage().isNull());
+        } else {
+            EXPECT_TRUE(isTemporaryFile(used)) << used;
+            EXPECT_EQ(pathExtension(used), QString::fromLatin1(c.extension));
+            EXPECT_EQ(doc->backgroundImage().deviceIndependentSize().toSize(), c.size);
+            EXPECT_EQ(!doc->backgroundPdfPicture().isNull(), QByteArray(c.extension) == "pdf");
+        }
+        // The user's own file is never touched.
+        EXPECT_EQ(snapshot(homePath()).value(QString::fromLatin1(c.file)), before);
+
+        // Stored in the package as the converted file and read back from it.
+        const QString package = path(QStringLiteral("converted%1.albumora").arg(n++));
+        ASSERT_TRUE(saveAs(package, *doc)) << doc->lastError();
+        ASDocument reopened;
+        ASSERT_TRUE(reopened.readFromFile(package, "Albumora Format", nullptr));
+        EXPECT_TRUE(reopened.backgroundImagePath().startsWith(package + "/")) << reopened.backgroundImagePath();
+        EXPECT_EQ(pathExtension(reopened.backgroundImagePath()),
+                  c.extension ? QString::fromLatin1(c.extension) : pathExtension(QString::fromLatin1(c.file)));
+        EXPECT_EQ(reopened.backgroundImage().isNull(), c.extension == nullptr);
+    }
+    PostScriptConverter::setProgramPath(QString());
+}
+
 TEST_F(BackgroundImageTest, BareNamesAreNeverReadFromTheWorkingFolder)
 {
     writeImage("stray.png", {20, 10});

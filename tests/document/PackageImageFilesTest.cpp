@@ -318,6 +318,156 @@ protected:
     }
 };
 
+// A whole page: two photos sharing one JPEG file, a photo with an object mask and an external mask, a
+// PDF picture, an EPS picture, a Photoshop picture and a background image. It saves, reopens (the EPS
+// and Photoshop files are converted beside themselves and the page saved) and saves again: every file
+// is in the package once, none is lost, and the last save copies nothing. Without Ghostscript the EPS
+// stays as it was.
+TEST_F(PackageConversionTest, AWholePageSavesReopensAndSavesAgainWithoutCopyingOrLosingAFile)
+{
+    struct Case { const char *name; bool converter; };
+    int run = 0;
+    for (const Case c : {Case{"with Ghostscript", true}, Case{"without Ghostscript", false}}) {
+        SCOPED_TRACE(c.name);
+        if (c.converter && !PostScriptConverter::isAvailable())
+            continue;
+        PostScriptConverter::setProgramPath(c.converter ? QString() : path(QStringLiteral("no-such-gs")));
+        doc = std::make_unique<ASDocument>();
+        doc->undoManager()->setGroupsByEvent(false);
+        const QString folder = QStringLiteral("Run%1/").arg(run++);
+
+        const QString jpeg = writePhoto(folder + QStringLiteral("beach.jpg"), QSize(400, 300), "JPEG");
+        const QString png = writePhoto(folder + QStringLiteral("dunes.png"), QSize(400, 300), "PNG");
+        const QString objectMask = writePicture(folder + QStringLiteral("Masks/dunes.png"), Qt::white, QSize(40, 30));
+        const QString externalMask = writePicture(folder + QStringLiteral("frame.png"), Qt::gray, QSize(40, 30));
+        const QString pdf = path(folder + QStringLiteral("art.pdf"));
+        {
+            QPdfWriter writer(pdf);
+            writer.setPageSize(QPageSize(QSizeF(200, 100), QPageSize::Point));
+            writer.setResolution(72);
+            QPainter painter(&writer);
+            painter.fillRect(QRectF(0, 0, 200, 100), Qt::magenta);
+        }
+        const QString eps = path(folder + QStringLiteral("box.eps"));
+        const QString psd = path(folder + QStringLiteral("layers.psd"));
+        ASSERT_TRUE(QFile::copy(testDataPath(QStringLiteral("eps/box.eps")), eps));
+        ASSERT_TRUE(QFile::copy(testDataPath(QStringLiteral("psd/good-rgb8-packbits.psd")), psd));
+        const QString background = writePhoto(folder + QStringLiteral("paper.png"), QSize(60, 60), "PNG");
+
+        photoAt(QRectF(0, 0, 100, 75), jpeg);
+        photoAt(QRectF(120, 0, 100, 75), jpeg);
+        const GraphicPtr masked = photoAt(QRectF(0, 100, 100, 75), png);
+        masked->setImageFilePath(objectMask, true, false, ASGraphic::ObjectMaskImage);
+        masked->setImageFilePath(externalMask, true, false, ASGraphic::ExternalMaskImage);
+        photoAt(QRectF(120, 100, 100, 50), pdf);
+        // The EPS as a page made elsewhere holds it: by its file, whether or not it can be shown here.
+        auto postScript = std::make_shared<ASImage>();
+        postScript->setBounds(QRectF(0, 200, 100, 50));
+        addGraphic(postScript);
+        postScript->setImageFilePath(eps, false, false, ASGraphic::FillImage);
+        photoAt(QRectF(120, 200, 60, 40), psd);
+        doc->setBackgroundImagePath(background, true);
+        ASSERT_FALSE(masked->imageOfType(ASGraphic::ObjectMaskImage).isNull());
+        ASSERT_FALSE(masked->imageOfType(ASGraphic::ExternalMaskImage).isNull());
+
+        const QString package = path(folder + QStringLiteral("page.albumora"));
+        ASSERT_TRUE(saveAs(package, *doc)) << doc->lastError();
+
+        // The image files of a package: those the page names by clock, and their "D" copies.
+        const auto imageEntries = [](const QString &pkg) {
+            QMap<QString, QByteArray> images;
+            const QMap<QString, QByteArray> all = snapshot(pkg);
+            for (auto it = all.begin(); it != all.end(); ++it) {
+                const QString name = it.key();
+                const QString bare = name.startsWith(QLatin1Char('D')) ? name.mid(1) : name;
+                if (!bare.isEmpty() && bare.at(0).isDigit() && !name.contains(QLatin1Char('/')))
+                    images.insert(name, it.value());
+            }
+            return images;
+        };
+        // Every file the page names, with the kind of each.
+        const auto namedFiles = [](ASDocument &document) {
+            QMap<QString, QString> names;  // name → what it is
+            int n = 0;
+            for (const GraphicPtr &g : document.graphicsOnPage(0).value(1)) {
+                for (qint64 type = ASGraphic::FillImage; type <= ASGraphic::ExternalMaskImage; ++type) {
+                    const QString p = g->imageFilePathOfType(type);
+                    if (!p.isEmpty())
+                        names.insert(lastPathComponent(p), QStringLiteral("graphic %1 type %2").arg(n).arg(type));
+                }
+                ++n;
+            }
+            names.insert(lastPathComponent(document.backgroundImagePath()), QStringLiteral("background"));
+            return names;
+        };
+
+        const QMap<QString, QByteArray> first = imageEntries(package);
+        const QMap<QString, QString> firstNames = namedFiles(*doc);
+        // Seven picture files (the shared JPEG once) and the background; "D" copies for the two reduced photos.
+        EXPECT_EQ(firstNames.size(), 8) << firstNames.keys().join(QLatin1Char(' '));
+        QStringList copies;
+        for (auto it = first.begin(); it != first.end(); ++it)
+            if (it.key().startsWith(QLatin1Char('D'))) {
+                copies << it.key();
+            } else {
+                EXPECT_TRUE(firstNames.contains(it.key())) << "a file no graphic names: " << it.key();
+            }
+        EXPECT_EQ(copies.size(), 2) << copies.join(QLatin1Char(' '));
+        for (auto it = firstNames.begin(); it != firstNames.end(); ++it)
+            EXPECT_TRUE(first.contains(it.key())) << it.value() << " lost: " << it.key();
+        const QString epsName = lastPathComponent(postScript->imageFilePathOfType(ASGraphic::FillImage));
+        ASSERT_TRUE(epsName.endsWith(QLatin1String(".eps")));
+        EXPECT_EQ(first.value(epsName), snapshot(path(folder)).value(QStringLiteral("box.eps")));
+
+        // Reopened: the Photoshop file (and with Ghostscript the EPS) turned into files beside them,
+        // and the page saved on the next pass.
+        std::unique_ptr<ASDocument> opened = open(package);
+        runLoopPass();
+        const QMap<QString, QByteArray> second = imageEntries(package);
+        const QMap<QString, QString> secondNames = namedFiles(*opened);
+        EXPECT_EQ(secondNames.size(), 8);
+        for (auto it = secondNames.begin(); it != secondNames.end(); ++it)
+            EXPECT_TRUE(second.contains(it.key())) << it.value() << " lost: " << it.key();
+        int shown = 0;
+        for (const GraphicPtr &g : opened->graphicsOnPage(0).value(1))
+            shown += !g->imageOfType(ASGraphic::FillImage).isNull();
+        EXPECT_EQ(shown, c.converter ? 6 : 5);
+        EXPECT_FALSE(opened->backgroundImage().isNull());
+        const GraphicPtr reopenedMasked = opened->graphicsOnPage(0).value(1).value(2);
+        ASSERT_TRUE(reopenedMasked);
+        EXPECT_FALSE(reopenedMasked->imageOfType(ASGraphic::ObjectMaskImage).isNull());
+        EXPECT_FALSE(reopenedMasked->imageOfType(ASGraphic::ExternalMaskImage).isNull());
+        QStringList kinds;
+        for (auto it = second.begin(); it != second.end(); ++it)
+            if (!it.key().startsWith(QLatin1Char('D')))
+                kinds << pathExtension(it.key());
+        kinds.sort();
+        const QStringList expected = c.converter
+            ? QStringList{"jpg", "pdf", "pdf", "png", "png", "png", "png", "png"}
+            : QStringList{"eps", "jpg", "pdf", "png", "png", "png", "png", "png"};
+        EXPECT_EQ(kinds, expected);
+        if (!c.converter) {
+            EXPECT_EQ(second.value(epsName), first.value(epsName));
+        }
+        // Files that were not converted kept their names and bytes.
+        for (auto it = first.begin(); it != first.end(); ++it) {
+            const QString extension = pathExtension(it.key());
+            if (extension == QLatin1String("psd") || (c.converter && extension == QLatin1String("eps"))) {
+                EXPECT_FALSE(second.contains(it.key())) << it.key();
+            } else {
+                EXPECT_EQ(second.value(it.key()), it.value()) << it.key();
+            }
+        }
+
+        // Saved once more: everything is taken over; nothing new, nothing gone, nothing changed.
+        ASSERT_TRUE(saveAs(package, *opened)) << opened->lastError();
+        const QMap<QString, QByteArray> third = imageEntries(package);
+        EXPECT_EQ(third.keys(), second.keys());
+        EXPECT_TRUE(third == second);
+        EXPECT_EQ(namedFiles(*opened), secondNames);
+    }
+}
+
 TEST_F(PackageConversionTest, APhotoshopPictureBecomesAPngBesideItAndThePageIsSaved)
 {
     const QString package = packageWith(QStringLiteral("psd/good-rgb8-raw.psd"), QStringLiteral("100.000000.psd"));

@@ -5,7 +5,11 @@
 #include "ASImage.h"
 #include "ASImageFilter.h"
 
+#include "ASApplicationContext.h"
 #include "Archiver.h"
+#include "PostScriptConverter.h"
+#include "PsdReader.h"
+#include "TempHome.h"
 #include "StringForms.h"
 
 #include <QDir>
@@ -207,6 +211,71 @@ TEST(GraphicImageFill, APdfFileLoadsAsAPictureThatKeepsItsBytes)
     image->setImageFile(fakePath, ASGraphic::FillImage);
     EXPECT_EQ(image->imageOfType(ASGraphic::FillImage).size(), QSize(4, 2));
     EXPECT_EQ(image->imageFilePathOfType(ASGraphic::FillImage), pngPath);
+}
+
+TEST(GraphicImageFill, PhotoshopAndPostScriptFilesShowAsPictures)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    ASApplicationContext::Scope scope;
+    scope.context().ASTemporaryFilesPath = folder.path() + QLatin1Char('/');
+    struct Case {
+        const char *name;
+        const char *fixture;
+        bool converter;
+        bool shows;
+        bool vector;
+        QSize pointSize;  // the bounding box for PostScript, the pixels for a bitmap
+        QPoint at;        // a pixel given as a fraction of the picture's size, in percent
+        QColor color;
+    };
+    const Case cases[] = {
+        // The composite the file stores (PsdReaderTest checks its pixels).
+        {"Photoshop", "psd/good-rgb8-raw.psd", true, true, false, {6, 4}, {0, 0}, QColor()},
+        {"Photoshop without Ghostscript", "psd/good-rgb8-packbits.psd", false, true, false, {6, 4}, {99, 99}, QColor()},
+        {"PostScript", "eps/box.eps", true, true, true, {100, 50}, {25, 60}, QColor(Qt::red)},
+        {"PostScript without Ghostscript", "eps/box.eps", false, false, false, {}, {}, QColor()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        PostScriptConverter::setProgramPath(QString());
+        if (c.converter && QByteArray(c.fixture).endsWith(".eps") && !PostScriptConverter::isAvailable())
+            continue;
+        PostScriptConverter::setProgramPath(c.converter ? QString() : folder.filePath(QStringLiteral("no-such-gs")));
+        const QString file = folder.filePath(QString::fromLatin1(c.fixture).section(QLatin1Char('/'), -1));
+        QFile::remove(file);
+        ASSERT_TRUE(QFile::copy(testDataPath(QString::fromLatin1(c.fixture)), file));
+
+        auto image = std::make_shared<ASImage>();
+        image->setImageFile(file, ASGraphic::FillImage);
+        const QImage picture = image->imageOfType(ASGraphic::FillImage);
+        EXPECT_EQ(!picture.isNull(), c.shows);
+        if (!c.shows) {
+            // Nothing to show: the graphic is left as it was.
+            EXPECT_TRUE(image->imageFilePathOfType(ASGraphic::FillImage).isEmpty());
+            continue;
+        }
+        EXPECT_EQ(image->imageFilePathOfType(ASGraphic::FillImage), file);
+        EXPECT_EQ(image->fillImageSourceData().startsWith("%PDF-"), c.vector);
+        const QSizeF size = picture.deviceIndependentSize();
+        EXPECT_NEAR(size.width(), c.pointSize.width(), 0.5);
+        EXPECT_NEAR(size.height(), c.pointSize.height(), 0.5);
+        const int x = std::min(picture.width() - 1, picture.width() * c.at.x() / 100);
+        const int y = std::min(picture.height() - 1, picture.height() * c.at.y() / 100);
+        const QColor shown = picture.pixelColor(x, y);
+        QColor expected = c.color;
+        if (!expected.isValid()) {
+            QFile psd(file);
+            ASSERT_TRUE(psd.open(QIODevice::ReadOnly));
+            expected = PsdReader::read(psd.readAll()).pixelColor(x, y);
+        }
+        EXPECT_NEAR(shown.red(), expected.red(), 8);
+        EXPECT_NEAR(shown.green(), expected.green(), 8);
+        EXPECT_NEAR(shown.blue(), expected.blue(), 8);
+    }
+    PostScriptConverter::setProgramPath(QString());
+    // Nothing of the conversions is left in the temporary folder.
+    EXPECT_TRUE(QDir(folder.path()).entryList({QStringLiteral("*.pdf")}, QDir::Files).isEmpty());
 }
 
 TEST(GraphicImageFill, AKitMaskIsFoundBesideTheImagesFolder)

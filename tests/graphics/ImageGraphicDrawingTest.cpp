@@ -87,6 +87,38 @@ TEST_F(ImageGraphicDrawing, AStrokeSitsAroundThePictureNotUnderIt)
     EXPECT_TRUE(colorIs(out, 6, 30, Qt::red, 8));
 }
 
+TEST_F(ImageGraphicDrawing, APictureThatCannotBeShownKeepsAGreyFrameOnScreen)
+{
+    struct Case {
+        const char *name;
+        const char *file;  // the picture's file; nothing reads it here
+        bool onScreen;
+        bool frame;
+    };
+    const Case cases[] = {
+        {"an EPS without its converter, on screen", "/nowhere/art.eps", true, true},
+        {"the same in print", "/nowhere/art.eps", false, false},
+        {"no picture and no file", nullptr, true, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto g = std::make_shared<ASImage>();
+        g->setBounds(QRectF(10, 10, 60, 40));
+        if (c.file)
+            g->setImageFilePath(QString::fromLatin1(c.file), false, false, ASGraphic::FillImage);
+        const QImage out = c.onScreen ? renderGraphic(*g, canvasView(), 100, 80)
+                                      : renderInto(blankPicture(100, 80), [&](QPainter &p) {
+                                            g->drawInView(&p, ASDrawContext::output(), false);
+                                        });
+        const QColor frame = c.frame ? QColor(128, 128, 128) : QColor(0, 0, 0, 0);
+        EXPECT_TRUE(colorIs(out, 10, 30, frame, 8));
+        EXPECT_TRUE(colorIs(out, 69, 30, frame, 8));
+        EXPECT_TRUE(colorIs(out, 40, 10, frame, 8));
+        EXPECT_TRUE(colorIs(out, 40, 49, frame, 8));
+        EXPECT_TRUE(colorIs(out, 40, 30, QColor(0, 0, 0, 0)));
+    }
+}
+
 TEST_F(ImageGraphicDrawing, ATransparentGraphicStillShowsItsPictureFaintly)
 {
     struct Case {

@@ -56,3 +56,34 @@ TEST(ImageBuffer, ToQImageClampsColourToAlpha)
     EXPECT_EQ(qGreen(p), 0);
     EXPECT_EQ(qBlue(p), 128);
 }
+
+// A released block serves a later buffer of at least half its size (the bands at a picture's edges take
+// the blocks of the bands between them) and no smaller one, which it would pin.
+TEST(ImageBuffer, PooledBlocksServeBuffersFromHalfTheirSize)
+{
+    ImageBuffer::releasePooledMemory();
+    struct Case {
+        const char *name;
+        int rows;  // of the later buffer, against 100 rows of the released one
+        bool reused;
+    };
+    const Case cases[] = {
+        {"the same size", 100, true},
+        {"three fifths", 60, true},
+        {"half", 50, true},
+        {"below half", 49, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ImageBuffer released = ImageBuffer::create(QRect(0, 0, 96, 100));
+        ASSERT_FALSE(released.isNull());
+        const float *block = released.data();
+        released = ImageBuffer();
+        const ImageBuffer later = ImageBuffer::create(QRect(0, 0, 96, c.rows));
+        ASSERT_FALSE(later.isNull());
+        EXPECT_EQ(later.data() == block, c.reused);
+        // Whatever block it got, it is cleared.
+        EXPECT_EQ(later.pixel(95, c.rows - 1).a, 0.0f);
+        ImageBuffer::releasePooledMemory();
+    }
+}

@@ -410,4 +410,50 @@ TEST(TruncateStringInField, ShortensWithAnEllipsisUntilItFits)
     EXPECT_LE(QFontMetricsF(field.font()).horizontalAdvance(field.text()), 75.0);
 }
 
+// A page whose shape is filled with a photo: the design area shows the photo as the shape's scaling
+// mode places it.
+struct ShownCase {
+    const char *name;
+    qint64 scaling;
+    // Along the square's middle row, at five, seven, nine and eleven sixteenths of the page (the square
+    // spans a quarter to three quarters).
+    QColor colors[4];
+};
+
+class PhotoPageWindowModes : public MainWindowTest, public ::testing::WithParamInterface<ShownCase>
+{
+};
+
+TEST_P(PhotoPageWindowModes, OpeningThePageShowsThePhotoAsItsScalingModePlacesIt)
+{
+    const ShownCase &c = GetParam();
+    fixture::writePhotoLibrary(ASWindowController::scrapbooksPath(), c.scaling);
+    launch();
+    ASSERT_TRUE(controller()->document());
+    const GraphicPtr shape = controller()->document()->graphicsOnPage(0).value(controller()->document()->layerCount() - 1).value(0);
+    ASSERT_TRUE(shape);
+    EXPECT_EQ(shape->fillImageScaling(), c.scaling);
+    EXPECT_FALSE(shape->imageOfType(ASGraphic::FillImage).isNull());
+
+    EXPECT_TRUE(near(pageColorAt(0.1, 0.5), fixture::PhotoPageGrey));
+    const double xs[] = {0.3125, 0.4375, 0.5625, 0.6875};
+    for (int i = 0; i < 4; ++i) {
+        const QColor shown = pageColorAt(xs[i], 0.5);
+        EXPECT_TRUE(near(shown, c.colors[i])) << "at " << xs[i] << ": " << shown.name().toStdString();
+    }
+}
+
+const ShownCase shownCases[] = {
+    // Tiles of half the square's side: red and blue twice across it.
+    {"Tiled", 1, {fixture::PhotoRed, fixture::PhotoBlue, fixture::PhotoRed, fixture::PhotoBlue}},
+    // The photo at its own size in the square's middle; around it the fill is transparent and the
+    // grey page shows.
+    {"Centred", 0, {fixture::PhotoPageGrey, fixture::PhotoRed, fixture::PhotoBlue, fixture::PhotoPageGrey}},
+    // Never cut by a shape: the photo covers the whole square, one half each.
+    {"ByCropRectangles", 2, {fixture::PhotoRed, fixture::PhotoRed, fixture::PhotoBlue, fixture::PhotoBlue}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Modes, PhotoPageWindowModes, ::testing::ValuesIn(shownCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
 }  // namespace
