@@ -3,7 +3,6 @@
 #include "ASGetInfoController.h"
 
 #include "ASApplicationContext.h"
-#include "ASDesignPageView.h"
 #include "ASDocument.h"
 #include "ASMainWindow.h"
 #include "ASWindowController.h"
@@ -458,8 +457,6 @@ void ASWindowController::changeAlbumSizeToSize(const QSizeF &size, bool updatePa
     saveCurrentPage();
     // The open page is let go first: it holds the old size, and a later save of it would undo the change.
     if (QPointer<ASDocument> open = m_document) {
-        if (m_window)
-            m_window->pageView->setDocument(nullptr);
         setDocument(nullptr);
         open->deleteTemporaryFile();
         open->close();

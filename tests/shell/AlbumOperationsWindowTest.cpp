@@ -2,7 +2,8 @@
 // and a drop on the page grid, on the fixture library, with the confirmation sheets answered by the test.
 #include "ASAlbumTableView.h"
 #include "ASAppController.h"
-#include "ASDesignPageView.h"
+#include "ASEditController.h"
+#include "ASGraphicView.h"
 #include "ASGetInfoController.h"
 #include "ASMainWindow.h"
 #include "ASPageGridView.h"
@@ -42,7 +43,7 @@ protected:
         m_app->applicationDidFinishLaunching(nullptr);
         ASSERT_NE(controller(), nullptr);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window()));
-        ASSERT_TRUE(runEventsUntil([this] { return controller()->document() && window()->pageView->document(); }));
+        ASSERT_TRUE(runEventsUntil([this] { return controller()->document() && controller()->editController() && controller()->editController()->selectedGraphicView() && controller()->editController()->selectedGraphicView()->document(); }));
         runEventsFor(50);
     }
     void TearDown() override
