@@ -385,8 +385,11 @@ void ASRenderingView::beginPageInRect(const QRectF &)
     if (m_pageNum < 0 || !m_contactServer)
         return;
     const QString path = m_contactServer->filePathForPrintedPage(int(m_pageNum));
-    if (path.isEmpty())
+    if (path.isEmpty()) {
+        if (m_loadsAlbumPages)
+            loadPageAtIndex(int(m_pageNum));
         return;
+    }
     m_renderedImage = QImage();
     QImage read(path);
     if (read.isNull())

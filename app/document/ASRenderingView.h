@@ -88,6 +88,8 @@ public:
     void setDrawingEnabled(bool on) { m_drawingEnabled = on; }
     // Draws the graphics as the page's preview shows them (placeholders included) instead of as output.
     void setDrawsPreview(bool on) { m_drawsPreview = on; }
+    // An album printed without rendered files: each page is loaded as the print reaches it.
+    void setLoadsAlbumPages(bool on) { m_loadsAlbumPages = on; }
     // Gives every graphic the renderer draws that zoom.
     void setZoomFactorForAllGraphics(double zoom);
     // Moves every graphic and every copy by the offset (the right half of a spread is drawn this way).
@@ -136,6 +138,7 @@ private:
     bool m_drawRenderedImage = false;
     bool m_drawsToPrinter = true;
     bool m_drawsPreview = false;
+    bool m_loadsAlbumPages = false;
 
     ASDrawContext drawContext() const { return m_drawsPreview ? ASDrawContext::preview() : ASDrawContext::output(); }
 };
