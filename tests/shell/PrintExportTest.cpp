@@ -12,6 +12,7 @@
 #include "ASRenderingView.h"
 #include "ASTextArea.h"
 #include "ASWindowController.h"
+#include "PropertyList.h"
 #include "Alert.h"
 #include "AppContext.h"
 #include "AttributedString.h"
@@ -119,7 +120,7 @@ protected:
         m_scope = std::make_unique<ASApplicationContext::Scope>();
         ASSERT_TRUE(ASAppController::initialize());
         m_previousPrintSystem = ASPrintSystem::setCurrent(&printSystem);
-        fixture::writeLibrary(ASWindowController::scrapbooksPath());
+        writeLibrary();
         m_app = std::make_unique<ASAppController>();
         m_app->setTerminator([](QObject *) {});
         m_app->applicationDidFinishLaunching(nullptr);
@@ -140,6 +141,7 @@ protected:
         m_scope.reset();
         TempHomeTest::TearDown();
     }
+    virtual void writeLibrary() { fixture::writeLibrary(ASWindowController::scrapbooksPath()); }
     ASWindowController *controller() const { return m_app ? m_app->windowController() : nullptr; }
     ASDocument *page() const { return controller()->document(); }
     QAction *menuAction(const char *name) const
@@ -492,6 +494,119 @@ TEST_F(PrintExportTest, APageWithLabelsPrintsOnItsLabelPrinterElseOnThePreferred
         EXPECT_EQ(printSystem.jobs.at(0).printerName, QLatin1String(c.printer)) << c.manufacturer << c.preferred;
         EXPECT_FALSE(page()->printing());
     }
+}
+
+// A library of one album: a single page, then a two-page spread whose left half holds a green square
+// and whose right half a blue one.
+class SpreadAlbumTest : public PrintExportTest
+{
+protected:
+    static constexpr double Side = fixture::PageSide;
+    void writeLibrary() override
+    {
+        const QString scrapbooks = ASWindowController::scrapbooksPath();
+        const QString folder = scrapbooks + QStringLiteral("/Travels");
+        ASSERT_TRUE(QDir().mkpath(folder));
+        fixture::writePage(folder + QStringLiteral("/One.albumora"), {"One", QColor(250, 250, 250), false, QColor(200, 0, 0)});
+        {
+            ASDocument spread;
+            QVariantMap info = ASDocument::defaultDimensionInfo();
+            info[QStringLiteral("pageWidth")] = info[QStringLiteral("labelWidth")] = 2 * Side;
+            info[QStringLiteral("pageHeight")] = info[QStringLiteral("labelHeight")] = Side;
+            info[QStringLiteral("isPageSpread")] = QStringLiteral("YES");
+            spread.setDimensionInfo(info);
+            int index = 0;
+            for (const auto &[x, colour] : {std::pair{Side / 4, QColor(0, 160, 0)}, std::pair{Side + Side / 4, QColor(0, 0, 200)}}) {
+                auto square = std::make_shared<ASRectangle>();
+                square->setBounds(QRectF(x, Side / 4, Side / 2, Side / 2));
+                square->setFillColor(colour);
+                square->setFillType(1);
+                square->setDrawsStroke(false);
+                spread.insertGraphic(square, index++, spread.layerCount() - 1, 0);
+            }
+            ASWindowController window;
+            window.setDocument(&spread);
+            QString error;
+            ASSERT_TRUE(spread.saveToFile(folder + QStringLiteral("/Wide.albumora"), QStringLiteral("Albumora Format"), &error));
+            window.setDocument(nullptr);
+        }
+        const QVariantMap dict{{QStringLiteral("PagePaths"), QVariantList{folder + "/One.albumora", folder + "/Wide.albumora"}},
+                               {QStringLiteral("PageNames"), QVariantList{"One", "Wide"}},
+                               {QStringLiteral("PageSpreads"), QVariantList{false, true}},
+                               {QStringLiteral("SelectedPageIndex"), qint64(1)},
+                               {QStringLiteral("PageWidth"), Side},
+                               {QStringLiteral("PageHeight"), Side}};
+        ASSERT_TRUE(PropertyList::writeXmlFile(folder + QStringLiteral("/Travels.albumoraad"), dict));
+        const QVariantMap library{{QStringLiteral("AlbumPaths"), QVariantList{folder}},
+                                  {QStringLiteral("AlbumNames"), QVariantList{"Travels"}},
+                                  {QStringLiteral("SelectedAlbumIndex"), qint64(0)}};
+        ASSERT_TRUE(PropertyList::writeXmlFile(scrapbooks + QStringLiteral("/Library.xml"), library));
+    }
+    // Opens the spread in the editor.
+    void openSpread()
+    {
+        if (controller()->selectedPageIndex() != 1)
+            controller()->userSelectedPageIndex(1);
+        ASSERT_TRUE(runEventsUntil([this] {
+            return page() && page()->fileName().endsWith(QLatin1String("Wide.albumora"));
+        }));
+        runEventsFor(50);
+        ASSERT_TRUE(controller()->selectedPageIsSpread());
+    }
+};
+
+TEST_F(SpreadAlbumTest, AnAlbumPrintsASpreadAsItsLeftAndThenItsRightHalf)
+{
+    UserDefaults::standardUserDefaults().setInteger(72, QStringLiteral("Print Quality"));
+    controller()->printAlbum(nullptr);
+    ASSERT_EQ(printSystem.printed.size(), 1);
+    const QList<QImage> pages = printSystem.printed.at(0);
+    ASSERT_EQ(pages.size(), 3);
+    const QPoint centre(int(Side / 2), int(Side / 2));
+    EXPECT_TRUE(near(pages.at(0).pixelColor(centre), QColor(200, 0, 0)));   // the single page's square
+    EXPECT_TRUE(near(pages.at(1).pixelColor(centre), QColor(0, 160, 0)));  // the left half
+    EXPECT_TRUE(near(pages.at(2).pixelColor(centre), QColor(0, 0, 200)));  // the right half, moved one page left
+}
+
+TEST_F(SpreadAlbumTest, AnExportedSpreadShowsTheHalfChosenAndThePageStaysInPlace)
+{
+    openSpread();
+    const QStringList before = pageDescriptions();
+    struct Case {
+        const char *name;
+        int button;
+        bool written;
+        QColor centre;
+    };
+    const Case cases[] = {
+        {"Export Right Side", Alert::FirstButton, true, QColor(0, 0, 200)},
+        {"Export Left Side", Alert::ThirdButton, true, QColor(0, 160, 0)},
+        {"Cancel", Alert::SecondButton, false, QColor()},
+    };
+    for (const Case &c : cases) {
+        ScriptedAlerts alerts;
+        alerts.answer(c.button);
+        ExportFormatDictionary f = format(QString::fromLatin1(c.name) + QStringLiteral(".png"), ExportFormatDictionary::Png);
+        EXPECT_EQ(controller()->exportPageWithFormat(f.toDictionary()), c.written) << c.name;
+        ASSERT_EQ(alerts.shown().size(), 1) << c.name;  // the question only; no failure is told
+        EXPECT_EQ(alerts.shown().at(0).messageText, QStringLiteral("This is a 2-page spread."));
+        EXPECT_EQ(alerts.shown().at(0).buttons, (QStringList{"Export Right Side", "Cancel", "Export Left Side"}));
+        const QImage png(f.filePath);
+        EXPECT_EQ(!png.isNull(), c.written) << c.name;
+        if (c.written) {
+            EXPECT_EQ(png.size(), QSize(int(Side), int(Side))) << c.name;
+            EXPECT_TRUE(near(png.pixelColor(int(Side / 2), int(Side / 2)), c.centre)) << c.name;
+        }
+        EXPECT_EQ(pageDescriptions(), before) << c.name;
+    }
+    // A print asks the same with its own words, and a cancelled question prints nothing.
+    ScriptedAlerts alerts;
+    alerts.answer(Alert::SecondButton);
+    controller()->printPage(nullptr);
+    ASSERT_EQ(alerts.shown().size(), 1);
+    EXPECT_EQ(alerts.shown().at(0).buttons, (QStringList{"Print Right Side", "Cancel", "Print Left Side"}));
+    EXPECT_TRUE(printSystem.jobs.isEmpty());
+    EXPECT_TRUE(controller()->printedPagePath().isEmpty());
 }
 
 }  // namespace
