@@ -57,8 +57,8 @@ std::vector<Photo> &photos()
 }
 
 // Twenty photos of 900 x 600 pixels (smaller in a smoke run) in a grid, the pixels a smooth pattern so
-// that PNG encoding does real work.
-void makePhotos()
+// that PNG encoding does real work; encoded as PNG too for the SVG.
+void makePhotos(bool encoded = true)
 {
     BenchSupport::Numbers n(7u);
     const QSize pixels = BenchSupport::smokeRun() ? QSize(90, 60) : QSize(900, 600);
@@ -73,9 +73,11 @@ void makePhotos()
         Photo photo;
         photo.pixels = image;
         photo.bounds = QRectF(20 + (i % 5) * 168, 20 + (i / 5) * 210, 150, 100);
-        QBuffer buffer(&photo.png);
-        buffer.open(QIODevice::WriteOnly);
-        image.save(&buffer, "PNG");
+        if (encoded) {
+            QBuffer buffer(&photo.png);
+            buffer.open(QIODevice::WriteOnly);
+            image.save(&buffer, "PNG");
+        }
         photos().push_back(photo);
     }
 }
@@ -283,7 +285,7 @@ int main(int argc, char **argv)
     if (!pngPath.isEmpty()) {
         BenchSupport::useOffscreenPlatformUnlessAsked();
         QGuiApplication app(argc, argv);
-        makePhotos();
+        makePhotos(false);
         return BitmapWriter::writeFileSafely(pngPath, renderPng(page())) ? 0 : 1;
     }
     const BenchSupport::DataFolder folder;

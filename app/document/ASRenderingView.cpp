@@ -423,7 +423,9 @@ QImage ASRenderingView::bitmapForCurrentPageUsingDPI(int dpi)
     const QSize pixels(int(std::lround(m_frame.width() * k)), int(std::lround(m_frame.height() * k)));
     if (pixels.isEmpty() || dpi <= 0)
         return QImage();
-    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+    // A page is opaque (drawRect fills it with white first), so its bitmap carries no alpha channel:
+    // encoders then write three channels instead of four and need not unpremultiply.
+    QImage image(pixels, QImage::Format_RGB32);
     if (image.isNull())
         return QImage();
     image.fill(Qt::white);
