@@ -250,7 +250,11 @@ QByteArray ASDocument::TIFFRepresentationForPageWithGraphics(const GraphicsTree 
 
 QImage ASDocument::renderedPageImage(double scale)
 {
-    ASRenderingView renderer(QRectF(QPointF(0, 0), documentSize()), &m_graphics);
+    const QSizeF size = editableDocumentSize();
+    constexpr double MaxSide = 16384;
+    if (!(size.width() >= 1 && size.height() >= 1 && size.width() * scale <= MaxSide && size.height() * scale <= MaxSide))
+        return QImage();
+    ASRenderingView renderer(QRectF(QPointF(0, 0), size), &m_graphics);
     renderer.setDrawsPreview(true);
     if (auto *server = dynamic_cast<ASRenderContactServer *>(windowController()))
         renderer.setContactServer(server);
