@@ -4,6 +4,7 @@
 // it changes the user's page.
 #include "ASAppController.h"
 #include "ASDocument.h"
+#include "ASImage.h"
 #include "ASExportAccessoryView.h"
 #include "ASMainWindow.h"
 #include "ASPrintCalibrationController.h"
@@ -387,6 +388,17 @@ TEST_F(PrintExportTest, PrintingAPageLeavesItExactlyAsItWas)
     shadowed->setFillType(2);
     shadowed->setShadowInfo(1, 6, 8, 45, 0.5, Qt::black);
     page()->insertGraphic(shadowed, 0, 1, 0);
+    // A photo from a file, larger than the screen needs, with a shadow and an adjustment.
+    QImage pixels(1200, 900, QImage::Format_RGB32);
+    pixels.fill(QColor(30, 90, 200));
+    const QString photoFile = homePath() + QStringLiteral("/photo.png");
+    ASSERT_TRUE(pixels.save(photoFile));
+    auto photo = std::make_shared<ASImage>();
+    photo->setImageFilePath(photoFile, true, false, ASGraphic::FillImage);
+    photo->setBounds(QRectF(500, 80, 240, 180));
+    photo->setShadowInfo(1, 4, 6, 90, 0.5, Qt::black);
+    photo->setBrightness(20);
+    page()->insertGraphic(photo, 0, 1, 0);
     page()->undoManager()->closeEventGroup();
     const int undoSteps = page()->undoManager()->undoCount();
     const bool edited = page()->isDocumentEdited();
