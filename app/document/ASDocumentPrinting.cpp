@@ -126,7 +126,7 @@ void ASDocument::printShowingPrintPanel(bool showPanels)
         settings.paperSize = QSizeF(612, 792);
         settings.orientation = PrintSettings::Portrait;
         settings.leftMargin = settings.topMargin = settings.rightMargin = settings.bottomMargin = 0.0;
-        m_printInfo = settings;
+        // The test page's paper is the job's, not the page's: the page keeps its own print settings.
         ASPrintSystem::Job job;
         job.settings = settings;
         job.pageSize = settings.paperSize;

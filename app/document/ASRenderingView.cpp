@@ -4,6 +4,7 @@
 #include "ASLine.h"
 #include "ASRenderContactServer.h"
 #include "ASTextArea.h"
+#include "AttributedString.h"
 #include "StringForms.h"
 #include "TextStorage.h"
 #include "UndoManager.h"
@@ -463,4 +464,92 @@ void ASRenderingView::moveGraphicsBy(const QPointF &offset)
     forEachGraphic(m_graphics, move);
     for (const std::shared_ptr<ASImage> &copy : m_hiResImageArray)
         move(copy);
+}
+
+void ASRenderingView::scaleGraphicsByFactor(double factor)
+{
+    if (!(factor > 0) || !std::isfinite(factor))
+        return;
+    forEachGraphic(m_graphics, [factor](const GraphicPtr &graphic) {
+        const QRectF b = graphic->bounds();
+        graphic->setBoundsNoOtherChanges(QRectF(b.x() * factor, b.y() * factor, b.width() * factor, b.height() * factor));
+        double sw = 1.0;
+        if (graphic->drawsStroke()) {
+            sw = graphic->strokeLineWidth();
+            graphic->setStrokeLineWidth(sw * factor);
+        }
+        if (auto *line = dynamic_cast<ASLine *>(graphic.get())) {
+            const double arrows = (sw + 6.0) * factor / (sw * factor + 6.0);
+            line->setArrow1Size(line->arrow1Size() * arrows);
+            line->setArrow2Size(line->arrow2Size() * arrows);
+        }
+        qint64 height = 0, radius = 0, azimuth = 0;
+        double alpha = 0.0;
+        const qint64 type = graphic->shadowInfo(&height, &radius, &azimuth, &alpha);
+        graphic->setShadowInfo(type, qint64(double(height) * factor), qint64(double(radius) * factor), azimuth, alpha, QColor());
+        if (graphic->isTextBox() || graphic->isShapeWithText())
+            if (auto *text = dynamic_cast<ASTextArea *>(graphic.get()))
+                if (TextStorage *contents = text->contents())
+                    ASTextArea::adjustFontSizeInString(*contents, factor);
+    });
+}
+
+void ASRenderingView::printCalibrationMarksForRect(QPainter *painter, const QRectF &rect)
+{
+    if (!painter)
+        return;
+    // The marks: a bar across the edge with a tick in its middle, drawn as picture graphics as the
+    // page's own pictures are.
+    const auto mark = [](const QSize &size, bool horizontal) {
+        QImage image(size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter p(&image);
+        p.setPen(QPen(Qt::black, 1));
+        if (horizontal) {
+            p.drawLine(0, size.height() / 2, size.width(), size.height() / 2);
+            p.drawLine(size.width() / 2, 0, size.width() / 2, size.height());
+        } else {
+            p.drawLine(size.width() / 2, 0, size.width() / 2, size.height());
+            p.drawLine(0, size.height() / 2, size.width(), size.height() / 2);
+        }
+        return image;
+    };
+    const QImage h = mark(QSize(36, 18), true);
+    const QImage v = mark(QSize(18, 36), false);
+    for (const auto &[picture, at] : {std::pair{h, QPointF(rect.right() - h.width() / 2.0, rect.center().y() - h.height() / 2.0)},
+                                      std::pair{v, QPointF(rect.center().x() - v.width() / 2.0, rect.bottom() - v.height() / 2.0)}}) {
+        auto graphic = std::make_shared<ASImage>();
+        graphic->setImage(picture, ASGraphic::FillImage);
+        graphic->setBoundsNoOtherChanges(QRectF(at, QSizeF(picture.size())));
+        painter->save();
+        graphic->drawInView(painter, drawContext(), false);
+        painter->restore();
+    }
+}
+
+QList<AttributedString> ASRenderingView::breakStringIntoLines(const AttributedString &text)
+{
+    QList<AttributedString> lines;
+    const QString &s = text.string();
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const QChar c = s.at(i);
+        if (c != QLatin1Char('\n') && c != QLatin1Char('\r') && c != QChar(0x2028) && c != QChar(0x2029))
+            continue;
+        if (c == QLatin1Char('\r') && i + 1 < s.size() && s.at(i + 1) == QLatin1Char('\n'))
+            ++i;  // one line end of two characters
+        lines.append(text.substring(start, i + 1 - start));
+        start = i + 1;
+    }
+    if (start < s.size())
+        lines.append(text.substring(start, s.size() - start));
+    return lines;
+}
+
+AttributedString ASRenderingView::joinLinesIntoString(const QList<AttributedString> &lines)
+{
+    AttributedString joined;
+    for (const AttributedString &line : lines)
+        joined.append(line);
+    return joined;
 }

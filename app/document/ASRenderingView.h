@@ -28,6 +28,7 @@
 #include <memory>
 
 class ASImage;
+class AttributedString;
 class ASRenderContactServer;
 class QPainter;
 
@@ -94,6 +95,16 @@ public:
     void setZoomFactorForAllGraphics(double zoom);
     // Moves every graphic and every copy by the offset (the right half of a spread is drawn this way).
     void moveGraphicsBy(const QPointF &offset);
+
+    // Multiplies every graphic's bounds, stroke width, shadow height and radius (whole numbers) and its
+    // text's font sizes by the factor; arrows keep their look as the print-resolution copies do.
+    void scaleGraphicsByFactor(double factor);
+    // Draws the calibration marks: the horizontal one centred on the rectangle's right edge, the
+    // vertical one on its bottom edge.
+    void printCalibrationMarksForRect(QPainter *painter, const QRectF &rect);
+    // The lines of a text, each with its line end; and the lines joined again.
+    static QList<AttributedString> breakStringIntoLines(const AttributedString &text);
+    static AttributedString joinLinesIntoString(const QList<AttributedString> &lines);
 
     // Prints pages first to last (from 1) onto the painter's device, one device page each; the caller
     // starts a new device page between them through nextPage. Answers the number of pages drawn.

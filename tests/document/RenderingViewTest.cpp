@@ -453,3 +453,78 @@ TEST_F(RenderingViewTest, RenderingNeverChangesTheUsersPage)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RenderingViewText, ATextBreaksIntoItsLinesWithTheirEndsAndJoinsBackWhole)
+{
+    struct Case {
+        const char *name;
+        QString text;
+        QStringList lines;
+    };
+    const Case cases[] = {
+        {"empty", QString(), {}},
+        {"one line", QStringLiteral("Sand"), {QStringLiteral("Sand")}},
+        {"newlines", QStringLiteral("Sand\nShells\n"), {QStringLiteral("Sand\n"), QStringLiteral("Shells\n")}},
+        {"carriage return and newline", QStringLiteral("a\r\nb"), {QStringLiteral("a\r\n"), QStringLiteral("b")}},
+        {"lone carriage return", QStringLiteral("a\rb"), {QStringLiteral("a\r"), QStringLiteral("b")}},
+        {"paragraph separator", QStringLiteral("a") + QChar(0x2029) + QStringLiteral("b"),
+         {QStringLiteral("a") + QChar(0x2029), QStringLiteral("b")}},
+        {"empty lines", QStringLiteral("\n\n"), {QStringLiteral("\n"), QStringLiteral("\n")}},
+    };
+    for (const Case &c : cases) {
+        AttributedString text(c.text, {{TextAttributes::Kern, 1.5}});
+        if (text.length() > 1)
+            text.addAttribute(TextAttributes::Kern, 3.0, 1, 1);
+        const QList<AttributedString> lines = ASRenderingView::breakStringIntoLines(text);
+        QStringList strings;
+        for (const AttributedString &line : lines)
+            strings.append(line.string());
+        EXPECT_EQ(strings, c.lines) << c.name;
+        EXPECT_EQ(ASRenderingView::joinLinesIntoString(lines), text) << c.name;
+    }
+}
+
+TEST_F(RenderingViewTest, ScalingTheGraphicsScalesTheirGeometryStrokeShadowAndText)
+{
+    using namespace TextAttributes;
+    auto shape = filledRect(QRectF(10, 20, 30, 40), Qt::red);
+    shape->setDrawsStroke(true);
+    shape->setStrokeLineWidth(2.0);
+    shape->setShadowInfo(1, 3, 5, 45, 0.5, Qt::black);
+    auto text = std::make_shared<ASTextArea>();
+    text->setBounds(QRectF(0, 0, 100, 20));
+    text->setContents(AttributedString(QStringLiteral("Words"), {{Font, makeFont(QStringLiteral("Liberation Sans"), 12)}}));
+    const ASDocument::GraphicsTree tree = onePage({shape, text});
+    ASRenderingView view(QRectF(0, 0, 100, 100), &tree);
+    view.scaleGraphicsByFactor(2.5);
+    const GraphicPtr scaled = view.graphics().at(0).at(0).at(0);
+    EXPECT_EQ(scaled->bounds(), QRectF(25, 50, 75, 100));
+    EXPECT_DOUBLE_EQ(scaled->strokeLineWidth(), 5.0);
+    qint64 height = 0, radius = 0;
+    scaled->shadowInfo(&height, &radius, nullptr, nullptr);
+    EXPECT_EQ(height, 7);   // 7.5 truncated
+    EXPECT_EQ(radius, 12);  // 12.5 truncated
+    auto *box = dynamic_cast<ASTextArea *>(view.graphics().at(0).at(0).at(1).get());
+    ASSERT_NE(box, nullptr);
+    EXPECT_DOUBLE_EQ(box->attributedContents().attributeAt(Font, 0).value<QFont>().pointSizeF(), 30.0);
+    // The page's own graphics are not the ones scaled.
+    EXPECT_EQ(shape->bounds(), QRectF(10, 20, 30, 40));
+    EXPECT_DOUBLE_EQ(text->attributedContents().attributeAt(Font, 0).value<QFont>().pointSizeF(), 12.0);
+}
+
+TEST_F(RenderingViewTest, CalibrationMarksSitOnTheRightAndBottomEdges)
+{
+    ASRenderingView view(QRectF(0, 0, 200, 100), nullptr);
+    QImage image(QSize(240, 140), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    view.printCalibrationMarksForRect(&painter, QRectF(0, 0, 200, 100));
+    painter.end();
+    EXPECT_LT(qGray(image.pixel(210, 50)), 128);  // the horizontal mark across the right edge
+    EXPECT_LT(qGray(image.pixel(100, 110)), 128); // the vertical one across the bottom edge
+    EXPECT_EQ(qGray(image.pixel(50, 50)), 255);
+}
+
+}  // namespace

@@ -476,8 +476,16 @@ TEST_F(PrintExportTest, TheCalibrationPrintGivesTheResolutionBack)
 {
     const double displayDPI = appContext().ASImageDisplayDPI;
     const QStringList before = pageDescriptions();
+    PrintSettings a4;
+    a4.paperName = QStringLiteral("A4");
+    a4.paperSize = QSizeF(595, 842);
+    page()->ourSetPrintInfo(a4);
     appContext().ASPrintingCalibrationPage = true;
     page()->printShowingPrintPanel(true);
+    ASSERT_EQ(printSystem.jobs.size(), 1);
+    EXPECT_EQ(printSystem.jobs.at(0).settings.paperName, QStringLiteral("Letter"));
+    EXPECT_EQ(printSystem.jobs.at(0).settings.leftMargin, 0.0);
+    EXPECT_TRUE(page()->printInfo() == a4);  // the page keeps its own paper
     EXPECT_EQ(appContext().ASImageDisplayDPI, displayDPI);
     EXPECT_EQ(pageDescriptions(), before);
     EXPECT_FALSE(page()->isDocumentEdited());
