@@ -160,7 +160,7 @@ bool ASPrintSystem::runPanel(QPrinter &printer, const Job &job)
     return dialog.exec() == QDialog::Accepted;
 }
 
-bool ASPrintSystem::runJob(const Job &job, ASRenderingView &view)
+bool ASPrintSystem::runPrinterJob(const Job &job, const std::function<void(QPrinter &, QPainter &)> &print)
 {
     PdfDestination destination(job.pdfFilePath);
     if (destination.failed())
@@ -171,39 +171,33 @@ bool ASPrintSystem::runJob(const Job &job, ASRenderingView &view)
     configurePrinter(printer, written);
     if (!runPanel(printer, job))
         return false;
-    int first = 1, last = 1;
-    view.knowsPageRange(&first, &last, job.pdfFilePath.isEmpty() ? printer.printerName() : QString());
-    if (printer.fromPage() > 0) {
-        first = std::max(first, printer.fromPage());
-        last = std::min(last, printer.toPage());
-    }
     QPainter painter;
     if (!painter.begin(&printer))
         return false;
-    // The painter counts in the printer's dots; the renderer in points.
+    // The painter counts in the printer's dots; what it draws, in points.
     const double scale = double(printer.resolution()) / 72.0;
     painter.scale(scale, scale);
-    view.printPages(&painter, first, last, [&printer] { return printer.newPage(); });
+    print(printer, painter);
     return painter.end() && destination.commit();
+}
+
+bool ASPrintSystem::runJob(const Job &job, ASRenderingView &view)
+{
+    return runPrinterJob(job, [&job, &view](QPrinter &printer, QPainter &painter) {
+        int first = 1, last = 1;
+        view.knowsPageRange(&first, &last, job.pdfFilePath.isEmpty() ? printer.printerName() : QString());
+        if (printer.fromPage() > 0) {
+            first = std::max(first, printer.fromPage());
+            last = std::min(last, printer.toPage());
+        }
+        view.printPages(&painter, first, last, [&printer] { return printer.newPage(); });
+    });
 }
 
 bool ASPrintSystem::runJob(const Job &job, const std::function<void(QPainter *)> &draw)
 {
-    PdfDestination destination(job.pdfFilePath);
-    if (destination.failed())
-        return false;
-    Job written = job;
-    written.pdfFilePath = destination.writtenPath();
-    QPrinter printer(QPrinter::HighResolution);
-    configurePrinter(printer, written);
-    if (!runPanel(printer, job))
-        return false;
-    QPainter painter;
-    if (!painter.begin(&printer))
-        return false;
-    const double scale = double(printer.resolution()) / 72.0;
-    painter.scale(scale, scale);
-    if (draw)
-        draw(&painter);
-    return painter.end() && destination.commit();
+    return runPrinterJob(job, [&draw](QPrinter &, QPainter &painter) {
+        if (draw)
+            draw(&painter);
+    });
 }

@@ -61,4 +61,7 @@ protected:
     static void configurePrinter(QPrinter &printer, const Job &job);
     // Shows the print panel when the job asks for it; false when the user cancelled.
     static bool runPanel(QPrinter &printer, const Job &job);
+    // Sets up the printer (a PDF written beside its file and put in place once complete), shows the
+    // panel, and lets print draw in points.
+    static bool runPrinterJob(const Job &job, const std::function<void(QPrinter &, QPainter &)> &print);
 };

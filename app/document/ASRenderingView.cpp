@@ -55,6 +55,35 @@ void forEachGraphic(const ASDocument::GraphicsTree &tree, Visit visit)
                     visit(graphic);
 }
 
+// Scales what a graphic's look depends on besides its bounds: the stroke width when it draws one, the
+// arrows of a line (so that they keep their look, as their size counts in stroke widths plus 6
+// points), the shadow's height and radius (whole numbers), the text's font sizes, and with kerning its
+// kerning too (standard kerning left alone).
+void scaleLookOfGraphic(ASGraphic &graphic, double k, bool kerning)
+{
+    double sw = 1.0;
+    if (graphic.drawsStroke()) {
+        sw = graphic.strokeLineWidth();
+        graphic.setStrokeLineWidth(sw * k);
+    }
+    if (auto *line = dynamic_cast<ASLine *>(&graphic)) {
+        const double arrows = (sw + 6.0) * k / (sw * k + 6.0);
+        line->setArrow1Size(line->arrow1Size() * arrows);
+        line->setArrow2Size(line->arrow2Size() * arrows);
+    }
+    qint64 height = 0, radius = 0, azimuth = 0;
+    double alpha = 0.0;
+    const qint64 type = graphic.shadowInfo(&height, &radius, &azimuth, &alpha);
+    graphic.setShadowInfo(type, qint64(double(height) * k), qint64(double(radius) * k), azimuth, alpha, QColor());
+    if (graphic.isTextBox() || graphic.isShapeWithText())
+        if (auto *text = dynamic_cast<ASTextArea *>(&graphic))
+            if (TextStorage *contents = text->contents()) {
+                ASTextArea::adjustFontSizeInString(*contents, k);
+                if (kerning)
+                    ASTextArea::adjustKerningInString(*contents, k, true);
+            }
+}
+
 }  // namespace
 
 ASRenderingView::ASRenderingView(const QRectF &frame, const ASDocument::GraphicsTree *graphics, QObject *parent)
@@ -224,27 +253,7 @@ void ASRenderingView::createHiResImageFromGraphic(const GraphicPtr &g, const Gra
 
     const QRectF original = g->bounds();
     work->setBoundsNoOtherChanges(QRectF(original.x(), original.y(), original.width() * k, original.height() * k));
-    double sw = 1.0;
-    if (work->drawsStroke()) {
-        sw = work->strokeLineWidth();
-        work->setStrokeLineWidth(sw * k);
-    }
-    if (auto *line = dynamic_cast<ASLine *>(work.get())) {
-        const double factor = (sw + 6.0) * k / (sw * k + 6.0);
-        line->setArrow1Size(line->arrow1Size() * factor);
-        line->setArrow2Size(line->arrow2Size() * factor);
-    }
-    qint64 height = 0, radius = 0, azimuth = 0;
-    double alpha = 0.0;
-    const qint64 type = work->shadowInfo(&height, &radius, &azimuth, &alpha);
-    work->setShadowInfo(type, qint64(double(height) * k), qint64(double(radius) * k), azimuth, alpha, QColor());
-    if (work->isTextBox() || work->isShapeWithText()) {
-        if (auto *text = dynamic_cast<ASTextArea *>(work.get()))
-            if (TextStorage *contents = text->contents()) {
-                ASTextArea::adjustFontSizeInString(*contents, k);
-                ASTextArea::adjustKerningInString(*contents, k, true);
-            }
-    }
+    scaleLookOfGraphic(*work, k, true);
     const QRectF b = work->shadowDrawingBoundsWithHandles(false);
     work->setBoundsNoOtherChanges(QRectF(original.x() - b.x(), original.y() - b.y(), original.width() * k, original.height() * k));
 
@@ -473,24 +482,7 @@ void ASRenderingView::scaleGraphicsByFactor(double factor)
     forEachGraphic(m_graphics, [factor](const GraphicPtr &graphic) {
         const QRectF b = graphic->bounds();
         graphic->setBoundsNoOtherChanges(QRectF(b.x() * factor, b.y() * factor, b.width() * factor, b.height() * factor));
-        double sw = 1.0;
-        if (graphic->drawsStroke()) {
-            sw = graphic->strokeLineWidth();
-            graphic->setStrokeLineWidth(sw * factor);
-        }
-        if (auto *line = dynamic_cast<ASLine *>(graphic.get())) {
-            const double arrows = (sw + 6.0) * factor / (sw * factor + 6.0);
-            line->setArrow1Size(line->arrow1Size() * arrows);
-            line->setArrow2Size(line->arrow2Size() * arrows);
-        }
-        qint64 height = 0, radius = 0, azimuth = 0;
-        double alpha = 0.0;
-        const qint64 type = graphic->shadowInfo(&height, &radius, &azimuth, &alpha);
-        graphic->setShadowInfo(type, qint64(double(height) * factor), qint64(double(radius) * factor), azimuth, alpha, QColor());
-        if (graphic->isTextBox() || graphic->isShapeWithText())
-            if (auto *text = dynamic_cast<ASTextArea *>(graphic.get()))
-                if (TextStorage *contents = text->contents())
-                    ASTextArea::adjustFontSizeInString(*contents, factor);
+        scaleLookOfGraphic(*graphic, factor, false);
     });
 }
 

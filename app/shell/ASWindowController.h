@@ -326,6 +326,9 @@ private:
     // A temporary path named after the current time, unique among what exists.
     QString temporaryPrintPath(const char *format) const;
     void reportExportFailure(const QString &path, const QString &reason);
+    // The end of every export: the file's extension hidden when asked, a failure told; answers written.
+    bool concludeExport(bool written, const QString &path, const QString &reason);
+    void releaseLoadedPrintingDocument();
     std::unique_ptr<ASDocument> m_loadedPrintingDocument;
     QPointer<ASPrintCalibrationController> m_printCalibrationController;
     void releasePrintCalibrationController();

@@ -61,6 +61,15 @@ BitmapWriter::Format bitmapFormat(int type)
     return BitmapWriter::Format::Png;
 }
 
+bool writeBitmap(const QString &path, const QImage &bitmap, const ExportFormatDictionary &format, QString *reason)
+{
+    IoError error;
+    const bool written = BitmapWriter::writeImage(path, bitmap, bitmapFormat(format.formatType), format.tiffCompression,
+                                                  format.jpegQuality, &error);
+    *reason = error.message;
+    return written;
+}
+
 // Copies a folder's tree to an absent destination; answers false (leaving nothing) when any of it
 // could not be copied.
 bool copyTree(const QString &from, const QString &to)
@@ -161,6 +170,17 @@ void ASWindowController::reportExportFailure(const QString &path, const QString 
     alert.runModal(window());
 }
 
+bool ASWindowController::concludeExport(bool written, const QString &path, const QString &reason)
+{
+    if (!written) {
+        reportExportFailure(path, reason);
+        return false;
+    }
+    if (m_hideFileExtension)
+        hideFileExtension(path);
+    return true;
+}
+
 void ASWindowController::moveSpreadGraphicsToLeft(bool left, ASRenderingView &renderer)
 {
     const double width = m_albumPageSize.width();
@@ -227,27 +247,15 @@ bool ASWindowController::exportPageWithFormat(const QVariantMap &dictionary)
         renderer.setPageNum(std::max(0, selectedPageIndex()));
         if (right)
             moveSpreadGraphicsToLeft(true, renderer);
-        const QImage bitmap = renderer.bitmapForCurrentPageUsingDPI(resolution);
-        IoError error;
-        written = BitmapWriter::writeImage(format.filePath, bitmap, bitmapFormat(type), format.tiffCompression,
-                                           format.jpegQuality, &error);
-        reason = error.message;
-        if (m_printingDocument == m_loadedPrintingDocument.get())
-            m_printingDocument = nullptr;
-        m_loadedPrintingDocument.reset();
+        written = writeBitmap(format.filePath, renderer.bitmapForCurrentPageUsingDPI(resolution), format, &reason);
+        releaseLoadedPrintingDocument();
     } else {
         reason = dialogString("The format is not known.");
     }
     if (progress)
         progress->endProgressWindow();
-    if (written && m_hideFileExtension)
-        hideFileExtension(format.filePath);
     restoreDisplayResolution();
-    if (!written) {
-        reportExportFailure(format.filePath, reason);
-        return false;
-    }
-    return true;
+    return concludeExport(written, format.filePath, reason);
 }
 
 bool ASWindowController::exportAlbumWithFormat(const QVariantMap &dictionary)
@@ -300,30 +308,18 @@ bool ASWindowController::exportAlbumWithFormat(const QVariantMap &dictionary)
                 if (progress)
                     progress->setValue(i + 1);
                 renderer.loadPageAtIndex(i);
-                const QImage bitmap = renderer.bitmapForCurrentPageUsingDPI(resolution);
                 const QString file = QString::asprintf("%s/Page %d.%s", destination.toUtf8().constData(), i + 1,
                                                        extension.toUtf8().constData());
-                IoError error;
-                written = BitmapWriter::writeImage(file, bitmap, bitmapFormat(type), format.tiffCompression,
-                                                   format.jpegQuality, &error);
-                reason = error.message;
+                written = writeBitmap(file, renderer.bitmapForCurrentPageUsingDPI(resolution), format, &reason);
             }
-            if (m_printingDocument == m_loadedPrintingDocument.get())
-                m_printingDocument = nullptr;
-            m_loadedPrintingDocument.reset();
+            releaseLoadedPrintingDocument();
         }
     } else {
         reason = dialogString("The format is not known.");
     }
     if (progress)
         progress->endProgressWindow();
-    if (written && m_hideFileExtension)
-        hideFileExtension(destination);
-    if (!written) {
-        reportExportFailure(destination, reason);
-        return false;
-    }
-    return true;
+    return concludeExport(written, destination, reason);
 }
 
 void ASWindowController::exportPageAction(QObject *)

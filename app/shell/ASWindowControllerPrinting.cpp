@@ -32,6 +32,19 @@ UserDefaults &prefs()
     return UserDefaults::standardUserDefaults();
 }
 
+// What a print renders first: PNG files at the "Print Quality" resolution.
+ExportFormatDictionary printFormat(const QString &path, const char *progress)
+{
+    ExportFormatDictionary format;
+    format.filePath = path;
+    format.formatType = ExportFormatDictionary::Png;
+    format.resolution = ASRenderingView::printQuality();
+    format.tiffCompression = 0;
+    format.jpegQuality = 1.0;
+    format.progressString = LocalizedString(QString::fromLatin1(progress), QStringLiteral("DialogStrings"));
+    return format;
+}
+
 }  // namespace
 
 QString ASWindowController::temporaryPrintPath(const char *format) const
@@ -67,12 +80,7 @@ void ASWindowController::loadPrintingPageAtIndex(int printedPage)
     const int index = arrayIndexForPrintingPageNumber(printedPage, &right);
     const QString path = m_pagePathsArray.value(index);
 
-    if (m_loadedPrintingDocument) {
-        m_loadedPrintingDocument->killTempFileTimer();
-        if (m_printingDocument == m_loadedPrintingDocument.get())
-            m_printingDocument = nullptr;
-        m_loadedPrintingDocument.reset();
-    }
+    releaseLoadedPrintingDocument();
     m_printingDocument = nullptr;
     if (path.isEmpty() || PrintedPageNumbering::isDummyEntry(path, "dum") || !QFileInfo(path).isDir())
         return;
@@ -100,6 +108,16 @@ void ASWindowController::loadPrintingPageAtIndex(int printedPage)
     m_printingDocument = m_loadedPrintingDocument.get();
 }
 
+void ASWindowController::releaseLoadedPrintingDocument()
+{
+    if (!m_loadedPrintingDocument)
+        return;
+    m_loadedPrintingDocument->killTempFileTimer();
+    if (m_printingDocument == m_loadedPrintingDocument.get())
+        m_printingDocument = nullptr;
+    m_loadedPrintingDocument.reset();
+}
+
 QString ASWindowController::filePathForPrintedPage(int printedPage) const
 {
     if (m_printingAlbum) {
@@ -122,9 +140,7 @@ void ASWindowController::printingComplete()
 {
     m_printingAlbum = false;
     m_printingPage = false;
-    if (m_printingDocument == m_loadedPrintingDocument.get())
-        m_printingDocument = nullptr;
-    m_loadedPrintingDocument.reset();
+    releaseLoadedPrintingDocument();
     if (!m_printedPagePath.isEmpty())
         QFile::remove(m_printedPagePath);
     if (!m_printedAlbumPath.isEmpty())
@@ -179,13 +195,7 @@ void ASWindowController::printPage(QObject *)
     if (!document())
         return;
     m_printedPagePath = temporaryPrintPath("%s/%f.png");
-    ExportFormatDictionary format;
-    format.filePath = m_printedPagePath;
-    format.formatType = ExportFormatDictionary::Png;
-    format.resolution = ASRenderingView::printQuality();
-    format.tiffCompression = 0;
-    format.jpegQuality = 1.0;
-    format.progressString = LocalizedString(QStringLiteral("Preparing page..."), QStringLiteral("DialogStrings"));
+    ExportFormatDictionary format = printFormat(m_printedPagePath, "Preparing page...");
     format.hasPrinting = true;
     format.printing = true;
     if (!exportPageWithFormat(format.toDictionary())) {
@@ -203,13 +213,7 @@ void ASWindowController::printAlbum(QObject *)
     if (m_pagePathsArray.isEmpty())
         return;
     m_printedAlbumPath = temporaryPrintPath("%s%f");
-    ExportFormatDictionary format;
-    format.filePath = m_printedAlbumPath;
-    format.formatType = ExportFormatDictionary::Png;
-    format.resolution = ASRenderingView::printQuality();
-    format.tiffCompression = 0;
-    format.jpegQuality = 1.0;
-    format.progressString = LocalizedString(QStringLiteral("Preparing album..."), QStringLiteral("DialogStrings"));
+    const ExportFormatDictionary format = printFormat(m_printedAlbumPath, "Preparing album...");
     if (!exportAlbumWithFormat(format.toDictionary())) {
         QDir(m_printedAlbumPath).removeRecursively();
         m_printedAlbumPath.clear();
