@@ -160,29 +160,21 @@ QByteArray renderPdf(const ASDocument::GraphicsTree &tree)
     return pdf;
 }
 
-void BM_RenderPagePng(benchmark::State &state)
+// Renders the page once an iteration with render, which answers the file's bytes.
+void renderEachIteration(benchmark::State &state, QByteArray (*render)(const ASDocument::GraphicsTree &))
 {
     const ASDocument::GraphicsTree tree = page();
     qint64 bytes = 0;
     for (auto _ : state) {
-        const QByteArray png = renderPng(tree);
-        bytes = png.size();
-        benchmark::DoNotOptimize(png.constData());
+        const QByteArray file = render(tree);
+        bytes = file.size();
+        benchmark::DoNotOptimize(file.constData());
     }
     counters(state, bytes);
 }
 
-void BM_RenderPagePdf(benchmark::State &state)
-{
-    const ASDocument::GraphicsTree tree = page();
-    qint64 bytes = 0;
-    for (auto _ : state) {
-        const QByteArray pdf = renderPdf(tree);
-        bytes = pdf.size();
-        benchmark::DoNotOptimize(pdf.constData());
-    }
-    counters(state, bytes);
-}
+void BM_RenderPagePng(benchmark::State &state) { renderEachIteration(state, renderPng); }
+void BM_RenderPagePdf(benchmark::State &state) { renderEachIteration(state, renderPdf); }
 BENCHMARK(BM_RenderPagePng)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RenderPagePdf)->Unit(benchmark::kMillisecond)->UseRealTime();
 
