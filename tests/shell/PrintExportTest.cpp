@@ -26,6 +26,7 @@
 #include "UserDefaults.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -514,6 +515,72 @@ TEST_F(PrintExportTest, APageWithLabelsPrintsOnItsLabelPrinterElseOnThePreferred
         EXPECT_EQ(printSystem.jobs.at(0).printerName, QLatin1String(c.printer)) << c.manufacturer << c.preferred;
         EXPECT_FALSE(page()->printing());
     }
+}
+
+TEST_F(PrintExportTest, TheExportPanelFollowsTheChosenFormat)
+{
+    struct Case {
+        int tag;
+        QStringList pageTypes;
+        QStringList albumTypes;
+        bool resolution;
+        bool jpeg;
+        bool compression;
+        const char *label;  // null: hidden
+    };
+    const Case cases[] = {
+        {1, {"albumora"}, {"albumoraa"}, false, false, false, nullptr},
+        {2, {"pdf"}, {"pdf"}, true, false, false, nullptr},
+        {3, {"tif", "tiff"}, {}, true, false, true, "Compression:"},
+        {4, {"jpg", "jpeg"}, {}, true, true, false, "Quality:"},
+        {5, {"png"}, {}, true, false, false, nullptr},
+    };
+    for (bool album : {false, true}) {
+        ScriptedSavePanels panels;
+        panels.answer({[&](SavePanel &panel) {
+                           auto *accessory = qobject_cast<ASExportAccessoryView *>(panel.accessoryView.data());
+                           ASSERT_NE(accessory, nullptr);
+                           for (const Case &c : cases) {
+                               ASSERT_TRUE(accessory->selectFormatTag(c.tag));
+                               EXPECT_EQ(panel.allowedFileTypes, album ? c.albumTypes : c.pageTypes) << c.tag;
+                               EXPECT_EQ(accessory->resolutionPopup()->isVisibleTo(accessory), c.resolution) << c.tag;
+                               EXPECT_EQ(accessory->jpegView()->isVisibleTo(accessory), c.jpeg) << c.tag;
+                               EXPECT_EQ(accessory->compressionPopup()->isVisibleTo(accessory), c.compression) << c.tag;
+                               EXPECT_EQ(accessory->compressionLabel()->isVisibleTo(accessory), c.label != nullptr) << c.tag;
+                               if (c.label) {
+                                   EXPECT_EQ(accessory->compressionLabel()->text(), QLatin1String(c.label)) << c.tag;
+                               }
+                               // A folder of album pages is named without an extension.
+                               const QString typed = panel.fileNameForTypedName(QStringLiteral("Trip.jpg"));
+                               EXPECT_EQ(typed.endsWith(QLatin1String("/Trip")), album && c.tag >= 3) << c.tag << typed.toStdString();
+                           }
+                       },
+                       QString(), false});  // then Cancel
+        if (album)
+            controller()->exportAlbum();
+        else
+            controller()->exportPage();
+        EXPECT_EQ(panels.shownCount(), 1);
+        EXPECT_EQ(panels.proposedNames().value(0), album ? QStringLiteral("Summer Holiday") : QStringLiteral("Beach"));
+        runEventsFor(20);
+    }
+}
+
+TEST_F(PrintExportTest, TheNativeFormatCopiesThePagePackageAndTheAlbumFolder)
+{
+    const QString copy = out + QStringLiteral("/Beach copy.albumora");
+    // Something already at the name is replaced as a whole.
+    QDir().mkpath(copy + QStringLiteral("/old entry"));
+    ExportFormatDictionary f = format(QStringLiteral("Beach copy.albumora"), ExportFormatDictionary::Native);
+    ASSERT_TRUE(controller()->exportPageWithFormat(f.toDictionary()));
+    EXPECT_EQ(fixture::graphicsInPageFile(copy), 1);
+    EXPECT_FALSE(QFileInfo::exists(copy + QStringLiteral("/old entry")));
+    EXPECT_TRUE(QFileInfo(copy + QStringLiteral("/QuickLook/Preview.jpg")).isSymLink());
+    ExportFormatDictionary album = format(QStringLiteral("Holiday.albumoraa"), ExportFormatDictionary::Native);
+    album.hasPrinting = false;
+    ASSERT_TRUE(controller()->exportAlbumWithFormat(album.toDictionary()));
+    EXPECT_EQ(fixture::graphicsInPageFile(album.filePath + QStringLiteral("/Harbour.albumora")), 1);
+    EXPECT_TRUE(QFileInfo::exists(album.filePath + QStringLiteral("/Summer Holiday.albumoraad")));
 }
 
 // A library of one album: a single page, then a two-page spread whose left half holds a green square
