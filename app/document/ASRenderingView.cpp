@@ -125,6 +125,10 @@ GraphicPtr ASRenderingView::renderCopyOfGraphic(const GraphicPtr &graphic)
     }
     if (!graphic->imageFilePathOfType(ASGraphic::FillImage).isEmpty())
         copy->setImage(graphic->imageOfType(ASGraphic::FillImage), ASGraphic::FillImage);
+    // A vector picture (PDF) goes to a PDF as vectors, so the copy keeps the data it came from.
+    const QByteArray vector = graphic->fillImageSourceData();
+    if (!vector.isEmpty())
+        copy->setFillImageSourceData(vector);
     copy->setVisiblePageOrigin(graphic->visiblePageOrigin());
     copy->setPageIndex(graphic->pageIndex());
     if (auto *source = dynamic_cast<const ASImage *>(graphic.get()))

@@ -16,7 +16,9 @@
 #include "UndoManager.h"
 #include "UserDefaults.h"
 
+#include <QBuffer>
 #include <QPainter>
+#include <QPdfWriter>
 
 #include <gtest/gtest.h>
 
@@ -376,6 +378,35 @@ TEST_F(RenderingViewTest, APageRenderedToAFileBeforehandIsDrawnInsteadOfTheGraph
     painter.end();
     EXPECT_TRUE(near(paper.pixelColor(10, 10), QColor(0, 128, 255)));  // the file, spread over the page
     EXPECT_TRUE(near(paper.pixelColor(10, 30), Qt::red));              // unreadable: the graphics instead
+}
+
+TEST_F(RenderingViewTest, TheRenderersCopyOfAVectorPictureKeepsItsVectorData)
+{
+    QByteArray pdf;
+    {
+        QBuffer buffer(&pdf);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
+        writer.setPageSize(QPageSize(QSizeF(100, 50), QPageSize::Point));
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        QPainter painter(&writer);
+        painter.fillRect(QRectF(0, 0, 300, 150), Qt::blue);
+    }
+    QByteArray vector;
+    const QImage picture = ASGraphic::imageFromData(pdf, &vector);
+    ASSERT_FALSE(picture.isNull());
+    ASSERT_FALSE(vector.isEmpty());
+    auto image = std::make_shared<ASImage>();
+    image->setImage(picture, ASGraphic::FillImage);
+    image->setFillImageSourceData(vector);
+    image->setBounds(QRectF(0, 0, 100, 50));
+    image->setGraphicAlpha(0.5);  // a vector picture with transparency asks for a copy
+    const ASDocument::GraphicsTree tree = onePage({image});
+    ASRenderingView view(QRectF(0, 0, 100, 50), &tree);
+    const GraphicPtr copy = view.graphics().at(0).at(0).at(0);
+    EXPECT_EQ(copy->fillImageSourceData(), vector);
+    EXPECT_EQ(copy->shouldCreateHiResImageWhenPrinting(), image->shouldCreateHiResImageWhenPrinting());
+    EXPECT_TRUE(copy->shouldCreateHiResImageWhenPrinting());
 }
 
 TEST_F(RenderingViewTest, ReleasingARendererEndsThePrintRunOfItsWindowController)
