@@ -249,6 +249,28 @@ public:
     QObject *printRenderingView() const { return m_printRenderingView; }
     void setPrintRenderingView(QObject *view) { m_printRenderingView = view; }
 
+    // ---- Printing the page and images of its graphics (ASDocumentPrinting.cpp) ----
+    // The guarded setter of the page-setup panel: while the page has a window, a change of paper size
+    // or orientation is asked about first ("Cancel" keeps the settings); the windows are set up for
+    // the document again, then the settings are stored.
+    void setPrintInfo(const PrintSettings &settings);
+    // Gives every graphic that zoom, in tree order; answers the zoom the last one had, 1.0 without any.
+    double setZoomFactorForAllGraphics(double zoom);
+    // Prints the page through the renderer (or the calibration page while the calibration sheet asks
+    // for it), at the "Print Quality" resolution, with the printer its labels or "Preferred Printer"
+    // choose. The page itself is not changed by printing.
+    void printShowingPrintPanel(bool showPanels);
+    // Ends a print run: the display resolution comes back.
+    void printingComplete();
+    // TIFF of graphics as they are drawn for output: a flat list, or one page's layers (the first page
+    // of a pages list); empty when they draw nothing.
+    QByteArray TIFFRepresentationForGraphics(const GraphicList &graphics);
+    QByteArray TIFFRepresentationForGraphics(const Layers &layers);
+    // A thumbnail of the page with these graphics, at most 128 points on its longer side.
+    QByteArray TIFFRepresentationForPageWithGraphics(const GraphicsTree &graphics);
+    // The page drawn by the renderer at one pixel per point (the package's previews).
+    QImage renderedPageImage(double scale = 1.0);
+
     QString temporaryFilePath() const { return m_temporaryFilePath; }
     void setTemporaryFilePath(const QString &path) { m_temporaryFilePath = path; }
     bool temporaryFileExists() const { return m_temporaryFileExists; }

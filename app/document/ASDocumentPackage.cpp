@@ -657,10 +657,10 @@ void ASDocument::ourSetPrintInfo(const PrintSettings &settings)
 
 QImage ASDocument::previewImageFromGraphics()
 {
-    // The preview is the page as its window shows it; a page with no window (one saved by an album
-    // operation before a window took it) gets none, and the save goes on without.
-    ASWindowHost *window = windowController();
-    return window ? window->previewImageFromGraphicView() : QImage();
+    // The preview is the page drawn by the renderer as its window shows it (background, placeholders,
+    // the shown layers); a page with no window (one saved by an album operation before a window took
+    // it) gets none, and the save goes on without.
+    return windowController() ? renderedPageImage() : QImage();
 }
 
 QImage ASDocument::scaledThumbnail(const QImage &preview, const QSize &bound) const

@@ -208,6 +208,28 @@ void ASAppController::buildMainMenu()
             m_windowController->saveCurrentPage();
     });
     save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    // Export and print of the selected page and album, and the printer calibration sheet.
+    if (ASWindowController *controller = m_windowController.data()) {
+        QPointer<ASWindowController> target(controller);
+        const auto act = [target](void (ASWindowController::*action)(QObject *)) {
+            return [target, action](QAction *sender) {
+                if (target)
+                    (target.data()->*action)(sender);
+            };
+        };
+        item(file, QStringLiteral("Export\u2026"), "exportPageAction:", act(&ASWindowController::exportPageAction))
+            ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+        item(file, QStringLiteral("Export Album\u2026"), "exportAlbumAction:", act(&ASWindowController::exportAlbumAction))
+            ->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E));
+        file->addSeparator();
+        item(file, QStringLiteral("Print\u2026"), "printPage:", act(&ASWindowController::printPage))
+            ->setShortcut(QKeySequence::Print);
+        item(file, QStringLiteral("Print Album\u2026"), "printAlbum:", act(&ASWindowController::printAlbum))
+            ->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P));
+        item(file, QStringLiteral("Printer Calibration\u2026"), "openPrinterCalibrationSheet:",
+             act(&ASWindowController::openPrinterCalibrationSheet));
+        file->addSeparator();
+    }
     QAction *quit = item(file, QStringLiteral("Quit Albumora"), "myTerminateAction:", [this](QAction *sender) { myTerminateAction(sender); });
     quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     validate(file);
@@ -382,7 +404,10 @@ bool ASAppController::validateMenuItem(const QString &action) const
         QStringLiteral("newStandaloneInspector:"), QStringLiteral("preferredPrinterAction:"),
         QStringLiteral("inspectorToolsAction:"),
     };
-    return enabled.contains(action);
+    if (enabled.contains(action))
+        return true;
+    // The print and export commands are the window controller's to judge.
+    return m_windowController && m_windowController->validatePrintMenuItem(action);
 }
 
 HUDWindowController *ASAppController::smartInspector() const

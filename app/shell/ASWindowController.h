@@ -4,6 +4,7 @@
 // overrides them. Attaching to a page document goes through setDocument.
 #include "ASCanvasHost.h"
 #include "ASPageObserver.h"
+#include "ASRenderContactServer.h"
 #include "ASWindowHost.h"
 #include "ASEditAreaHost.h"
 
@@ -22,6 +23,10 @@
 
 class ASDocument;
 class ASEditController;
+class ASExportAccessoryView;
+class ASPrintCalibrationController;
+class ASRenderingView;
+class SavePanel;
 class ASGraphic;
 class ASMainWindow;
 class ASGetInfoController;
@@ -34,7 +39,7 @@ class QRectF;
 class QWidget;
 
 class ASWindowController : public QObject, public ASWindowHost, public ASPageObserver, public ASCanvasHost,
-                           public ASEditAreaHost
+                           public ASEditAreaHost, public ASRenderContactServer
 {
     Q_OBJECT
 public:
@@ -58,7 +63,7 @@ public:
     int windowMode() const { return m_windowMode; }
     void setWindowMode(int mode) { m_windowMode = mode; }
     // A document being printed or rendered; layer visibility is asked of it while it is set.
-    ASDocument *printingDocument() const;
+    ASDocument *printingDocument() const override;
     void setPrintingDocument(ASDocument *document);
 
     // The main window once it is built (showWindow), else null.
@@ -129,14 +134,14 @@ public:
     void emptyTemporaryFilesFolder();
     void saveThenQuit();
 
-    virtual void deselectAll();
+    void deselectAll() override;
     // Redraws the graphic's area on that page's view, only while drawing goes to the screen.
     virtual void invalidateGraphic(ASGraphic *graphic, int page);
     // The document's changes reach the edit area from here.
     void graphicChanged(ASGraphic *graphic, const QRectF &rect, int page) override;
     virtual bool drawsToScreen() const { return true; }
     virtual void refreshWindow();
-    virtual bool layerAtIndexIsVisible(int index);
+    bool layerAtIndexIsVisible(int index) override;
 
     // Page drawing of the background, for the printing document while one is set, else the open page.
     // The colour fills rect with the page's background colour when the page draws it on screen (and
@@ -389,6 +394,82 @@ public:
     void getInfoPanelAction(int tag);
     void changeAlbumSizeToSize(const QSizeF &size, bool updatePageOrientation, int newPageOrientation);
 
+    // ---- Printing and export of pages and albums (ASWindowControllerPrinting.cpp, ...Export.cpp) ----
+    // Menu actions: print the selected page or album (rendered to PNG files at "Print Quality", then
+    // one print run), and export them after the save prompt through the export panel.
+    void printPage(QObject *sender);
+    void printAlbum(QObject *sender);
+    // Runs one print operation over a renderer, to a printer (with panels when asked) or into the PDF
+    // file; answers whether the output was made.
+    bool printShowingPrintPanel(bool showPanels, const QString &pdfFilePath);
+    void exportPageAction(QObject *sender);
+    void exportAlbumAction(QObject *sender);
+    void exportPage();
+    void exportAlbum();
+    // The accessory's controls: the format pop-up changes the allowed types and what is shown.
+    void exportPanelAccessoryAction(QObject *sender);
+    // The album panel's delegate: a folder of page files is named without an extension.
+    QString panelUserEnteredFilename(const QString &filename, bool confirmed) const;
+    // Export of the selected page or album with an ExportFormatDictionary; false when cancelled or
+    // failed, and a failure is told to the user.
+    bool exportPageWithFormat(const QVariantMap &format);
+    bool exportAlbumWithFormat(const QVariantMap &format);
+    // Shifts every graphic the renderer draws (its copies of the page) by one album page width: left
+    // with true, back with false. The page itself never moves.
+    void moveSpreadGraphicsToLeft(bool left, ASRenderingView &renderer);
+    void cancelExport(QObject *sender);
+    // Validation of the print and export menu items.
+    bool validatePrintMenuItem(const QString &action) const;
+    // The contact server's side of print runs.
+    bool printing() const override { return m_printingPage || m_printingAlbum; }
+    int numberOfPagesToPrint() const override;
+    int arrayIndexForPrintingPageNumber(int printedPage, bool *isRightSideOfSpread) const;
+    void loadPrintingPageAtIndex(int printedPage) override;
+    QString filePathForPrintedPage(int printedPage) const override;
+    QImage previewImageForPrintingPage(int printedPage) const;
+    void printingComplete() override;
+    bool printingPage() const { return m_printingPage; }
+    bool printingAlbum() const { return m_printingAlbum; }
+    QString printedPagePath() const { return m_printedPagePath; }
+    QString printedAlbumPath() const { return m_printedAlbumPath; }
+    QWidget *exportAccessoryView() const;
+    // The calibration flows; Q_INVOKABLE so the page document reaches the end of its test print.
+    Q_INVOKABLE void printOpDidRun();
+    void openPrinterCalibrationSheet(QObject *sender);
+    void printCalibrationSheet(int printerIndex);
+    void savePrinterCalibration(int chosenPrinterIndex);
+    void cancelPrinterCalibration(int chosenPrinterIndex);
+    qint64 selectedPrinterIndex() const { return m_selectedPrinterIndex; }
+    QVariantList origPrinterCalibrationArray() const { return m_origPrinterCalibrationArray; }
+    bool printerCalibrationSheetIsOpen() const { return m_printerCalibrationOpen; }
+    ASPrintCalibrationController *printCalibrationController() const;
+
+private:
+    void exportPagePanelDidEnd(bool ok, const QString &fileName, bool extensionHidden);
+    void exportAlbumPanelDidEnd(bool ok, const QString &fileName, bool extensionHidden);
+    void showExportPanel(bool album);
+    QVariantMap formatFromExportPanel(const QString &fileName, bool album) const;
+    // A temporary path named after the current time, unique among what exists.
+    QString temporaryPrintPath(const char *format) const;
+    void reportExportFailure(const QString &path, const QString &reason);
+    // The end of every export: the file's extension hidden when asked, a failure told; answers written.
+    bool concludeExport(bool written, const QString &path, const QString &reason);
+    void releaseLoadedPrintingDocument();
+    std::unique_ptr<ASDocument> m_loadedPrintingDocument;
+    QPointer<ASPrintCalibrationController> m_printCalibrationController;
+    void releasePrintCalibrationController();
+    std::shared_ptr<SavePanel> m_exportPanel;
+    QPointer<ASExportAccessoryView> m_exportAccessory;
+    QVariantList m_origPrinterCalibrationArray;
+    qint64 m_selectedPrinterIndex = 0;
+    bool m_printerCalibrationOpen = false;
+    bool m_printingAlbum = false;
+    bool m_printingPage = false;
+    bool m_exportingAlbum = false;
+    bool m_hideFileExtension = false;
+    bool m_printRightSideOfSpread = false;   // the page print or PDF shows the right half of a spread
+    QString m_printedAlbumPath;
+    QString m_printedPagePath;
 protected:
     void noteLibraryProblem(const QString &problem);
 

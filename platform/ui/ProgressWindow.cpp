@@ -1,6 +1,7 @@
 #include "ProgressWindow.h"
 
 #include <QCoreApplication>
+#include <QProgressBar>
 #include <QProgressDialog>
 
 #include <algorithm>
@@ -16,8 +17,8 @@ ProgressWindow *ProgressWindow::startProgressWindow(const QString &title, double
     return new ProgressWindow(title, max, docWindow);
 }
 
-ProgressWindow::ProgressWindow(const QString &title, double max, QWidget *docWindow)
-    : QObject(docWindow), m_max(max > 0.0 ? max : 1.0)
+ProgressWindow::ProgressWindow(const QString &title, double max, QWidget *docWindow, bool passesEventLoop)
+    : QObject(docWindow), m_max(max > 0.0 ? max : 1.0), m_passesEventLoop(passesEventLoop)
 {
     m_dialog = new QProgressDialog(title, QString(), 0, kSteps, docWindow);
     m_dialog->setWindowModality(docWindow ? Qt::WindowModal : Qt::ApplicationModal);
@@ -27,6 +28,8 @@ ProgressWindow::ProgressWindow(const QString &title, double max, QWidget *docWin
     m_dialog->setCancelButton(nullptr);
     m_dialog->setValue(0);
     m_dialog->show();
+    // The sheet is on screen only once the window system has shown it; after that, a sheet that does
+    // not pass the event loop paints itself.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
@@ -81,9 +84,24 @@ void ProgressWindow::update()
         m_dialog->setRange(0, 0);
     } else {
         m_dialog->setRange(0, kSteps);
-        m_dialog->setValue(int(std::lround(m_value / m_max * kSteps)));
+        const int steps = int(std::lround(m_value / m_max * kSteps));
+        // A modal progress dialog runs the event loop when its value is set; its bar does not.
+        QProgressBar *bar = m_passesEventLoop ? nullptr : m_dialog->findChild<QProgressBar *>();
+        if (bar)
+            bar->setValue(steps);
+        else
+            m_dialog->setValue(steps);
     }
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    present();
+}
+
+void ProgressWindow::present()
+{
+    if (m_passesEventLoop) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    } else if (m_dialog && m_dialog->isVisible()) {
+        m_dialog->repaint();
+    }
 }
 
 QProgressDialog *ProgressWindow::dialog() const

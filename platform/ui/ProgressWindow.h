@@ -31,12 +31,19 @@ public:
     bool isIndeterminate() const { return m_indeterminate; }
     QProgressDialog *dialog() const;
 
+protected:
+    // With passesEventLoop false the sheet paints itself at once at every change instead of letting the
+    // event loop run (which could start deferred work in the middle of the caller's); only showing it
+    // passes the event loop once.
+    ProgressWindow(const QString &title, double max, QWidget *docWindow, bool passesEventLoop = true);
+
 private:
-    ProgressWindow(const QString &title, double max, QWidget *docWindow);
     void update();
+    void present();
 
     QPointer<QProgressDialog> m_dialog;
     double m_value = 0.0;
     double m_max = 1.0;
     bool m_indeterminate = false;
+    bool m_passesEventLoop = true;
 };

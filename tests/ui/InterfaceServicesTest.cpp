@@ -3,11 +3,15 @@
 #include "ControlBar.h"
 #include "ImageButton.h"
 #include "ProgressWindow.h"
+#include "VLProgressWindow.h"
 
 #include <QMainWindow>
 #include <QPointer>
 #include <QProgressDialog>
 #include <QTest>
+#include <QProgressBar>
+#include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -81,6 +85,80 @@ TEST(ProgressWindow, ShowsOnItsWindowUntilEndedAndKeepsItsValueInRange)
     QTest::qWait(20);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(progress);
+}
+
+// Counts the paints of a widget and whether anything posted to the event loop ran meanwhile.
+class PaintCounter : public QObject
+{
+public:
+    int paints = 0;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+TEST(VLProgressWindow, EveryChangePaintsTheSheetAtOnceWithoutRunningTheEventLoop)
+{
+    QMainWindow window;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QPointer<VLProgressWindow> progress = VLProgressWindow::startProgressWindowWithTitle(QStringLiteral(" "), 10.0, &window);
+    ASSERT_TRUE(progress);
+    // Work the caller queued while it works must wait until the caller is done.
+    bool deferredRan = false;
+    QTimer::singleShot(0, &window, [&deferredRan] { deferredRan = true; });
+    ASSERT_NE(progress->window(), nullptr);
+    EXPECT_TRUE(progress->window()->isVisible());
+    EXPECT_EQ(progress->window()->windowModality(), Qt::WindowModal);
+    auto *bar = progress->window()->findChild<QProgressBar *>();
+    ASSERT_NE(bar, nullptr);
+    PaintCounter counter;
+    bar->installEventFilter(&counter);
+
+    struct Step {
+        const char *name;
+        std::function<void(VLProgressWindow &)> change;
+        int barValue;
+        int barMaximum;
+    };
+    const Step steps[] = {
+        {"message", [](VLProgressWindow &p) { p.setMessage(QStringLiteral("Exporting album...")); }, 0, 10000},
+        {"indeterminate", [](VLProgressWindow &p) { p.setIndeterminate(true); }, -1, 0},
+        {"determinate again", [](VLProgressWindow &p) { p.setIndeterminate(false); }, 0, 10000},
+        {"new maximum", [](VLProgressWindow &p) { p.setMaxValue(4.0); }, 0, 10000},
+        {"first item", [](VLProgressWindow &p) { p.setValue(1.0); }, 2500, 10000},
+        {"last item", [](VLProgressWindow &p) { p.setValue(4.0); }, 10000, 10000},
+    };
+    for (const Step &step : steps) {
+        const int before = counter.paints;
+        step.change(*progress);
+        EXPECT_GT(counter.paints, before) << step.name;
+        if (step.barValue >= 0) {
+            EXPECT_EQ(bar->value(), step.barValue) << step.name;
+        }
+        EXPECT_EQ(bar->maximum(), step.barMaximum) << step.name;
+    }
+    EXPECT_EQ(progress->message(), QStringLiteral("Exporting album..."));
+    EXPECT_FALSE(deferredRan);
+
+    progress->endProgressWindow();
+    QTest::qWait(20);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(progress);
+    EXPECT_TRUE(deferredRan);
+}
+
+TEST(VLProgressWindow, AMaximumOfZeroStartsWithABarWithoutValue)
+{
+    QMainWindow window;
+    window.show();
+    VLProgressWindow *progress = VLProgressWindow::startProgressWindowWithTitle(QStringLiteral(" "), 0.0, &window);
+    EXPECT_TRUE(progress->isIndeterminate());
+    EXPECT_EQ(progress->window()->findChild<QProgressBar *>()->maximum(), 0);
+    progress->endProgressWindow();
 }
 
 }  // namespace

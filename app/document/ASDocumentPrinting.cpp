@@ -1,0 +1,264 @@
+// The page document's side of printing: its own print settings, the print run of one page through
+// the renderer (and the calibration page), and images of graphics and of the page.
+//
+// Printing never changes the page: the renderer draws copies of the graphics, so the zoom they are
+// printed at, their print-resolution copies and the undo stack are the renderer's affair. Only the
+// resolution the page's pictures are prepared at is raised for the run and comes back at its end.
+#include "ASDocument.h"
+
+#include "ASApplicationContext.h"
+#include "ASGraphic.h"
+#include "ASPrintSystem.h"
+#include "ASRenderContactServer.h"
+#include "ASRenderingView.h"
+#include "Alert.h"
+#include "LocalizedString.h"
+#include "PainterStateGuard.h"
+#include "StringForms.h"
+#include "UserDefaults.h"
+
+#include <QBuffer>
+#include <QImageWriter>
+#include <QPainter>
+
+#include <cmath>
+
+namespace {
+
+QString dialogString(const char *key)
+{
+    return LocalizedString(QString::fromUtf8(key), QStringLiteral("DialogStrings"));
+}
+
+QByteArray tiffData(const QImage &image)
+{
+    if (image.isNull())
+        return {};
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "tiff");
+    if (!writer.write(image))
+        return {};
+    return data;
+}
+
+int preference(const char *key, int fallback)
+{
+    const int value = UserDefaults::standardUserDefaults().integerForKey(QString::fromLatin1(key));
+    return value > 0 ? value : fallback;
+}
+
+// The calibration test page: a frame one inch in from the paper's edges and a cross through the
+// paper's centre, with marks every quarter inch, so the printed offset can be read off with a ruler.
+void drawCalibrationPage(QPainter *painter, const QSizeF &paper)
+{
+    const PainterStateGuard guard(painter);
+    painter->setRenderHint(QPainter::Antialiasing);
+    QPen pen(Qt::black, 0.5);
+    painter->setPen(pen);
+    painter->drawRect(QRectF(72, 72, paper.width() - 144, paper.height() - 144));
+    const QPointF c(paper.width() / 2, paper.height() / 2);
+    painter->drawLine(QPointF(c.x(), 72), QPointF(c.x(), paper.height() - 72));
+    painter->drawLine(QPointF(72, c.y()), QPointF(paper.width() - 72, c.y()));
+    for (int i = -8; i <= 8; ++i) {
+        const double d = i * 18.0;
+        const double tick = (i % 4 == 0) ? 9.0 : 4.5;
+        painter->drawLine(QPointF(c.x() + d, c.y() - tick), QPointF(c.x() + d, c.y() + tick));
+        painter->drawLine(QPointF(c.x() - tick, c.y() + d), QPointF(c.x() + tick, c.y() + d));
+    }
+}
+
+}  // namespace
+
+void ASDocument::setPrintInfo(const PrintSettings &settings)
+{
+    const QList<ASWindowHost *> windows = pageWindowControllers();
+    const bool paperChanged = settings.orientation != m_printInfo.orientation
+                              || settings.paperSize.width() != m_printInfo.paperSize.width()
+                              || settings.paperSize.height() != m_printInfo.paperSize.height();
+    if (!windows.isEmpty() && m_updateDocumentForPrintInfoChanges && paperChanged) {
+        Alert alert;
+        alert.messageText = dialogString("Are you sure you want to change the Paper Size/Orientation?");
+        alert.informativeText =
+            dialogString("If the Paper Size/Orientation is changed in the Page Setup dialog, the selected page may "
+                         "not look the same when PRINTED as it does on the screen.")
+            + QStringLiteral("\r\r")
+            + dialogString("If you want to change the size of the selected album, click the Info button at the "
+                           "bottom of the Albumora window.");
+        alert.buttons = {dialogString("Save Changes"), QStringLiteral("Cancel")};
+        if (alert.runModal(appropriateWindowForDocModalOperations()).button != Alert::FirstButton)
+            return;
+    }
+    for (ASWindowHost *window : windows)
+        window->setupForDocument();
+    m_printInfo = settings;
+}
+
+double ASDocument::setZoomFactorForAllGraphics(double zoom)
+{
+    double previous = 1.0;
+    for (const Layers &layers : std::as_const(m_graphics))
+        for (const GraphicList &layer : layers)
+            for (const GraphicPtr &graphic : layer)
+                if (graphic) {
+                    previous = graphic->zoomFactor();
+                    graphic->setZoomFactor(zoom);
+                }
+    return previous;
+}
+
+void ASDocument::printShowingPrintPanel(bool showPanels)
+{
+    ASApplicationContext &context = ASApplicationContext::current();
+    auto *server = dynamic_cast<ASRenderContactServer *>(windowController());
+    ASPrintSystem &system = ASPrintSystem::current();
+
+    const double displayDPI = context.ASImageDisplayDPI;
+    context.ASImageDisplayDPI = preference("Print Quality", 300);
+    imageQualityChanged(false);
+    if (server)
+        server->deselectAll();
+
+    if (context.ASPrintingCalibrationPage) {
+        PrintSettings settings = m_printInfo;
+        settings.paperName = QStringLiteral("Letter");
+        settings.paperSize = QSizeF(612, 792);
+        settings.orientation = PrintSettings::Portrait;
+        settings.leftMargin = settings.topMargin = settings.rightMargin = settings.bottomMargin = 0.0;
+        // The test page's paper is the job's, not the page's: the page keeps its own print settings.
+        ASPrintSystem::Job job;
+        job.settings = settings;
+        job.pageSize = settings.paperSize;
+        job.showPanels = showPanels;
+        job.window = appropriateWindowForDocModalOperations();
+        system.runJob(job, [&settings](QPainter *painter) { drawCalibrationPage(painter, settings.paperSize); });
+        // The test page changed nothing of the page, and the resolution it raised comes back.
+        context.ASImageDisplayDPI = displayDPI;
+        imageQualityChanged(false);
+        if (auto *owner = dynamic_cast<QObject *>(windowController()))
+            QMetaObject::invokeMethod(owner, "printOpDidRun", Qt::DirectConnection);
+        return;
+    }
+
+    m_printing = true;
+    m_prePrintZoomFactor = 1.0;
+    auto renderer = std::make_unique<ASRenderingView>(QRectF(QPointF(0, 0), documentSize()), &m_graphics);
+    m_printRenderingView = renderer.get();
+    renderer->setPrintingDocument(this);
+    if (server) {
+        server->deselectAll();
+        renderer->setContactServer(server);
+    }
+    renderer->updateLabelSettings();
+    renderer->setZoomFactorForAllGraphics(1.0);
+    renderer->preloadHiResImages();
+
+    ASPrintSystem::Job job;
+    job.settings = m_printInfo;
+    job.pageSize = documentSize();
+    job.showPanels = showPanels;
+    job.window = appropriateWindowForDocModalOperations();
+    const QList<ASPrintSystem::Printer> printers = system.printers();
+    const int label = ASPrintSystem::labelPrinterIndex(printers, m_dimensionInfo.value(QStringLiteral("paperManufacturer")).toString());
+    job.printerName = label >= 0 ? printers.at(label).name : ASPrintSystem::preferredPrinterName(printers);
+    system.runJob(job, *renderer);
+    // The renderer's release ends the run.
+    renderer.reset();
+}
+
+void ASDocument::printingComplete()
+{
+    m_printRenderingView = nullptr;
+    m_printing = false;
+    ASApplicationContext &context = ASApplicationContext::current();
+    context.ASImageDisplayDPI = preference("Image Quality", 150);
+    imageQualityChanged(false);
+}
+
+QByteArray ASDocument::TIFFRepresentationForGraphics(const GraphicList &graphics)
+{
+    const QRectF bounds = drawingBoundsForGraphics(graphics);
+    if (bounds.isEmpty())
+        return {};
+    Layers layers{graphics};
+    return TIFFRepresentationForGraphics(layers);
+}
+
+QByteArray ASDocument::TIFFRepresentationForGraphics(const Layers &layers)
+{
+    QRectF bounds;
+    for (qsizetype i = layers.size() - 1; i >= 0; --i) {
+        const QRectF layerBounds = drawingBoundsForGraphics(layers.at(i));
+        if (!layerBounds.isEmpty())
+            bounds = bounds.isEmpty() ? layerBounds : bounds.united(layerBounds);
+    }
+    if (bounds.isEmpty())
+        return {};
+    const QSize pixels(int(std::ceil(bounds.width())), int(std::ceil(bounds.height())));
+    if (pixels.width() > 30000 || pixels.height() > 30000)
+        return {};
+    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.translate(-bounds.topLeft());
+        for (qsizetype l = layers.size() - 1; l >= 0; --l) {
+            const GraphicList &layer = layers.at(l);
+            for (qsizetype i = layer.size() - 1; i >= 0; --i) {
+                const GraphicPtr &graphic = layer.at(i);
+                if (!graphic)
+                    continue;
+                const PainterStateGuard guard(&painter);
+                painter.setClipRect(graphic->shadowDrawingBoundsWithHandles(true));
+                graphic->drawInView(&painter, ASDrawContext::output(), false);
+            }
+        }
+    }
+    return tiffData(image);
+}
+
+QByteArray ASDocument::TIFFRepresentationForPageWithGraphics(const GraphicsTree &graphics)
+{
+    const QSizeF size = editableDocumentSize();
+    const double w = size.width(), h = size.height();
+    if (!(w > 0) || !(h > 0))
+        return {};
+    const double m = std::max(w, h);
+    const QSizeF thumbnail = m > 128 ? QSizeF(w * 128 / m, h * 128 / m) : QSizeF(w, h);
+    const int t = dimensionType();
+    ASRenderingView renderer(QRectF(-w, -h, w, h), &graphics);
+    if (auto *server = dynamic_cast<ASRenderContactServer *>(windowController()))
+        renderer.setContactServer(server);
+    renderer.updateLabelSettings();
+    renderer.preloadHiResImages();
+    if (t == 1 || t == 2)
+        renderer.setZeroMargins();
+    renderer.setPageNum(0);
+    const double scale = std::min(1.0, 128.0 / m);
+    QImage page = renderer.bitmapForCurrentPageUsingDPI(std::max(1, int(std::lround(72.0 * scale * 2))));
+    if (page.isNull())
+        return {};
+    page = page.scaled(QSize(int(std::lround(thumbnail.width())), int(std::lround(thumbnail.height()))),
+                       Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const int dotsPerMeter = int(std::lround(72.0 / 0.0254));
+    page.setDotsPerMeterX(dotsPerMeter);
+    page.setDotsPerMeterY(dotsPerMeter);
+    return tiffData(page);
+}
+
+QImage ASDocument::renderedPageImage(double scale)
+{
+    const QSizeF size = editableDocumentSize();
+    constexpr double MaxSide = 16384;
+    if (!(size.width() >= 1 && size.height() >= 1 && size.width() * scale <= MaxSide && size.height() * scale <= MaxSide))
+        return QImage();
+    ASRenderingView renderer(QRectF(QPointF(0, 0), size), &m_graphics);
+    renderer.setDrawsPreview(true);
+    if (auto *server = dynamic_cast<ASRenderContactServer *>(windowController()))
+        renderer.setContactServer(server);
+    renderer.updateLabelSettings();
+    renderer.setPageNum(0);
+    return renderer.bitmapForCurrentPageUsingDPI(std::max(1, int(std::lround(72.0 * scale))));
+}

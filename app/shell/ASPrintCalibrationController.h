@@ -1,0 +1,51 @@
+#pragma once
+// The print calibration sheet: per printer, a horizontal and a vertical offset by which everything
+// printed on it is shifted. It edits a working copy of "Printer Calibration Array" (entries
+// {"printerName", "printerAdjustment"}, the stored point being the negation of the typed offsets) and
+// hands the outcome to its window controller: save, cancel, or print the calibration test page.
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVariantList>
+
+class ASWindowController;
+class QComboBox;
+#include <QDialog>
+class QLineEdit;
+class QPushButton;
+
+class ASPrintCalibrationController : public QObject
+{
+    Q_OBJECT
+public:
+    ASPrintCalibrationController();
+    ~ASPrintCalibrationController() override;
+
+    void beginSheetForWindowController(ASWindowController *controller);
+    // That printer, or the first when the index is past the list; its offsets are shown.
+    void selectPrinterAtIndex(int index);
+    int indexOfSelectedPrinter() const;
+    void printerPopupAction();
+    void saveCurrentAdjustments();
+    void saveAction();
+    void cancelAction();
+    void printAction();
+
+    QDialog *calibrationWindow() const { return m_calibrationWindow; }
+    QComboBox *printerPopup() const { return m_printerPopup; }
+    QLineEdit *hAdjustmentField() const { return m_hAdjustmentField; }
+    QLineEdit *vAdjustmentField() const { return m_vAdjustmentField; }
+    const QVariantList &printerCalibrationArray() const { return m_printerCalibrationArray; }
+
+private:
+    void writeWorkingCopy() const;
+    void endSheet();
+
+    QPointer<QDialog> m_calibrationWindow;
+    QComboBox *m_printerPopup = nullptr;
+    QLineEdit *m_hAdjustmentField = nullptr;
+    QLineEdit *m_vAdjustmentField = nullptr;
+    QPointer<ASWindowController> m_windowController;
+    QVariantList m_printerCalibrationArray;
+    QString m_selectedPrinterName;  // null until a printer was chosen
+};
