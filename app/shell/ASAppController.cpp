@@ -110,14 +110,6 @@ void ASAppController::routeFiles(const QStringList &paths)
     });
 }
 
-void ASAppController::importTessakits(const QStringList &paths)
-{
-    if (!m_windowController)
-        return;
-    for (qsizetype i = 0; i < paths.size(); ++i)
-        m_windowController->importTessakit(paths.at(i), int(i), int(paths.size()));
-}
-
 void ASAppController::createDocumentsFolders()
 {
     const QString maker = documentsFolder();

@@ -20,6 +20,7 @@
 #include <QStringList>
 #include <QVariantMap>
 
+#include "Alert.h"
 #include "SoftwareUpdater.h"
 
 #include <functional>
@@ -93,8 +94,14 @@ public:
     // framework), and the launch then goes on at once.
     virtual bool openWelcomeWindowAction(QObject *sender);
     void welcomeWindowDidClose();
-    // Kit files go to the kit import of the main window.
+    // Kit files: asked about once for the batch (unless "DisableImportTessakitConfirmation"), then,
+    // on the next pass, handed one by one to the kit import of the main window, whose graphics
+    // drawer opens first.
     virtual void importTessakits(const QStringList &paths);
+    static constexpr int ImportButtonCode = 1000;
+    // The question's end: answer null when it was not asked.
+    void importTessakitSheetDidEnd(const Alert::Answer *answer, int returnCode, const QStringList &paths);
+    void importSelectedTessakits(const QStringList &paths);
 
     bool applicationShouldOpenUntitledFile() const { return false; }
     bool applicationShouldTerminateAfterLastWindowClosed() const { return true; }

@@ -1,11 +1,13 @@
-// The application controller's inspectors and printer menu: the main inspector's two modes, the
-// Tools menu, the standalone inspectors made, restored and saved, and the preferred printer.
+// The application controller's inspectors, printer menu and kit files: the main inspector's two
+// modes, the Tools menu, the standalone inspectors made, restored and saved, the preferred printer,
+// and the confirmation before kit files opened from outside are imported.
 #include "ASAppController.h"
 
 #include "ASApplicationContext.h"
 #include "HUDWindowController.h"
 #include "LocalizedString.h"
 #include "NotificationCenter.h"
+#include "RunLoop.h"
 #include "StringForms.h"
 #include "SystemPrinters.h"
 #include "UserDefaults.h"
@@ -212,4 +214,55 @@ void ASAppController::preferredPrinterAction(QAction *chosen)
         for (qsizetype k = 0; k < items.size(); ++k)
             items.at(k)->setChecked(k == i);
     defaults().setInteger(i >= 1 ? i - 1 : 0, kPreferredPrinter);
+}
+
+// ---- Kit files
+
+void ASAppController::importTessakits(const QStringList &paths)
+{
+    if (paths.isEmpty())
+        return;
+    if (defaults().boolForKey(QStringLiteral("DisableImportTessakitConfirmation"))) {
+        importTessakitSheetDidEnd(nullptr, ImportButtonCode, paths);
+        return;
+    }
+    const QString dialogs = QStringLiteral("DialogStrings");
+    Alert alert;
+    alert.messageText = LocalizedString(paths.size() == 1 ? QStringLiteral("Do you want to import the selected kit?")
+                                                          : QStringLiteral("Do you want to import the selected kits?"),
+                                        dialogs);
+    alert.buttons = {LocalizedString(QStringLiteral("Import"), dialogs), LocalizedString(QStringLiteral("Cancel"), dialogs)};
+    alert.showsSuppressionButton = true;
+    QWidget *window = m_windowController ? m_windowController->window() : nullptr;
+    if (!window) {
+        const Alert::Answer answer = alert.runModal();
+        importTessakitSheetDidEnd(&answer, answer.button == Alert::FirstButton ? ImportButtonCode : ImportButtonCode + 1, paths);
+        return;
+    }
+    QPointer<ASAppController> self(this);
+    alert.beginSheet(window, [self, paths](Alert::Answer answer) {
+        if (self)
+            self->importTessakitSheetDidEnd(&answer, answer.button == Alert::FirstButton ? ImportButtonCode : ImportButtonCode + 1, paths);
+    });
+}
+
+void ASAppController::importTessakitSheetDidEnd(const Alert::Answer *answer, int returnCode, const QStringList &paths)
+{
+    if (answer && answer->suppressed)
+        defaults().setBool(true, QStringLiteral("DisableImportTessakitConfirmation"));
+    if (returnCode != ImportButtonCode)
+        return;
+    if (m_windowController)
+        m_windowController->openGraphicsDrawer();
+    RunLoop::perform(this, [this, paths] { importSelectedTessakits(paths); });
+}
+
+void ASAppController::importSelectedTessakits(const QStringList &paths)
+{
+    // Without a main window there is no kit browser of its own yet to import into: the kit library
+    // comes with the kit browser framework.
+    if (!m_windowController)
+        return;
+    for (qsizetype i = 0; i < paths.size(); ++i)
+        m_windowController->importTessakit(paths.at(i), int(i), int(paths.size()));
 }

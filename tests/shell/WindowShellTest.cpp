@@ -606,3 +606,63 @@ TEST(MajorVersion, IsTheNumberBeforeTheFirstDot)
 }
 
 }  // namespace
+
+namespace {
+
+class KitImportTest : public WindowShellTest
+{
+};
+
+TEST_F(KitImportTest, KitFilesAreConfirmedOnceForTheBatch)
+{
+    launch();
+    const QStringList three{QStringLiteral("/kits/a.tessakit"), QStringLiteral("/kits/b.tessakit"), QStringLiteral("/kits/c.tessakit")};
+    struct Case {
+        const char *name;
+        QStringList paths;
+        int answer;
+        bool suppressed;
+        const char *question;  // null: not asked
+        int drawer;            // the drawer open afterwards
+    } cases[] = {
+        {"one, cancelled", {QStringLiteral("/kits/a.tessakit")}, Alert::SecondButton, false, "Do you want to import the selected kit?", -1},
+        {"three, cancelled", three, Alert::SecondButton, false, "Do you want to import the selected kits?", -1},
+        {"three, imported and never asked again", three, Alert::FirstButton, true, "Do you want to import the selected kits?", 0},
+        {"asked no more", three, Alert::SecondButton, false, nullptr, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedAlerts alerts;
+        alerts.answer(c.answer, c.suppressed);
+        m_app->importTessakits(c.paths);
+        runEventsFor(20);
+        if (c.question) {
+            ASSERT_EQ(alerts.shown().size(), 1);
+            EXPECT_EQ(alerts.shown().first().messageText, QLatin1String(c.question));
+            EXPECT_TRUE(alerts.shown().first().showsSuppressionButton);
+            EXPECT_TRUE(alerts.shownAsSheet().first());
+        } else {
+            EXPECT_TRUE(alerts.shown().isEmpty());
+        }
+        EXPECT_EQ(controller()->openDrawerIndex(), c.drawer);
+    }
+    EXPECT_TRUE(defaults().boolForKey(QStringLiteral("DisableImportTessakitConfirmation")));
+}
+
+TEST_F(KitImportTest, AKitFileHandedOverBeforeTheLaunchIsConfirmedOnceTheWindowExists)
+{
+    fixture::writeLibrary(ASWindowController::scrapbooksPath());
+    m_app = std::make_unique<ASAppController>();
+    m_app->setTerminator([this](QObject *) { ++terminations; });
+    m_app->applicationOpenFiles({QStringLiteral("/kits/a.tessakit")});
+    ScriptedAlerts alerts;
+    alerts.answer(Alert::FirstButton);
+    m_app->applicationDidFinishLaunching(nullptr);
+    EXPECT_TRUE(alerts.shown().isEmpty());  // not before the next pass
+    ASSERT_TRUE(runEventsUntil([&alerts] { return !alerts.shown().isEmpty(); }));
+    EXPECT_TRUE(alerts.shownAsSheet().first());
+    EXPECT_EQ(alerts.shown().first().messageText, QStringLiteral("Do you want to import the selected kit?"));
+    EXPECT_TRUE(runEventsUntil([this] { return controller()->openDrawerIndex() == 0; }));
+}
+
+}  // namespace
