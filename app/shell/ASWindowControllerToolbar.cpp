@@ -97,6 +97,13 @@ bool isFrameShape(const ASGraphic *graphic)
     return !dynamic_cast<const ASLine *>(graphic);
 }
 
+// The edit area's commands act in design mode only.
+void forwardToEditArea(const ASWindowController *controller, void (ASEditController::*command)(QObject *), QObject *sender)
+{
+    if (controller->mode() == ASWindowController::DesignMode && controller->editController())
+        (controller->editController()->*command)(sender);
+}
+
 }  // namespace
 
 const QString ASWindowController::EditModeToolbarIdentifier = QStringLiteral("ASEditModeToolbarID2");
@@ -105,38 +112,32 @@ const QString ASWindowController::EditModeToolbarIdentifier = QStringLiteral("AS
 
 void ASWindowController::toggleRulers(QObject *sender)
 {
-    if (m_windowMode == DesignMode && editController())
-        editController()->toggleRulers(sender);
+    forwardToEditArea(this, &ASEditController::toggleRulers, sender);
 }
 
 void ASWindowController::hideGrid(QObject *sender)
 {
-    if (m_windowMode == DesignMode && editController())
-        editController()->hideGrid(sender);
+    forwardToEditArea(this, &ASEditController::hideGrid, sender);
 }
 
 void ASWindowController::toggleGridAbove(QObject *sender)
 {
-    if (m_windowMode == DesignMode && editController())
-        editController()->toggleGridAbove(sender);
+    forwardToEditArea(this, &ASEditController::toggleGridAbove, sender);
 }
 
 void ASWindowController::toggleGridBelow(QObject *sender)
 {
-    if (m_windowMode == DesignMode && editController())
-        editController()->toggleGridBelow(sender);
+    forwardToEditArea(this, &ASEditController::toggleGridBelow, sender);
 }
 
 void ASWindowController::snapToGrid(QObject *sender)
 {
-    if (m_windowMode == DesignMode && editController())
-        editController()->snapToGrid(sender);
+    forwardToEditArea(this, &ASEditController::snapToGrid, sender);
 }
 
 void ASWindowController::drawAlignmentGuides(QObject *sender)
 {
-    if (m_windowMode == DesignMode && editController())
-        editController()->drawAlignmentGuides(sender);
+    forwardToEditArea(this, &ASEditController::drawAlignmentGuides, sender);
 }
 
 bool ASWindowController::textMode() const

@@ -298,7 +298,9 @@ QWidget *ASWindowController::drawerSuperview() const
 
 void ASWindowController::toggleDrawer(int index)
 {
-    // The drawers' own views come with the edit area; until then the column shows which is open.
+    // The drawers themselves (the graphics drawer, the Favorites library and the text drawer) are
+    // built with those libraries and placed in this column by the edit area; until then the column
+    // only names the open one.
     const QString closingKey = drawerWidthKey(m_openDrawerIndex);
     if (!closingKey.isEmpty() && m_window && m_columnWidthsInitialized)
         defaults().setDouble(m_window->drawerSuperview->width(), closingKey);

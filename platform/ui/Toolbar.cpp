@@ -4,6 +4,8 @@
 #include "UserDefaults.h"
 
 #include <QContextMenuEvent>
+#include <QLabel>
+#include <QVBoxLayout>
 #include <algorithm>
 #include <QMenu>
 #include <QPixmap>
@@ -167,7 +169,17 @@ void Toolbar::rebuild(const QStringList &identifiers)
                     view->setMinimumSize(item->minSize());
                 if (!item->maxSize().isEmpty())
                     view->setMaximumSize(item->maxSize());
-                entry.action = addWidget(view);
+                // A view shows with the item's label under it, as the buttons show theirs.
+                auto *holder = new QWidget(this);
+                auto *column = new QVBoxLayout(holder);
+                column->setContentsMargins(2, 0, 2, 0);
+                column->setSpacing(0);
+                column->addWidget(view, 0, Qt::AlignHCenter);
+                auto *label = new QLabel(holder);
+                label->setObjectName(QStringLiteral("itemLabel"));
+                label->setAlignment(Qt::AlignHCenter);
+                column->addWidget(label);
+                entry.action = addWidget(holder);
             } else {
                 entry.action = addAction(QString());
                 connect(entry.action, &QAction::triggered, item, [item] { item->activate(); });
@@ -197,7 +209,11 @@ void Toolbar::syncAction(const Entry &entry)
     entry.action->setEnabled(item->isEnabled());
     if (QWidget *view = item->view()) {
         view->setToolTip(item->toolTip());
-        view->setEnabled(item->isEnabled());
+        // The holder, so that the label greys with the view.
+        QWidget *holder = widgetForAction(entry.action);
+        holder->setEnabled(item->isEnabled());
+        if (auto *label = holder->findChild<QLabel *>(QStringLiteral("itemLabel")))
+            label->setText(item->label());
     }
 }
 

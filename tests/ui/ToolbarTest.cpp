@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QDragEnterEvent>
+#include <QLabel>
 #include <QAbstractScrollArea>
 #include <QMainWindow>
 #include <QMenu>
@@ -155,8 +156,18 @@ TEST_F(ToolbarTest, TheCustomizationMenuAddsRemovesAndRestores)
     EXPECT_EQ(toolbar.itemIdentifiers(), (QStringList{Toolbar::SpaceItemIdentifier, "b", "c"}));
     EXPECT_EQ(UserDefaults::standardUserDefaults().stringArrayForKey(Toolbar::configurationKey(kIdentifier)),
               (QStringList{Toolbar::SpaceItemIdentifier, "b", "c"}));
-    // The view of "c" is the item's: shown in the toolbar and gone with it.
-    QPointer<QWidget> view = toolbar.itemWithIdentifier(QStringLiteral("c"))->view();
+    // The view of "c" is the item's: shown in the toolbar with the item's label under it, and gone
+    // with it.
+    ToolbarItem *c = toolbar.itemWithIdentifier(QStringLiteral("c"));
+    QPointer<QWidget> view = c->view();
+    QWidget *shown = toolbar.widgetForItem(c);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->isAncestorOf(view));
+    QLabel *label = shown->findChild<QLabel *>();
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), QStringLiteral("C"));
+    c->setLabel(QStringLiteral("See"));
+    EXPECT_EQ(label->text(), QStringLiteral("See"));
     ASSERT_TRUE(toggle("restoreDefaultItems"));
     EXPECT_EQ(toolbar.itemIdentifiers(), (QStringList{"a", Toolbar::SpaceItemIdentifier, "b"}));
     EXPECT_TRUE(view.isNull());
