@@ -23,6 +23,8 @@ ASWindowController::~ASWindowController()
     if (m_window)
         teardown();
     m_window.reset();
+    // Its canvases report to this controller: they go with it, not on a later pass.
+    delete m_closingWindow.data();
     if (m_document) {
         m_document->removePageObserver(this);
         m_document->removeWindowController(this);

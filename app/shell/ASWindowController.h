@@ -356,6 +356,9 @@ private:
     void openPageAtIndex(int index);
     void applyZoomFactor(double zoom);
     std::unique_ptr<ASMainWindow> m_window;
+    // The window after the teardown let go of it, until it is deleted: a controller going away
+    // first deletes it, so that no canvas in it outlives the controller it reports to.
+    QPointer<QWidget> m_closingWindow;
     QList<QImage> m_pageThumbnails;
     double m_zoomFactor = 1.0;
     bool m_columnWidthsInitialized = false;

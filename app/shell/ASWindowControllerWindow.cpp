@@ -241,6 +241,7 @@ void ASWindowController::teardown()
     if (m_window) {
         m_window->hide();
         // Not destroyed at once: the quit may be running inside one of the window's own events.
+        m_closingWindow = m_window.get();
         m_window.release()->deleteLater();
     }
 }

@@ -4,6 +4,8 @@
 #include "ASAlbumTableView.h"
 #include "ASAppController.h"
 #include "ASDocument.h"
+#include "ASEditController.h"
+#include "ASGraphicView.h"
 #include "ASMainWindow.h"
 #include "ASPageGridView.h"
 #include "ASRectangle.h"
@@ -15,6 +17,7 @@
 #include "FixtureLibrary.h"
 #include "HUDWindowController.h"
 #include "ImageButton.h"
+#include "ImagePopUpButton.h"
 #include "MajorUpdateCheck.h"
 #include "NotificationCenter.h"
 #include "SoftwareUpdater.h"
@@ -663,6 +666,95 @@ TEST_F(KitImportTest, AKitFileHandedOverBeforeTheLaunchIsConfirmedOnceTheWindowE
     EXPECT_TRUE(alerts.shownAsSheet().first());
     EXPECT_EQ(alerts.shown().first().messageText, QStringLiteral("Do you want to import the selected kit?"));
     EXPECT_TRUE(runEventsUntil([this] { return controller()->openDrawerIndex() == 0; }));
+}
+
+}  // namespace
+
+namespace {
+
+// The toolbar with the edit area's canvas in the window, as it will be once the design area holds it.
+class ToolbarCanvasTest : public WindowShellTest
+{
+protected:
+    ASGraphicView *showEditArea()
+    {
+        ASEditController *edit = controller()->editController();
+        edit->showPageInView(window()->designView, QRect(QPoint(0, 0), window()->designView->size()));
+        edit->updateView();
+        runEventsFor(20);
+        return edit->selectedGraphicView();
+    }
+    bool shownEnabled(const char *identifier) const
+    {
+        return toolbar()->widgetForItem(toolbar()->itemWithIdentifier(QLatin1String(identifier)))->isEnabled();
+    }
+    QString shownLabel(const char *identifier) const
+    {
+        return toolbar()->actionForItem(toolbar()->itemWithIdentifier(QLatin1String(identifier)))->text();
+    }
+};
+
+TEST_F(ToolbarCanvasTest, TheToolbarFollowsTheSelectionOnThePagesCanvas)
+{
+    launch();
+    ASGraphicView *canvas = showEditArea();
+    ASSERT_NE(canvas, nullptr);
+    ASSERT_EQ(canvas->document(), controller()->document());
+    const QList<GraphicList> layers = canvas->graphics();
+    GraphicPtr shape;
+    for (const GraphicList &layer : layers)
+        if (!layer.isEmpty())
+            shape = layer.first();
+    ASSERT_NE(shape, nullptr);  // the fixture page's disc
+    EXPECT_FALSE(shownEnabled("ASBringForwardID"));
+
+    canvas->selectGraphic(shape);
+    EXPECT_TRUE(shownEnabled("ASBringForwardID"));
+    EXPECT_TRUE(shownEnabled("ASLockID"));
+    EXPECT_EQ(shownLabel("ASLockID"), QStringLiteral("Lock"));
+    EXPECT_FALSE(shownEnabled("ASGroupID"));
+
+    // Only a locked graphic selected: the lock button offers to unlock it.
+    canvas->clearSelection();
+    shape->setLocked(true);
+    canvas->selectGraphic(shape);
+    EXPECT_FALSE(shownEnabled("ASBringForwardID"));
+    EXPECT_TRUE(shownEnabled("ASLockID"));
+    EXPECT_EQ(shownLabel("ASLockID"), QStringLiteral("Unlock"));
+    EXPECT_EQ(toolbar()->itemWithIdentifier(QStringLiteral("ASLockID"))->imageName(), QStringLiteral("TBUnlock"));
+
+    // Trimming to the page turns the trim button into its off state.
+    QTest::mouseClick(toolbar()->widgetForItem(toolbar()->itemWithIdentifier(QStringLiteral("ASTrimToPageID"))), Qt::LeftButton);
+    EXPECT_TRUE(canvas->trimToPageIsOn());
+    canvas->clearSelection();  // any selection change revalidates
+    EXPECT_EQ(shownLabel("ASTrimToPageID"), QStringLiteral("Trim Off       "));
+    shape->setLocked(false);
+}
+
+TEST_F(ToolbarCanvasTest, TheGridPullDownSendsItsCommandsToTheEditArea)
+{
+    launch();
+    ASGraphicView *canvas = showEditArea();
+    ASSERT_NE(canvas, nullptr);
+    ToolbarItem *grid = toolbar()->itemWithIdentifier(QStringLiteral("ASShowGridID"));
+    auto *button = qobject_cast<ImagePopUpButton *>(grid->view());
+    ASSERT_NE(button, nullptr);
+    auto choose = [button](const char *command) {
+        for (QAction *entry : button->offeredItems())
+            if (entry->objectName() == QLatin1String(command))
+                entry->trigger();
+    };
+    struct Case {
+        const char *command;
+        int shows;  // 0 none, 1 above, 2 below
+    } cases[] = {{"toggleGridAbove:", 1}, {"toggleGridBelow:", 2}, {"hideGrid:", 0}, {"toggleGridAbove:", 1}, {"toggleGridAbove:", 0}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.command);
+        choose(c.command);
+        EXPECT_EQ(canvas->showsGrid(), c.shows);
+        EXPECT_EQ(defaults().boolForKey(QStringLiteral("Show Grid")), c.shows == 1);
+        EXPECT_EQ(defaults().boolForKey(QStringLiteral("Show Grid Below")), c.shows == 2);
+    }
 }
 
 }  // namespace
