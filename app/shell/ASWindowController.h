@@ -103,6 +103,9 @@ public:
     // The window became or stopped being the main window: the utility windows follow it.
     void windowDidBecomeMain();
     void windowDidResignMain();
+    // The window moved: the edit area puts the main inspector back under the selection
+    // (its centerInspectorWindow: command, once it carries one).
+    void windowDidMove();
     static const QString UpdateUtilityWindowsForSelectionNotification;  // "ASUpdateUtilityWindowsForSelection"
     // A page the user chose in the grid or the page selector: asks about the open page first.
     void userSelectedPageIndex(int index);

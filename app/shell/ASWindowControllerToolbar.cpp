@@ -140,6 +140,12 @@ void ASWindowController::drawAlignmentGuides(QObject *sender)
     forwardToEditArea(this, &ASEditController::drawAlignmentGuides, sender);
 }
 
+void ASWindowController::windowDidMove()
+{
+    if (m_window)
+        sendAction(editController(), QStringLiteral("centerInspectorWindow:"), m_window.get());
+}
+
 bool ASWindowController::textMode() const
 {
     // The edit area answers once text editing comes with it; until then no text box is edited.

@@ -202,6 +202,26 @@ TEST_F(WindowShellTest, TheToolbarShowsItsDefaultItemsAndWorksFromTheWindow)
     EXPECT_EQ(opened.first().scheme(), QStringLiteral("https"));
 }
 
+TEST_F(WindowShellTest, TheGridAndSlideshowButtonsFollowTheToolbarsSize)
+{
+    launch();
+    struct Case {
+        Toolbar::SizeMode mode;
+        int height;
+    } cases[] = {{Toolbar::SmallSize, 24}, {Toolbar::RegularSize, 32}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.height);
+        toolbar()->setSizeMode(c.mode);
+        for (const char *identifier : {"ASShowGridID", "ASSlideshowID"}) {
+            ToolbarItem *item = toolbar()->itemWithIdentifier(QLatin1String(identifier));
+            ASSERT_NE(item, nullptr);
+            EXPECT_EQ(item->view()->size(), QSize(38, c.height)) << identifier;
+            EXPECT_EQ(item->minSize(), QSize(38, c.height));
+            EXPECT_EQ(item->maxSize(), QSize(38, c.height));
+        }
+    }
+}
+
 TEST_F(WindowShellTest, TheUsersToolbarArrangementSurvivesARestart)
 {
     launch();
@@ -758,3 +778,36 @@ TEST_F(ToolbarCanvasTest, TheGridPullDownSendsItsCommandsToTheEditArea)
 }
 
 }  // namespace
+
+namespace {
+
+// An edit area that takes the window's moves, as the one with the inspector placement will.
+class MoveWatchingEditArea : public ASEditController
+{
+    Q_OBJECT
+public:
+    using ASEditController::ASEditController;
+    int moves = 0;
+public slots:
+    void centerInspectorWindow(QObject *) { ++moves; }
+};
+
+TEST_F(WindowShellTest, MovingTheWindowReachesTheEditAreasInspectorPlacement)
+{
+    fixture::writeLibrary(ASWindowController::scrapbooksPath());
+    ASWindowController windowController;
+    auto *edit = new MoveWatchingEditArea(&windowController);
+    windowController.setEditController(edit);
+    windowController.showWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(windowController.window()));
+    EXPECT_EQ(windowController.editController(), edit);  // the design mode kept the edit area it was given
+    const int before = edit->moves;
+    windowController.window()->move(windowController.window()->pos() + QPoint(30, 20));
+    runEventsFor(20);
+    EXPECT_GT(edit->moves, before);
+    windowController.teardown();
+}
+
+}  // namespace
+
+#include "WindowShellTest.moc"
