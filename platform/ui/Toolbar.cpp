@@ -172,8 +172,9 @@ void Toolbar::rebuild(const QStringList &identifiers)
                 // A view shows with the item's label under it, as the buttons show theirs.
                 auto *holder = new QWidget(this);
                 auto *column = new QVBoxLayout(holder);
+                // Spaced as a button's picture and title, so the labels line up along the toolbar.
                 column->setContentsMargins(2, 0, 2, 0);
-                column->setSpacing(0);
+                column->setSpacing(7);
                 column->addWidget(view, 0, Qt::AlignHCenter);
                 auto *label = new QLabel(holder);
                 label->setObjectName(QStringLiteral("itemLabel"));
