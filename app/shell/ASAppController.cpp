@@ -8,6 +8,7 @@
 #include "HUDWindowController.h"
 #include "LocalizedString.h"
 #include "OpenPanel.h"
+#include "NotificationCenter.h"
 #include "PathUtilities.h"
 #include "RunLoop.h"
 #include "UserDefaults.h"
@@ -45,7 +46,13 @@ ASAppController::ASAppController(QObject *parent) : QObject(parent)
 
 ASAppController::~ASAppController()
 {
+    NotificationCenter::defaultCenter().removeObserver(this);
+    if (SoftwareUpdater::shared().delegate() == this)
+        SoftwareUpdater::shared().setDelegate(nullptr);
     ASApplicationContext &context = ASApplicationContext::current();
+    for (const QPointer<HUDWindowController> &inspector : std::as_const(m_standaloneInspectors))
+        if (inspector)
+            context.ASStandaloneInspectors.removeAll(inspector.data());
     if (m_windowController && context.ASSharedWindowController == m_windowController.data())
         context.ASSharedWindowController = nullptr;
     if (m_smartInspector && context.ASSmartInspector == m_smartInspector.data())
@@ -108,14 +115,6 @@ void ASAppController::routeFiles(const QStringList &paths)
     });
 }
 
-void ASAppController::importTessakits(const QStringList &paths)
-{
-    if (!m_windowController)
-        return;
-    for (qsizetype i = 0; i < paths.size(); ++i)
-        m_windowController->importTessakit(paths.at(i), int(i), int(paths.size()));
-}
-
 void ASAppController::createDocumentsFolders()
 {
     const QString maker = documentsFolder();
@@ -129,6 +128,8 @@ void ASAppController::createDocumentsFolders()
 void ASAppController::applicationDidFinishLaunching(QObject *)
 {
     createDocumentsFolders();
+    NotificationCenter::defaultCenter().addObserver(this, SoftwareUpdater::WillRestartNotification, nullptr,
+                                                    [this](const Notification &) { prepareForUpdate(); });
     if (!defaults().boolForKey(QStringLiteral("SkipWelcomeWindow")) && openWelcomeWindowAction(nullptr)) {
         m_state = Welcome;
         return;
@@ -155,22 +156,21 @@ void ASAppController::applicationDidFinishLaunching()
     m_windowController = new ASWindowController(this);
     context.ASSharedWindowController = m_windowController.data();
     m_windowController->loadWindow();
+    // The menus live in the main window's menu bar, so they are built once it exists.
     buildMainMenu();
+    buildPreferredPrinterMenu();
     m_windowController->showWindow();
 
     if (defaults().boolForKey(QStringLiteral("Second Launch")))
         defaults().setBool(false, QStringLiteral("Second Launch"));
-    // The update question of the first launch comes with the software update; what it leaves behind
-    // is that the next launch is no longer the first.
-    if (defaults().boolForKey(QStringLiteral("New Preferences"))) {
-        defaults().setBool(true, QStringLiteral("Second Launch"));
-        defaults().setBool(false, QStringLiteral("New Preferences"));
-    }
+    runUpdatePolicy();
 
-    m_smartInspector = new HUDWindowController(this);
+    const bool contextual = defaults().boolForKey(QStringLiteral("Show Contextual Inspector"));
+    m_smartInspector = new HUDWindowController(contextual ? HUDWindowController::ContextualMode : HUDWindowController::NonContextualMode, this);
     context.ASSmartInspector = m_smartInspector.data();
-    if (!defaults().boolForKey(QStringLiteral("Show Contextual Inspector")) && m_toggleInspectorMenuItem)
+    if (!contextual && m_toggleInspectorMenuItem)
         m_toggleInspectorMenuItem->setText(LocalizedString(QStringLiteral("Show Smart Inspector"), QStringLiteral("Miscellaneous")));
+    m_smartInspector->setToolsMenu(m_inspectorToolsMenu);
     restoreStandaloneInspectors();
 
     if (!m_filesToOpen.isEmpty()) {
@@ -323,27 +323,34 @@ void ASAppController::buildMainMenu()
 
     QMenu *windowMenu = bar->addMenu(QStringLiteral("&Window"));
     m_toggleInspectorMenuItem =
-        item(windowMenu, LocalizedString(QStringLiteral("Hide Smart Inspector"), QStringLiteral("Miscellaneous")), "toggleContextualInspector:");
+        item(windowMenu, LocalizedString(QStringLiteral("Hide Smart Inspector"), QStringLiteral("Miscellaneous")), "toggleContextualInspector:",
+             [this](QAction *sender) { toggleContextualInspector(sender); });
     validate(windowMenu);
-}
 
-void ASAppController::newStandaloneInspector(int toolTag, const QPointF &origin)
-{
-    m_hasStandaloneInspectorList = true;
-    m_standaloneInspectors.append({new HUDWindowController(this), toolTag, origin});
-}
+    // ---- Inspectors: a further standalone inspector, and the Tools menu the main inspector fills
+    // with its tools (each item's data is its tool tag).
+    item(windowMenu, QStringLiteral("New Standalone Inspector"), "newStandaloneInspector:",
+         [this](QAction *sender) { newStandaloneInspector(sender); });
+    m_inspectorToolsMenu = bar->addMenu(QStringLiteral("&Tools"));
+    m_inspectorToolsMenu->setObjectName(QStringLiteral("inspectorToolsMenu"));
+    connect(m_inspectorToolsMenu, &QMenu::triggered, this, [this](QAction *chosen) {
+        if (chosen->objectName() == QLatin1String("inspectorToolsAction:"))
+            inspectorToolsAction(chosen->data().toInt());
+    });
 
-void ASAppController::restoreStandaloneInspectors()
-{
-    const QVariantList saved = defaults().arrayForKey(QStringLiteral("Standalone Inspector Array"));
-    for (const QVariant &entry : saved) {
-        const QVariantMap record = entry.toMap();
-        if (!record.contains(QStringLiteral("ToolTag")))
-            continue;
-        newStandaloneInspector(record.value(QStringLiteral("ToolTag")).toInt(),
-                               QPointF(record.value(QStringLiteral("XLoc")).toDouble(),
-                                       record.value(QStringLiteral("YLoc")).toDouble()));
-    }
+    // ---- Preferred printer: a submenu of the File menu, filled at launch.
+    m_preferredPrinterMenu = new QMenu(QStringLiteral("Preferred Printer"), file);
+    m_preferredPrinterMenu->setObjectName(QStringLiteral("preferredPrinterMenu"));
+    file->insertMenu(quit, m_preferredPrinterMenu);
+    file->insertSeparator(quit);
+    item(m_preferredPrinterMenu, QStringLiteral("System Default Printer"), "preferredPrinterAction:");
+    m_preferredPrinterMenu->addSeparator();
+    connect(m_preferredPrinterMenu, &QMenu::triggered, this, [this](QAction *chosen) { preferredPrinterAction(chosen); });
+
+    // ---- Software update
+    QMenu *help = bar->addMenu(QStringLiteral("&Help"));
+    item(help, QStringLiteral("Check for Updates\u2026"), "checkForAppUpdates:", [this](QAction *sender) { checkForAppUpdates(sender); });
+    validate(help);
 }
 
 void ASAppController::myTerminateAction(QObject *sender)
@@ -369,10 +376,11 @@ void ASAppController::myTerminateAction(QObject *sender)
     }
     if (m_hasStandaloneInspectorList) {
         QVariantList array;
-        for (const StandaloneInspector &inspector : std::as_const(m_standaloneInspectors)) {
-            array.append(QVariantMap{{QStringLiteral("ToolTag"), qint64(inspector.toolTag)},
-                                     {QStringLiteral("XLoc"), double(inspector.origin.x())},
-                                     {QStringLiteral("YLoc"), double(inspector.origin.y())}});
+        for (const HUDWindowController *inspector : standaloneInspectors()) {
+            const QPointF origin = inspector->windowOrigin();
+            array.append(QVariantMap{{QStringLiteral("ToolTag"), qint64(inspector->toolTag())},
+                                     {QStringLiteral("XLoc"), double(origin.x())},
+                                     {QStringLiteral("YLoc"), double(origin.y())}});
         }
         defaults().setObject(array, QStringLiteral("Standalone Inspector Array"));
     }
@@ -408,11 +416,6 @@ bool ASAppController::validateMenuItem(const QString &action) const
         return true;
     // The print and export commands are the window controller's to judge.
     return m_windowController && m_windowController->validatePrintMenuItem(action);
-}
-
-HUDWindowController *ASAppController::smartInspector() const
-{
-    return m_smartInspector.data();
 }
 
 ASWindowController *ASAppController::windowController() const

@@ -13,19 +13,24 @@
 // Files arrive from the command line and from later starts of the program, which hand them over a
 // local socket (ASInstanceChannel). Closing the main window is the same as quitting.
 #include <QList>
+#include <QMenu>
 #include <QObject>
 #include <QPointF>
 #include <QPointer>
 #include <QStringList>
 #include <QVariantMap>
 
+#include "Alert.h"
+#include "SoftwareUpdater.h"
+
 #include <functional>
 
 class ASWindowController;
 class QAction;
+class QMenu;
 class HUDWindowController;
 
-class ASAppController : public QObject
+class ASAppController : public QObject, public SoftwareUpdaterDelegate
 {
     Q_OBJECT
 public:
@@ -89,8 +94,14 @@ public:
     // framework), and the launch then goes on at once.
     virtual bool openWelcomeWindowAction(QObject *sender);
     void welcomeWindowDidClose();
-    // Kit files go to the kit import of the main window.
+    // Kit files: asked about once for the batch (unless "DisableImportTessakitConfirmation"), then,
+    // on the next pass, handed one by one to the kit import of the main window, whose graphics
+    // drawer opens first.
     virtual void importTessakits(const QStringList &paths);
+    static constexpr int ImportButtonCode = 1000;
+    // The question's end: answer null when it was not asked.
+    void importTessakitSheetDidEnd(const Alert::Answer *answer, int returnCode, const QStringList &paths);
+    void importSelectedTessakits(const QStringList &paths);
 
     bool applicationShouldOpenUntitledFile() const { return false; }
     bool applicationShouldTerminateAfterLastWindowClosed() const { return true; }
@@ -114,21 +125,67 @@ public:
     using Terminator = std::function<void(QObject *sender)>;
     void setTerminator(Terminator terminator) { m_terminator = std::move(terminator); }
 
-    // ---- Standalone inspectors ----
+    // ---- Inspectors ----
+    // The main inspector: contextual (it follows the selection) while "Show Contextual Inspector" is
+    // on, else a panel the Tools menu opens. The menu item's title says what choosing it does.
+    HUDWindowController *smartInspector() const;
+    void toggleContextualInspector(QObject *sender);
+    // The Tools menu's items carry a tool tag (their data): the standalone inspectors take it while
+    // the main inspector is hidden, else the main inspector shows that tool, or collapses or expands
+    // when it shows it already.
+    void inspectorToolsAction(int toolTag);
+    QMenu *inspectorToolsMenu() const;
 
-    struct StandaloneInspector {
-        QPointer<HUDWindowController> controller;
-        int toolTag = 0;
-        QPointF origin;
-    };
-    void newStandaloneInspector(int toolTag, const QPointF &origin);
-    const QList<StandaloneInspector> &standaloneInspectors() const { return m_standaloneInspectors; }
+    // Standalone inspectors (ASStandaloneInspectors), in the order they were made; each closes itself
+    // and leaves the list. The list exists once the first one was made or restored.
+    static constexpr int NewStandaloneToolTag = 2;
+    // The menu command: one more, on the dimensions tool, below the last one or at the top right of
+    // the screen (or where "Standalone Inspector Location" says).
+    void newStandaloneInspector(QObject *sender);
+    // One more on the tool at the origin (the top-left corner of its window), as restored at launch.
+    HUDWindowController *newStandaloneInspector(int toolTag, const QPointF &origin);
+    QList<HUDWindowController *> standaloneInspectors() const;
     bool hasStandaloneInspectorList() const { return m_hasStandaloneInspectorList; }
     void restoreStandaloneInspectors();
-    HUDWindowController *smartInspector() const;
+    // Where a standalone inspector goes when nothing says otherwise: 285 points in from the right
+    // edge of the main screen's visible area and 160 points down from its top.
+    static QPointF topRightInspectorOrigin();
+    // How far a new standalone inspector sits below the previous one.
+    static constexpr double StandaloneInspectorSpacing = 149.0;
+
+    // ---- Preferred printer ----
+    // Items 0 and 1 stay (the system's default printer and a separator); then one item per printer
+    // name. "Preferred Printer" 0 is the default printer, n the n-th name (item n + 1).
+    QMenu *preferredPrinterMenu() const;
+    void buildPreferredPrinterMenu();
+    void preferredPrinterAction(QAction *item);
+
+    // ---- Software update ----
+    // The launch's policy: the first launch asks whether to check; later launches check when more
+    // than "Update Frequency" days have passed since the last check. With no configured updater
+    // nothing can be checked, and only the first-launch flags change.
+    void runUpdatePolicy();
+    // The menu command (sender set) and the automatic check (null).
+    void checkForAppUpdates(QObject *sender);
+    bool isManualUpdateCheck() const { return m_manualUpdateCheck; }
+    void updaterDidFindValidUpdate(const QString &version) override;
+    void updaterDidNotFindUpdate() override;
+    // The updater is about to restart the program: nothing needs preparing.
+    void prepareForUpdate() {}
+    // The major version of a version string: the integer before the first ".".
+    static int majorVersion(const QString &version);
+    // The program's own version (its "CFBundleVersion").
+    static QString bundleVersion();
+    // Seconds since the first instant of 2001 (UTC), the form "Last Checked For Updates" keeps;
+    // tests set the clock.
+    using Clock = std::function<double()>;
+    static double currentTime();
+    static void setClock(Clock clock);
 
 private:
     void buildMainMenu();
+    void addStandaloneInspector(HUDWindowController *inspector);
+    void publishStandaloneInspectors();
     void routeFiles(const QStringList &paths);
     void createDocumentsFolders();
 
@@ -138,8 +195,11 @@ private:
     QStringList m_filesToOpen;
     QPointer<ASWindowController> m_windowController;
     QPointer<HUDWindowController> m_smartInspector;
-    QList<StandaloneInspector> m_standaloneInspectors;
+    QList<QPointer<HUDWindowController>> m_standaloneInspectors;
     bool m_hasStandaloneInspectorList = false;
+    bool m_manualUpdateCheck = false;
+    QPointer<QMenu> m_inspectorToolsMenu;
+    QPointer<QMenu> m_preferredPrinterMenu;
     Terminator m_terminator;
     QPointer<QAction> m_bringToFrontMenuItem;
     QPointer<QAction> m_sendToBackMenuItem;

@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QMoveEvent>
 #include <QProgressBar>
 #include <QSlider>
 #include <QSplitter>
@@ -165,6 +166,13 @@ void ASMainWindow::changeEvent(QEvent *event)
             m_controller->windowDidResignMain();
     }
     QMainWindow::changeEvent(event);
+}
+
+void ASMainWindow::moveEvent(QMoveEvent *event)
+{
+    QMainWindow::moveEvent(event);
+    if (m_controller)
+        m_controller->windowDidMove();
 }
 
 bool ASMainWindow::eventFilter(QObject *watched, QEvent *event)

@@ -25,7 +25,13 @@ ASWindowController::~ASWindowController()
 {
     if (m_window)
         teardown();
+    // The Get Info sheet and the edit area live in the window: they go first, while the window's
+    // views they keep (the sheet's panel, the open drawer whose width is saved) still stand.
+    m_getInfo.reset();
+    delete m_editController.data();
     m_window.reset();
+    // Its canvases report to this controller: they go with it, not on a later pass.
+    delete m_closingWindow.data();
     if (m_document) {
         m_document->removePageObserver(this);
         m_document->removeWindowController(this);

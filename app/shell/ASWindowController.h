@@ -7,6 +7,7 @@
 #include "ASRenderContactServer.h"
 #include "ASWindowHost.h"
 #include "ASEditAreaHost.h"
+#include "Toolbar.h"
 
 #include <QList>
 #include <QObject>
@@ -31,15 +32,17 @@ class ASGraphic;
 class ASMainWindow;
 class ASGetInfoController;
 class ASTemplateChooser;
-class QImage;
 class QMimeData;
 class QLabel;
 class QPainter;
 class QRectF;
 class QWidget;
+class ASGraphicView;
+class Notification;
+class ToolbarItem;
 
 class ASWindowController : public QObject, public ASWindowHost, public ASPageObserver, public ASCanvasHost,
-                           public ASEditAreaHost, public ASRenderContactServer
+                           public ASEditAreaHost, public ASRenderContactServer, public ToolbarDelegate
 {
     Q_OBJECT
 public:
@@ -109,6 +112,9 @@ public:
     // The window became or stopped being the main window: the utility windows follow it.
     void windowDidBecomeMain();
     void windowDidResignMain();
+    // The window moved: the edit area puts the main inspector back under the selection
+    // (its centerInspectorWindow: command, once it carries one).
+    void windowDidMove();
     static const QString UpdateUtilityWindowsForSelectionNotification;  // "ASUpdateUtilityWindowsForSelection"
     // A page the user chose in the grid or the page selector: asks about the open page first.
     void userSelectedPageIndex(int index);
@@ -125,6 +131,62 @@ public:
     void openGraphicsDrawer();
     // The open page's size in points, or the default paper's without a page.
     QSizeF documentSize() const;
+
+    // ---- Design-area commands ----
+    // Grid, rulers, snapping and guides go to the edit area, in design mode only.
+    void toggleRulers(QObject *sender);
+    void hideGrid(QObject *sender);
+    void toggleGridAbove(QObject *sender);
+    void toggleGridBelow(QObject *sender);
+    void snapToGrid(QObject *sender);
+    void drawAlignmentGuides(QObject *sender);
+    bool textMode() const;
+    // A command named by its action ("bringForward:") sent on to whoever carries it: the canvas that
+    // holds the selection, then the edit area, then this controller. Answers false when none does.
+    bool sendDesignAction(const QString &action, QObject *sender);
+    // Sends the command to target when target declares it as a slot taking the sender.
+    static bool sendAction(QObject *target, const QString &action, QObject *sender);
+    // The canvas commands of the toolbar, design mode only: stacking, grouping (group turns into
+    // ungroup when only that applies), locking (lock into unlock when everything selected is locked)
+    // and trimming to the page. The crop command works in every mode: it crops or uncrops one picture
+    // when that applies, else crops a picture with the other selected graphic.
+    void performCanvasCommand(const QString &action, QObject *sender);
+    // A new text box (the sender's tag 1) or curved text box (2) from the edit area, design mode only.
+    void createTextBoxAction(QObject *sender);
+
+    // ---- The toolbar ----
+    static const QString EditModeToolbarIdentifier;  // "ASEditModeToolbarID2"
+    // Makes the toolbar (this controller its delegate, customisable, its arrangement saved); the
+    // design mode puts it on the window.
+    void setupToolbars();
+    Toolbar *editToolbar() const { return m_editToolbar.data(); }
+    QStringList toolbarAllowedItemIdentifiers() const override;
+    QStringList toolbarDefaultItemIdentifiers() const override;
+    ToolbarItem *toolbarItemForItemIdentifier(const QString &identifier, bool willBeInsertedIntoToolbar) override;
+    bool validateToolbarItem(ToolbarItem *item) override;
+    // What the items are decided from: the selection of the canvas that holds it.
+    struct ToolbarSelection {
+        qsizetype unlocked = 0;      // selected graphics that are not locked
+        qsizetype all = 0;           // every selected graphic
+        bool groupEnabled = false;   // grouping applies
+        bool ungroupEnabled = false; // ungrouping applies
+        int cropUncrop = 0;          // 0 nothing, 1 crop an image, 2 uncrop an image crop
+        int cropWithShape = 0;       // 0 nothing, 1 an image and a frame shape, 2 an image and a text box
+        bool trimToPage = false;     // graphics are clipped to the page
+    };
+    static ToolbarSelection toolbarSelectionForCanvas(const ASGraphicView *canvas);
+    ToolbarSelection toolbarSelection() const;
+    // Outside design mode everything is enabled and nothing changes.
+    static bool validateToolbarItemForSelection(ToolbarItem *item, bool designMode, const ToolbarSelection &selection);
+    // A selection changed on a canvas of this controller's page: the toolbar follows it.
+    void graphicSelectionChanged(const Notification &notification);
+    // The store's web page, opened in the default browser.
+    void AlbumoraStoreAction(QObject *sender);
+    static QString storeAddress();
+    // The program's icon as the page sheets show it (save prompt, file added, template added).
+    QImage savePageAppIcon() const { return m_savePageAppIcon; }
+    QImage fileAddedAppIcon() const { return m_fileAddedAppIcon; }
+    QImage templateAddedAppIcon() const { return m_templateAddedAppIcon; }
 
     // ---- Saving the open page ----
     // Saves the page at once (no "Page Save Prompt") or asks in a sheet; then continues with done,
@@ -523,6 +585,9 @@ private:
     void openPageAtIndex(int index);
     void applyZoomFactor(double zoom);
     std::unique_ptr<ASMainWindow> m_window;
+    // The window after the teardown let go of it, until it is deleted: a controller going away
+    // first deletes it, so that no canvas in it outlives the controller it reports to.
+    QPointer<QWidget> m_closingWindow;
     QList<QImage> m_pageThumbnails;
     double m_zoomFactor = 1.0;
     bool m_columnWidthsInitialized = false;
@@ -534,6 +599,11 @@ private:
     int m_albumAreaHeight = 0;
     void layoutLeftColumn();
     void refreshPageGrid();
+    QPointer<Toolbar> m_editToolbar;  // a child of the window
+    QImage m_savePageAppIcon;
+    QImage m_fileAddedAppIcon;
+    QImage m_templateAddedAppIcon;
+    void registerDraggedTypes();
 
     QPointer<ASDocument> m_document;
     QPointer<ASDocument> m_printingDocument;

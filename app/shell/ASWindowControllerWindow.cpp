@@ -15,6 +15,7 @@
 #include "ASPageGridView.h"
 #include "Alert.h"
 #include "ControlBar.h"
+#include "DraggedTypes.h"
 #include "HUDWindowController.h"
 #include "ImageButton.h"
 #include "LocalizedString.h"
@@ -164,6 +165,7 @@ void ASWindowController::windowDidLoad()
     w->setWindowTitle(windowTitleForDocumentDisplayName(QString()));
     w->setWindowIcon(QIcon(QPixmap::fromImage(NamedImage::image(QStringLiteral("Albumora")))));
     w->controlBar->setBarImage(NamedImage::image(QStringLiteral("ControlBar")));
+    setupToolbars();
     w->albumTable->setAlbumImage(NamedImage::image(QStringLiteral("ScrapbookAlbum")));
 
     const bool singleColumn = defaults().boolForKey(QStringLiteral("SingleColumnPageTableKey"));
@@ -206,7 +208,24 @@ void ASWindowController::windowDidLoad()
     } else if (!w->restoreGeometry(QByteArray::fromBase64(defaults().stringForKey(kFrameKey).toLatin1()))) {
         w->resize(1000, 700);
     }
+    registerDraggedTypes();
+    // The window has no document-icon button to take away: its title never names the page, so no
+    // file path is given to it. The page sheets show the program's icon.
+    const QImage appIcon = NamedImage::image(QStringLiteral("Albumora"));
+    m_savePageAppIcon = appIcon;
+    m_fileAddedAppIcon = appIcon;
+    m_templateAddedAppIcon = appIcon;
     w->pageSelectorPopup->setEnabled(true);
+}
+
+void ASWindowController::registerDraggedTypes()
+{
+    // Albums are reordered in the album list and pages dropped on it move to that album; pages are
+    // reordered in the grid. Drags of anything else never reach either list.
+    const QString album = QStringLiteral("AOAlbumPboardType");
+    const QString page = QStringLiteral("AOPagePboardType");
+    DraggedTypes::registerForDraggedTypes(m_window->albumTable, {album, page});
+    DraggedTypes::registerForDraggedTypes(m_window->pageTable, {page});
 }
 
 void ASWindowController::closeWindow()
@@ -235,6 +254,7 @@ void ASWindowController::teardown()
     if (m_window) {
         m_window->hide();
         // Not destroyed at once: the quit may be running inside one of the window's own events.
+        m_closingWindow = m_window.get();
         m_window.release()->deleteLater();
     }
 }
@@ -255,7 +275,7 @@ void ASWindowController::setMode(int mode, bool closingWindow)
     // Leaving the design area: the main inspector has nothing to follow.
     if (m_windowMode == DesignMode)
         if (auto *inspector = dynamic_cast<HUDWindowController *>(ASApplicationContext::current().ASSmartInspector))
-            inspector->orderOut();
+            inspector->resetAndHide();
     if (closingWindow)
         return;
     if (mode == DesignMode && m_window) {
@@ -276,6 +296,11 @@ void ASWindowController::setMode(int mode, bool closingWindow)
         updateDrawerToolbarIcons();
         setupForDocument();
         edit->restoreState();
+        if (m_editToolbar) {
+            m_window->addToolBar(Qt::TopToolBarArea, m_editToolbar);
+            m_editToolbar->show();
+            m_editToolbar->validateVisibleItems();
+        }
         m_firstTimeInEditView = false;
     }
     updateButtonBarPosition();
@@ -290,7 +315,9 @@ QWidget *ASWindowController::drawerSuperview() const
 
 void ASWindowController::toggleDrawer(int index)
 {
-    // The drawers' own views come with the edit area; until then the column shows which is open.
+    // The drawers themselves (the graphics drawer, the Favorites library and the text drawer) are
+    // built with those libraries and placed in this column by the edit area; until then the column
+    // only names the open one.
     const QString closingKey = drawerWidthKey(m_openDrawerIndex);
     if (!closingKey.isEmpty() && m_window && m_columnWidthsInitialized)
         defaults().setDouble(m_window->drawerSuperview->width(), closingKey);
@@ -706,6 +733,7 @@ void ASWindowController::saveOrPromptForPage(std::function<void()> done, std::fu
     m_promptingForPage = true;
     Alert alert;
     alert.messageText = LocalizedString(QStringLiteral("Do you want to save the changes you made to this page?"), kDialogStrings);
+    alert.icon = m_savePageAppIcon;
     alert.informativeText = LocalizedString(QStringLiteral("Your changes will be lost if you don't save them."), kDialogStrings);
     alert.buttons = {LocalizedString(QStringLiteral("Save"), kDialogStrings),
                      LocalizedString(QStringLiteral("Don't Save"), kDialogStrings),

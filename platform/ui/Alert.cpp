@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
 
@@ -62,6 +63,8 @@ void Alert::beginSheet(QWidget *window, std::function<void(Answer)> done) const
 void Alert::defaultPresenter(const Alert &alert, QWidget *window, bool sheet, std::function<void(Answer)> done)
 {
     auto *box = new QMessageBox(iconFor(alert.style), QString(), alert.messageText, QMessageBox::NoButton, window);
+    if (!alert.icon.isNull())
+        box->setIconPixmap(QPixmap::fromImage(alert.icon.scaled(64, 64, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
     box->setInformativeText(alert.informativeText);
     const QStringList titles = alert.buttons.isEmpty() ? QStringList{QStringLiteral("OK")} : alert.buttons;
     QList<QAbstractButton *> buttons;

@@ -7,6 +7,7 @@
 // pressed (FirstButton, SecondButton, ...). A question the user may silence carries a suppression
 // check box; when it is ticked and the alert names a preference key, that boolean preference is set
 // to true (and only then; an unticked box leaves the preference alone).
+#include <QImage>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -24,6 +25,9 @@ struct Alert {
     bool showsSuppressionButton = false;
     QString suppressionTitle;    // empty: "Do not show this message again"
     QString suppressionPreferenceKey;
+    // A picture shown in place of the style's icon (the program's icon on its own sheets); null
+    // keeps the style's.
+    QImage icon;
 
     struct Answer {
         int button = FirstButton;

@@ -1,0 +1,464 @@
+// The main window's toolbar and the design-area commands it sends: the items the window controller
+// makes as the toolbar's delegate, their validation from the canvas's selection, the grid and
+// slideshow pull-downs, the store page, and the forwarding of commands to the canvas and edit area.
+#include "ASWindowController.h"
+
+#include "ASCurvedLine.h"
+#include "ASEditController.h"
+#include "ASGraphicView.h"
+#include "ASImage.h"
+#include "ASLine.h"
+#include "ASMainWindow.h"
+#include "ImagePopUpButton.h"
+#include "LocalizedString.h"
+#include "NamedImage.h"
+#include "NotificationCenter.h"
+#include "ToolbarItem.h"
+#include "Workspace.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QMetaMethod>
+#include <QUrl>
+
+namespace {
+
+const QString kToolbarStrings = QStringLiteral("Toolbar");
+
+QString toolbarString(const QString &key)
+{
+    return LocalizedString(key, kToolbarStrings);
+}
+
+struct ItemSpec {
+    const char *identifier;
+    const char *label;
+    const char *toolTip;
+    const char *action;
+    int tag;
+    const char *image;
+};
+
+// The items with a button of their own, in the order of the allowed list.
+const ItemSpec kButtonItems[] = {
+    {"ASInsertTextID", "New Text", "Create a new text box", "createTextBoxAction:", 1, "TBInsertText"},
+    {"ASInsertCurvedTextID", "Curved Text", "Create a new curved text box", "createTextBoxAction:", 2, "TBInsertCurvedText"},
+    {"ASCropID", "Crop", "Crop or uncrop the selected image", "cropToolbarAction:", 0, "TBCrop"},
+    {"ASBringForwardID", "Forward", "Bring the selected object(s) forward", "bringForward:", 0, "TBBringForward"},
+    {"ASSendBackwardID", "Backward", "Send the selected object(s) backward", "sendBackward:", 0, "TBSendBackward"},
+    {"ASBringToFrontID", "Front", "Bring the selected object(s) to the front (top)", "bringToFront:", 0, "TBBringToFront"},
+    {"ASSendToBackID", "Back", "Send the selected object(s) to the back (bottom)", "sendToBack:", 0, "TBSendToBack"},
+    {"ASGroupID", "Group", "Group the selected objects into one item - or ungroup the selected group", "group:", 0, "TBGroup"},
+    {"ASUngroupID", "Ungroup", "Separate grouped objects into separate objects", "ungroup:", 0, "TBUngroup"},
+    {"ASLockID", "Lock", "Lock the selected object(s) so they can't be modified - or unlock the selected object(s)", "lock:", 0, "TBLock"},
+    {"ASUnlockID", "Unlock", "Unlock the selected object(s)", "unlock:", 0, "TBUnlock"},
+    {"ASShowRulersID", "Rulers", "Toggle the text rulers", "toggleRulers:", 0, "TBRulers"},
+    {"ASTrimToPageID", "Trim To Page", "Show/hide graphics that lie outside of the page boundaries", "trimToPageAction:", 0, "TBTrimOn"},
+    {"ASAlbumoraStoreID", "Albumora Store", "Go to the Albumora Store", "AlbumoraStoreAction:", 0, "TBAlbumoraStore"},
+};
+
+const ItemSpec *buttonItem(const QString &identifier)
+{
+    for (const ItemSpec &spec : kButtonItems)
+        if (identifier == QLatin1String(spec.identifier))
+            return &spec;
+    return nullptr;
+}
+
+void setItemLook(ToolbarItem *item, const QString &labelKey, const QString &imageName)
+{
+    item->setLabel(toolbarString(labelKey));
+    if (!imageName.isEmpty() && item->imageName() != imageName)
+        item->setImage(imageName, NamedImage::image(imageName));
+}
+
+// An image and the other graphic of a two-graphic selection, whichever order they were selected in.
+bool imageWithOther(const GraphicList &graphics, const ASGraphic **other)
+{
+    if (graphics.size() != 2)
+        return false;
+    for (int i = 0; i < 2; ++i) {
+        if (dynamic_cast<const ASImage *>(graphics.at(i).get())) {
+            *other = graphics.at(1 - i).get();
+            return true;
+        }
+    }
+    return false;
+}
+
+// A frame a picture can be cropped with: any graphic that is no picture, no text box and no line,
+// a closed curve excepted (it is a line that encloses something).
+bool isFrameShape(const ASGraphic *graphic)
+{
+    if (dynamic_cast<const ASImage *>(graphic) || graphic->isTextBox())
+        return false;
+    if (const auto *curve = dynamic_cast<const ASCurvedLine *>(graphic))
+        return curve->closedPath();
+    return !dynamic_cast<const ASLine *>(graphic);
+}
+
+// The edit area's commands act in design mode only.
+void forwardToEditArea(const ASWindowController *controller, void (ASEditController::*command)(QObject *), QObject *sender)
+{
+    if (controller->mode() == ASWindowController::DesignMode && controller->editController())
+        (controller->editController()->*command)(sender);
+}
+
+}  // namespace
+
+const QString ASWindowController::EditModeToolbarIdentifier = QStringLiteral("ASEditModeToolbarID2");
+
+// ---- Design-area commands
+
+void ASWindowController::toggleRulers(QObject *sender)
+{
+    forwardToEditArea(this, &ASEditController::toggleRulers, sender);
+}
+
+void ASWindowController::hideGrid(QObject *sender)
+{
+    forwardToEditArea(this, &ASEditController::hideGrid, sender);
+}
+
+void ASWindowController::toggleGridAbove(QObject *sender)
+{
+    forwardToEditArea(this, &ASEditController::toggleGridAbove, sender);
+}
+
+void ASWindowController::toggleGridBelow(QObject *sender)
+{
+    forwardToEditArea(this, &ASEditController::toggleGridBelow, sender);
+}
+
+void ASWindowController::snapToGrid(QObject *sender)
+{
+    forwardToEditArea(this, &ASEditController::snapToGrid, sender);
+}
+
+void ASWindowController::drawAlignmentGuides(QObject *sender)
+{
+    forwardToEditArea(this, &ASEditController::drawAlignmentGuides, sender);
+}
+
+void ASWindowController::windowDidMove()
+{
+    if (m_window)
+        sendAction(editController(), QStringLiteral("centerInspectorWindow:"), m_window.get());
+}
+
+bool ASWindowController::textMode() const
+{
+    // The edit area answers once text editing comes with it; until then no text box is edited.
+    return false;
+}
+
+bool ASWindowController::sendAction(QObject *target, const QString &action, QObject *sender)
+{
+    if (!target)
+        return false;
+    QString name = action;
+    if (name.endsWith(QLatin1Char(':')))
+        name.chop(1);
+    const QByteArray signature = name.toLatin1() + "(QObject*)";
+    const int index = target->metaObject()->indexOfMethod(signature.constData());
+    if (index < 0)
+        return false;
+    return target->metaObject()->method(index).invoke(target, Qt::DirectConnection, Q_ARG(QObject *, sender));
+}
+
+bool ASWindowController::sendDesignAction(const QString &action, QObject *sender)
+{
+    // The commands travel as the responder chain would take them: the canvas first, then the edit
+    // area, then this controller; each answers a command it declares as a slot of that name.
+    QObject *canvas = editController() ? editController()->selectedGraphicView() : nullptr;
+    for (QObject *target : {canvas, static_cast<QObject *>(editController()), static_cast<QObject *>(this)})
+        if (sendAction(target, action, sender))
+            return true;
+    return false;
+}
+
+void ASWindowController::performCanvasCommand(const QString &action, QObject *sender)
+{
+    ASGraphicView *canvas = editController() ? editController()->selectedGraphicView() : nullptr;
+    if (action == QLatin1String("cropToolbarAction:")) {
+        sendAction(canvas, toolbarSelection().cropUncrop > 0 ? QStringLiteral("cropUncrop:") : QStringLiteral("cropWithShape:"), sender);
+        return;
+    }
+    if (m_windowMode != DesignMode || !canvas)
+        return;
+    const ToolbarSelection selection = toolbarSelection();
+    QString command = action;
+    if (action == QLatin1String("group:") && selection.ungroupEnabled && !selection.groupEnabled)
+        command = QStringLiteral("ungroup:");
+    else if (action == QLatin1String("lock:") && selection.all > selection.unlocked && selection.unlocked == 0)
+        command = QStringLiteral("unlock:");
+    if (command == QLatin1String("trimToPageAction:")) {
+        canvas->trimToPageAction(sender);
+        return;
+    }
+    sendAction(canvas, command, sender);
+}
+
+void ASWindowController::createTextBoxAction(QObject *sender)
+{
+    if (m_windowMode == DesignMode)
+        sendAction(editController(), QStringLiteral("createTextBoxAction:"), sender);
+}
+
+// ---- The toolbar
+
+void ASWindowController::setupToolbars()
+{
+    if (!m_window || m_editToolbar)
+        return;
+    m_editToolbar = new Toolbar(EditModeToolbarIdentifier, m_window.get());
+    m_editToolbar->setAllowsUserCustomization(true);
+    m_editToolbar->setAutosavesConfiguration(true);
+    m_editToolbar->setDelegate(this);
+    m_editToolbar->hide();  // the design mode gives it to the window
+    NotificationCenter::defaultCenter().addObserver(this, ASGraphicView::SelectionDidChangeNotification, nullptr,
+                                                    [this](const Notification &notification) { graphicSelectionChanged(notification); });
+}
+
+QStringList ASWindowController::toolbarAllowedItemIdentifiers() const
+{
+    return {QStringLiteral("ASInsertTextID"),   QStringLiteral("ASInsertCurvedTextID"), QStringLiteral("ASCropID"),
+            QStringLiteral("ASBringForwardID"), QStringLiteral("ASSendBackwardID"),     QStringLiteral("ASBringToFrontID"),
+            QStringLiteral("ASSendToBackID"),   QStringLiteral("ASGroupID"),            QStringLiteral("ASUngroupID"),
+            QStringLiteral("ASLockID"),         QStringLiteral("ASUnlockID"),           QStringLiteral("ASFontPanelID"),
+            QStringLiteral("ASColorPanelID"),   QStringLiteral("ASShowRulersID"),       QStringLiteral("ASShowGridID"),
+            QStringLiteral("ASTrimToPageID"),   QStringLiteral("ASSlideshowID"),        QStringLiteral("ASAlbumoraStoreID"),
+            Toolbar::SeparatorItemIdentifier,   Toolbar::SpaceItemIdentifier,           Toolbar::FlexibleSpaceItemIdentifier};
+}
+
+QStringList ASWindowController::toolbarDefaultItemIdentifiers() const
+{
+    const QString space = Toolbar::SpaceItemIdentifier;
+    return {space,
+            QStringLiteral("ASInsertTextID"),
+            QStringLiteral("ASInsertCurvedTextID"),
+            QStringLiteral("ASCropID"),
+            space,
+            QStringLiteral("ASBringForwardID"),
+            QStringLiteral("ASSendBackwardID"),
+            space,
+            QStringLiteral("ASGroupID"),
+            QStringLiteral("ASLockID"),
+            space,
+            QStringLiteral("ASShowRulersID"),
+            QStringLiteral("ASShowGridID"),
+            QStringLiteral("ASTrimToPageID"),
+            QStringLiteral("ASSlideshowID"),
+            Toolbar::FlexibleSpaceItemIdentifier,
+            QStringLiteral("ASAlbumoraStoreID")};
+}
+
+ToolbarItem *ASWindowController::toolbarItemForItemIdentifier(const QString &identifier, bool willBeInsertedIntoToolbar)
+{
+    auto *item = new ToolbarItem(identifier);
+    if (const ItemSpec *spec = buttonItem(identifier)) {
+        const QString label = toolbarString(QString::fromLatin1(spec->label));
+        item->setLabel(label);
+        item->setPaletteLabel(label);
+        item->setToolTip(toolbarString(QString::fromLatin1(spec->toolTip)));
+        item->setTag(spec->tag);
+        const QString image = QString::fromLatin1(spec->image);
+        item->setImage(image, NamedImage::image(image));
+        const QString action = QString::fromLatin1(spec->action);
+        QPointer<ASWindowController> self(this);
+        item->setAction(action, [self, action](ToolbarItem *sender) {
+            if (!self)
+                return;
+            if (action == QLatin1String("toggleRulers:"))
+                self->toggleRulers(sender);
+            else if (action == QLatin1String("AlbumoraStoreAction:"))
+                self->AlbumoraStoreAction(sender);
+            else if (action == QLatin1String("createTextBoxAction:"))
+                self->createTextBoxAction(sender);
+            else
+                self->performCanvasCommand(action, sender);
+        });
+        return item;
+    }
+    const bool grid = identifier == QLatin1String("ASShowGridID");
+    if (!grid && identifier != QLatin1String("ASSlideshowID"))
+        return item;  // the font and colour panel items carry nothing of their own
+
+    item->setLabel(toolbarString(grid ? QStringLiteral("Grid") : QStringLiteral("Slideshow")));
+    item->setToolTip(toolbarString(grid ? QStringLiteral("Show or hide the grid") : QStringLiteral("Show slideshow")));
+    const bool small = willBeInsertedIntoToolbar && m_editToolbar && m_editToolbar->sizeMode() == Toolbar::SmallSize;
+    auto *button = new ImagePopUpButton(QRect(0, 0, 38, small ? 24 : 32), true);
+    button->setObjectName(identifier);
+    const QString icon = grid ? QStringLiteral("TBGrid") : QStringLiteral("TBSlideshow");
+    button->setIconImage(NamedImage::image(icon));
+    QFont font = QApplication::font();
+    font.setPointSizeF(std::max(1.0, font.pointSizeF() - 2.0));  // the small system size
+    button->setFont(font);
+    QAction *title = button->addItem(QStringLiteral("(dummy)"), 9999);
+    title->setShortcut(QKeySequence());
+    struct Choice {
+        const char *title;
+        const char *action;
+    };
+    const QList<Choice> choices = grid ? QList<Choice>{{"Hide Grid", "hideGrid:"},
+                                                       {"Show Grid ABOVE Artwork", "toggleGridAbove:"},
+                                                       {"Show Grid BELOW Artwork", "toggleGridBelow:"}}
+                                       : QList<Choice>{{"1 Page Per Screen", "slideshow1Action:"}, {"2 Pages Per Screen", "slideshow2Action:"}};
+    QPointer<ASWindowController> self(this);
+    for (const Choice &choice : choices) {
+        QAction *entry = button->addItem(toolbarString(QString::fromLatin1(choice.title)), 0);
+        const QString action = QString::fromLatin1(choice.action);
+        entry->setObjectName(action);
+        QObject::connect(entry, &QAction::triggered, this, [self, action, entry] {
+            if (!self)
+                return;
+            if (action == QLatin1String("hideGrid:"))
+                self->hideGrid(entry);
+            else if (action == QLatin1String("toggleGridAbove:"))
+                self->toggleGridAbove(entry);
+            else if (action == QLatin1String("toggleGridBelow:"))
+                self->toggleGridBelow(entry);
+            else
+                self->sendDesignAction(action, entry);  // the slideshow comes with the album commands
+        });
+    }
+    item->setView(button);
+    item->setMinSize(button->size());
+    item->setMaxSize(button->size());
+    return item;
+}
+
+ASWindowController::ToolbarSelection ASWindowController::toolbarSelectionForCanvas(const ASGraphicView *canvas)
+{
+    ToolbarSelection selection;
+    if (!canvas)
+        return selection;
+    const GraphicList unlocked = canvas->selectedGraphics(false);
+    selection.unlocked = unlocked.size();
+    selection.all = canvas->selectedGraphics(true).size();
+    selection.trimToPage = canvas->trimToPageIsOn();
+
+    // Grouping applies to two or more graphics, unless they are exactly one whole group; ungrouping
+    // to any selection holding a group member.
+    const ASGraphic *firstMember = nullptr;
+    for (const GraphicPtr &graphic : unlocked) {
+        if (graphic->isGrouped()) {
+            selection.ungroupEnabled = true;
+            if (!firstMember)
+                firstMember = graphic.get();
+        }
+    }
+    selection.groupEnabled = unlocked.size() >= 2;
+    if (firstMember) {
+        const GraphicPtr parent = canvas->groupParentOfGraphic(firstMember, true);
+        if (parent && parent->groupedChildrenCount() == unlocked.size() - 1)
+            selection.groupEnabled = false;
+    }
+
+    if (unlocked.size() == 1) {
+        const ASGraphic *only = unlocked.first().get();
+        if (only->isImageCrop())
+            selection.cropUncrop = 2;
+        else if (dynamic_cast<const ASImage *>(only))
+            selection.cropUncrop = 1;
+    }
+    const ASGraphic *other = nullptr;
+    if (imageWithOther(unlocked, &other)) {
+        if (other->isTextBox())
+            selection.cropWithShape = 2;
+        else if (isFrameShape(other))
+            selection.cropWithShape = 1;
+    }
+    return selection;
+}
+
+ASWindowController::ToolbarSelection ASWindowController::toolbarSelection() const
+{
+    return toolbarSelectionForCanvas(editController() ? editController()->selectedGraphicView() : nullptr);
+}
+
+bool ASWindowController::validateToolbarItem(ToolbarItem *item)
+{
+    return validateToolbarItemForSelection(item, m_windowMode == DesignMode, toolbarSelection());
+}
+
+bool ASWindowController::validateToolbarItemForSelection(ToolbarItem *item, bool designMode, const ToolbarSelection &s)
+{
+    if (!designMode || !item)
+        return true;
+    const QString id = item->itemIdentifier();
+    const bool anyUnlocked = s.unlocked > 0;
+    const bool someLocked = s.all > s.unlocked;
+    if (id == QLatin1String("ASBringForwardID") || id == QLatin1String("ASSendBackwardID") || id == QLatin1String("ASBringToFrontID")
+        || id == QLatin1String("ASSendToBackID"))
+        return anyUnlocked;
+    if (id == QLatin1String("ASGroupID")) {
+        if (s.ungroupEnabled && !s.groupEnabled)
+            setItemLook(item, QStringLiteral("Ungroup"), QStringLiteral("TBUngroup"));
+        else
+            setItemLook(item, QStringLiteral("Group"), QStringLiteral("TBGroup"));
+        return s.groupEnabled || s.ungroupEnabled;
+    }
+    if (id == QLatin1String("ASUngroupID"))
+        return s.ungroupEnabled;
+    if (id == QLatin1String("ASLockID")) {
+        if (someLocked && !anyUnlocked)
+            setItemLook(item, QStringLiteral("Unlock"), QStringLiteral("TBUnlock"));
+        else
+            setItemLook(item, QStringLiteral("Lock"), QStringLiteral("TBLock"));
+        return anyUnlocked || someLocked;
+    }
+    if (id == QLatin1String("ASUnlockID"))
+        return someLocked;
+    if (id == QLatin1String("ASCropID")) {
+        if (s.cropUncrop <= 1 && s.cropWithShape == 0) {
+            setItemLook(item, QStringLiteral("Crop"), QString());
+            return s.cropUncrop == 1;
+        }
+        if (s.cropUncrop == 2) {
+            setItemLook(item, QStringLiteral("Uncrop"), QString());
+            return true;
+        }
+        if (s.cropWithShape == 1) {
+            setItemLook(item, QStringLiteral("Crop w/ Shape"), QString());
+            return true;
+        }
+        if (s.cropWithShape == 2) {
+            setItemLook(item, QStringLiteral("Crop w/ Text"), QString());
+            return true;
+        }
+        return false;
+    }
+    if (id == QLatin1String("ASTrimToPageID")) {
+        if (s.trimToPage)
+            setItemLook(item, QStringLiteral("Trim Off       "), QStringLiteral("TBTrimOff"));
+        else
+            setItemLook(item, QStringLiteral("Trim To Page"), QStringLiteral("TBTrimOn"));
+        return true;
+    }
+    return true;
+}
+
+void ASWindowController::graphicSelectionChanged(const Notification &notification)
+{
+    const auto *canvas = static_cast<const ASGraphicView *>(notification.object());
+    if (!canvas || m_windowMode != DesignMode || !m_editToolbar || !editController())
+        return;
+    // Only the canvases of this window's page: the object is compared, never used, until it is one.
+    for (ASGraphicView *view : editController()->graphicViews()) {
+        if (view == canvas && view->document() == document()) {
+            m_editToolbar->validateVisibleItems();
+            return;
+        }
+    }
+}
+
+QString ASWindowController::storeAddress()
+{
+    return LocalizedString(QStringLiteral("Albumora Store Address"), QStringLiteral("Miscellaneous"));
+}
+
+void ASWindowController::AlbumoraStoreAction(QObject *)
+{
+    Workspace::openURL(QUrl(storeAddress()));
+}
