@@ -76,6 +76,13 @@ TEST_F(EndToEndTextEditingTest, ATextBoxEditedInPlaceKeepsItsNewTextAfterSavingA
     ASSERT_EQ(canvas()->editingGraphic(), box.get());
     EXPECT_TRUE(controller()->editController()->textMode());
     EXPECT_TRUE(controller()->textMode());
+    // Only the page's own mode edits text; the edit area's state does not count in the others.
+    for (int mode : {int(ASWindowController::LibraryMode), int(ASWindowController::PageGridMode)}) {
+        controller()->setWindowMode(mode);
+        EXPECT_FALSE(controller()->textMode()) << mode;
+    }
+    controller()->setWindowMode(ASWindowController::DesignMode);
+    EXPECT_TRUE(controller()->textMode());
 
     // Typing goes to the editor over the box, at the end of its text.
     TextView *editor = box->textEditor();
