@@ -275,8 +275,7 @@ public:
     static constexpr double NoInitialAngle = 65535.0;
     // Starts the drag of a knob of a selected graphic, pressed at pressPixels with modifiers; the moves
     // and the release that follow resize (knobs 1–8), rotate (Command held at the press) or move a shape
-    // modifier (9, 10); an effect-location knob (12–15) is redrawn and reported but not moved, the
-    // graphic model having no operation for it yet. The whole drag is one undo step.
+    // modifier (9, 10) or move an effect location (12–15). The whole drag is one undo step.
     void trackKnob(KnobNumber knob, const GraphicPtr &graphic, const QPointF &pressPixels,
                    Qt::KeyboardModifiers modifiers);
     bool isTrackingKnob() const { return m_knobDrag != nullptr; }

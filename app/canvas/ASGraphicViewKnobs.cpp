@@ -1,7 +1,8 @@
 // Knob drags: resizing through the eight resize knobs (rotation, flipping through zero, proportions, a
 // fixed centre, minimum sizes and whole groups taken into account), rotating with Command held at the
-// press, and moving the shape-modifier knobs. The drag is a mode of the press's gesture, so everything
-// it changes falls into the undo group the press opened: one step, named at the release.
+// press, and moving the shape-modifier and effect-location knobs. The drag is a mode of the press's
+// gesture, so everything it changes falls into the undo group the press opened: one step, named at the
+// release.
 //
 // Bounds changes during the drag go through the graphics' bounds manipulation, which keeps them out of
 // undo until it stops and then records one change per graphic.
@@ -134,6 +135,9 @@ void ASGraphicView::trackKnob(KnobNumber knob, const GraphicPtr &graphic, const 
     if (isResizeKnob(knob))
         for (ASGraphicViewClient *inspector : inspectorClients(false))
             inspector->orderOutForGesture();
+    // Constrained moves of an effect knob keep to an axis through where the knobs were at the press.
+    if (isEffectKnob(knob) && g->effectLocationKnobType() != 3)
+        g->saveOriginalEffectLocations();
     m_knobDrag = std::move(drag);
     m_trackMode = TrackMode::Knob;
 }
@@ -159,8 +163,7 @@ void ASGraphicView::knobStep(const QPointF &pixels, Qt::KeyboardModifiers modifi
     } else if (isModifierKnob(d.knob)) {
         d.knob = g->moveModifierKnob(d.knob, g->unrotatedPoint(p, false), constrain);
     } else if (isEffectKnob(d.knob)) {
-        // The graphic model declares no operation that moves an effect location yet; the drag only
-        // redraws and reports the step.
+        d.knob = g->moveEffectKnob(d.knob, g->unrotatedPoint(p, false), constrain);
     } else if (isResizeKnob(d.knob)) {
         QSizeF minimum(NoMinimumSize, NoMinimumSize);
         if (g->isGrouped())

@@ -361,14 +361,17 @@ QImage ASGraphic::fillImage()
     const QImage renderedCI = m_cachedCIImage;
     if (composedAtOwnResolution)
         m_skipImageEffects = false;
-    const QImage picture = renderedCI.isNull() ? rendered : renderedCI;
+    // In mode 2 a filter result held here is the adjusted composed fill of an earlier call, not the
+    // picture to compose.
+    const bool drawsFilterResult = !renderedCI.isNull() && !composedAtOwnResolution;
+    const QImage picture = drawsFilterResult ? renderedCI : rendered;
     if (picture.isNull())
         return QImage();
     const QSizeF pictureSize = ImageDrawing::naturalSize(picture);
     // A filter result may start off its origin (a perspective spreads the picture); the crop modes take
     // only the horizontal part of that shift.
     QPointF ciShift;
-    if (!renderedCI.isNull())
+    if (drawsFilterResult)
         ciShift = m_fillImageScaling >= 2 ? QPointF(m_perspectiveDrawingOffset.x() / zoom, 0.0)
                                           : m_perspectiveDrawingOffset / zoom;
 
@@ -447,6 +450,24 @@ QImage ASGraphic::fillImage()
         ImageDrawing::drawInRect(&painter, picture, d, QRectF(), fraction);
     }
     painter.end();
+
+    // Mode 2 adjusts and affects the composition as a whole, once: the result stays in the filter-result
+    // cache for later calls, while the bare picture stays the cached image.
+    const bool adjusted = m_brightness != 0.0 || m_contrast != 0.0 || m_hue != 0.0 || m_saturation != 0.0
+        || m_sharpness != 0.0 || m_exposure != 0.0;
+    if (composedAtOwnResolution && (adjusted || !m_effects.isEmpty())) {
+        if (m_cachedCIImage.isNull()) {
+            const QImage bare = m_cachedImage;
+            const QPointF offset = m_perspectiveDrawingOffset;
+            applyEffectsToImage(canvas, false, QSizeF(canvas.size()), false);
+            m_cachedImage = bare;
+            if (m_cachedCIImage.isNull())
+                m_perspectiveDrawingOffset = offset;
+        }
+        // The filter result is a bitmap already, at the canvas size.
+        if (!m_cachedCIImage.isNull())
+            return m_cachedCIImage;
+    }
     return canvas;
 }
 

@@ -274,7 +274,7 @@ void ASGraphic::clearCachedImage()
     m_cachedCIImage = QImage();
 }
 
-void ASGraphic::recacheImage(bool /*aboutToPrint*/)
+void ASGraphic::recacheImage(bool aboutToPrint)
 {
     if (m_image.isNull()) {
         clearCachedImage();
@@ -285,15 +285,39 @@ void ASGraphic::recacheImage(bool /*aboutToPrint*/)
     if (rotatedBounds().isEmpty())
         return;
     // A picture that was never cut by a shape is placed whole, as if cut by a shape of its own size.
+    const QSizeF ownSize = ImageDrawing::naturalSize(m_image);
     if (m_origCropImageBounds.width() == 0.0) {
-        const QSizeF size = ImageDrawing::naturalSize(m_image);
-        m_origCropImageBounds = QRectF(QPointF(0.0, 0.0), size);
+        m_origCropImageBounds = QRectF(QPointF(0.0, 0.0), ownSize);
         m_origCropGraphicBounds = m_origCropImageBounds;
     }
-    // Adjustments and effects are rendered here once the graphic has a renderer for them. Without them
-    // the picture is drawn as it is: its own pixels, into the rectangle its scaling mode gives, so no
-    // resampling is made here that drawing would only repeat.
-    m_cachedImage = m_image;
+    // Without adjustments and effects the picture is drawn as it is: its own pixels, into the rectangle
+    // its scaling mode gives, so no resampling is made here that drawing would only repeat. Mode 2 puts
+    // them on the composed fill instead, so its picture stays bare here whatever asks for it: a picture
+    // already adjusted for print would otherwise be adjusted twice once composed.
+    const bool adjusted = m_brightness != 0.0 || m_contrast != 0.0 || m_hue != 0.0 || m_saturation != 0.0
+        || m_sharpness != 0.0 || m_exposure != 0.0;
+    if (m_skipImageEffects || m_fillImageScaling == 2 || !(adjusted || !m_effects.isEmpty())) {
+        m_cachedImage = m_image;
+        return;
+    }
+    const double zoom = m_zoomFactor > 0.0 && std::isfinite(m_zoomFactor) ? m_zoomFactor : 1.0;
+    const bool ownSizeModes = m_fillImageScaling == 0 || m_fillImageScaling == 1;
+    const QSizeF finalSize = ownSizeModes ? ownSize * zoom : croppedImageSizeForZoomFactor(zoom);
+    applyEffectsToImage(m_image, isImageCrop(), finalSize, aboutToPrint);
+
+    // The rendered pixels stand for the picture at its own size (modes 0 and 1) or at the size at which
+    // its cut part fills the graphic: the fill places it by that size, not by its pixel count, which
+    // follows the zoom on screen and the source's resolution in print.
+    const QSizeF pointSize = ownSizeModes ? ownSize : croppedImageSizeForZoomFactor(1.0);
+    const auto standFor = [&pointSize](QImage &rendered) {
+        if (rendered.isNull() || !(pointSize.width() > 0.0) || !std::isfinite(pointSize.width()))
+            return;
+        rendered.setDevicePixelRatio(double(rendered.width()) / pointSize.width());
+    };
+    if (!m_cachedCIImage.isNull())
+        standFor(m_cachedCIImage);
+    else if (m_cachedImage.cacheKey() != m_image.cacheKey())
+        standFor(m_cachedImage);
 }
 
 QImage ASGraphic::transformedImage(bool aboutToPrint)

@@ -140,11 +140,6 @@ bool ASWindowController::selectedPageIsSpread() const
     return !m_pageSpreadsArray.isEmpty() && page >= 0 && page < m_pageSpreadsArray.size() && m_pageSpreadsArray.at(page);
 }
 
-void ASWindowController::setBezierMode(bool on)
-{
-    m_bezierMode = on;
-}
-
 bool ASWindowController::continueOpeningDocument(const QString &path)
 {
     if (m_loadingPage)

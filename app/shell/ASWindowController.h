@@ -236,6 +236,15 @@ public:
     bool bezierMode() const override { return m_bezierMode; }
     void setBezierMode(bool on) override;
 
+    // ---- The canvas's hooks (ASWindowControllerCanvas.cpp) ----
+    // Shift held over the canvas shows the detail thumbnails; the edit area is told as it changes.
+    void processFlagsChanged(Qt::KeyboardModifiers modifiers) override;
+    bool showingDetailThumbnails() const { return m_showingDetailThumbnails; }
+private:
+    bool m_showingDetailThumbnails = false;
+public:
+    // ---- end of the canvas's hooks ----
+
     void clearSlideshow() override {}
     // The open page drawn as the canvas shows it, at one pixel per point.
     QImage previewImageFromGraphicView() override;

@@ -146,12 +146,6 @@ void ASWindowController::windowDidMove()
         sendAction(editController(), QStringLiteral("centerInspectorWindow:"), m_window.get());
 }
 
-bool ASWindowController::textMode() const
-{
-    // The edit area answers once text editing comes with it; until then no text box is edited.
-    return false;
-}
-
 bool ASWindowController::sendAction(QObject *target, const QString &action, QObject *sender)
 {
     if (!target)

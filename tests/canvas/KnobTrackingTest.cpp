@@ -304,4 +304,63 @@ TEST_F(KnobTrackingTest, AModifierKnobDragIsOneModifyShapeStep)
     EXPECT_EQ(rounded->modifier1(), before);
 }
 
+// An effect-location knob: the rectangle (60, 50, 100, 50) carries one effect whose location0 the knob
+// shows; locations are fractions of the bounds, y up.
+struct EffectKnobCase {
+    const char *name;
+    qint64 effectKind;
+    qint64 knobType;
+    QPointF location;  // location0 before the drag
+    QPointF dragTo;
+    Qt::KeyboardModifiers modifiers;
+    QPointF knobAfter;  // where the knob shows after the drag
+    const char *undoName;
+};
+
+class EffectKnobTest : public KnobTrackingTest, public ::testing::WithParamInterface<EffectKnobCase>
+{
+};
+
+TEST_P(EffectKnobTest, DraggingTheKnobMovesTheEffectLocationAsOneStep)
+{
+    const EffectKnobCase &c = GetParam();
+    const QPointF corner[4] = {c.location, QPointF(1, 1), QPointF(0, 0), QPointF(1, 0)};
+    shape->addEffect(c.effectKind, 50, 50, 0, 0, 0, 0, corner[0], corner[1], corner[2], corner[3], QColor(), false);
+    shape->setEffectLocationKnobType(c.knobType, 0);
+    selectQuietly(shape);
+    const QPointF knob = shape->effectLocationKnobPointForIndex(0);
+    ASSERT_EQ(shape->knobUnderPoint(knob), 12);
+
+    dragKnob(knob, {knob + (c.dragTo - knob) / 2.0, c.dragTo}, c.modifiers);
+    const QPointF after = shape->effectLocationKnobPointForIndex(0);
+    EXPECT_NEAR(after.x(), c.knobAfter.x(), 1e-6);
+    EXPECT_NEAR(after.y(), c.knobAfter.y(), 1e-6);
+    EXPECT_EQ(shape->bounds(), QRectF(60, 50, 100, 50)) << "the shape itself stays put";
+    EXPECT_FALSE(canvas->isTrackingKnob());
+
+    UndoManager *undo = doc->undoManager();
+    EXPECT_EQ(undo->undoCount(), 1);
+    EXPECT_EQ(undo->undoActionName(), QString::fromLatin1(c.undoName));
+    undo->undo();
+    const QPointF restored = shape->effectLocationKnobPointForIndex(0);
+    EXPECT_NEAR(restored.x(), knob.x(), 1e-6);
+    EXPECT_NEAR(restored.y(), knob.y(), 1e-6);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, EffectKnobTest,
+    ::testing::Values(
+        // A twirl centred on the shape, dragged 20 right and 10 down.
+        EffectKnobCase{"Plain", 16, 1, {0.5, 0.5}, {130, 85}, Qt::NoModifier, {130, 85}, "Effect Location"},
+        // Shift keeps the knob on the axis the drag mostly follows, through where it was at the press.
+        EffectKnobCase{"ShiftKeepsToOneAxis", 16, 1, {0.5, 0.5}, {130, 80}, Qt::ShiftModifier, {130, 75},
+                       "Effect Location"},
+        // The knob cannot leave the shape.
+        EffectKnobCase{"PinnedToTheBounds", 16, 1, {0.5, 0.5}, {200, 20}, Qt::NoModifier, {160, 50},
+                       "Effect Location"},
+        // A perspective corner, inset from the top left.
+        EffectKnobCase{"PerspectiveCorner", 32, 2, {0.2, 0.8}, {90, 70}, Qt::NoModifier, {90, 70},
+                       "Perspective Change"}),
+    [](const ::testing::TestParamInfo<EffectKnobCase> &info) { return std::string(info.param.name); });
+
 }  // namespace

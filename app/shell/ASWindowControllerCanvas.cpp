@@ -1,0 +1,56 @@
+// What the page canvas asks of its window controller about the edit area's tools: whether a text box
+// is being edited, leaving curve drawing, and the modifier keys as they change over the canvas.
+#include "ASWindowController.h"
+
+#include "ASEditController.h"
+#include "ASGraphicView.h"
+
+#include <QMetaObject>
+
+namespace {
+
+// The edit area hands the Shift state on to its drawer's kit browser; it takes it as a slot by name,
+// as the edit area's commands are sent, so an edit area without that browser is simply not told.
+void tellShiftKeyDown(ASEditController *edit, bool down)
+{
+    if (edit->metaObject()->indexOfMethod("setShiftKeyDown(bool)") >= 0)
+        QMetaObject::invokeMethod(edit, "setShiftKeyDown", Q_ARG(bool, down));
+}
+
+}  // namespace
+
+bool ASWindowController::textMode() const
+{
+    // Text is edited only on the page's canvas, which exists in design mode alone; a text mode the
+    // edit area kept from before is not in force while another mode is shown.
+    if (m_windowMode != DesignMode)
+        return false;
+    const ASEditController *edit = editController();
+    return edit && edit->textMode();
+}
+
+void ASWindowController::setBezierMode(bool on)
+{
+    m_bezierMode = on;
+    if (on)
+        return;
+    // Leaving the mode ends the point editing of the curve being drawn and closes its status window.
+    if (ASEditController *edit = editController())
+        if (ASGraphicView *canvas = edit->selectedGraphicView())
+            canvas->setEditingBezierGraphic(nullptr);
+}
+
+void ASWindowController::processFlagsChanged(Qt::KeyboardModifiers modifiers)
+{
+    ASEditController *edit = editController();
+    if (!edit)
+        return;
+    // Shift shows the detail thumbnails: told every time it is reported down, and once when it goes up.
+    if (modifiers.testFlag(Qt::ShiftModifier)) {
+        m_showingDetailThumbnails = true;
+        tellShiftKeyDown(edit, true);
+    } else if (m_showingDetailThumbnails) {
+        m_showingDetailThumbnails = false;
+        tellShiftKeyDown(edit, false);
+    }
+}
