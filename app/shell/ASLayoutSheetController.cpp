@@ -524,7 +524,7 @@ QTreeWidgetItem *ASLayoutSheetController::addRow(QTreeWidgetItem *parent, const 
     const int width = std::max(20, m_outlineView->viewport()->width() - 20);
     row->setText(0, QFontMetrics(font).elidedText(text, Qt::ElideRight, width));
     row->setToolTip(0, text);
-    row->setSizeHint(0, QSize(-1, height));
+    row->setSizeHint(0, QSize(QFontMetrics(font).horizontalAdvance(row->text(0)) + 8, height));
     row->setChildIndicatorPolicy(expandable ? QTreeWidgetItem::ShowIndicator : QTreeWidgetItem::DontShowIndicator);
     return row;
 }
