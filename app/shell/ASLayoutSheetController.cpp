@@ -56,6 +56,7 @@ const QString kSmartSpreads = QStringLiteral("2-Page Spreads ");
 const QString kSmartAlbums = QStringLiteral("Albums ");
 const QString kLastSelectedRow = QStringLiteral("TemplateSelectorLastSelectedRow");
 const QString kLayoutSheetSize = QStringLiteral("Layout Sheet Size");
+const QString kExpandedRows = QStringLiteral("NSOutlineView Items ASLayoutSheetControllerB");
 constexpr int kKeyRole = Qt::UserRole;
 constexpr int kItemRole = Qt::UserRole + 1;
 constexpr int kThumbnailSide = 120;
@@ -307,8 +308,37 @@ void ASLayoutSheetController::buildInterface()
     connect(m_outlineView, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem *row) {
         fillRowChildren(row);
         storeSelectedRow();
+        storeExpandedRows();
     });
-    connect(m_outlineView, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem *) { storeSelectedRow(); });
+    connect(m_outlineView, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem *) {
+        storeSelectedRow();
+        storeExpandedRows();
+    });
+    // Escape and the window's close button end the chooser as Cancel does.
+    connect(m_window, &QDialog::rejected, this, [this] { closeSheetAction(1); });
+}
+
+void ASLayoutSheetController::storeExpandedRows()
+{
+    if (m_processingSelection)
+        return;
+    // Only the named rows persist: folder rows are found anew each time the chooser opens.
+    QVariantList keys;
+    for (QTreeWidgetItemIterator it(m_outlineView); *it; ++it)
+        if ((*it)->isExpanded() && !rowKey(*it).isEmpty())
+            keys.append(rowKey(*it));
+    defaults().setObject(keys, kExpandedRows);
+}
+
+void ASLayoutSheetController::restoreExpandedRows()
+{
+    const QStringList keys = defaults().objectForKey(kExpandedRows).toStringList();
+    const bool was = m_processingSelection;
+    m_processingSelection = true;
+    for (QTreeWidgetItemIterator it(m_outlineView); *it; ++it)
+        if (!rowKey(*it).isEmpty() && keys.contains(rowKey(*it)))
+            (*it)->setExpanded(true);
+    m_processingSelection = was;
 }
 
 void ASLayoutSheetController::awakeFromNib()
@@ -341,6 +371,7 @@ void ASLayoutSheetController::awakeFromNib()
     m_nameField->setFocus();
     m_nameField->selectAll();
     reloadOutline();
+    restoreExpandedRows();
     m_processingSelection = true;
     selectRow(defaults().integerForKey(kLastSelectedRow));
     m_processingSelection = false;
@@ -612,6 +643,9 @@ void ASLayoutSheetController::selectRow(int row)
 
 void ASLayoutSheetController::storeSelectedRow()
 {
+    // Rows opened or selected while the outline is being built are not the user's.
+    if (m_processingSelection)
+        return;
     defaults().setInteger(selectedRow(), kLastSelectedRow);
 }
 

@@ -150,6 +150,8 @@ private:
     void fillRowChildren(QTreeWidgetItem *row);
     QTreeWidgetItem *addRow(QTreeWidgetItem *parent, const QString &key, ASLayoutItem *item);
     void storeSelectedRow();
+    void storeExpandedRows();
+    void restoreExpandedRows();
     void setMatrixCell(qint64 index, const QImage &image, const QString &title);
     QSizeF pageProportions() const;
     void observeMatrix(bool on);

@@ -188,6 +188,24 @@ TEST_F(TemplateChooserTest, RootsAreFiledLaterFirstAndAlbumsSortedWithoutRegardT
     EXPECT_EQ(albumsRow->child(2)->childCount(), 1);
 }
 
+TEST_F(TemplateChooserTest, TheNextChooserOpensWithTheRowsExpandedAndSelectedAsLeft)
+{
+    writeFixtureTemplates();
+    {
+        ASLayoutSheetController &c = open(QSizeF(612, 792), false);
+        c.outlineView()->topLevelItem(2)->setExpanded(true);
+        selectRowItem(c, rowWithKey(c, "Single Pages "));
+        EXPECT_EQ(c.selectedRow(), 3);
+    }
+    chooser.reset();
+    ASLayoutSheetController &c = open(QSizeF(612, 792), false);
+    EXPECT_TRUE(c.outlineView()->topLevelItem(2)->isExpanded());
+    EXPECT_FALSE(c.outlineView()->topLevelItem(1)->isExpanded());
+    EXPECT_EQ(ASLayoutSheetController::rowKey(c.outlineView()->selectedItems().value(0)), QStringLiteral("Single Pages "));
+    EXPECT_TRUE(c.isSmartTemplate());
+    EXPECT_EQ(c.templateArray().size(), 1);
+}
+
 TEST_F(TemplateChooserTest, EachRowListsItsTemplatesAndTheChoiceFollowsTheMatrix)
 {
     writeFixtureTemplates();

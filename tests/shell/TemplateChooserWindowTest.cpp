@@ -111,6 +111,14 @@ TEST_F(TemplateChooserWindowTest, CancellingTheChooserAddsNothing)
     runEventsFor(100);
     EXPECT_EQ(chooserSheet(), nullptr);
     EXPECT_EQ(gridNames(), QStringList({"Beach", "Harbour"}));
+    // Escape is Cancel too: the window controller lets the chooser go.
+    menuItem("newPageAction:")->trigger();
+    ASSERT_TRUE(runEventsUntil([this] { return chooserSheet() != nullptr; }));
+    QTest::keyClick(chooserSheet(), Qt::Key_Escape);
+    runEventsFor(100);
+    EXPECT_EQ(controller()->layoutSheetController(), nullptr);
+    EXPECT_EQ(chooserSheet(), nullptr);
+    EXPECT_EQ(gridNames(), QStringList({"Beach", "Harbour"}));
 }
 
 TEST_F(TemplateChooserWindowTest, SaveAsTemplateFilesTheOpenPageWithTheUsersTemplates)
