@@ -4,6 +4,8 @@
 #include "RealWindowFixture.h"
 
 #include "ASLayoutSheetController.h"
+#include "Alert.h"
+#include "OpenPanel.h"
 #include "PathUtilities.h"
 #include "SavePanel.h"
 
@@ -136,6 +138,41 @@ TEST_F(TemplateChooserWindowTest, SaveAsTemplateFilesTheOpenPageWithTheUsersTemp
     EXPECT_EQ(fixture::graphicsInPageFile(saved), 1);
     EXPECT_TRUE(menuItem("saveAlbumAsTemplate:")->isEnabled());
     EXPECT_TRUE(menuItem("ourOpenFile:")->isEnabled());
+}
+
+TEST_F(TemplateChooserWindowTest, OpenedTemplatesAreFiledAndTheSheetsCreateButtonMakesTheirPages)
+{
+    launch();
+    const QString incoming = homePath() + QStringLiteral("/incoming");
+    ASSERT_TRUE(QDir().mkpath(incoming));
+    const QString opened = incoming + QStringLiteral("/Dots.albumorapt");
+    fixture::writePage(opened, {"Dots", QColor(200, 20, 20), true, QColor(20, 200, 20)});
+    ScriptedAlerts alerts;
+    alerts.answer(Alert::FirstButton);  // "Create Page"
+    ScriptedOpenPanels panels;
+    panels.answer({opened});
+    QAction *open = menuItem("ourOpenFile:");
+    ASSERT_NE(open, nullptr);
+    ASSERT_TRUE(open->isEnabled());
+    open->trigger();
+    ASSERT_TRUE(runEventsUntil([this] { return gridNames().size() == 3; }));
+    EXPECT_EQ(gridNames(), QStringList({"Beach", "Harbour", "Dots"}));
+    ASSERT_EQ(alerts.shown().size(), 1);
+    EXPECT_EQ(alerts.shown().first().buttons.value(0), QStringLiteral("Create Page"));
+    EXPECT_TRUE(QFileInfo(ASApplicationContext::current().ASApplicationSupportPath
+                          + QStringLiteral("/Templates/My Templates/Scrapbooks/864x864 pt/Single Pages/Dots.albumorapt"))
+                    .isDir());
+
+    // The file-added sheet's switch, ticked, stops the next sheets.
+    const QString page = incoming + QStringLiteral("/Loose.albumora");
+    fixture::writePage(page, {"Loose", QColor(20, 20, 20), false, QColor(200, 200, 200)});
+    alerts.answer(Alert::FirstButton, true);
+    controller()->openFiles({page});
+    // (The page opened in the window may ask about its changes first.)
+    ASSERT_TRUE(runEventsUntil([&alerts] { return alerts.shown().last().showsSuppressionButton; }));
+    EXPECT_EQ(alerts.shown().last().messageText, QStringLiteral("The page has been added to the selected album."));
+    runEventsFor(50);
+    EXPECT_FALSE(UserDefaults::standardUserDefaults().boolForKey(QStringLiteral("Notify User When File Is Added")));
 }
 
 }  // namespace
