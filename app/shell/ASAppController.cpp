@@ -3,6 +3,7 @@
 #include "ASApplicationContext.h"
 #include "ASDocument.h"
 #include "ASGetInfoController.h"
+#include "ASLayoutSheetController.h"
 #include "ASWindowController.h"
 #include "Alert.h"
 #include "HUDWindowController.h"
@@ -155,6 +156,10 @@ void ASAppController::applicationDidFinishLaunching()
     ASApplicationContext &context = ASApplicationContext::current();
     m_windowController = new ASWindowController(this);
     context.ASSharedWindowController = m_windowController.data();
+    // ---- New albums and pages are chosen in the template chooser.
+    m_windowController->setTemplateChooserMaker([](const QSizeF &size, bool albums, ASWindowController *controller) {
+        return std::unique_ptr<ASTemplateChooser>(std::make_unique<ASLayoutSheetController>(size, albums, controller));
+    });
     m_windowController->loadWindow();
     // The menus live in the main window's menu bar, so they are built once it exists.
     buildMainMenu();
@@ -319,6 +324,30 @@ void ASAppController::buildMainMenu()
         };
         validateOperations(albumMenu);
         validateOperations(pageMenu);
+
+        // ---- Templates: the page or album saved as a template, and the program's files opened.
+        albumMenu->addSeparator();
+        QAction *saveAlbumTemplate = command(albumMenu, QStringLiteral("Save as Template\u2026"), "saveAlbumAsTemplate:",
+                                             [](ASWindowController *c) { c->saveAlbumAsTemplate(nullptr); });
+        pageMenu->addSeparator();
+        QAction *savePageTemplate = command(pageMenu, QStringLiteral("Save as Template\u2026"), "savePageAsTemplate:",
+                                            [](ASWindowController *c) { c->savePageAsTemplate(nullptr); });
+        // After the pass above: an album saves while one is selected, a page while one is open.
+        QObject::connect(albumMenu, &QMenu::aboutToShow, albumMenu, [wc, saveAlbumTemplate] {
+            saveAlbumTemplate->setEnabled(wc && wc->selectedAlbumRows().size() == 1);
+        });
+        QObject::connect(pageMenu, &QMenu::aboutToShow, pageMenu, [wc, savePageTemplate] {
+            savePageTemplate->setEnabled(wc && wc->selectedAlbumRows().size() == 1 && wc->document());
+        });
+        QAction *open = new QAction(QStringLiteral("Open\u2026"), file);
+        open->setObjectName(QStringLiteral("ourOpenFile:"));
+        open->setShortcut(QKeySequence::Open);
+        QObject::connect(open, &QAction::triggered, file, [wc] {
+            if (wc)
+                wc->ourOpenFile(nullptr);
+        });
+        file->insertAction(file->actions().value(0), open);
+        QObject::connect(file, &QMenu::aboutToShow, file, [wc, open] { open->setEnabled(bool(wc)); });
     }
 
     QMenu *windowMenu = bar->addMenu(QStringLiteral("&Window"));

@@ -417,9 +417,11 @@ public:
     QStringList newSmartPageTemplatePaths() const { return m_newSmartPageTemplatePaths; }
     QStringList newSmartAlbumTemplatePaths() const { return m_newSmartAlbumTemplatePaths; }
     // What other parts do with files opened here: templates, kits, images on the open page.
-    virtual QStringList copyPageTemplateFiles(const QStringList &, bool) { return {}; }
-    virtual QStringList copyAlbumTemplateFiles(const QStringList &, bool) { return {}; }
-    virtual QStringList copyTemplateLibraryFiles(const QStringList &) { return {}; }
+    // Templates are filed into the user's template folders (ASWindowControllerTemplates.cpp); each
+    // answers the paths of the copies, in order.
+    virtual QStringList copyPageTemplateFiles(const QStringList &paths, bool isSmartTemplates);
+    virtual QStringList copyAlbumTemplateFiles(const QStringList &paths, bool isSmartTemplates);
+    virtual QStringList copyTemplateLibraryFiles(const QStringList &paths);
     virtual bool placeImageFile(const QString &path);
     // File-system steps, checked by every caller.
     virtual bool moveItemAtPath(const QString &from, const QString &to);
@@ -458,6 +460,33 @@ public:
     int clickedDummyPageIndex() const { return m_clickedDummyPageIndex; }
     void setClickedDummyPageIndex(int index, const QList<int> &selectionBefore);
     QWidget *smartTemplateHelpWindow() const;
+
+    // ---- Templates on disk (ASWindowControllerTemplates.cpp) ----
+    // Templates lie under root / vendor / project / "%dx%d pt" / ("Single Pages" | "2-Page Spreads");
+    // the user's own under the support folder's "Templates/My Templates" and "My Smart Templates".
+    static QString templateSizeString(const QSizeF &pageSize);
+    // The user's template folder, every missing folder on the way made; empty when one cannot be.
+    static QString createMyTemplatesFolderWithProjectString(const QString &project, const QString &sizeStr,
+                                                             bool singlePagesFolder, bool spreadsFolder, bool isSmartTemplates);
+    // Saves the open page or the selected album as a template through a save panel whose accessory
+    // chooses plain or smart ("SaveTemplateType").
+    void savePageAsTemplate(QObject *sender);
+    void saveAlbumAsTemplate(QObject *sender);
+    void templateTypePopupAction(int index);
+    void templatePanelDidEnd(bool ok, const QString &fileName, bool extensionHidden);
+    std::shared_ptr<SavePanel> templateSavePanel() const { return m_templateSavePanel; }
+    QWidget *saveTemplateAccessoryView() const;
+    QString templateFolderPath() const { return m_templateFolderPath; }
+    QString smartTemplateFolderPath() const { return m_smartTemplateFolderPath; }
+    bool savingAlbumTemplate() const { return m_savingAlbumTemplate; }
+    // The sheets shown after files were opened end here: the file-added sheet's switch silences it,
+    // the template-added sheet's create button (tag 2) makes pages and albums of the new templates.
+    void fileAddedNotificationSheetAction(bool disableSwitchOn);
+    void templateAddedNotificationSheetAction(int tag);
+    // The open panel for the program's own files; the chosen ones go to openFiles on the next turn.
+    void ourOpenFile(QObject *sender);
+    void openPanelDidEnd(int returnCode, const QStringList &paths);
+    static QStringList openableFileTypes();
 
     // Get Info and the album size.
     void getInfoAction(QObject *sender);
@@ -580,6 +609,13 @@ private:
     QStringList m_newAlbumTemplatePaths;
     QStringList m_newSmartPageTemplatePaths;
     QStringList m_newSmartAlbumTemplatePaths;
+    // Saving a template: the panel and the two folders live until the panel ends.
+    std::shared_ptr<SavePanel> m_templateSavePanel;
+    QPointer<QWidget> m_saveTemplateAccessoryView;
+    QString m_templateFolderPath;
+    QString m_smartTemplateFolderPath;
+    bool m_savingAlbumTemplate = false;
+    void beginTemplateSavePanel(bool album);
     ProgressMaker m_progressMaker;
     TemplateChooserMaker m_templateChooserMaker;
     std::unique_ptr<ASTemplateChooser> m_layoutSheetController;

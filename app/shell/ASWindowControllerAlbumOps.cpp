@@ -1046,7 +1046,19 @@ void ASWindowController::displayAddedFilesSheet(const AddedFilesSheet &sheet)
     alert.messageText = sheet.firstText;
     alert.informativeText = sheet.secondText;
     alert.buttons = sheet.templates ? QStringList{sheet.buttonTitle, dialogString("Cancel")} : QStringList{dialogString("OK")};
-    alert.beginSheet(window(), [](Alert::Answer) {});
+    // The file-added sheet carries the switch that silences it; the template-added sheet's first
+    // button is the create button (tag 2).
+    alert.showsSuppressionButton = !sheet.templates;
+    QPointer<ASWindowController> self(this);
+    const bool templates = sheet.templates;
+    alert.beginSheet(window(), [self, templates](Alert::Answer answer) {
+        if (!self)
+            return;
+        if (templates)
+            self->templateAddedNotificationSheetAction(answer.button == Alert::FirstButton ? 2 : 1);
+        else if (answer.suppressed)
+            self->fileAddedNotificationSheetAction(true);
+    });
 }
 
 void ASWindowController::finishOpeningFiles(const OpenedCounts &counts, bool refusedNone)

@@ -95,6 +95,15 @@ TEST_F(AlbumOperationsWindowTest, NewPageFromThePageMenuShowsInTheGridAndOpens)
 {
     ASSERT_EQ(gridNames(), QStringList({"Beach", "Harbour"}));
     choose("newPageAction:");
+    // The template chooser opens on its blank pages, the blank page chosen; Create makes it.
+    QPushButton *create = nullptr;
+    ASSERT_TRUE(runEventsUntil([&create] {
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (top->objectName() == QLatin1String("layoutSheet") && top->isVisible())
+                create = top->findChild<QPushButton *>(QStringLiteral("createButton"));
+        return create != nullptr;
+    }));
+    QTest::mouseClick(create, Qt::LeftButton);
     ASSERT_TRUE(runEventsUntil([this] { return gridNames().size() == 3; }));
     EXPECT_EQ(gridNames(), QStringList({"Beach", "Harbour", "New Page"}));
     // The new page is selected in the grid and opens in the design area.
