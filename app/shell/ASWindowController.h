@@ -140,7 +140,7 @@ public:
     void toggleGridBelow(QObject *sender);
     void snapToGrid(QObject *sender);
     void drawAlignmentGuides(QObject *sender);
-    bool textMode() const;
+    bool textMode() const override;
     // A command named by its action ("bringForward:") sent on to whoever carries it: the canvas that
     // holds the selection, then the edit area, then this controller. Answers false when none does.
     bool sendDesignAction(const QString &action, QObject *sender);
