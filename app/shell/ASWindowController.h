@@ -7,6 +7,7 @@
 #include "ASRenderContactServer.h"
 #include "ASWindowHost.h"
 #include "ASEditAreaHost.h"
+#include "SlideshowWindow.h"
 #include "Toolbar.h"
 
 #include <QList>
@@ -236,7 +237,7 @@ public:
     bool bezierMode() const override { return m_bezierMode; }
     void setBezierMode(bool on) override;
 
-    void clearSlideshow() override {}
+    void clearSlideshow() override;
     // The open page drawn as the canvas shows it, at one pixel per point.
     QImage previewImageFromGraphicView() override;
     static constexpr double MaxPreviewSide = 16384;
@@ -455,6 +456,32 @@ public:
     ASGetInfoController *getInfoController() const { return m_getInfo.get(); }
     void getInfoPanelAction(int tag);
     void changeAlbumSizeToSize(const QSizeF &size, bool updatePageOrientation, int newPageOrientation);
+
+    // ---- The slideshow (ASWindowControllerSlideshow.cpp) ----
+    // The selected album rendered at 72 dpi into "<temporary files>/Slideshow" and shown full screen,
+    // one page per screen or two side by side as an open book. The rendered pages are kept until the
+    // open page is really edited, the album changes or this controller goes away.
+    Q_INVOKABLE void slideshow1Action(QObject *sender);
+    Q_INVOKABLE void slideshow2Action(QObject *sender);
+    void slideShowAction(QObject *sender);
+    void startSlideshow();
+    // The same as startSlideshow, for a save prompt that runs it once the open page is saved or
+    // discarded.
+    void startSlideshowAfterSave() { startSlideshow(); }
+    int numberOfSlideshowItems() const;
+    // One page per screen: the path of the page file; two pages per screen: the composed image.
+    QVariant slideshowItemAtIndex(int index) const;
+    QString nameOfSlideshowItemAtIndex(int index) const;
+    QString slideshowFolderPath() const { return m_slideshowFolderPath; }
+    bool singlePageSlideshow() const { return m_singlePageSlideshow; }
+    SlideshowWindow *slideshowWindow() const { return m_slideshowWindow.data(); }
+
+private:
+    QString m_slideshowFolderPath;
+    bool m_singlePageSlideshow = true;
+    QPointer<SlideshowWindow> m_slideshowWindow;
+
+public:
 
     // ---- Printing and export of pages and albums (ASWindowControllerPrinting.cpp, ...Export.cpp) ----
     // Menu actions: print the selected page or album (rendered to PNG files at "Print Quality", then
