@@ -7,6 +7,7 @@
 #include "ASRenderContactServer.h"
 #include "ASWindowHost.h"
 #include "ASEditAreaHost.h"
+#include "ASPrintOnlineController.h"
 #include "SlideshowWindow.h"
 #include "Toolbar.h"
 
@@ -483,6 +484,16 @@ private:
 
 public:
 
+    // ---- Online printing (ASWindowControllerPrintOnline.cpp) ----
+    // The Print Online sheet, kept while it is open; it goes when the sheet closes.
+    void printOnline(QObject *sender);
+    void doneOnlinePrinting();
+    ASPrintOnlineController *printOnlineController() const { return m_printOnlineController.data(); }
+
+private:
+    QPointer<ASPrintOnlineController> m_printOnlineController;
+
+public:
     // ---- Printing and export of pages and albums (ASWindowControllerPrinting.cpp, ...Export.cpp) ----
     // Menu actions: print the selected page or album (rendered to PNG files at "Print Quality", then
     // one print run), and export them after the save prompt through the export panel.
