@@ -480,6 +480,10 @@ public:
 private:
     QString m_slideshowFolderPath;
     bool m_singlePageSlideshow = true;
+    // What the rendered pages were made from: the page list, its spreads and the page size. A show
+    // of a list changed since (pages added, removed or moved) renders the album anew.
+    QStringList slideshowSourceSignature() const;
+    QStringList m_slideshowSignature;
     QPointer<SlideshowWindow> m_slideshowWindow;
 
 public:

@@ -71,6 +71,8 @@ void ASWindowController::startSlideshow()
         Beep();  // no album, or an album without pages: nothing to show
         return;
     }
+    if (!m_slideshowFolderPath.isEmpty() && m_slideshowSignature != slideshowSourceSignature())
+        clearSlideshow();
     if (m_slideshowFolderPath.isEmpty()) {
         const QString temporary = ASApplicationContext::current().ASTemporaryFilesPath;
         if (temporary.isEmpty())
@@ -90,6 +92,7 @@ void ASWindowController::startSlideshow()
         format.jpegQuality = 1.0;
         format.progressString = LocalizedString(QStringLiteral("Creating slideshow..."), QStringLiteral("DialogStrings"));
         m_slideshowFolderPath = folder;
+        m_slideshowSignature = slideshowSourceSignature();
         if (!exportAlbumWithFormat(format.toDictionary())) {
             clearSlideshow();  // the failure was told; a partial folder is no slideshow
             return;
@@ -150,6 +153,15 @@ QString ASWindowController::nameOfSlideshowItemAtIndex(int index) const
     return QString::asprintf("Pages %d-%d", 2 * index, 2 * index + 1);
 }
 
+QStringList ASWindowController::slideshowSourceSignature() const
+{
+    QStringList signature = m_pagePathsArray;
+    for (bool spread : m_pageSpreadsArray)
+        signature.append(spread ? QStringLiteral("2") : QStringLiteral("1"));
+    signature.append(QString::asprintf("%.17gx%.17g", m_albumPageSize.width(), m_albumPageSize.height()));
+    return signature;
+}
+
 void ASWindowController::clearSlideshow()
 {
     // The pages go away under a running show: the show ends first.
@@ -163,4 +175,5 @@ void ASWindowController::clearSlideshow()
     if (QFileInfo(m_slideshowFolderPath).isDir() && !QFileInfo(m_slideshowFolderPath).isSymLink())
         QDir(m_slideshowFolderPath).removeRecursively();
     m_slideshowFolderPath.clear();
+    m_slideshowSignature.clear();
 }

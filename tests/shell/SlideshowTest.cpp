@@ -208,6 +208,22 @@ TEST_F(SlideshowTest, AShowReusesTheRenderedPagesUntilThePageIsReallyEdited)
     EXPECT_TRUE(controller()->slideshowFolderPath().isEmpty());
 }
 
+TEST_F(SlideshowTest, AShowAfterThePageListChangedShowsTheAlbumsCurrentPages)
+{
+    launch();
+    controller()->slideshow1Action(nullptr);
+    ASSERT_NE(show(), nullptr);
+    QTest::keyClick(show(), Qt::Key_Escape);
+    ASSERT_EQ(QDir(slideshowFolder()).entryList(QDir::Files).size(), 4);
+    // A duplicated page adds a printed page without editing the open one.
+    controller()->duplicateSelectedPages();
+    ASSERT_TRUE(runEventsUntil([this] { return controller()->pagePathsArray().size() == 4; }));
+    controller()->slideshow1Action(nullptr);
+    EXPECT_EQ(show()->itemCount(), 5);
+    EXPECT_EQ(QDir(slideshowFolder()).entryList(QDir::Files).size(), 5);
+    EXPECT_EQ(show()->currentImage().size(), QSize(int(Side), int(Side)));
+}
+
 TEST_F(SlideshowTest, AStaleFolderFromAnEarlierRunIsReplaced)
 {
     ASSERT_TRUE(QDir().mkpath(ASApplicationContext::current().ASTemporaryFilesPath + QStringLiteral("Slideshow")));
