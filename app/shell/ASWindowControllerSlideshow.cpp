@@ -98,10 +98,8 @@ void ASWindowController::startSlideshow()
             return;
         }
     }
-    if (!m_slideshowWindow) {
-        m_slideshowWindow = new SlideshowWindow(window());
-        m_slideshowWindow->setWindowFlag(Qt::Window);
-    }
+    if (!m_slideshowWindow)
+        m_slideshowWindow = new SlideshowWindow(window());  // a window of its own that goes with the main one
     SlideshowWindow::Options options;
     options.wrapAround = true;
     m_slideshowWindow->runSlideshow(std::make_shared<ControllerSlideshowSource>(this), SlideshowWindow::ImagesMode, options);
