@@ -1,4 +1,5 @@
 #include "ASAppController.h"
+#include "ASPreferencePanesWindow.h"
 
 #include "ASApplicationContext.h"
 #include "ASDocument.h"
@@ -233,8 +234,24 @@ void ASAppController::buildMainMenu()
             ->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P));
         item(file, QStringLiteral("Printer Calibration\u2026"), "openPrinterCalibrationSheet:",
              act(&ASWindowController::openPrinterCalibrationSheet));
+        // ---- Online printing
+        item(file, QStringLiteral("Print Online\u2026"), "printOnline:", act(&ASWindowController::printOnline));
         file->addSeparator();
     }
+    // ---- Preferences: the printing and author panes in a plain window of tabs, which stands in for
+    // the preferences window until that window is built; it is made once and kept on the main window.
+    item(file, QStringLiteral("Preferences\u2026"), "showPrefsPanel:", [window](QAction *) {
+        auto *prefs = window->findChild<ASPreferencePanesWindow *>(QString(), Qt::FindDirectChildrenOnly);
+        if (!prefs) {
+            PreferencePaneRegistry registry;
+            ASPreferencePanesWindow::registerPanes(registry);
+            prefs = new ASPreferencePanesWindow(registry, window);
+        }
+        prefs->show();
+        prefs->raise();
+        prefs->activateWindow();
+    })->setShortcut(QKeySequence::Preferences);
+    file->addSeparator();
     QAction *quit = item(file, QStringLiteral("Quit Albumora"), "myTerminateAction:", [this](QAction *sender) { myTerminateAction(sender); });
     quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     validate(file);
@@ -443,6 +460,11 @@ bool ASAppController::validateMenuItem(const QString &action) const
     };
     if (enabled.contains(action))
         return true;
+    // ---- Online printing saves the page or the album, so it needs one of them.
+    if (action == QLatin1String("printOnline:"))
+        return m_windowController
+               && (m_windowController->validatePrintMenuItem(QStringLiteral("exportPageAction:"))
+                   || m_windowController->validatePrintMenuItem(QStringLiteral("exportAlbumAction:")));
     // The print and export commands are the window controller's to judge.
     return m_windowController && m_windowController->validatePrintMenuItem(action);
 }

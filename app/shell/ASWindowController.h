@@ -7,6 +7,8 @@
 #include "ASRenderContactServer.h"
 #include "ASWindowHost.h"
 #include "ASEditAreaHost.h"
+#include "ASPrintOnlineController.h"
+#include "SlideshowWindow.h"
 #include "Toolbar.h"
 
 #include <QList>
@@ -245,7 +247,7 @@ private:
 public:
     // ---- end of the canvas's hooks ----
 
-    void clearSlideshow() override {}
+    void clearSlideshow() override;
     // The open page drawn as the canvas shows it, at one pixel per point.
     QImage previewImageFromGraphicView() override;
     static constexpr double MaxPreviewSide = 16384;
@@ -494,6 +496,46 @@ public:
     void getInfoPanelAction(int tag);
     void changeAlbumSizeToSize(const QSizeF &size, bool updatePageOrientation, int newPageOrientation);
 
+    // ---- The slideshow (ASWindowControllerSlideshow.cpp) ----
+    // The selected album rendered at 72 dpi into "<temporary files>/Slideshow" and shown full screen,
+    // one page per screen or two side by side as an open book. The rendered pages are kept until the
+    // open page is really edited, the album changes or this controller goes away.
+    Q_INVOKABLE void slideshow1Action(QObject *sender);
+    Q_INVOKABLE void slideshow2Action(QObject *sender);
+    void slideShowAction(QObject *sender);
+    void startSlideshow();
+    // The same as startSlideshow, for a save prompt that runs it once the open page is saved or
+    // discarded.
+    void startSlideshowAfterSave() { startSlideshow(); }
+    int numberOfSlideshowItems() const;
+    // One page per screen: the path of the page file; two pages per screen: the composed image.
+    QVariant slideshowItemAtIndex(int index) const;
+    QString nameOfSlideshowItemAtIndex(int index) const;
+    QString slideshowFolderPath() const { return m_slideshowFolderPath; }
+    bool singlePageSlideshow() const { return m_singlePageSlideshow; }
+    SlideshowWindow *slideshowWindow() const { return m_slideshowWindow.data(); }
+
+private:
+    QString m_slideshowFolderPath;
+    bool m_singlePageSlideshow = true;
+    // What the rendered pages were made from: the page list, its spreads and the page size. A show
+    // of a list changed since (pages added, removed or moved) renders the album anew.
+    QStringList slideshowSourceSignature() const;
+    QStringList m_slideshowSignature;
+    QPointer<SlideshowWindow> m_slideshowWindow;
+
+public:
+
+    // ---- Online printing (ASWindowControllerPrintOnline.cpp) ----
+    // The Print Online sheet, kept while it is open; it goes when the sheet closes.
+    void printOnline(QObject *sender);
+    void doneOnlinePrinting();
+    ASPrintOnlineController *printOnlineController() const { return m_printOnlineController.data(); }
+
+private:
+    QPointer<ASPrintOnlineController> m_printOnlineController;
+
+public:
     // ---- Printing and export of pages and albums (ASWindowControllerPrinting.cpp, ...Export.cpp) ----
     // Menu actions: print the selected page or album (rendered to PNG files at "Print Quality", then
     // one print run), and export them after the save prompt through the export panel.
