@@ -3,14 +3,19 @@
 #include "ASWindowController.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
 
 namespace {
-const int kPageIndexRole = Qt::UserRole + 1;
+const int kSelectedRole = Qt::UserRole + 1;
+const int kBackgroundRole = Qt::UserRole + 2;
+const int kDropLineRole = Qt::UserRole + 3;
+enum DropLine { LeftLine = 1, RightLine = 2, TopLine = 4, BottomLine = 8 };
 
-// A page cell: the thumbnail on a white backing with a soft shadow, the name below it, and the
-// selection as a blue gradient behind both.
+// A page cell: nothing at all without a thumbnail; else the selection gradient, the drop line, the
+// thumbnail on a white backing with a soft shadow (none for a spacer) and the name below it.
 class PageCellDelegate : public QStyledItemDelegate
 {
 public:
@@ -19,34 +24,65 @@ public:
     {
         const QImage image = index.data(Qt::DecorationRole).value<QImage>();
         if (image.isNull())
-            return;  // a cell without a page draws nothing at all
+            return;
         const QRectF frame = option.rect;
+        const double x = frame.x(), y = frame.y(), w = frame.width(), h = frame.height();
         painter->save();
         QColor title(Qt::black);
-        if (option.state & QStyle::State_Selected) {
+        if (index.data(kSelectedRole).toBool()) {
             QLinearGradient gradient(frame.topLeft(), frame.bottomLeft());
-            gradient.setColorAt(0.0, QColor::fromRgbF(0.31f, 0.66f, 0.96f));
-            gradient.setColorAt(1.0, QColor::fromRgbF(0.1f, 0.45f, 0.85f));
-            painter->fillRect(frame, gradient);
-            title = Qt::white;
+            const bool focused = option.state & QStyle::State_HasFocus || (option.widget && option.widget->hasFocus());
+            if (focused) {
+                const QColor top = QColor::fromRgbF(0.31f, 0.66f, 0.96f);
+                const QColor bottom = QColor::fromRgbF(0.1f, 0.45f, 0.85f);
+                gradient.setColorAt(0.0, top);
+                gradient.setColorAt(1.0, bottom);
+                painter->fillRect(frame, gradient);
+                painter->fillRect(QRectF(x, y, w, 1.0), QColor::fromRgbF((top.redF() + bottom.redF()) / 2,
+                                                                         (top.greenF() + bottom.greenF()) / 2,
+                                                                         (top.blueF() + bottom.blueF()) / 2));
+                title = Qt::white;
+            } else {
+                gradient.setColorAt(0.0, QColor::fromRgbF(0.66f, 0.73f, 0.83f));
+                gradient.setColorAt(1.0, QColor::fromRgbF(0.53f, 0.62f, 0.72f));
+                painter->fillRect(frame, gradient);
+            }
         }
-        QSizeF size = image.size();
-        const double longest = qMax(size.width(), size.height());
-        const double limit = qMin(frame.width() - 12.0, frame.height() - 30.0);
-        if (longest > limit && longest > 0)
-            size *= limit / longest;
-        const QRectF imageRect(frame.x() + (frame.width() - size.width()) / 2.0,
-                               frame.y() + (frame.height() - size.height()) / 2.0 - 9.0, size.width(), size.height());
-        painter->fillRect(imageRect.translated(0, 1).adjusted(-1, -1, 1, 1), QColor(0, 0, 0, 60));
-        painter->fillRect(imageRect, Qt::white);
+        const int lines = index.data(kDropLineRole).toInt();
+        const QColor blue(30, 90, 220);
+        if (lines & LeftLine) {
+            painter->fillRect(QRectF(x, y, 4, h), Qt::white);
+            painter->fillRect(QRectF(x + 1, y, 2, h), blue);
+        } else if (lines & RightLine) {
+            painter->fillRect(QRectF(x + w - 4, y, 4, h), Qt::white);
+            painter->fillRect(QRectF(x + w - 3, y, 2, h), blue);
+        } else if (lines & TopLine) {
+            painter->fillRect(QRectF(x, y, w, 4), Qt::white);
+            painter->fillRect(QRectF(x, y + 1, w, 2), blue);
+        } else if (lines & BottomLine) {
+            painter->fillRect(QRectF(x, y + h - 4, w, 4), Qt::white);
+            painter->fillRect(QRectF(x, y + h - 3, w, 2), blue);
+        }
+        const QSizeF size = image.size();
+        const QRectF imageRect(x + (w - size.width()) / 2.0, y + (h - size.height()) / 2.0 - 9.0, size.width(), size.height());
+        if (index.data(kBackgroundRole).toBool()) {
+            painter->fillRect(imageRect.translated(0, 1).adjusted(-1, -1, 1, 1), QColor(0, 0, 0, 60));
+            painter->fillRect(imageRect, Qt::white);
+        }
         painter->setRenderHint(QPainter::SmoothPixmapTransform);
         painter->drawImage(imageRect, image);
-        const QRectF titleRect(frame.x(), frame.y() + frame.height() - 19.0, frame.width(), 14.0);
+        const QRectF titleRect(x, y + h - 19.0, w, 14.0);
         painter->setPen(title);
         painter->setFont(option.font);
         painter->drawText(titleRect, Qt::AlignCenter,
-                          option.fontMetrics.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight, int(frame.width()) - 4));
+                          option.fontMetrics.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight, int(w) - 4));
         painter->restore();
+    }
+    // Names are edited in the title band.
+    void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option, const QModelIndex &) const override
+    {
+        const QRect frame = option.rect;
+        editor->setGeometry(frame.x(), frame.y() + frame.height() - 19, frame.width(), 16);
     }
 };
 }  // namespace
@@ -61,14 +97,15 @@ ASPageGridView::ASPageGridView(ASWindowController *controller, QWidget *parent)
     verticalHeader()->setDefaultSectionSize(RowHeight);
     setShowGrid(false);
     setFrameShape(QFrame::NoFrame);
-    setSelectionMode(QAbstractItemView::SingleSelection);
+    // The selection is the controller's; the table's own is never used.
+    setSelectionMode(QAbstractItemView::NoSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setItemDelegate(new PageCellDelegate(this));
     QFont small = font();
     small.setPointSizeF(11.0);
     setFont(small);
     setColumnCount(m_columns);
-    connect(this, &QTableWidget::cellClicked, this, &ASPageGridView::cellClicked);
+    connect(this, &QTableWidget::itemChanged, this, &ASPageGridView::nameEdited);
 }
 
 void ASPageGridView::setNumberOfColumns(int columns)
@@ -80,62 +117,218 @@ void ASPageGridView::setNumberOfColumns(int columns)
 
 void ASPageGridView::reloadData()
 {
+    // A name being edited is not torn down under its editor.
+    if (state() == QAbstractItemView::EditingState)
+        return;
+    const QSignalBlocker blocker(this);
+    m_reloading = true;
     clearSpans();
     clearContents();
-    m_cells.clear();
     if (!m_controller) {
         setRowCount(0);
+        m_reloading = false;
         return;
     }
-    const QStringList paths = m_controller->pagePathsArray();
-    const QStringList names = m_controller->pageNamesArray();
-    const QList<bool> spreads = m_controller->pageSpreadsArray();
-    // Cells in reading order; in two columns the first page is a right-hand page, and a spread
-    // that would start in the right column starts a new row.
-    int position = m_columns == 2 ? 1 : 0;
-    for (qsizetype i = 0; i < paths.size(); ++i) {
-        const bool spread = m_columns == 2 && i < spreads.size() && spreads.at(i);
-        if (spread && position % 2 == 1)
-            ++position;
-        m_cells.append(QPoint(position / m_columns, position % m_columns));
-        position += spread ? 2 : 1;
+    const int rows = m_controller->numberOfRowsInPageTable();
+    setRowCount(rows);
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < m_columns; ++column) {
+            const int span = m_controller->spanForPageTableCell(column, row);
+            if (span == 0)
+                continue;
+            const ASWindowController::PageCellDisplay display = m_controller->displayForPageTableCell(column, row);
+            auto *item = new QTableWidgetItem(m_controller->objectValueForPageTableCell(column, row));
+            item->setData(Qt::DecorationRole, display.image);
+            item->setData(kSelectedRole, display.selected);
+            item->setData(kBackgroundRole, display.drawsBackground);
+            item->setData(kDropLineRole, (display.leftLine ? LeftLine : 0) | (display.rightLine ? RightLine : 0)
+                                             | (display.topLine ? TopLine : 0) | (display.bottomLine ? BottomLine : 0));
+            Qt::ItemFlags flags = Qt::ItemIsEnabled;
+            if (m_controller->shouldEditPageTableCell(column, row))
+                flags |= Qt::ItemIsEditable;
+            item->setFlags(flags);
+            setItem(row, column, item);
+            if (span > 1 && column + span <= m_columns)
+                setSpan(row, column, 1, span);
+        }
     }
-    setRowCount((position + m_columns - 1) / m_columns);
-    for (qsizetype i = 0; i < paths.size(); ++i) {
-        const QPoint cell = m_cells.at(i);
-        auto *item = new QTableWidgetItem(names.value(i));
-        item->setData(Qt::DecorationRole, m_controller->pageThumbnailAtIndex(int(i)));
-        item->setData(kPageIndexRole, int(i));
-        setItem(cell.x(), cell.y(), item);
-        if (m_columns == 2 && i < spreads.size() && spreads.at(i))
-            setSpan(cell.x(), 0, 1, 2);
-    }
-    const int selected = m_controller->selectedPageIndex();
-    const QPoint cell = cellForPageIndex(selected);
-    const QSignalBlocker blocker(this);
-    clearSelection();
-    if (cell.x() >= 0)
-        setCurrentCell(cell.x(), cell.y());
+    m_reloading = false;
+    viewport()->update();
 }
 
 QPoint ASPageGridView::cellForPageIndex(int index) const
 {
-    return (index >= 0 && index < m_cells.size()) ? m_cells.at(index) : QPoint(-1, -1);
+    return m_controller ? m_controller->cellPointForPageIndex(index) : QPoint(-1, -1);
 }
 
 int ASPageGridView::pageIndexForCell(int row, int column) const
 {
-    const QTableWidgetItem *cell = item(row, column);
-    if (!cell && column == 1)
-        cell = item(row, 0);  // the covered half of a spread
-    return cell ? cell->data(kPageIndexRole).toInt() : -1;
+    return m_controller ? m_controller->pageIndexForCellPoint(QPoint(row, column)) : -1;
 }
 
-void ASPageGridView::cellClicked(int row, int column)
+void ASPageGridView::scrollToCell(const QPoint &cell)
 {
-    const int index = pageIndexForCell(row, column);
-    if (m_controller && index >= 0)
-        m_controller->userSelectedPageIndex(index);
-    // After the click has been handled: the cells it belongs to must not go under it.
-    QMetaObject::invokeMethod(this, &ASPageGridView::reloadData, Qt::QueuedConnection);
+    if (cell.x() >= 0 && cell.x() < rowCount())
+        scrollTo(model()->index(cell.x(), 0));
+}
+
+QPoint ASPageGridView::cellAt(const QPoint &position) const
+{
+    const int row = rowAt(position.y());
+    int column = columnAt(position.x());
+    if (row < 0 || column < 0)
+        return {-1, -1};
+    // The covered half of a spread addresses the spread's cell.
+    if (m_controller && column > 0 && m_controller->spanForPageTableCell(column, row) == 0)
+        --column;
+    return {row, column};
+}
+
+void ASPageGridView::propose(const QStringList &cells)
+{
+    if (!m_controller)
+        return;
+    if (m_controller->shouldSelectCells(cells))
+        m_controller->setSelectedCells(cells);
+    if (m_controller)
+        reloadData();
+}
+
+void ASPageGridView::processClick(const QPoint &cell, bool command, bool shift)
+{
+    if (!m_controller || cell.x() < 0 || cell.y() < 0)
+        return;
+    const QStringList selected = m_controller->selectedCells();
+    const QString clicked = ASWindowController::cellPointString(cell);
+    QStringList proposal;
+    if (selected.isEmpty()) {
+        proposal = {clicked};
+        if (!command && !shift)
+            m_anchor = cell;
+    } else if (command) {
+        proposal = selected;
+        if (proposal.contains(clicked)) {
+            proposal.removeAll(clicked);
+        } else {
+            m_anchor = cell;
+            ASWindowController::insertCellInSortedArray(cell, proposal);
+        }
+    } else if (shift) {
+        if (m_anchor.x() < 0 || m_anchor.y() < 0)
+            m_anchor = ASWindowController::cellPointFromString(selected.first());
+        QPoint start = m_anchor;
+        QPoint end = cell;
+        if (end.x() < start.x() || (end.x() == start.x() && end.y() < start.y()))
+            std::swap(start, end);
+        for (int row = start.x(); row <= end.x(); ++row) {
+            const int first = row == start.x() ? start.y() : 0;
+            const int last = row == end.x() ? end.y() : m_columns - 1;
+            for (int column = first; column <= last; ++column)
+                if (m_controller->spanForPageTableCell(column, row) > 0)
+                    ASWindowController::insertCellInSortedArray(QPoint(row, column), proposal);
+        }
+    } else {
+        proposal = {clicked};
+        m_anchor = cell;
+    }
+    propose(proposal);
+}
+
+void ASPageGridView::moveUp()
+{
+    if (!m_controller || m_controller->selectedCells().isEmpty())
+        return;
+    const QPoint first = ASWindowController::cellPointFromString(m_controller->selectedCells().first());
+    QPoint next;
+    if (first.y() > 0)
+        next = QPoint(first.x(), first.y() - 1);
+    else if (first.x() > 0)
+        next = QPoint(first.x() - 1, m_columns - 1);
+    else
+        return;
+    propose({ASWindowController::cellPointString(next)});
+}
+
+void ASPageGridView::moveDown()
+{
+    if (!m_controller)
+        return;
+    const QStringList selected = m_controller->selectedCells();
+    const QPoint last = selected.isEmpty() ? QPoint(0, 0) : ASWindowController::cellPointFromString(selected.last());
+    const int rows = m_controller->numberOfRowsInPageTable();
+    if (last.x() >= rows - 1 && last.y() >= m_columns - 1)
+        return;
+    const QPoint next = last.y() < m_columns - 1 ? QPoint(last.x(), last.y() + 1) : QPoint(last.x() + 1, 0);
+    propose({ASWindowController::cellPointString(next)});
+}
+
+void ASPageGridView::mousePressEvent(QMouseEvent *event)
+{
+    // The click is applied on release; the base's own selection tracking is not used.
+    setFocus(Qt::MouseFocusReason);
+    event->accept();
+}
+
+void ASPageGridView::mouseMoveEvent(QMouseEvent *event)
+{
+    event->accept();
+}
+
+void ASPageGridView::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    const bool shift = modifiers & Qt::ShiftModifier;
+    const bool command = !shift && (modifiers & Qt::ControlModifier);
+    processClick(cellAt(event->position().toPoint()), command, shift);
+    event->accept();
+}
+
+void ASPageGridView::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    const QPoint cell = cellAt(event->position().toPoint());
+    if (m_controller && cell.x() >= 0 && m_controller->shouldEditPageTableCell(cell.y(), cell.x())) {
+        if (QTableWidgetItem *target = item(cell.x(), cell.y())) {
+            editItem(target);
+            return;
+        }
+    }
+    mouseReleaseEvent(event);
+}
+
+void ASPageGridView::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Left:
+        moveUp();
+        break;
+    case Qt::Key_Down:
+    case Qt::Key_Right:
+        moveDown();
+        break;
+    default:
+        QTableWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}
+
+void ASPageGridView::nameEdited(QTableWidgetItem *edited)
+{
+    if (m_reloading || !m_controller || !edited)
+        return;
+    const QString name = edited->text();
+    const int row = edited->row();
+    const int column = edited->column();
+    QMetaObject::invokeMethod(
+        this,
+        [this, name, row, column] {
+            if (!m_controller)
+                return;
+            m_controller->setObjectValueForPageTableCell(name, column, row);
+            reloadData();
+        },
+        Qt::QueuedConnection);
 }
