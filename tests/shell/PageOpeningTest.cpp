@@ -1,6 +1,8 @@
 // Opening pages without a window: the selection questions, the page save prompt answered by script,
 // the temporary page folder, pages recovered after an abnormal end, and saves cut short by one.
 #include "ASDocument.h"
+#include "ASEditController.h"
+#include "ASGraphicView.h"
 #include "ASRectangle.h"
 #include "ASWindowController.h"
 #include "Alert.h"
@@ -520,6 +522,37 @@ TEST_F(PageOpeningTest, TheSelectedPageOpensAMomentAfterTheLoad)
     EXPECT_EQ(controller.selectedCells(), QStringList{"{0, 1}"});
     ASSERT_TRUE(runEventsUntil([&] { return controller.document() != nullptr; }));
     EXPECT_TRUE(controller.document()->fileName().endsWith(QLatin1String("Beach.albumora")));
+}
+
+TEST_F(PageOpeningTest, RenderingOffScreenMovesThePagesToTheOriginAndTheSecondCallPutsThemBack)
+{
+    OpeningController controller;
+    load(controller);
+    ASEditController edit;
+    QWidget area;
+    area.resize(900, 700);
+    edit.showPageInView(&area, QRect(0, 0, 900, 700));
+    controller.setEditController(&edit);
+    edit.setWindowController(&controller);
+    edit.updateView();
+    edit.scrollerFrameChanged(nullptr);
+    ASSERT_FALSE(edit.graphicViews().isEmpty());
+    ASGraphicView *canvas = edit.graphicViews().first();
+    const QRectF onScreen = canvas->visiblePageRect();
+    ASSERT_NE(onScreen.x(), 0.0);
+
+    controller.repositionGraphicsIfNeccessary();
+    EXPECT_EQ(canvas->visiblePageRect(), QRectF(QPointF(0, 0), onScreen.size()));
+    controller.repositionGraphicsIfNeccessary();
+    EXPECT_EQ(canvas->visiblePageRect(), onScreen);
+
+    // A page write makes the same pair; outside the design mode nothing moves.
+    controller.document()->saveDocument(nullptr);
+    EXPECT_EQ(canvas->visiblePageRect(), onScreen);
+    controller.setWindowMode(ASWindowController::LibraryMode);
+    controller.repositionGraphicsIfNeccessary();
+    EXPECT_EQ(canvas->visiblePageRect(), onScreen);
+    controller.setEditController(nullptr);
 }
 
 }  // namespace
