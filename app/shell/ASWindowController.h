@@ -435,6 +435,9 @@ private:
     // The page list and grid, opening and the save prompt (ASWindowControllerPages.cpp,
     // ASWindowControllerOpening.cpp).
     void selectCellsWithoutLoading(const QStringList &cells);
+    // Leaving the open page: true when the caller may go on now (nothing to ask, or saved without
+    // the prompt); else remembers what waits and shows the prompt (unless it is up already).
+    bool leavePageOrAsk(const std::function<void()> &rememberWhatWaits);
     void recordSavePromptAnswer(int tag, bool skipPromptChecked);
     void documentClosed(ASDocument *document);
     int addUnmatchedRecoveredPage(const QString &copyPath);

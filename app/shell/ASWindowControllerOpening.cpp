@@ -73,12 +73,40 @@ bool copyFolder(const QString &from, const QString &to)
     return ok;
 }
 
-QVariantList variantStrings(const QStringList &strings)
+// The page lists of an album dictionary as stored, the names and spreads fitted to the paths.
+struct StoredPageLists {
+    QStringList paths;
+    QStringList names;
+    QList<bool> spreads;
+};
+
+StoredPageLists readPageLists(const QVariantMap &dict)
 {
-    QVariantList list;
-    for (const QString &text : strings)
-        list.append(text);
-    return list;
+    StoredPageLists lists;
+    lists.paths = PagePackageFormat::storedStrings(dict.value(QStringLiteral("PagePaths")));
+    lists.names = PagePackageFormat::storedStrings(dict.value(QStringLiteral("PageNames")));
+    while (lists.names.size() < lists.paths.size())
+        lists.names.append(QStringLiteral("(Recovered)"));
+    lists.names.resize(lists.paths.size());
+    for (const QVariant &flag : dict.value(QStringLiteral("PageSpreads")).toList())
+        lists.spreads.append(PagePackageFormat::storedFlag(flag));
+    ASWindowController::errorCheckSpreadsArray(lists.spreads, lists.paths.size());
+    return lists;
+}
+
+void storePageLists(QVariantMap &dict, const StoredPageLists &lists, qsizetype selected)
+{
+    QVariantList paths, names, spreads;
+    for (const QString &path : lists.paths)
+        paths.append(path);
+    for (const QString &name : lists.names)
+        names.append(name);
+    for (bool spread : lists.spreads)
+        spreads.append(spread);
+    dict.insert(QStringLiteral("PagePaths"), paths);
+    dict.insert(QStringLiteral("PageNames"), names);
+    dict.insert(QStringLiteral("PageSpreads"), spreads);
+    dict.insert(QStringLiteral("SelectedPageIndex"), qint64(selected));
 }
 
 // The page canvas of the real window: the edit area's selected canvas once it has one, else the
@@ -284,15 +312,7 @@ bool ASWindowController::shouldSelectAlbumRows(const QList<int> &rows)
         return false;
     if (m_saveAlbumXMLFile)
         saveAlbumXMLFile();
-    if (!pageNeedsAttention())
-        return true;
-    if (defaults().boolForKey(kPromptKey)) {
-        m_postSaveAlbumTableSelection = rows;
-        displaySavePrompt();
-        return false;
-    }
-    saveCurrentPage();
-    return true;
+    return leavePageOrAsk([this, rows] { m_postSaveAlbumTableSelection = rows; });
 }
 
 bool ASWindowController::shouldSelectCells(const QStringList &cells)
@@ -314,15 +334,7 @@ bool ASWindowController::shouldSelectCells(const QStringList &cells)
             m_preDummyClickSelection = m_selectedCells;
         }
     }
-    if (!pageNeedsAttention())
-        return true;
-    if (defaults().boolForKey(kPromptKey)) {
-        m_postSavePageTableSelection = cells;
-        displaySavePrompt();
-        return false;
-    }
-    saveCurrentPage();
-    return true;
+    return leavePageOrAsk([this, cells] { m_postSavePageTableSelection = cells; });
 }
 
 void ASWindowController::pageTableSelectionDidChange()
@@ -519,25 +531,7 @@ void ASWindowController::savePromptPanelAction(int tag, bool skipPromptChecked)
     }
 }
 
-void ASWindowController::saveOrPromptForPage(std::function<void()> done, std::function<void()> cancelled)
-{
-    if (!pageNeedsAttention()) {
-        done();
-        return;
-    }
-    if (!defaults().boolForKey(kPromptKey)) {
-        saveCurrentPage();
-        done();
-        return;
-    }
-    if (m_promptingForPage)
-        return;
-    m_postSaveDone = std::move(done);
-    m_postSaveCancelled = std::move(cancelled);
-    displaySavePrompt();
-}
-
-bool ASWindowController::leavePageBeforeCommand(int code)
+bool ASWindowController::leavePageOrAsk(const std::function<void()> &rememberWhatWaits)
 {
     if (!pageNeedsAttention())
         return true;
@@ -547,10 +541,26 @@ bool ASWindowController::leavePageBeforeCommand(int code)
     }
     if (m_promptingForPage)
         return false;
-    m_postSaveAction = code;
-    m_postSaveCommandPending = true;
+    rememberWhatWaits();
     displaySavePrompt();
     return false;
+}
+
+void ASWindowController::saveOrPromptForPage(std::function<void()> done, std::function<void()> cancelled)
+{
+    if (leavePageOrAsk([this, &done, &cancelled] {
+            m_postSaveDone = std::move(done);
+            m_postSaveCancelled = std::move(cancelled);
+        }))
+        done();
+}
+
+bool ASWindowController::leavePageBeforeCommand(int code)
+{
+    return leavePageOrAsk([this, code] {
+        m_postSaveAction = code;
+        m_postSaveCommandPending = true;
+    });
 }
 
 void ASWindowController::runPostponedCommand(int code)
@@ -579,6 +589,7 @@ void ASWindowController::saveThenQuit()
             app->myTerminateAction(nullptr);
         return;
     }
+    // Quitting asks about an edited page even when the canvas hides it.
     if (m_promptingForPage)
         return;
     m_postSaveAction = QuitAfterSave;
@@ -639,11 +650,11 @@ int ASWindowController::addRecoveredPage(const QString &copyPath, const QString 
     std::optional<QVariantMap> dict = PagePackageFormat::readDictionaryFile(dictPath, MaxLibraryFileBytes, &problem);
     if (!dict)
         return -1;
-    QStringList paths = PagePackageFormat::storedStrings(dict->value(QStringLiteral("PagePaths")));
+    StoredPageLists lists = readPageLists(*dict);
     const QString copyName = lastPathComponent(copyPath);
     qsizetype entry = -1;
-    for (qsizetype i = 0; i < paths.size(); ++i) {
-        if (lastPathComponent(paths.at(i)) == copyName) {
+    for (qsizetype i = 0; i < lists.paths.size(); ++i) {
+        if (lastPathComponent(lists.paths.at(i)) == copyName) {
             entry = i;
             break;
         }
@@ -657,24 +668,11 @@ int ASWindowController::addRecoveredPage(const QString &copyPath, const QString 
         return -1;
     hideFileExtension(target);
 
-    QStringList names = PagePackageFormat::storedStrings(dict->value(QStringLiteral("PageNames")));
-    while (names.size() < paths.size())
-        names.append(QStringLiteral("(Recovered)"));
-    QList<bool> spreads;
-    for (const QVariant &flag : dict->value(QStringLiteral("PageSpreads")).toList())
-        spreads.append(PagePackageFormat::storedFlag(flag));
-    errorCheckSpreadsArray(spreads, paths.size());
     const qsizetype at = entry + 1;
-    paths.insert(at, target);
-    names.insert(at, withRecoveredSuffix(names.at(entry)));
-    spreads.insert(at, spreads.at(entry));
-    QVariantList storedSpreads;
-    for (bool spread : std::as_const(spreads))
-        storedSpreads.append(spread);
-    dict->insert(QStringLiteral("PagePaths"), variantStrings(paths));
-    dict->insert(QStringLiteral("PageNames"), variantStrings(names));
-    dict->insert(QStringLiteral("PageSpreads"), storedSpreads);
-    dict->insert(QStringLiteral("SelectedPageIndex"), qint64(at));
+    lists.paths.insert(at, target);
+    lists.names.insert(at, withRecoveredSuffix(lists.names.at(entry)));
+    lists.spreads.insert(at, lists.spreads.at(entry));
+    storePageLists(*dict, lists, at);
     QString error;
     if (!PropertyList::writeXmlFile(dictPath, *dict, &error))
         noteLibraryProblem(QStringLiteral("%1 could not be written: %2").arg(dictPath, error));
@@ -704,26 +702,12 @@ int ASWindowController::addUnmatchedRecoveredPage(const QString &copyPath)
     std::optional<QVariantMap> dict = PagePackageFormat::readDictionaryFile(dictPath, MaxLibraryFileBytes, &problem);
     if (!dict)
         return album;
-    QStringList paths = PagePackageFormat::storedStrings(dict->value(QStringLiteral("PagePaths")));
-    QStringList names = PagePackageFormat::storedStrings(dict->value(QStringLiteral("PageNames")));
-    while (names.size() < paths.size())
-        names.append(QStringLiteral("(Recovered)"));
-    names.resize(paths.size());
-    QList<bool> spreads;
-    for (const QVariant &flag : dict->value(QStringLiteral("PageSpreads")).toList())
-        spreads.append(PagePackageFormat::storedFlag(flag));
-    errorCheckSpreadsArray(spreads, paths.size());
+    StoredPageLists lists = readPageLists(*dict);
     const std::optional<QVariantMap> dimensions = dimensionInfoForFileAtPath(target);
-    paths.append(target);
-    names.append(name);
-    spreads.append(dimensions && PagePackageFormat::storedFlag(dimensions->value(QStringLiteral("isPageSpread"))));
-    QVariantList storedSpreads;
-    for (bool spread : std::as_const(spreads))
-        storedSpreads.append(spread);
-    dict->insert(QStringLiteral("PagePaths"), variantStrings(paths));
-    dict->insert(QStringLiteral("PageNames"), variantStrings(names));
-    dict->insert(QStringLiteral("PageSpreads"), storedSpreads);
-    dict->insert(QStringLiteral("SelectedPageIndex"), qint64(paths.size() - 1));
+    lists.paths.append(target);
+    lists.names.append(name);
+    lists.spreads.append(dimensions && PagePackageFormat::storedFlag(dimensions->value(QStringLiteral("isPageSpread"))));
+    storePageLists(*dict, lists, lists.paths.size() - 1);
     QString error;
     if (PropertyList::writeXmlFile(dictPath, *dict, &error))
         hideFileExtension(dictPath);

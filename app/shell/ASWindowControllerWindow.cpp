@@ -1,7 +1,6 @@
 // The main window controller's window shell: building the window, the column layout and its saved
 // sizes, the design mode, the drawer tabs, the button bar and page selector, the album list and page
-// grid wired to the album library, opening the chosen page in the design area, the page-save path of
-// a quit, and the teardown that writes the album and library files.
+// grid wired to the album library, and the teardown that writes the album and library files.
 #include "ASWindowController.h"
 
 #include "ASAlbumTableView.h"
