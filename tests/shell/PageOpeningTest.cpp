@@ -524,6 +524,20 @@ TEST_F(PageOpeningTest, TheSelectedPageOpensAMomentAfterTheLoad)
     EXPECT_TRUE(controller.document()->fileName().endsWith(QLatin1String("Beach.albumora")));
 }
 
+TEST_F(PageOpeningTest, ASavedPageIsTitledWithItsNameInTheList)
+{
+    OpeningController controller;
+    load(controller);
+    edit(controller.document());
+    ASSERT_TRUE(controller.saveCurrentPage());
+    const QVariantMap metadata = PropertyList::readFile(summer + QStringLiteral("/Beach.albumora/Spotlight")).toMap();
+    EXPECT_EQ(metadata.value(QStringLiteral("kMDItemTitle")).toString(), QStringLiteral("Beach"));
+    EXPECT_EQ(metadata.value(QStringLiteral("kMDItemDisplayName")).toString(), QStringLiteral("Beach"));
+    // The thumbnail of the selected entry is the new preview.
+    const int index = controller.selectedPageIndex();
+    EXPECT_EQ(controller.pageThumbnailsArray().at(index).size(), QSize(80, 80));
+}
+
 TEST_F(PageOpeningTest, RenderingOffScreenMovesThePagesToTheOriginAndTheSecondCallPutsThemBack)
 {
     OpeningController controller;
