@@ -244,6 +244,32 @@ TEST_F(PageWindowTest, TheLayoutButtonsSwitchColumnsWithoutOpeningAnotherPage)
     EXPECT_EQ(controller()->selectedCells(), QStringList{"{1, 0}"});
 }
 
+TEST_F(PageWindowTest, APageOpenWhenTheProgramWasKilledComesBackRecoveredAtLaunch)
+{
+    // What an abnormal end leaves: the open page's auto-recover copy, with an edit the page lacks.
+    const QString copy = appContext().ASTemporaryFilesPath + QStringLiteral("Summer Holiday/Beach.albumora");
+    {
+        ASDocument page;
+        ASSERT_TRUE(page.readFromFile(summer + QStringLiteral("/Beach.albumora"), QStringLiteral("Albumora Format"), nullptr));
+        auto shape = std::make_shared<ASRectangle>();
+        shape->setBounds(QRectF(0, 0, 100, 100));
+        page.insertGraphic(shape, 0, 1, 0);
+        QDir().mkpath(stringByDeletingLastPathComponent(copy));
+        ASSERT_TRUE(page.saveToFile(copy, QStringLiteral("Albumora Format"), nullptr));
+    }
+    ScriptedAlerts alerts;
+    launch();
+    ASSERT_TRUE(waitForPage(QStringLiteral("Beach (recovered).albumora")));
+    EXPECT_EQ(controller()->pageNamesArray(), (QStringList{"in", "Beach", "Beach (recovered)", "Harbour"}));
+    EXPECT_EQ(controller()->selectedPageName(), QStringLiteral("Beach (recovered)"));
+    EXPECT_EQ(fixture::graphicsInPageFile(summer + QStringLiteral("/Beach (recovered).albumora")), 2);
+    ASSERT_TRUE(runEventsUntil([&] { return !alerts.shown().isEmpty(); }));
+    EXPECT_EQ(alerts.shown().last().messageText, QStringLiteral("Albumora wasn't properly shut down the last time it was run."));
+    EXPECT_TRUE(alerts.shownAsSheet().last());
+    // The recovered page's cell is the selected one, beside the page it copies.
+    EXPECT_EQ(controller()->selectedCells(), QStringList{"{1, 0}"});
+}
+
 TEST_F(PageWindowTest, QuittingWithAnEditedPageAsksAndCancelKeepsTheProgramRunning)
 {
     launch();
