@@ -597,8 +597,8 @@ public:
     PageCellDisplay displayForPageTableCell(int column, int row) const;
     bool shouldEditPageTableCell(int column, int row) const;
     void setObjectValueForPageTableCell(const QString &name, int column, int row);
-    // Renaming a page comes with the album and page operations; they override this.
-    virtual void renamePageAtIndex(int, const QString &) {}
+    // A name typed into the grid renames the page as the album operations do (its package too).
+    virtual void renamePageAtIndex(int index, const QString &name) { replacePageNameAtIndex(index, name); }
     // The grid's question before the user changes its selection, and its change.
     bool shouldSelectCells(const QStringList &cells);
     void pageTableSelectionDidChange();
@@ -638,8 +638,7 @@ public:
     // prompt); false when it waits behind the prompt, which runs it afterwards.
     bool leavePageBeforeCommand(int code);
     int postSaveAction() const { return m_postSaveAction; }
-    // Runs a postponed command; the export, duplication and slideshow commands come with their own
-    // operations, which override this for their codes.
+    // Runs a postponed command: quitting, the new-album and new-page flows, exporting, duplicating.
     virtual void runPostponedCommand(int code);
     QStringList preDummyClickSelection() const { return m_preDummyClickSelection; }
     int addRecoveredPage(const QString &copyPath, const QString &folderName);

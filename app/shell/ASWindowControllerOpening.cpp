@@ -572,7 +572,20 @@ void ASWindowController::runPostponedCommand(int code)
     case NewPageAfterSave:
         processPlusButton(code);
         break;
+    case ExportPageAfterSave:
+        exportPage();
+        break;
+    case ExportAlbumAfterSave:
+        exportAlbum();
+        break;
+    case DuplicateAlbumsAfterSave:
+        duplicateSelectedAlbums();
+        break;
+    case DuplicatePagesAfterSave:
+        duplicateSelectedPages();
+        break;
     default:
+        // The slideshow (8) comes with its own window, which is not built yet: nothing runs.
         break;
     }
 }

@@ -351,6 +351,40 @@ TEST_F(PageOpeningTest, DontSaveRevertsThePageInPlaceAndEndsACrop)
     EXPECT_EQ(controller.postSaveAction(), 0);
 }
 
+TEST_F(PageOpeningTest, DuplicatingCommandsWaitingForThePromptRunAfterSave)
+{
+    const struct {
+        const char *label;
+        int code;
+        QStringList pages;
+        QStringList albums;
+    } cases[] = {
+        {"pages", ASWindowController::DuplicatePagesAfterSave, {"in", "Beach", "Beach", "Harbour"}, {"Summer Holiday", "Birthday"}},
+        {"albums", ASWindowController::DuplicateAlbumsAfterSave, {"in", "Beach", "Harbour"},
+         {"Summer Holiday", "Summer Holiday", "Birthday"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        fixture::writeLibrary(ASWindowController::scrapbooksPath());
+        OpeningController controller;
+        load(controller);
+        edit(controller.document());
+        ScriptedAlerts alerts;
+        alerts.answer(Alert::FirstButton);
+        EXPECT_FALSE(controller.leavePageBeforeCommand(c.code));
+        ASSERT_TRUE(runEventsUntil([&] { return controller.commands == QList<int>{c.code}; }));
+        // Saved first, so the copy carries the edit.
+        EXPECT_EQ(fixture::graphicsInPageFile(summer + QStringLiteral("/Beach.albumora")), 2);
+        EXPECT_EQ(controller.albumNamesArray(), c.albums);
+        if (c.code == ASWindowController::DuplicatePagesAfterSave) {
+            EXPECT_EQ(fixture::graphicsInPageFile(summer + QStringLiteral("/Beach 2.albumora")), 2);
+        }
+        ASSERT_TRUE(runEventsUntil([&] { return controller.pageNamesArray() == c.pages; }));
+        controller.setDocument(nullptr);
+        QDir(ASWindowController::scrapbooksPath()).removeRecursively();
+    }
+}
+
 TEST_F(PageOpeningTest, SavingEndsACropFirstAndWithoutThePromptPagesAreSavedSilently)
 {
     OpeningController controller;
