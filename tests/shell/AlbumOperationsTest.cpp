@@ -462,6 +462,33 @@ TEST_F(AlbumOpsTest, AFailingRenameLeavesEverythingAsItWas)
     wc.setDocument(nullptr);
 }
 
+TEST_F(AlbumOpsTest, ANameTypedIntoTheGridRenamesThePagePackage)
+{
+    writeAlbum("Trip", {{"A"}, {"B"}});
+    writeLibraryOf({"Trip"});
+    OpsController &wc = load(2);
+    // in (0,0), A (0,1), B (1,0).
+    const struct {
+        const char *label;
+        int column, row;
+        const char *name;
+        QStringList names;
+        QStringList files;
+    } cases[] = {
+        {"a page", 1, 0, "Sand", {"in", "Sand", "B"}, {"in", "Sand.albumora", "B.albumora"}},
+        {"the leading cell", 0, 0, "Lead", {"in", "Sand", "B"}, {"in", "Sand.albumora", "B.albumora"}},
+        {"past the last page", 1, 1, "Gone", {"in", "Sand", "B"}, {"in", "Sand.albumora", "B.albumora"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        wc.setObjectValueForPageTableCell(QString::fromLatin1(c.name), c.column, c.row);
+        EXPECT_EQ(names(wc), c.names);
+        EXPECT_EQ(lastComponents(wc.pagePathsArray()), c.files);
+    }
+    EXPECT_TRUE(QFileInfo(scrapbooks() + "/Trip/Sand.albumora/Contents.zemrad").isFile());
+    EXPECT_FALSE(QFileInfo::exists(scrapbooks() + "/Trip/A.albumora"));
+}
+
 // ---- Duplicating
 
 TEST_F(AlbumOpsTest, DuplicatesFollowTheirOriginalsWithTheirNames)
