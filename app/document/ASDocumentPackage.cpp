@@ -505,14 +505,18 @@ void ASDocument::prepareWindowForPackageWrite()
 {
     // The zoom to 6.0, the frozen inspector and the origin-based layout of the canvases come with the
     // main window's page views.
-    if (windowController())
+    if (ASWindowHost *window = windowController()) {
+        window->repositionGraphicsIfNeccessary();
         m_graphicsAreRepositioned = true;
+    }
 }
 
 void ASDocument::restoreWindowAfterPackageWrite()
 {
-    if (windowController())
+    if (ASWindowHost *window = windowController()) {
+        window->repositionGraphicsIfNeccessary();
         m_graphicsAreRepositioned = false;
+    }
 }
 
 void ASDocument::moveBackgroundImageIntoDocumentPackage(ASPackageWriter &writer)
@@ -672,15 +676,17 @@ QImage ASDocument::scaledThumbnail(const QImage &preview, const QSize &bound) co
     return preview.scaled(bound, Qt::KeepAspectRatio, Qt::SmoothTransformation);
 }
 
-void ASDocument::loadNewThumbnailData(const QByteArray &)
+void ASDocument::loadNewThumbnailData(const QByteArray &jpeg)
 {
-    // The page grid takes the new thumbnail once it exists.
+    if (ASWindowHost *window = windowController())
+        window->loadNewThumbnailData(jpeg, this);
 }
 
 QString ASDocument::selectedPageName() const
 {
     // The page list names the selected page; without it the metadata carries no title.
-    return QString();
+    const ASWindowHost *window = windowController();
+    return window ? window->selectedPageName() : QString();
 }
 
 QString ASDocument::textContentOfGraphic(const ASGraphic &graphic) const

@@ -31,4 +31,12 @@ public:
     // The page as the canvas shows it (background, placeholders, graphics; no handles, grid or
     // guides), for the previews a save writes; null when it cannot be drawn.
     virtual QImage previewImageFromGraphicView() = 0;
+
+    // The page list's side of a save, which a controller without a page list leaves alone: the name
+    // of the selected page for the search metadata, the new preview for the page's thumbnail, and
+    // the canvases laid out from the page origin around an off-screen rendering (called in pairs:
+    // the second call puts the on-screen layout back).
+    virtual QString selectedPageName() const { return {}; }
+    virtual void loadNewThumbnailData(const QByteArray & /*jpeg*/, ASDocument * /*document*/) {}
+    virtual void repositionGraphicsIfNeccessary() {}
 };

@@ -116,6 +116,15 @@ void ASWindowController::invalidateGraphic(ASGraphic *graphic, int page)
 
 void ASWindowController::graphicChanged(ASGraphic *graphic, const QRectF &, int page)
 {
+    // A graphic edited in place that left its page is no longer the canvas's to edit.
+    if (m_pageCanvas && graphic && m_pageCanvas->editingGraphic() == graphic && m_document) {
+        bool onPage = false;
+        for (int p = 0; p < m_document->numPages() && !onPage; ++p)
+            for (const GraphicList &layer : m_document->graphicsOnPage(p))
+                onPage = onPage || std::any_of(layer.begin(), layer.end(), [graphic](const GraphicPtr &held) { return held.get() == graphic; });
+        if (!onPage)
+            m_pageCanvas->forgetEditingGraphic();
+    }
     invalidateGraphic(graphic, page);
 }
 

@@ -107,7 +107,7 @@ public:
     void setAlbumAreaHeight(int height);
     void albumPageSplitViewDidResizeSubviews();
     static void truncateStringInField(QLabel *field);
-    // The page thumbnail shown for the page list's entry, null for dummy cells and missing previews.
+    // The page thumbnail shown for the page list's entry, null for the leading cell and past the end.
     QImage pageThumbnailAtIndex(int index) const;
     // Kits opened from files; the edit area imports them.
     virtual void importTessakit(const QString &, int, int) {}
@@ -118,9 +118,9 @@ public:
     // (its centerInspectorWindow: command, once it carries one).
     void windowDidMove();
     static const QString UpdateUtilityWindowsForSelectionNotification;  // "ASUpdateUtilityWindowsForSelection"
-    // A page the user chose in the grid or the page selector: asks about the open page first.
+    // A page the user chose (a click on its cell): the grid's question first, then the selection.
     void userSelectedPageIndex(int index);
-    // Albums the user chose in the album list: the same question first, then the selection.
+    // Albums the user chose in the album list: the album table's question first, then the selection.
     void userSelectedAlbumRows(const QList<int> &rows);
     // The drawer shown in the drawer column (0 graphics, 2 Favorites, 3 text), -1 for none.
     int openDrawerIndex() const { return m_openDrawerIndex; }
@@ -191,8 +191,9 @@ public:
     QImage templateAddedAppIcon() const { return m_templateAddedAppIcon; }
 
     // ---- Saving the open page ----
-    // Saves the page at once (no "Page Save Prompt") or asks in a sheet; then continues with done,
-    // unless the user cancelled.
+    // Leaving the open page for some other work: when the page needs attention, saves it at once (no
+    // "Page Save Prompt") or shows the save prompt and runs done after Save or Don't Save, cancelled
+    // after Cancel; otherwise runs done now.
     void saveOrPromptForPage(std::function<void()> done, std::function<void()> cancelled = {});
     bool saveCurrentPage();
     void emptyTemporaryFilesFolder();
@@ -324,9 +325,10 @@ public:
 
     // Seams the page grid, the window and the page opening fill in; these bodies do what is true
     // without a window.
-    virtual int selectedPageIndex() const { return m_selectedPageIndex; }
+    // The entry of the first selected cell of the page grid, or -1.
+    virtual int selectedPageIndex() const;
     virtual void clearDummyPages();
-    virtual void loadDummyPages() {}
+    virtual void loadDummyPages();
     virtual void loadPageThumbnails();
     virtual void removeAllPagesFromTable();
     // Reloads the page grid and selects the page at index; the page opens 0.1 s later.
@@ -335,13 +337,14 @@ public:
     virtual void updatePageSelectorPopup();
     virtual void reloadAlbumTableView();
     virtual void hidePageView(bool hide, const QString &message);
+    // The album table's question before its selection changes (the page save prompt may postpone it).
     virtual bool shouldSelectAlbumRows(const QList<int> &rows);
     // Opens the template chooser (1 albums, 2 pages); with no chooser attached it does nothing.
     virtual void processPlusButton(int code);
-    virtual int checkForRecoveredFile() { return -1; }
-    virtual void displayRecoveredFileAlert() {}
+    virtual int checkForRecoveredFile();
+    virtual void displayRecoveredFileAlert();
     // Ends in-place editing of a graphic on the canvas before its page goes away.
-    virtual void endCanvasEditing() {}
+    virtual void endCanvasEditing();
     // Writes an empty single page; the default album gets one.
     virtual bool writeBlankPage(const QString &path);
     // The platform has no hidden-extension attribute here; the shell may mark the file another way.
@@ -374,14 +377,13 @@ public:
     void deletePageAlertDidEnd(int returnCode, const QList<int> &pageIndexes);
     void copyPages(const QList<int> &pageIndexes, int albumIndex);
 
-    // Cells of the page grid: x = row, y = column. Without a window the grid is one column.
-    virtual int pageIndexForCellPoint(const QPoint &cell) const;
-    virtual QPoint cellPointForPageIndex(int index) const;
-    virtual int pageGridColumns() const;
-    // The pages selected in the grid, ascending; the selected page alone unless several were set.
+    // The pages of the selected cells, ascending, dummy entries left out: conversions over the grid's
+    // selected cells for the operations that work on indexes.
     QList<int> selectedPageIndexes() const;
+    // Selects the entries' cells without asking, as setSelectedCells does.
     void setSelectedPageIndexes(const QList<int> &indexes);
-    QList<QPoint> selectedCells() const;
+    // The selected cells as points (x = row, y = column).
+    QList<QPoint> selectedCellPoints() const;
 
     // Drag source and target of the page grid and the album table.
     bool tableViewWriteCells(const QList<QPoint> &cells, QMimeData *pasteboard);
@@ -612,6 +614,118 @@ private:
     bool m_printRightSideOfSpread = false;   // the page print or PDF shows the right half of a spread
     QString m_printedAlbumPath;
     QString m_printedPagePath;
+
+public:
+    // ==== The page list, the page grid, opening pages, the save prompt and recovered pages ====
+    // (ASWindowControllerPages.cpp, ASWindowControllerOpening.cpp)
+    //
+    // The page list holds the grid's dummy entries besides the pages: "in", the leading cell of the
+    // two-column grid, and "dum", a spacer before a spread that would otherwise begin in the right
+    // column. Both are stored as bare markers; every test for one looks at the last path component.
+    // A cell is addressed as (row, column), kept as the point {row, column} in its text form.
+    static bool isDummyPageEntry(const QString &entry);
+    static QString cellPointString(const QPoint &cell);
+    // {-1, -1} for text that is no cell point.
+    static QPoint cellPointFromString(const QString &text);
+    // The selected album's folder plus the entry's last component ("albumora" added when it has no
+    // extension and is no dummy); empty without an album or for a bad index.
+    QString pagePathAtIndex(int index) const;
+    int cellSpanForPageAtIndex(int index) const;
+    QPoint cellPointForPageIndex(int index) const;
+    // The entry shown in the cell; -1 for the right half of a spread.
+    int pageIndexForCellPoint(const QPoint &cell) const;
+    int adjustPageIndexIfNecessary(int index) const;
+    QStringList selectedPagePaths() const;
+    void selectPagePaths(const QStringList &paths, bool processPageSelection);
+    QString selectedPageName() const override;
+    QImage thumbnailForPageAtIndex(int index);
+    QList<QImage> pageThumbnailsArray() const { return m_pageThumbnailsArray; }
+    // The size an image of `size` is given to fit maxWidth x maxHeight: the side with the larger
+    // excess in points decides (so a result may still exceed the other side); fitting sizes stay.
+    static QSizeF fittedImageSize(const QSizeF &size, double maxWidth, double maxHeight);
+    static QImage scaleImage(const QImage &image, double maxWidth, double maxHeight);
+    // Quality 0 and 1 scale smoothly, 2 with the Lanczos filter; an image that fits keeps its size.
+    static QImage scaleImageFromData(const QByteArray &data, double maxWidth, double maxHeight, int quality);
+    void loadNewThumbnailData(const QByteArray &data, ASDocument *document) override;
+    enum PageLayoutButton { SinglePageButton, DoublePageButton };
+    void pageButtonAction(PageLayoutButton button);
+    // Item i of the page selector (the entries but the leading "in").
+    void pageSelectorAction(int item);
+
+    // The page grid's state, which the real grid (ASPageGridView) shows and changes through these.
+    int numberOfPageTableColumns() const { return m_pageTableColumns; }
+    // The layout the window starts with; does not rebuild the list.
+    void setNumberOfPageTableColumns(int columns) { m_pageTableColumns = columns == 1 ? 1 : 2; }
+    QStringList selectedCells() const { return m_selectedCells; }
+    // Replaces the selection without asking, then reacts as to any selection change.
+    void setSelectedCells(const QStringList &cells);
+    static void insertCellInSortedArray(const QPoint &cell, QStringList &cells);
+    // The cell under a drop, {-1, -1} for none, row -2 for the place after the last entry.
+    QPoint dragTargetCell() const { return m_dragTargetCell; }
+    void setDragTargetCell(const QPoint &cell) { m_dragTargetCell = cell; }
+
+    // The grid's data source and delegate answers.
+    int numberOfRowsInPageTable() const;
+    int spanForPageTableCell(int column, int row) const;
+    QString objectValueForPageTableCell(int column, int row) const;
+    struct PageCellDisplay {
+        QImage image;  // null: the cell draws nothing
+        bool drawsBackground = true;
+        bool selected = false;
+        bool leftLine = false, topLine = false, rightLine = false, bottomLine = false;
+    };
+    PageCellDisplay displayForPageTableCell(int column, int row) const;
+    bool shouldEditPageTableCell(int column, int row) const;
+    void setObjectValueForPageTableCell(const QString &name, int column, int row);
+    // A name typed into the grid renames the page as the album operations do (its package too).
+    virtual void renamePageAtIndex(int index, const QString &name) { replacePageNameAtIndex(index, name); }
+    // The grid's question before the user changes its selection, and its change.
+    bool shouldSelectCells(const QStringList &cells);
+    void pageTableSelectionDidChange();
+
+    // The canvas that shows the open page, as opening and the save prompt need it. The window's
+    // design page view is used when none is set; without either, only the hidden flag is kept.
+    class PageCanvas
+    {
+    public:
+        virtual ~PageCanvas() = default;
+        virtual void setDocument(ASDocument *document) = 0;
+        virtual ASGraphic *editingGraphic() const = 0;
+        virtual void endEditing() = 0;
+        // The editing graphic left its document: forget it without asking it anything.
+        virtual void forgetEditingGraphic() = 0;
+        virtual bool isCropping() const = 0;
+        virtual void clearSelection() = 0;
+        virtual void cancelOperation() = 0;
+        virtual void setPageIsHidden(bool hidden, const QString &message) = 0;
+    };
+    void setPageCanvas(PageCanvas *canvas) { m_pageCanvas = canvas; }
+    PageCanvas *pageCanvas() const { return m_pageCanvas; }
+    bool pageIsHidden() const { return m_pageIsHidden; }
+
+    void selectPageAtIndex(int index);
+    // The open page is edited and shows: leaving it needs the save prompt or a save.
+    bool pageNeedsAttention() const;
+    void displaySavePrompt();
+    bool isShowingSavePrompt() const { return m_promptingForPage; }
+    // The prompt's buttons carry tag 2 (Save), 1 (Don't Save), any other (Cancel).
+    void savePromptPanelAction(int tag, bool skipPromptChecked);
+    // Commands that wait for the save prompt, run after Save or Don't Save.
+    enum PostSaveAction { QuitAfterSave = 0, NewAlbumAfterSave = 1, NewPageAfterSave = 2, ExportPageAfterSave = 3,
+                          ExportAlbumAfterSave = 4, DuplicateAlbumsAfterSave = 5, DuplicatePagesAfterSave = 6,
+                          SlideshowAfterSave = 8 };
+    // Before a command leaves the open page: true when it may run now (saved first without the
+    // prompt); false when it waits behind the prompt, which runs it afterwards.
+    bool leavePageBeforeCommand(int code);
+    int postSaveAction() const { return m_postSaveAction; }
+    // Runs a postponed command: quitting, the new-album and new-page flows, exporting, duplicating.
+    virtual void runPostponedCommand(int code);
+    QStringList preDummyClickSelection() const { return m_preDummyClickSelection; }
+    int addRecoveredPage(const QString &copyPath, const QString &folderName);
+    void repositionGraphicsIfNeccessary() override;
+    // The layers window follows the newly opened page; it comes with the layers window.
+    virtual void layersWindowFollowPage() {}
+
 protected:
     void noteLibraryProblem(const QString &problem);
 
@@ -630,7 +744,6 @@ private:
     QSizeF m_albumPageSize{DefaultPageSide, DefaultPageSide};
     QList<int> m_selectedAlbumRows;
     int m_loadedAlbumIndex = -1;
-    int m_selectedPageIndex = -1;
     bool m_saveAlbumXMLFile = false;
     bool m_reloadPages = false;
     bool m_forceSelectPage1 = false;
@@ -644,9 +757,6 @@ private:
     void rebuildPageList();
     void finishOpeningFiles(const OpenedCounts &counts, bool refusedNone);
     QSizeF m_dragPageSize;
-    QList<int> m_selectedPageIndexes;
-    QList<int> m_preDummyClickSelection;
-    bool m_hasPreDummyClickSelection = false;
     QStringList m_newPageTemplatePaths;
     QStringList m_newAlbumTemplatePaths;
     QStringList m_newSmartPageTemplatePaths;
@@ -675,7 +785,6 @@ private:
     // The window after the teardown let go of it, until it is deleted: a controller going away
     // first deletes it, so that no canvas in it outlives the controller it reports to.
     QPointer<QWidget> m_closingWindow;
-    QList<QImage> m_pageThumbnails;
     double m_zoomFactor = 1.0;
     bool m_columnWidthsInitialized = false;
     bool m_firstTimeInEditView = true;
@@ -698,4 +807,33 @@ private:
     int m_windowMode = DesignMode;
     bool m_bezierMode = false;
     bool m_loadingPage = false;
+
+    // The page list and grid, opening and the save prompt (ASWindowControllerPages.cpp,
+    // ASWindowControllerOpening.cpp).
+    void selectCellsWithoutLoading(const QStringList &cells);
+    // Leaving the open page: true when the caller may go on now (nothing to ask, or saved without
+    // the prompt); else remembers what waits and shows the prompt (unless it is up already).
+    bool leavePageOrAsk(const std::function<void()> &rememberWhatWaits);
+    void recordSavePromptAnswer(int tag, bool skipPromptChecked);
+    void documentClosed(ASDocument *document);
+    int addUnmatchedRecoveredPage(const QString &copyPath);
+    QImage blankPageThumbnail(bool spread) const;
+    QList<QImage> m_pageThumbnailsArray;
+    int m_pageTableColumns = 2;
+    QStringList m_selectedCells;
+    QPoint m_dragTargetCell{-1, -1};
+    std::optional<QList<int>> m_postSaveAlbumTableSelection;
+    std::optional<QStringList> m_postSavePageTableSelection;
+    int m_postSaveAction = 0;
+    std::function<void()> m_postSaveDone;
+    std::function<void()> m_postSaveCancelled;
+    QStringList m_preDummyClickSelection;
+    PageCanvas *m_pageCanvas = nullptr;
+    std::unique_ptr<PageCanvas> m_windowCanvas;  // the window's page view, once there is a window
+    // The canvas set, else the window's; null without either.
+    PageCanvas *canvas();
+    bool m_postSaveCommandPending = false;
+    bool m_pageIsHidden = false;
+    // The library's selected album while it loads, where recovered pages without an album go.
+    int m_loadingLibrarySelection = 0;
 };

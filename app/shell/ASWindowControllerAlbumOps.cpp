@@ -309,56 +309,37 @@ int ASWindowController::firstResponderTable() const
     return -1;
 }
 
-int ASWindowController::pageGridColumns() const
-{
-    return m_window ? m_window->pageTable->numberOfColumns() : 1;
-}
-
-QPoint ASWindowController::cellPointForPageIndex(int index) const
-{
-    const QList<QPoint> cells = ASPageGridView::cellsForPages(m_pageSpreadsArray, pageGridColumns());
-    return index >= 0 && index < cells.size() ? cells.at(index) : QPoint(-1, -1);
-}
-
-int ASWindowController::pageIndexForCellPoint(const QPoint &cell) const
-{
-    const QList<QPoint> cells = ASPageGridView::cellsForPages(m_pageSpreadsArray, pageGridColumns());
-    for (qsizetype i = 0; i < cells.size(); ++i) {
-        const bool spread = i < m_pageSpreadsArray.size() && m_pageSpreadsArray.at(i) && pageGridColumns() == 2;
-        if (cells.at(i) == cell || (spread && cells.at(i).x() == cell.x()))
-            return int(i);
-    }
-    return -1;
-}
-
 QList<int> ASWindowController::selectedPageIndexes() const
 {
-    const int selected = selectedPageIndex();
-    if (!m_selectedPageIndexes.isEmpty() && (selected < 0 || m_selectedPageIndexes.contains(selected)))
-        return m_selectedPageIndexes;
-    if (selected >= 0 && selected < m_pagePathsArray.size())
-        return {selected};
-    return {};
+    QList<int> indexes;
+    for (const QString &cell : m_selectedCells) {
+        const int index = pageIndexForCellPoint(cellPointFromString(cell));
+        if (index >= 0 && index < m_pagePathsArray.size() && !isDummyEntry(m_pagePathsArray.at(index))
+            && !indexes.contains(index))
+            indexes.append(index);
+    }
+    std::sort(indexes.begin(), indexes.end());
+    return indexes;
 }
 
 void ASWindowController::setSelectedPageIndexes(const QList<int> &indexes)
 {
-    QList<int> valid;
+    QStringList cells;
     for (int index : indexes) {
-        if (index >= 0 && index < m_pagePathsArray.size() && !isDummyEntry(m_pagePathsArray.at(index)) && !valid.contains(index))
-            valid.append(index);
+        if (index < 0 || index >= m_pagePathsArray.size() || isDummyEntry(m_pagePathsArray.at(index)))
+            continue;
+        const QPoint cell = cellPointForPageIndex(index);
+        if (!cells.contains(cellPointString(cell)))
+            insertCellInSortedArray(cell, cells);
     }
-    std::sort(valid.begin(), valid.end());
-    m_selectedPageIndexes = valid.size() > 1 ? valid : QList<int>();
-    if (!valid.isEmpty() && !valid.contains(m_selectedPageIndex))
-        m_selectedPageIndex = valid.first();
+    m_selectedCells = cells;
 }
 
-QList<QPoint> ASWindowController::selectedCells() const
+QList<QPoint> ASWindowController::selectedCellPoints() const
 {
     QList<QPoint> cells;
-    for (int index : selectedPageIndexes())
-        cells.append(cellPointForPageIndex(index));
+    for (const QString &cell : m_selectedCells)
+        cells.append(cellPointFromString(cell));
     return cells;
 }
 
@@ -475,15 +456,15 @@ void ASWindowController::duplicateSelectedPages()
             ++m_numPageSpreads;
         copies.append(copy);
     }
-    const QString selectedPath = m_pagePathsArray.value(m_selectedPageIndex);
+    // The dummy entries are rebuilt around the copies: the selection is found again by its paths.
+    QStringList selectedPaths;
+    for (int index : selectedPageIndexes())
+        selectedPaths.append(m_pagePathsArray.value(index));
     rebuildPageList();
-    m_selectedPageIndex = int(m_pagePathsArray.indexOf(selectedPath));
-    if (several) {
-        QList<int> selection;
-        for (const QString &copy : std::as_const(copies))
-            selection.append(int(m_pagePathsArray.indexOf(copy)));
-        setSelectedPageIndexes(selection);
-    }
+    QList<int> selection;
+    for (const QString &path : std::as_const(several ? copies : selectedPaths))
+        selection.append(int(m_pagePathsArray.indexOf(path)));
+    setSelectedPageIndexes(selection);
     refreshPageGrid();
     saveAlbumXMLFile();
     updatePageSelectorPopup();
@@ -597,8 +578,7 @@ void ASWindowController::deleteAlbumAlertDidEnd(int returnCode, const QList<int>
         m_pageNamesArray.clear();
         m_pageSpreadsArray.clear();
         m_numPageSpreads = 0;
-        m_selectedPageIndex = -1;
-        m_selectedPageIndexes.clear();
+        m_selectedCells.clear();
         loadPageThumbnails();
         if (m_document)
             m_document->updateChangeCount(Document::ChangeCleared);
@@ -639,7 +619,7 @@ void ASWindowController::deletePageAlertDidEnd(int returnCode, const QList<int> 
     }
     if (!failed.isEmpty())
         tellUser(dialogString("Some pages could not be moved to the Trash."), failed.join(QStringLiteral(", ")));
-    m_selectedPageIndexes.clear();
+    m_selectedCells.clear();
     rebuildPageList();
     int select = std::min(sorted.first(), int(m_pagePathsArray.size()) - 1);
     while (select >= 0 && select < m_pagePathsArray.size() && isDummyEntry(m_pagePathsArray.at(select)))
@@ -776,7 +756,7 @@ bool ASWindowController::tableViewAcceptDropCell(const QMimeData *drag, const QP
         if (index >= 0 && !isDummyEntry(m_pagePathsArray.at(index)) && !moving.contains(m_pagePathsArray.at(index)))
             moving.append(m_pagePathsArray.at(index));
     }
-    const int columns = pageGridColumns();
+    const int columns = m_pageTableColumns;
     QPoint target = cell;
     for (const QString &path : std::as_const(moving)) {
         const int from = int(m_pagePathsArray.indexOf(path));
@@ -786,7 +766,7 @@ bool ASWindowController::tableViewAcceptDropCell(const QMimeData *drag, const QP
         moveObjectAtIndex(m_pagePathsArray, from, to);
         moveObjectAtIndex(m_pageNamesArray, from, to);
         moveObjectAtIndex(m_pageSpreadsArray, from, to);
-        moveObjectAtIndex(m_pageThumbnails, from, to);
+        moveObjectAtIndex(m_pageThumbnailsArray, from, to);
         // Moving towards the front puts the page at the target cell, so the next one goes after it.
         if (to <= from && target.x() != -2) {
             target.setY(target.y() + 1);
@@ -794,19 +774,14 @@ bool ASWindowController::tableViewAcceptDropCell(const QMimeData *drag, const QP
                 target = QPoint(target.x() + 1, 0);
         }
     }
-    const QString openPath = m_document ? m_document->fileName() : QString();
     rebuildPageList();
     QList<int> selection;
     for (const QString &path : std::as_const(moving))
         selection.append(int(m_pagePathsArray.indexOf(path)));
-    m_selectedPageIndexes.clear();
     setNeedsAlbumXMLFileSave(true);
     if (selection.size() == 1) {
         reloadPageTableAndSelectIndex(selection.first());
     } else {
-        const int open = int(m_pagePathsArray.indexOf(openPath));
-        if (open >= 0)
-            m_selectedPageIndex = open;
         setSelectedPageIndexes(selection);
     }
     refreshPageGrid();

@@ -203,6 +203,7 @@ void ASWindowController::loadLibrary()
         saveLibraryXMLFile();
     }
 
+    m_loadingLibrarySelection = selectedIndex;
     const int recoveredIndex = checkForRecoveredFile();
     if (recoveredIndex >= 0)
         selectedIndex = recoveredIndex;
@@ -437,8 +438,9 @@ void ASWindowController::selectAlbumAtIndex(int index)
     m_pagePathsArray.clear();
     m_pageNamesArray.clear();
     m_pageSpreadsArray.clear();
+    m_pageThumbnailsArray.clear();
     m_numPageSpreads = 0;
-    m_selectedPageIndex = -1;
+    m_selectedCells.clear();
     m_loadedAlbumIndex = index;
 
     const QString albumPath = albumPathAtIndex(index);
@@ -505,6 +507,9 @@ void ASWindowController::selectAlbumAtIndex(int index)
     if (addUnlistedPages(albumPath))
         changed = true;
 
+    // The grid's own dummy cells go in now, and move the pages after them: the selection follows
+    // its page, not its index.
+    const QString selectedPath = m_pagePathsArray.value(selectedIndex);
     clearDummyPages();
     loadDummyPages();
     loadPageThumbnails();
@@ -514,6 +519,8 @@ void ASWindowController::selectAlbumAtIndex(int index)
         m_saveAlbumXMLFile = true;
         m_reloadPages = false;
     }
+    if (!selectedPath.isEmpty())
+        selectedIndex = int(m_pagePathsArray.indexOf(selectedPath));
     finishAlbumLoad(selectedIndex, changed);
 }
 
@@ -623,52 +630,6 @@ void ASWindowController::manuallyLoadAlbumAtIndex(int index)
         }
         first = false;
     }
-}
-
-void ASWindowController::clearDummyPages()
-{
-    for (qsizetype i = m_pagePathsArray.size() - 1; i >= 0; --i) {
-        if (!isDummyEntry(m_pagePathsArray.at(i)))
-            continue;
-        if (m_pageSpreadsArray.at(i))
-            --m_numPageSpreads;
-        m_pagePathsArray.removeAt(i);
-        m_pageNamesArray.removeAt(i);
-        m_pageSpreadsArray.removeAt(i);
-    }
-}
-
-void ASWindowController::removeAllPagesFromTable()
-{
-    m_pagePathsArray.clear();
-    m_pageNamesArray.clear();
-    m_pageSpreadsArray.clear();
-    m_numPageSpreads = 0;
-    m_selectedPageIndex = -1;
-    m_loadedAlbumIndex = -1;
-}
-
-void ASWindowController::reloadPageTableAndSelectIndex(int index)
-{
-    if (index < 0 || index >= m_pagePathsArray.size() || isDummyEntry(m_pagePathsArray.at(index))) {
-        m_selectedPageIndex = -1;
-        return;
-    }
-    m_selectedPageIndex = index;
-    RunLoop::performAfterDelay(this, [this, index] { selectPageAtIndexNum(index); }, 100);
-}
-
-void ASWindowController::hidePageView(bool hide, const QString &message)
-{
-    m_pageViewMessage = hide ? message : QString();
-    pageViewMessageChanged();
-}
-
-bool ASWindowController::shouldSelectAlbumRows(const QList<int> &)
-{
-    if (m_saveAlbumXMLFile)
-        saveAlbumXMLFile();
-    return true;
 }
 
 void ASWindowController::setSelectedAlbumRows(const QList<int> &rows)

@@ -116,8 +116,10 @@ void ASWindowController::processPlusButton(int code)
 void ASWindowController::setClickedDummyPageIndex(int index, const QList<int> &selectionBefore)
 {
     m_clickedDummyPageIndex = index;
-    m_preDummyClickSelection = selectionBefore;
-    m_hasPreDummyClickSelection = index >= 0;
+    m_preDummyClickSelection.clear();
+    for (int selected : selectionBefore)
+        if (selected >= 0 && selected < m_pagePathsArray.size())
+            insertCellInSortedArray(cellPointForPageIndex(selected), m_preDummyClickSelection);
 }
 
 void ASWindowController::chooseTemplate(bool ok)
@@ -169,21 +171,16 @@ void ASWindowController::chooseTemplate(bool ok)
             createDefaultAlbums();
             reloadAlbumTableAndSelectIndex(0);
         }
-        if (m_hasPreDummyClickSelection) {
+        if (m_clickedDummyPageIndex >= 0) {
+            // The spacer's click is taken back: the cells selected before it, without opening anything.
             m_ignoreTableSelectionChanges = true;
-            if (m_preDummyClickSelection.size() == 1) {
-                m_selectedPageIndex = m_preDummyClickSelection.first();
-                m_selectedPageIndexes.clear();
-            } else {
-                setSelectedPageIndexes(m_preDummyClickSelection);
-            }
+            m_selectedCells = m_preDummyClickSelection;
             refreshPageGrid();
             updatePageSelectorPopup();
             m_ignoreTableSelectionChanges = false;
         }
     }
     m_preDummyClickSelection.clear();
-    m_hasPreDummyClickSelection = false;
     m_clickedDummyPageIndex = -1;
 }
 
@@ -259,7 +256,7 @@ void ASWindowController::createPageWithName(const QString &name, const QString &
         rebuildPageList();
     }
     // The spacer cells are rebuilt around the new page: it is found by its path.
-    m_selectedPageIndexes.clear();
+    m_selectedCells.clear();
     reloadPageTableAndSelectIndex(int(m_pagePathsArray.indexOf(path)));
     refreshPageGrid();
     zoomToFit();
@@ -340,7 +337,6 @@ void ASWindowController::createAlbumWithName(const QString &name, const QSizeF &
     }
     saveAuthorFileWithName(author.name, author.url, author.picture, folder);
 
-    m_selectedPageIndexes.clear();
     if (m_forceSelectPage1) {
         reloadAlbumTableAndSelectIndex(int(m_albumPathsArray.size()) - 1);
         m_forceSelectPage1 = false;

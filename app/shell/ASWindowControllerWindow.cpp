@@ -1,7 +1,6 @@
 // The main window controller's window shell: building the window, the column layout and its saved
 // sizes, the design mode, the drawer tabs, the button bar and page selector, the album list and page
-// grid wired to the album library, opening the chosen page in the design area, the page-save path of
-// a quit, and the teardown that writes the album and library files.
+// grid wired to the album library, and the teardown that writes the album and library files.
 #include "ASWindowController.h"
 
 #include "ASAlbumTableView.h"
@@ -66,27 +65,6 @@ QString drawerName(int drawer)
     }
 }
 
-bool isDummyEntry(const QString &entry)
-{
-    return entry == QLatin1String("in") || entry == QLatin1String("dum");
-}
-
-QImage thumbnailForPage(const QString &pagePath)
-{
-    for (const char *name : {"Preview120.jpg", "Preview.jpg"}) {
-        const QString path = stringByAppendingPathComponent(pagePath, QString::fromLatin1(name));
-        const QFileInfo info(path);
-        // A preview is a small picture; anything huge is not one and is not decoded.
-        if (!info.isFile() || info.size() > (qint64(32) << 20))
-            continue;
-        QImage image(path);
-        if (image.isNull())
-            continue;
-        return image.width() > 240 || image.height() > 240 ? image.scaled(240, 240, Qt::KeepAspectRatio, Qt::SmoothTransformation)
-                                                           : image;
-    }
-    return {};
-}
 // Tells the edit area when the main window moves, so the main inspector can follow the selection.
 class WindowMoveRelay : public QObject
 {
@@ -176,6 +154,7 @@ void ASWindowController::windowDidLoad()
         w->singlePageButton->setComponentImageString(QStringLiteral("SinglePage|SinglePage1"));
         w->doublePageButton->setComponentImageString(QStringLiteral("DoublePageS|DoublePage1"));
     }
+    setNumberOfPageTableColumns(singleColumn ? 1 : 2);
     w->pageTable->setNumberOfColumns(singleColumn ? 1 : 2);
     // The lists' selection while they do not have the keyboard focus.
     for (QWidget *list : {static_cast<QWidget *>(w->albumTable), static_cast<QWidget *>(w->pageTable)}) {
@@ -186,10 +165,9 @@ void ASWindowController::windowDidLoad()
     }
 
     QObject::connect(w->zoomSlider, &ASDoubleSlider::activated, this, [this] { zoomAction(m_window->zoomSlider); });
-    QObject::connect(w->pageSelectorPopup, &QComboBox::activated, this, [this](int item) {
-        const bool leading = !pagePathsArray().isEmpty() && pagePathsArray().first() == QLatin1String("in");
-        userSelectedPageIndex(item + (leading ? 1 : 0));
-    });
+    QObject::connect(w->pageSelectorPopup, &QComboBox::activated, this, [this](int item) { pageSelectorAction(item); });
+    QObject::connect(w->singlePageButton, &ImageButton::clicked, this, [this] { pageButtonAction(SinglePageButton); });
+    QObject::connect(w->doublePageButton, &ImageButton::clicked, this, [this] { pageButtonAction(DoublePageButton); });
 
     updateButtonBarPosition();
     m_windowMode = LibraryMode;
@@ -562,29 +540,6 @@ void ASWindowController::reloadAlbumTableView()
         m_window->albumTable->reloadData();
 }
 
-void ASWindowController::loadPageThumbnails()
-{
-    m_pageThumbnails.clear();
-    for (const QString &path : std::as_const(m_pagePathsArray))
-        m_pageThumbnails.append(isDummyEntry(path) ? QImage() : thumbnailForPage(path));
-    refreshPageGrid();
-}
-
-QImage ASWindowController::pageThumbnailAtIndex(int index) const
-{
-    if (index < 0 || index >= m_pagePathsArray.size() || isDummyEntry(m_pagePathsArray.at(index)))
-        return {};
-    const QImage image = m_pageThumbnails.value(index);
-    if (!image.isNull())
-        return image;
-    // A page without a preview still shows as a page: a blank sheet of its shape.
-    const QSizeF page = m_albumPageSize.isEmpty() ? QSizeF(DefaultPageSide, DefaultPageSide) : m_albumPageSize;
-    const double scale = 80.0 / std::max(page.width(), page.height());
-    QImage blank(std::max(1, int(page.width() * scale)), std::max(1, int(page.height() * scale)), QImage::Format_RGB32);
-    blank.fill(Qt::white);
-    return blank;
-}
-
 void ASWindowController::refreshPageGrid()
 {
     if (m_window)
@@ -598,184 +553,4 @@ void ASWindowController::pageViewMessageChanged()
         for (ASGraphicView *canvas : m_editController->graphicViews())
             canvas->setPageIsHidden(!pageViewMessage().isEmpty(), pageViewMessage());
     refreshPageGrid();
-}
-
-void ASWindowController::userSelectedPageIndex(int index)
-{
-    if (index < 0 || index >= m_pagePathsArray.size() || isDummyEntry(m_pagePathsArray.at(index)))
-        return;
-    if (index == m_selectedPageIndex && m_document && pageViewMessage().isEmpty())
-        return;
-    QPointer<ASWindowController> self(this);
-    saveOrPromptForPage([self, index] {
-        if (!self)
-            return;
-        self->m_selectedPageIndex = index;
-        self->setNeedsAlbumXMLFileSave(true);
-        self->selectPageAtIndexNum(index);
-    });
-}
-
-void ASWindowController::userSelectedAlbumRows(const QList<int> &rows)
-{
-    QPointer<ASWindowController> self(this);
-    saveOrPromptForPage(
-        [self, rows] {
-            if (self)
-                self->setSelectedAlbumRows(rows);
-        },
-        [self] {
-            if (self)
-                self->reloadAlbumTableView();  // the old selection shows again
-        });
-}
-
-void ASWindowController::selectPageAtIndexNum(int index)
-{
-    if (index < 0 || index >= m_pagePathsArray.size() || isDummyEntry(m_pagePathsArray.at(index)))
-        return;
-    // A page opened by the library's own selection must not drop the changes of the open one.
-    QPointer<ASWindowController> self(this);
-    const QString path = m_pagePathsArray.at(index);
-    saveOrPromptForPage([self, index, path] {
-        if (!self || index >= self->m_pagePathsArray.size() || self->m_pagePathsArray.at(index) != path)
-            return;
-        self->m_selectedPageIndex = index;
-        self->openPageAtIndex(index);
-        self->updatePageSelectorPopup();
-    });
-}
-
-void ASWindowController::openPageAtIndex(int index)
-{
-    const QString path = m_pagePathsArray.at(index);
-    auto *document = new ASDocument(this);
-    m_loadingPage = true;
-    QString error;
-    const bool opened = document->initWithContentsOfFile(path, QStringLiteral("Albumora Format"), &error);
-    m_loadingPage = false;
-    if (!opened) {
-        qWarning().noquote() << "The page" << path << "could not be opened:" << error;
-        document->deleteLater();
-        hidePageView(true, LocalizedString(QStringLiteral("The page could not be opened."), kAlbumoraStrings));
-        return;
-    }
-    // The auto-recover copy is named after the album folder and the page, so that a start after an
-    // abnormal end can put it back into its album.
-    const QString &temporary = ASApplicationContext::current().ASTemporaryFilesPath;
-    if (!temporary.isEmpty()) {
-        const QString album = stringByAppendingPathComponent(temporary, lastPathComponent(stringByDeletingLastPathComponent(path)));
-        // Inside the private temporary-files folder, and as private as it.
-        if (!QFileInfo(album).isDir())
-            QDir().mkdir(album, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        document->setTemporaryFilePath(stringByAppendingPathComponent(album, lastPathComponent(path)));
-    }
-    QPointer<ASDocument> previous = m_document;
-    setDocument(document);
-    if (previous) {
-        previous->deleteTemporaryFile();
-        previous->close();
-        previous->deleteLater();
-    }
-    hidePageView(false, QString());
-    // The layer pop-up lists the new page's layers.
-    if (m_editController && m_windowMode == DesignMode)
-        m_editController->setWindowController(this);
-}
-
-// ---- Saving the open page
-
-bool ASWindowController::saveCurrentPage()
-{
-    ASDocument *document = m_document.data();
-    if (!document)
-        return true;
-    endCanvasEditing();
-    if (m_window) {
-        m_window->progressText->setText(LocalizedString(QStringLiteral("Saving Page..."), kAlbumoraStrings));
-        m_window->progressIndicator->show();
-    }
-    document->saveDocument(nullptr);
-    if (m_window) {
-        m_window->progressText->clear();
-        m_window->progressIndicator->hide();
-    }
-    return !document->isDocumentEdited();
-}
-
-void ASWindowController::emptyTemporaryFilesFolder()
-{
-    const QString folder = ASApplicationContext::current().ASTemporaryFilesPath;
-    if (folder.isEmpty())
-        return;
-    for (const QFileInfo &item : QDir(folder).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)) {
-        if (item.isDir() && !item.isSymLink())
-            QDir(item.filePath()).removeRecursively();
-        else
-            QFile::remove(item.filePath());
-    }
-}
-
-void ASWindowController::saveOrPromptForPage(std::function<void()> done, std::function<void()> cancelled)
-{
-    ASDocument *document = m_document.data();
-    if (!document || !document->isDocumentEdited()) {
-        done();
-        return;
-    }
-    if (!defaults().boolForKey(QStringLiteral("Page Save Prompt"))) {
-        saveCurrentPage();
-        done();
-        return;
-    }
-    if (m_promptingForPage)
-        return;
-    m_promptingForPage = true;
-    Alert alert;
-    alert.messageText = LocalizedString(QStringLiteral("Do you want to save the changes you made to this page?"), kDialogStrings);
-    alert.icon = m_savePageAppIcon;
-    alert.informativeText = LocalizedString(QStringLiteral("Your changes will be lost if you don't save them."), kDialogStrings);
-    alert.buttons = {LocalizedString(QStringLiteral("Save"), kDialogStrings),
-                     LocalizedString(QStringLiteral("Don't Save"), kDialogStrings),
-                     LocalizedString(QStringLiteral("Cancel"), kDialogStrings)};
-    QPointer<ASWindowController> self(this);
-    alert.beginSheet(window(), [self, done, cancelled](Alert::Answer answer) {
-        if (!self)
-            return;
-        self->m_promptingForPage = false;
-        ASDocument *page = self->document();
-        if (answer.button == Alert::ThirdButton) {
-            if (cancelled)
-                cancelled();
-            return;
-        }
-        if (answer.button == Alert::FirstButton) {
-            if (!self->saveCurrentPage()) {
-                // Not saved: going on would lose the changes.
-                if (cancelled)
-                    cancelled();
-                return;
-            }
-        } else if (page) {
-            page->deleteTemporaryFile();
-            page->updateChangeCount(Document::ChangeCleared);
-        }
-        done();
-    });
-}
-
-void ASWindowController::saveThenQuit()
-{
-    QPointer<ASWindowController> self(this);
-    auto quit = [self] {
-        if (self)
-            self->emptyTemporaryFilesFolder();
-        if (auto *app = ASApplicationContext::current().ASSharedAppController)
-            app->myTerminateAction(nullptr);
-    };
-    auto cancelled = [] {
-        if (auto *app = ASApplicationContext::current().ASSharedAppController)
-            app->cancelTermination();
-    };
-    saveOrPromptForPage(quit, cancelled);
 }

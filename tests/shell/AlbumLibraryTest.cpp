@@ -20,6 +20,8 @@ namespace {
 class RecordingWindowController : public ASWindowController
 {
 public:
+    // One column: the lists then hold the pages alone (no leading cell) unless a spread needs a spacer.
+    RecordingWindowController() { setNumberOfPageTableColumns(1); }
     void processPlusButton(int code) override { plusButtonCodes.append(code); }
     int checkForRecoveredFile() override { return recoveredAlbumIndex; }
     void displayRecoveredFileAlert() override { ++recoveredAlerts; }
@@ -63,6 +65,34 @@ QString makePage(const QString &folder, const QString &fileName, bool spread = f
                                {QStringLiteral("DocumentVersion"), QStringLiteral("5301")}};
     writeFile(path + QStringLiteral("/Contents.zemrad"), PropertyList::writeOldStyle(contents));
     return path;
+}
+
+// The grid's spacer cells ("dum") stand between the pages where spreads need them; the repairs are
+// about the pages, so these are left out when lists are compared.
+bool isSpacer(const QString &entry)
+{
+    return lastPathComponent(entry) == QLatin1String("in") || lastPathComponent(entry) == QLatin1String("dum");
+}
+
+template <typename T>
+QList<T> withoutSpacers(const QStringList &paths, const QList<T> &list)
+{
+    QList<T> pages;
+    for (qsizetype i = 0; i < list.size() && i < paths.size(); ++i)
+        if (!isSpacer(paths.at(i)))
+            pages.append(list.at(i));
+    return pages;
+}
+
+// The entry at index counted among the pages alone; -1 for no entry or a spacer.
+int pageNumber(const QStringList &paths, qint64 index)
+{
+    if (index < 0 || index >= paths.size() || isSpacer(paths.at(index)))
+        return -1;
+    int number = 0;
+    for (qint64 i = 0; i < index; ++i)
+        number += isSpacer(paths.at(i)) ? 0 : 1;
+    return number;
 }
 
 QStringList lastComponents(const QStringList &paths)
@@ -314,6 +344,8 @@ TEST_F(AlbumLibraryTest, APendingFileNothingCanOpenYetStaysPending)
     const QString pending = homePath() + QStringLiteral("/Downloads/Gift.albumora");
     appContext().ASPendingOpenFilePath = pending;
     ASWindowController controller;
+    // One column: the list holds no leading cell, so a page added would be all it holds.
+    controller.setNumberOfPageTableColumns(1);
     controller.loadLibrary();
     // The loaded library opens it now; a file that is not there adds nothing and is not parked again.
     EXPECT_TRUE(appContext().ASPendingOpenFilePath.isEmpty());
@@ -454,7 +486,7 @@ TEST_F(AlbumLibraryTest, LoadingAnAlbumRepairsItsPageList)
          {"a"}, {"A.albumora"}, {false}, 0, QSizeF(600, 400), {}, true},
         {"spread flags are fitted to the pages; an unlisted page comes with its own flag",
          [](const QString &a) {
-             makePage(a, "A.albumora");
+             makePage(a, "A.albumora", true);
              makePage(a, "B.albumora");
              makePage(a, "New.albumora", true);
              return albumDict({a + "/A.albumora", a + "/B.albumora"}, {"a", "b"}, {true}, 0);
@@ -505,21 +537,24 @@ TEST_F(AlbumLibraryTest, LoadingAnAlbumRepairsItsPageList)
         RecordingWindowController controller;
         controller.loadLibrary();
 
-        EXPECT_EQ(controller.pageNamesArray(), c.pageNames);
-        EXPECT_EQ(lastComponents(controller.pagePathsArray()), c.pageFiles);
-        EXPECT_EQ(controller.pageSpreadsArray(), c.spreads);
+        const QStringList paths = controller.pagePathsArray();
+        EXPECT_EQ(withoutSpacers(paths, controller.pageNamesArray()), c.pageNames);
+        EXPECT_EQ(lastComponents(withoutSpacers(paths, paths)), c.pageFiles);
+        EXPECT_EQ(withoutSpacers(paths, controller.pageSpreadsArray()), c.spreads);
         EXPECT_EQ(controller.numPageSpreads(), int(c.spreads.count(true)));
-        EXPECT_EQ(controller.selectedPageIndex(), c.selectedPage);
+        EXPECT_EQ(pageNumber(paths, controller.selectedPageIndex()), c.selectedPage);
         EXPECT_EQ(controller.albumPageSize(), c.pageSize);
         EXPECT_EQ(controller.pageViewMessage(), c.message);
-        for (const QString &path : controller.pagePathsArray())
+        for (const QString &path : withoutSpacers(paths, paths))
             EXPECT_TRUE(isPathInside(path, albumPath)) << path.toStdString();
 
         if (c.rewritten) {
             const QVariantMap written = readPlist(albumPath + QStringLiteral("/Trip.albumoraad"));
-            EXPECT_EQ(lastComponents(written.value(QStringLiteral("PagePaths")).toStringList()), c.pageFiles);
-            EXPECT_EQ(written.value(QStringLiteral("PageNames")).toStringList(), c.pageNames);
-            EXPECT_EQ(written.value(QStringLiteral("SelectedPageIndex")).toLongLong(), qMax(0, c.selectedPage));
+            const QStringList writtenPaths = written.value(QStringLiteral("PagePaths")).toStringList();
+            EXPECT_EQ(lastComponents(withoutSpacers(writtenPaths, writtenPaths)), c.pageFiles);
+            EXPECT_EQ(withoutSpacers(writtenPaths, written.value(QStringLiteral("PageNames")).toStringList()), c.pageNames);
+            EXPECT_EQ(qMax(0, pageNumber(writtenPaths, written.value(QStringLiteral("SelectedPageIndex")).toLongLong())),
+                      qMax(0, c.selectedPage));
             EXPECT_DOUBLE_EQ(written.value(QStringLiteral("PageWidth")).toDouble(), c.pageSize.width());
             EXPECT_DOUBLE_EQ(written.value(QStringLiteral("PageHeight")).toDouble(), c.pageSize.height());
         }
@@ -527,7 +562,8 @@ TEST_F(AlbumLibraryTest, LoadingAnAlbumRepairsItsPageList)
         EXPECT_TRUE(controller.openedPages.isEmpty());
         if (c.selectedPage >= 0) {
             runEventLoopFor(200);
-            EXPECT_EQ(controller.openedPages, QList<int>{c.selectedPage});
+            ASSERT_EQ(controller.openedPages.size(), 1);
+            EXPECT_EQ(pageNumber(paths, controller.openedPages.first()), c.selectedPage);
         }
     }
 }

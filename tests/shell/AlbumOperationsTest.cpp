@@ -41,7 +41,7 @@ TEST_P(PageReorder, MovesThePagesBeforeTheTargetCell)
     writeLibraryOf({"Trip"});
     OpsController &wc = load();
     ASSERT_EQ(names(wc), QStringList({"A", "B", "C", "D"}));
-    ASSERT_EQ(wc.pageGridColumns(), 1);
+    ASSERT_EQ(wc.numberOfPageTableColumns(), 1);
 
     QList<QPoint> cells;
     for (int row : c.dragged)
@@ -83,7 +83,12 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(AlbumOpsTest, TwoColumnCellsFollowTheGridLayout)
 {
     // In two columns the first page is a right-hand page and a spread takes a whole row.
-    const QList<QPoint> cells = ASPageGridView::cellsForPages({false, false, true, false}, 2);
+    writeAlbum("Trip", {{"A"}, {"B"}, {"C", true}, {"D"}});
+    writeLibraryOf({"Trip"});
+    OpsController &wc = load(2);
+    QList<QPoint> cells;
+    for (const char *name : {"A", "B", "C", "D"})
+        cells.append(wc.cellPointForPageIndex(int(wc.pageNamesArray().indexOf(QString::fromLatin1(name)))));
     EXPECT_EQ(cells, QList<QPoint>({{0, 1}, {1, 0}, {2, 0}, {3, 0}}));
 }
 
@@ -457,6 +462,33 @@ TEST_F(AlbumOpsTest, AFailingRenameLeavesEverythingAsItWas)
     wc.setDocument(nullptr);
 }
 
+TEST_F(AlbumOpsTest, ANameTypedIntoTheGridRenamesThePagePackage)
+{
+    writeAlbum("Trip", {{"A"}, {"B"}});
+    writeLibraryOf({"Trip"});
+    OpsController &wc = load(2);
+    // in (0,0), A (0,1), B (1,0).
+    const struct {
+        const char *label;
+        int column, row;
+        const char *name;
+        QStringList names;
+        QStringList files;
+    } cases[] = {
+        {"a page", 1, 0, "Sand", {"in", "Sand", "B"}, {"in", "Sand.albumora", "B.albumora"}},
+        {"the leading cell", 0, 0, "Lead", {"in", "Sand", "B"}, {"in", "Sand.albumora", "B.albumora"}},
+        {"past the last page", 1, 1, "Gone", {"in", "Sand", "B"}, {"in", "Sand.albumora", "B.albumora"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        wc.setObjectValueForPageTableCell(QString::fromLatin1(c.name), c.column, c.row);
+        EXPECT_EQ(names(wc), c.names);
+        EXPECT_EQ(lastComponents(wc.pagePathsArray()), c.files);
+    }
+    EXPECT_TRUE(QFileInfo(scrapbooks() + "/Trip/Sand.albumora/Contents.zemrad").isFile());
+    EXPECT_FALSE(QFileInfo::exists(scrapbooks() + "/Trip/A.albumora"));
+}
+
 // ---- Duplicating
 
 TEST_F(AlbumOpsTest, DuplicatesFollowTheirOriginalsWithTheirNames)
@@ -471,10 +503,11 @@ TEST_F(AlbumOpsTest, DuplicatesFollowTheirOriginalsWithTheirNames)
     EXPECT_EQ(wc.progress.at(0).messages, QStringList{"Duplicating page..."});
     EXPECT_TRUE(wc.progress.at(0).indeterminate);
     EXPECT_TRUE(wc.progress.at(0).ended);
-    EXPECT_EQ(names(wc), QStringList({"A", "A", "B"}));
-    EXPECT_EQ(lastComponents(wc.pagePathsArray()), QStringList({"A.albumora", "A 2.albumora", "B.albumora"}));
+    // The spread now stands at an even index: a spacer comes before it.
+    EXPECT_EQ(names(wc), QStringList({"A", "A", "dum", "B"}));
+    EXPECT_EQ(lastComponents(wc.pagePathsArray()), QStringList({"A.albumora", "A 2.albumora", "dum", "B.albumora"}));
 
-    wc.setSelectedPageIndexes({0, 2});
+    wc.setSelectedPageIndexes({0, 3});
     wc.duplicateSelectedPages();
     ASSERT_EQ(wc.progress.size(), 2);
     EXPECT_EQ(wc.progress.at(1).messages, QStringList{"Duplicating pages..."});
@@ -537,13 +570,14 @@ TEST_F(AlbumOpsTest, OpenedPagesOfAnotherSizeAreRefusedWithTheirSizesName)
 
     // The other files of the call still come in; a spread counts by its single page.
     EXPECT_FALSE(wc.copyPageFilesToSelectedAlbum({outside + "/Paris.albumora", outside + "/Rome.albumora", outside + "/Wide.albumora"}));
-    EXPECT_EQ(names(wc), QStringList({"One", "Rome", "Wide"}));
-    EXPECT_EQ(wc.pageSpreadsArray(), QList<bool>({false, false, true}));
-    EXPECT_EQ(wc.selectedPageIndex(), 2);  // the first file was refused: the last page
+    // A spacer stands before each spread that would begin at an even index.
+    EXPECT_EQ(names(wc), QStringList({"One", "Rome", "dum", "Wide"}));
+    EXPECT_EQ(wc.pageSpreadsArray(), QList<bool>({false, false, false, true}));
+    EXPECT_EQ(wc.selectedPageIndex(), 3);  // the first file was refused: the last page
     EXPECT_TRUE(QFileInfo(outside + "/Rome.albumora").isDir());  // copied, not moved
     EXPECT_TRUE(wc.copyPageFilesToSelectedAlbum({outside + "/Rome.albumora", outside + "/Wide.albumora"}));
-    EXPECT_EQ(names(wc), QStringList({"One", "Rome", "Wide", "Rome", "Wide"}));
-    EXPECT_EQ(wc.selectedPageIndex(), 3);
+    EXPECT_EQ(names(wc), QStringList({"One", "Rome", "dum", "Wide", "Rome", "dum", "Wide"}));
+    EXPECT_EQ(wc.selectedPageIndex(), 4);
     runEventsFor(1200);
     EXPECT_TRUE(wc.sheets.isEmpty());  // a refusal shows no added-files sheet
 }

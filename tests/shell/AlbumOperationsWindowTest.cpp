@@ -76,14 +76,20 @@ protected:
         ASSERT_TRUE(item->isEnabled()) << action;
         item->trigger();
     }
+    // The names of the pages the grid shows, in grid order; the dummy cells show no page.
     QStringList gridNames() const
     {
         QStringList names;
         ASPageGridView *grid = window()->pageTable;
+        const QStringList entries = controller()->pagePathsArray();
         for (int row = 0; row < grid->rowCount(); ++row)
-            for (int column = 0; column < grid->columnCount(); ++column)
+            for (int column = 0; column < grid->columnCount(); ++column) {
+                const int index = grid->pageIndexForCell(row, column);
+                if (index < 0 || index >= entries.size() || ASWindowController::isDummyPageEntry(entries.at(index)))
+                    continue;
                 if (const QTableWidgetItem *cell = grid->item(row, column))
                     names.append(cell->text());
+            }
         return names;
     }
 
@@ -110,7 +116,7 @@ TEST_F(AlbumOperationsWindowTest, NewPageFromThePageMenuShowsInTheGridAndOpens)
     ASSERT_TRUE(runEventsUntil([this] {
         return controller()->document() && controller()->document()->fileName().endsWith(QLatin1String("/New Page.albumora"));
     }));
-    const QPoint cell = window()->pageTable->cellForPageIndex(2);
+    const QPoint cell = window()->pageTable->cellForPageIndex(int(controller()->pageNamesArray().indexOf("New Page")));
     EXPECT_EQ(window()->pageTable->currentRow(), cell.x());
     EXPECT_EQ(window()->pageTable->currentColumn(), cell.y());
     EXPECT_TRUE(QFileInfo(ASWindowController::scrapbooksPath() + "/Summer Holiday/New Page.albumora/Contents.zemrad").isFile());
@@ -204,7 +210,7 @@ TEST_F(AlbumOperationsWindowTest, DroppingAPageOnTheGridReordersIt)
     EXPECT_TRUE(move.isAccepted());
     QDropEvent drop(QPointF(at), Qt::MoveAction, &drag, Qt::LeftButton, {});
     QCoreApplication::sendEvent(grid->viewport(), &drop);
-    EXPECT_EQ(controller()->pageNamesArray(), QStringList({"Presents", "Cake", "Balloons"}));
+    EXPECT_EQ(controller()->pageNamesArray(), QStringList({"in", "Presents", "Cake", "Balloons"}));
     EXPECT_EQ(gridNames(), QStringList({"Presents", "Cake", "Balloons"}));
     ASSERT_TRUE(runEventsUntil([this] {
         return controller()->document() && controller()->document()->fileName().endsWith(QLatin1String("/Presents.albumora"));
@@ -232,7 +238,7 @@ TEST_F(AlbumOperationsWindowTest, TheAlbumListTakesAlbumsToReorderAndPagesToCopy
     EXPECT_TRUE(QFileInfo(birthday + "/Beach.albumora/Contents.zemrad").isFile());
     EXPECT_EQ(PropertyList::readFile(birthday + "/Birthday.albumoraad").toMap().value("PageNames").toStringList(),
               QStringList({"Cake", "Balloons", "Presents", "Beach"}));
-    EXPECT_EQ(controller()->pageNamesArray(), QStringList({"Beach", "Harbour"}));
+    EXPECT_EQ(controller()->pageNamesArray(), QStringList({"in", "Beach", "Harbour"}));
 
     // The first album dropped below the last row: it moves to the end and stays selected.
     QMimeData album;
@@ -243,7 +249,7 @@ TEST_F(AlbumOperationsWindowTest, TheAlbumListTakesAlbumsToReorderAndPagesToCopy
     EXPECT_EQ(albums->item(1)->text(), QStringLiteral("Summer Holiday"));
     EXPECT_TRUE(albums->item(1)->isSelected());
     EXPECT_EQ(controller()->loadedAlbumIndex(), 1);
-    EXPECT_EQ(controller()->pageNamesArray(), QStringList({"Beach", "Harbour"}));
+    EXPECT_EQ(controller()->pageNamesArray(), QStringList({"in", "Beach", "Harbour"}));
 }
 
 }  // namespace

@@ -76,8 +76,11 @@ private:
 class OpsController : public ASWindowController
 {
 public:
-    OpsController()
+    // The operations are checked on the one-column page list unless a test asks for two columns,
+    // where the dummy entries stand between the pages.
+    explicit OpsController(int columns = 1)
     {
+        setNumberOfPageTableColumns(columns);
         setProgressMaker([this](const QString &title, double max, QWidget *) {
             progress.append(ProgressRecord{title, max, {}, {}, false, false});
             return std::make_unique<RecordedProgress>(&progress.last());
@@ -241,9 +244,9 @@ protected:
         TempHomeTest::TearDown();
     }
     // The main window controller as the launch makes it: page documents open through it.
-    OpsController &load()
+    OpsController &load(int columns = 1)
     {
-        controller = std::make_unique<OpsController>();
+        controller = std::make_unique<OpsController>(columns);
         appContext().ASSharedWindowController = controller.get();
         controller->loadLibrary();
         return *controller;

@@ -172,15 +172,16 @@ TEST_F(MainWindowTest, ChoosingAnAlbumAndAPageShowsThePageInTheDesignArea)
     EXPECT_TRUE(near(pageColorAt(0.1, 0.1), QColor(110, 180, 240)));  // sky blue around it
 
     QTest::mouseClick(albums->viewport(), Qt::LeftButton, {}, albums->visualItemRect(albums->item(1)).center());
-    ASSERT_TRUE(runEventsUntil([this] { return controller()->loadedAlbumIndex() == 1 && controller()->selectedPageIndex() == 0
+    ASSERT_TRUE(runEventsUntil([this] { return controller()->loadedAlbumIndex() == 1 && controller()->selectedPageIndex() == 1
                                                && controller()->document()
                                                && controller()->document()->fileName().endsWith(QLatin1String("Cake.albumora")); }));
     runEventsFor(50);
     ASPageGridView *grid = window()->pageTable;
-    EXPECT_EQ(controller()->pageNamesArray(), (QStringList{"Cake", "Balloons", "Presents"}));
-    // Two columns, the first page on the right: Cake (0,1), Balloons (1,0), Presents (1,1).
-    EXPECT_EQ(grid->cellForPageIndex(0), QPoint(0, 1));
-    EXPECT_EQ(grid->cellForPageIndex(2), QPoint(1, 1));
+    // Two columns, the first page on the right of the leading cell: Cake (0,1), Balloons (1,0),
+    // Presents (1,1).
+    EXPECT_EQ(controller()->pageNamesArray(), (QStringList{"in", "Cake", "Balloons", "Presents"}));
+    EXPECT_EQ(grid->cellForPageIndex(1), QPoint(0, 1));
+    EXPECT_EQ(grid->cellForPageIndex(3), QPoint(1, 1));
     ASSERT_NE(grid->item(1, 1), nullptr);
     EXPECT_EQ(grid->item(1, 1)->text(), QStringLiteral("Presents"));
     // The page thumbnail shows in the grid: the cell's centre holds the page's red disc.
@@ -191,7 +192,7 @@ TEST_F(MainWindowTest, ChoosingAnAlbumAndAPageShowsThePageInTheDesignArea)
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
     ASSERT_TRUE(runEventsUntil([this] { return controller()->document()->fileName().endsWith(QLatin1String("Presents.albumora")); }));
     runEventsFor(50);
-    EXPECT_EQ(controller()->selectedPageIndex(), 2);
+    EXPECT_EQ(controller()->selectedPageIndex(), 3);
     EXPECT_TRUE(near(pageColorAt(0.5, 0.5), QColor(220, 30, 30)));    // the red disc
     EXPECT_TRUE(near(pageColorAt(0.1, 0.1), QColor(250, 160, 60)));   // on orange
     EXPECT_TRUE(near(pageColorAt(0.27, 0.27), QColor(250, 160, 60))); // outside the disc, inside its bounds
@@ -219,13 +220,13 @@ TEST_F(MainWindowTest, AnEditShowsAtOnceAndChangingPagesAsksAboutIt)
     ScriptedAlerts alerts;
     alerts.answer(Alert::SecondButton);  // Don't Save
     ASPageGridView *grid = window()->pageTable;
-    const QPoint harbour = grid->cellForPageIndex(1);
+    const QPoint harbour = grid->cellForPageIndex(2);
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(harbour.x(), harbour.y())).center());
     ASSERT_TRUE(runEventsUntil([this] { return controller()->document()->fileName().endsWith(QLatin1String("Harbour.albumora")); }));
     runEventsFor(50);
     ASSERT_EQ(alerts.shown().size(), 1);
     EXPECT_EQ(alerts.shown().first().buttons, (QStringList{"Save", "Don't Save", "Cancel"}));
-    EXPECT_EQ(controller()->selectedPageIndex(), 1);
+    EXPECT_EQ(controller()->selectedPageIndex(), 2);
     EXPECT_TRUE(near(pageColorAt(0.1, 0.1), QColor(40, 150, 110)));  // the harbour page
     EXPECT_EQ(fixture::graphicsInPageFile(beachPath), 1);  // discarded: the file holds the disc only
 }

@@ -227,11 +227,12 @@ TEST_F(NewPagesTest, AlbumsComeFromBlankPagesPageTemplatesAndAlbumTemplates)
         const char *label;
         ChooserAnswer answer;
         QString folder;
-        QStringList pages;
+        QStringList pages;  // with the spacer a spread at an even index has before it
+        int firstPage;
     } cases[] = {
-        {"blank spread", {ASWindowController::BlankSpreadMarker, "", true, QSizeF(612, 792)}, "New Album", {"New Page"}},
-        {"page template", {pageTemplate, "Wedding Album", true, QSizeF(612, 792)}, "Wedding Album", {"Wedding"}},
-        {"album template", {albumTemplate, "Baby/Book", true, QSizeF(612, 792)}, "Baby-Book", {"Cover", "Inside"}},
+        {"blank spread", {ASWindowController::BlankSpreadMarker, "", true, QSizeF(612, 792)}, "New Album", {"dum", "New Page"}, 1},
+        {"page template", {pageTemplate, "Wedding Album", true, QSizeF(612, 792)}, "Wedding Album", {"Wedding"}, 0},
+        {"album template", {albumTemplate, "Baby/Book", true, QSizeF(612, 792)}, "Baby-Book", {"Cover", "Inside"}, 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.label);
@@ -245,11 +246,14 @@ TEST_F(NewPagesTest, AlbumsComeFromBlankPagesPageTemplatesAndAlbumTemplates)
         // The new album is loaded, on its first page.
         EXPECT_EQ(wc.loadedAlbumIndex(), wc.albumPathsArray().size() - 1);
         EXPECT_EQ(wc.pageNamesArray(), c.pages);
-        EXPECT_EQ(wc.selectedPageIndex(), 0);
+        EXPECT_EQ(wc.selectedPageIndex(), c.firstPage);
         EXPECT_EQ(wc.albumPageSize(), QSizeF(612, 792));
         EXPECT_TRUE(QFileInfo(folder + "/Author").isFile());
-        for (const QString &page : wc.pagePathsArray())
-            EXPECT_TRUE(QFileInfo(page + "/Author").isFile()) << page.toStdString();
+        for (const QString &page : wc.pagePathsArray()) {
+            if (!ASWindowController::isDummyPageEntry(page)) {
+                EXPECT_TRUE(QFileInfo(page + "/Author").isFile()) << page.toStdString();
+            }
+        }
         EXPECT_FALSE(QFileInfo::exists(folder + "/.DS_Store"));
     }
     EXPECT_EQ(wc.pageSpreadsArray(), QList<bool>({false, true}));

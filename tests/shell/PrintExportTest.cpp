@@ -632,8 +632,10 @@ protected:
     // Opens the spread in the editor.
     void openSpread()
     {
-        if (controller()->selectedPageIndex() != 1)
-            controller()->userSelectedPageIndex(1);
+        // Found by name: in two columns the leading cell stands before the pages.
+        const int wide = int(controller()->pageNamesArray().indexOf(QStringLiteral("Wide")));
+        if (controller()->selectedPageIndex() != wide)
+            controller()->userSelectedPageIndex(wide);
         ASSERT_TRUE(runEventsUntil([this] {
             return page() && page()->fileName().endsWith(QLatin1String("Wide.albumora"));
         }));

@@ -1,0 +1,588 @@
+// The page list of the loaded album as the page grid shows it: the dummy entries that shape the
+// two-column layout, the mapping between list entries and grid cells, the thumbnails, the grid's
+// data source answers, and the layout buttons and page selector.
+#include "ASWindowController.h"
+
+#include "ASDocument.h"
+#include "ASMainWindow.h"
+#include "ASPageGridView.h"
+#include "ImageButton.h"
+#include "LanczosScaleFilter.h"
+#include "NamedImage.h"
+#include "PagePackageFormat.h"
+#include "PathUtilities.h"
+#include "UserDefaults.h"
+
+#include <QBuffer>
+#include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QPainter>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const QString kInEntry = QStringLiteral("in");
+const QString kDummyEntry = QStringLiteral("dum");
+const QString kThumbnailFile = QStringLiteral("Preview120.jpg");
+const QString kPreviewFile = QStringLiteral("Preview.jpg");
+// A preview is a small picture; anything this large is not one and is not decoded.
+constexpr qint64 kMaxPreviewBytes = qint64(32) << 20;
+// A stored thumbnail wider than this is a spread (single pages are at most 120 wide).
+constexpr int kSpreadThumbnailWidth = 121;
+
+bool isEntry(const QString &entry, const QString &marker)
+{
+    return lastPathComponent(entry) == marker;
+}
+
+QByteArray readPreviewFile(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.isFile() || info.size() > kMaxPreviewBytes)
+        return {};
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+// The placeholder drawn in a spacer cell when the program has no picture of that name.
+QImage drawnPagePlaceholder()
+{
+    QImage image(80, 80, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    QPen pen(QColor(170, 170, 170));
+    pen.setStyle(Qt::DashLine);
+    painter.setPen(pen);
+    painter.drawRect(QRectF(0.5, 0.5, 79, 79));
+    painter.drawLine(QPointF(40, 28), QPointF(40, 52));
+    painter.drawLine(QPointF(28, 40), QPointF(52, 40));
+    return image;
+}
+
+QImage dummyThumbnail()
+{
+    const QImage placeholder = NamedImage::image(QStringLiteral("PagePlaceholder"));
+    return placeholder.isNull() ? drawnPagePlaceholder() : placeholder;
+}
+
+}  // namespace
+
+bool ASWindowController::isDummyPageEntry(const QString &entry)
+{
+    const QString component = lastPathComponent(entry);
+    return component == kInEntry || component == kDummyEntry;
+}
+
+QString ASWindowController::cellPointString(const QPoint &cell)
+{
+    return QString::asprintf("{%d, %d}", cell.x(), cell.y());
+}
+
+QPoint ASWindowController::cellPointFromString(const QString &text)
+{
+    static const QRegularExpression form(QStringLiteral("^\\s*\\{\\s*(-?[0-9.]+)\\s*,\\s*(-?[0-9.]+)\\s*\\}\\s*$"));
+    const QRegularExpressionMatch match = form.match(text);
+    if (!match.hasMatch())
+        return {-1, -1};
+    // Whole numbers held as reals: the fraction is dropped.
+    return {int(match.captured(1).toDouble()), int(match.captured(2).toDouble())};
+}
+
+// ---- Entries and cells
+
+QString ASWindowController::pagePathAtIndex(int index) const
+{
+    if (index < 0 || index >= m_pagePathsArray.size())
+        return {};
+    const QString album = albumPathAtIndex(selectedAlbumRow());
+    if (album.isEmpty())
+        return {};
+    QString component = lastPathComponent(m_pagePathsArray.at(index));
+    if (component.isEmpty() || component == QLatin1String(".") || component == QLatin1String(".."))
+        return {};
+    if (component != kInEntry && component != kDummyEntry && pathExtension(component).isEmpty())
+        component += QLatin1Char('.') + PagePackageFormat::PageExtension;
+    return stringByAppendingPathComponent(album, component);
+}
+
+int ASWindowController::cellSpanForPageAtIndex(int index) const
+{
+    return (index >= 0 && index < m_pageSpreadsArray.size() && m_pageSpreadsArray.at(index)) ? 2 : 1;
+}
+
+QPoint ASWindowController::cellPointForPageIndex(int index) const
+{
+    if (m_pageTableColumns == 1)
+        return {index, 0};
+    const int rows = numberOfRowsInPageTable();
+    int p = 0;
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < 2;) {
+            if (p == index)
+                return {row, column};
+            column += cellSpanForPageAtIndex(p);
+            ++p;
+        }
+    }
+    return {index, 0};
+}
+
+int ASWindowController::pageIndexForCellPoint(const QPoint &cell) const
+{
+    if (m_pageTableColumns == 1)
+        return cell.x();
+    const int rows = numberOfRowsInPageTable();
+    int p = 0;
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < 2;) {
+            const int span = cellSpanForPageAtIndex(p);
+            if (row == cell.x() && column == cell.y())
+                return p;
+            if (span == 2 && row == cell.x() && column + 1 == cell.y())
+                return -1;
+            column += span;
+            ++p;
+        }
+    }
+    return cell.x();
+}
+
+int ASWindowController::adjustPageIndexIfNecessary(int index) const
+{
+    const int count = int(m_pageNamesArray.size());
+    if (count == 0)
+        return 0;
+    index = std::clamp(index, 0, count - 1);
+    auto entryIs = [this](int i, const QString &marker) {
+        return i >= 0 && i < m_pagePathsArray.size() && isEntry(m_pagePathsArray.at(i), marker);
+    };
+    if (entryIs(index, kInEntry)) {
+        ++index;
+        if (entryIs(index, kDummyEntry))
+            ++index;
+    } else if (entryIs(index, kDummyEntry)) {
+        // The page before the spacer; a spacer that opens the list (one column, a spread first)
+        // has none, and the spread after it is the page meant.
+        if (index == 0 || entryIs(index - 1, kInEntry))
+            ++index;
+        else
+            --index;
+    }
+    return std::min(index, count - 1);
+}
+
+int ASWindowController::numberOfRowsInPageTable() const
+{
+    const int n = int(m_pagePathsArray.size());
+    if (m_pageTableColumns == 1)
+        return n;
+    return (n + m_numPageSpreads + 1) / 2;
+}
+
+// ---- Dummy entries
+
+void ASWindowController::clearDummyPages()
+{
+    for (qsizetype i = m_pagePathsArray.size() - 1; i >= 0; --i) {
+        if (!isDummyPageEntry(m_pagePathsArray.at(i)))
+            continue;
+        if (m_pageSpreadsArray.value(i))
+            --m_numPageSpreads;
+        m_pagePathsArray.removeAt(i);
+        m_pageNamesArray.removeAt(i);
+        m_pageSpreadsArray.removeAt(i);
+        if (i < m_pageThumbnailsArray.size())
+            m_pageThumbnailsArray.removeAt(i);
+    }
+}
+
+void ASWindowController::loadDummyPages()
+{
+    auto insertDummy = [this](qsizetype at, const QString &marker) {
+        m_pagePathsArray.insert(at, marker);
+        m_pageNamesArray.insert(at, marker);
+        m_pageSpreadsArray.insert(at, false);
+        // Only a list whose thumbnails are made keeps one per entry.
+        if (!m_pageThumbnailsArray.isEmpty() && at <= m_pageThumbnailsArray.size())
+            m_pageThumbnailsArray.insert(at, marker == kDummyEntry ? dummyThumbnail() : blankPageThumbnail(false));
+    };
+    const bool twoColumns = m_pageTableColumns == 2;
+    if (twoColumns)
+        insertDummy(0, kInEntry);
+    // Whether the next spread would begin in the right column: every spread moves the cells after
+    // it by one, so the parity the spacer fixes flips after each.
+    int parity = twoColumns ? 1 : 0;
+    for (qsizetype i = 0; i < m_pageSpreadsArray.size(); ++i) {
+        if (!m_pageSpreadsArray.at(i))
+            continue;
+        if (i % 2 == parity) {
+            insertDummy(i, kDummyEntry);
+            ++i;
+        }
+        parity = 1 - parity;
+    }
+}
+
+// ---- Thumbnails
+
+QSizeF ASWindowController::fittedImageSize(const QSizeF &size, double maxWidth, double maxHeight)
+{
+    const double w = size.width();
+    const double h = size.height();
+    if (w <= maxWidth && h <= maxHeight)
+        return size;
+    if (w <= 0 || h <= 0)
+        return size;
+    // The excess in points decides, not the ratio.
+    if (w - maxWidth > h - maxHeight)
+        return {maxWidth, maxWidth * h / w};
+    return {maxHeight * w / h, maxHeight};
+}
+
+QImage ASWindowController::scaleImage(const QImage &image, double maxWidth, double maxHeight)
+{
+    if (image.isNull())
+        return image;
+    const QSizeF fitted = fittedImageSize(QSizeF(image.size()), maxWidth, maxHeight);
+    const QSize pixels(std::max(1, int(std::lround(fitted.width()))), std::max(1, int(std::lround(fitted.height()))));
+    if (pixels == image.size())
+        return image;
+    return image.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+QImage ASWindowController::scaleImageFromData(const QByteArray &data, double maxWidth, double maxHeight, int quality)
+{
+    QBuffer buffer;
+    buffer.setData(data);
+    QImageReader reader(&buffer);
+    const QSize stated = reader.size();
+    // A preview is never this large; such data is not decoded.
+    if (!stated.isValid() || qint64(stated.width()) * stated.height() > qint64(64) << 20)
+        return {};
+    const QImage image = reader.read();
+    if (image.isNull() || maxWidth <= 0 || maxHeight <= 0)
+        return image;
+    const double k = std::min(maxWidth / image.width(), maxHeight / image.height());
+    if (k >= 1.0)
+        return image;
+    const QSize target(std::max(1, int(std::lround(image.width() * k))), std::max(1, int(std::lround(image.height() * k))));
+    if (quality < 2)
+        return image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    LanczosScaleFilter lanczos;
+    const double sy = double(target.height()) / image.height();
+    const double sx = double(target.width()) / image.width();
+    QString error;
+    const QImage scaled = lanczos.applyToBitmap(
+        image, {{QStringLiteral("inputScale"), sy}, {QStringLiteral("inputAspectRatio"), sx / sy}}, &error);
+    if (scaled.isNull())
+        return image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return scaled;
+}
+
+QImage ASWindowController::blankPageThumbnail(bool spread) const
+{
+    QSizeF page = m_albumPageSize.isEmpty() ? QSizeF(DefaultPageSide, DefaultPageSide) : m_albumPageSize;
+    if (spread)
+        page.setWidth(page.width() * 2.0);
+    const double box = spread ? 160.0 : 80.0;
+    const double W = page.width();
+    const double H = page.height();
+    QSizeF size = (W - box > H - 80.0) ? QSizeF(box, box * H / W) : QSizeF(80.0 * W / H, 80.0);
+    QImage blank(std::max(1, int(std::lround(size.width()))), std::max(1, int(std::lround(size.height()))),
+                 QImage::Format_RGB32);
+    blank.fill(Qt::white);
+    return blank;
+}
+
+QImage ASWindowController::thumbnailForPageAtIndex(int index)
+{
+    if (index < 0 || index >= m_pagePathsArray.size())
+        return blankPageThumbnail(false);
+    const QString entry = m_pagePathsArray.at(index);
+    if (isEntry(entry, kDummyEntry))
+        return dummyThumbnail();
+    if (isEntry(entry, kInEntry))
+        return blankPageThumbnail(false);
+
+    const QString page = pagePathAtIndex(index).isEmpty() ? entry : pagePathAtIndex(index);
+    QImage image;
+    bool spread = false;
+    const QByteArray stored = readPreviewFile(stringByAppendingPathComponent(page, kThumbnailFile));
+    if (!stored.isEmpty())
+        image = QImage::fromData(stored);
+    if (!image.isNull()) {
+        spread = image.width() > kSpreadThumbnailWidth;
+    } else {
+        const std::optional<QVariantMap> dimensions = dimensionInfoForFileAtPath(page);
+        spread = dimensions && PagePackageFormat::storedFlag(dimensions->value(QStringLiteral("isPageSpread")));
+        const QByteArray preview = readPreviewFile(stringByAppendingPathComponent(page, kPreviewFile));
+        if (!preview.isEmpty()) {
+            const QImage scaled = scaleImageFromData(preview, spread ? 240 : 120, 120, 2);
+            if (!scaled.isNull()) {
+                QByteArray jpeg;
+                QBuffer buffer(&jpeg);
+                buffer.open(QIODevice::WriteOnly);
+                if (scaled.save(&buffer, "JPEG", 70)) {
+                    // Made once: the next load finds the small copy in the package.
+                    QFile file(stringByAppendingPathComponent(page, kThumbnailFile));
+                    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                        file.write(jpeg);
+                    image = QImage::fromData(jpeg);
+                }
+                if (image.isNull())
+                    image = scaled;
+            }
+        }
+    }
+    image = image.isNull() ? blankPageThumbnail(spread) : scaleImage(image, spread ? 160 : 80, 80);
+
+    // The picture knows better than the list whether the page is a spread.
+    if (index < m_pageSpreadsArray.size() && m_pageSpreadsArray.at(index) != spread) {
+        m_pageSpreadsArray[index] = spread;
+        m_numPageSpreads += spread ? 1 : -1;
+        m_reloadPages = true;
+    }
+    return image;
+}
+
+void ASWindowController::loadPageThumbnails()
+{
+    m_pageThumbnailsArray.clear();
+    m_pageThumbnailsArray.reserve(m_pagePathsArray.size());
+    for (qsizetype i = 0; i < m_pagePathsArray.size(); ++i)
+        m_pageThumbnailsArray.append(thumbnailForPageAtIndex(int(i)));
+    if (m_window)
+        m_window->pageTable->reloadData();
+}
+
+QImage ASWindowController::pageThumbnailAtIndex(int index) const
+{
+    if (index < 0 || index >= m_pagePathsArray.size() || isEntry(m_pagePathsArray.at(index), kInEntry))
+        return {};
+    return m_pageThumbnailsArray.value(index);
+}
+
+void ASWindowController::loadNewThumbnailData(const QByteArray &data, ASDocument *document)
+{
+    if (!document || document != m_document)
+        return;
+    const int index = selectedPageIndex();
+    if (index < 0 || index >= m_pageThumbnailsArray.size())
+        return;
+    const bool spread = PagePackageFormat::storedFlag(document->dimensionInfo().value(QStringLiteral("isPageSpread")));
+    const QImage image = scaleImageFromData(data, spread ? 160 : 80, 80, 2);
+    if (image.isNull())
+        return;
+    m_pageThumbnailsArray[index] = image;
+    const bool ignoring = m_ignoreTableSelectionChanges;
+    m_ignoreTableSelectionChanges = true;
+    if (m_window)
+        m_window->pageTable->reloadData();
+    m_ignoreTableSelectionChanges = ignoring;
+}
+
+// ---- Selection
+
+int ASWindowController::selectedPageIndex() const
+{
+    if (m_selectedCells.isEmpty())
+        return -1;
+    return pageIndexForCellPoint(cellPointFromString(m_selectedCells.first()));
+}
+
+QString ASWindowController::selectedPageName() const
+{
+    const int index = selectedPageIndex();
+    return (index >= 0 && index < m_pageNamesArray.size()) ? m_pageNamesArray.at(index) : QString();
+}
+
+QStringList ASWindowController::selectedPagePaths() const
+{
+    QStringList paths;
+    for (const QString &cell : m_selectedCells)
+        paths.append(pagePathAtIndex(pageIndexForCellPoint(cellPointFromString(cell))));
+    return paths;
+}
+
+void ASWindowController::insertCellInSortedArray(const QPoint &cell, QStringList &cells)
+{
+    for (qsizetype i = 0; i < cells.size(); ++i) {
+        const QPoint other = cellPointFromString(cells.at(i));
+        if (other.x() > cell.x() || (other.x() == cell.x() && other.y() > cell.y())) {
+            cells.insert(i, cellPointString(cell));
+            return;
+        }
+    }
+    cells.append(cellPointString(cell));
+}
+
+void ASWindowController::selectPagePaths(const QStringList &paths, bool processPageSelection)
+{
+    QStringList cells;
+    for (const QString &path : paths) {
+        const qsizetype index = m_pagePathsArray.indexOf(path);
+        if (index >= 0)
+            insertCellInSortedArray(cellPointForPageIndex(int(index)), cells);
+    }
+    if (processPageSelection) {
+        setSelectedCells(cells);
+    } else {
+        selectCellsWithoutLoading(cells);
+    }
+    if (m_window)
+        m_window->pageTable->reloadData();
+}
+
+void ASWindowController::selectCellsWithoutLoading(const QStringList &cells)
+{
+    m_ignoreTableSelectionChanges = true;
+    setSelectedCells(cells);
+    m_ignoreTableSelectionChanges = false;
+}
+
+void ASWindowController::setSelectedCells(const QStringList &cells)
+{
+    m_selectedCells = cells;
+    pageTableSelectionDidChange();
+}
+
+void ASWindowController::removeAllPagesFromTable()
+{
+    m_pagePathsArray.clear();
+    m_pageNamesArray.clear();
+    m_pageSpreadsArray.clear();
+    m_pageThumbnailsArray.clear();
+    m_numPageSpreads = 0;
+    m_loadedAlbumIndex = -1;
+    selectCellsWithoutLoading({});
+    if (m_window)
+        m_window->pageTable->reloadData();
+    updatePageSelectorPopup();
+}
+
+// ---- The grid's data source
+
+int ASWindowController::spanForPageTableCell(int column, int row) const
+{
+    const int index = pageIndexForCellPoint(QPoint(row, column));
+    if (index == -1)
+        return 0;
+    return std::min(cellSpanForPageAtIndex(index), m_pageTableColumns - column);
+}
+
+QString ASWindowController::objectValueForPageTableCell(int column, int row) const
+{
+    const int index = pageIndexForCellPoint(QPoint(row, column));
+    if (index < 0 || index >= m_pageNamesArray.size() || isEntry(m_pagePathsArray.value(index), kDummyEntry))
+        return QString(QLatin1String(""));
+    return m_pageNamesArray.at(index);
+}
+
+ASWindowController::PageCellDisplay ASWindowController::displayForPageTableCell(int column, int row) const
+{
+    PageCellDisplay display;
+    const QPoint cell(row, column);
+    const int index = pageIndexForCellPoint(cell);
+    const bool hasEntry = index >= 0 && index < m_pagePathsArray.size();
+    if (hasEntry && !isEntry(m_pagePathsArray.at(index), kInEntry)) {
+        display.image = m_pageThumbnailsArray.value(index);
+        display.drawsBackground = !isEntry(m_pagePathsArray.at(index), kDummyEntry);
+    }
+    display.selected = m_selectedCells.contains(cellPointString(cell));
+    const QPoint target = m_dragTargetCell;
+    if (target.x() > -1 && target.y() > -1 && target == cell) {
+        if (m_pageTableColumns == 1)
+            display.topLine = true;
+        else if (spanForPageTableCell(column, row) == 2)
+            display.topLine = true;
+        else
+            display.leftLine = true;
+    } else if (target.x() == -2 && hasEntry && index == m_pagePathsArray.size() - 1) {
+        if (m_pageTableColumns == 2)
+            display.rightLine = true;
+        else
+            display.bottomLine = true;
+    }
+    return display;
+}
+
+bool ASWindowController::shouldEditPageTableCell(int column, int row) const
+{
+    const int index = pageIndexForCellPoint(QPoint(row, column));
+    return index >= 0 && index < m_pagePathsArray.size() && !isDummyPageEntry(m_pagePathsArray.at(index));
+}
+
+void ASWindowController::setObjectValueForPageTableCell(const QString &name, int column, int row)
+{
+    const int index = pageIndexForCellPoint(QPoint(row, column));
+    if (index >= 0 && index < m_pagePathsArray.size() && !isDummyPageEntry(m_pagePathsArray.at(index)))
+        renamePageAtIndex(index, name);
+}
+
+// ---- Layout buttons and the page selector
+
+void ASWindowController::pageButtonAction(PageLayoutButton button)
+{
+    const QStringList paths = selectedPagePaths();
+    UserDefaults &defaults = UserDefaults::standardUserDefaults();
+    if (button == SinglePageButton && m_pageTableColumns == 2) {
+        if (m_window) {
+            m_window->singlePageButton->setComponentImageString(QStringLiteral("SinglePageS|SinglePage1"));
+            m_window->doublePageButton->setComponentImageString(QStringLiteral("DoublePage|DoublePage1"));
+        }
+        m_pageTableColumns = 1;
+        clearDummyPages();
+        loadDummyPages();
+        loadPageThumbnails();
+        defaults.setBool(true, QStringLiteral("SingleColumnPageTableKey"));
+    } else if (button == DoublePageButton && m_pageTableColumns == 1) {
+        if (m_window) {
+            m_window->singlePageButton->setComponentImageString(QStringLiteral("SinglePage|SinglePage1"));
+            m_window->doublePageButton->setComponentImageString(QStringLiteral("DoublePageS|DoublePage1"));
+        }
+        m_pageTableColumns = 2;
+        clearDummyPages();
+        loadDummyPages();
+        loadPageThumbnails();
+        defaults.setBool(false, QStringLiteral("SingleColumnPageTableKey"));
+    }
+    if (m_window)
+        m_window->pageTable->setNumberOfColumns(m_pageTableColumns);
+    // The same pages selected in the new layout, without opening anything.
+    selectPagePaths(paths, false);
+    updatePageSelectorPopup();
+}
+
+void ASWindowController::pageSelectorAction(int item)
+{
+    const int p = item + (m_pageTableColumns == 2 ? 1 : 0);
+    if (p < 0 || p >= m_pagePathsArray.size())
+        return;
+    const QPoint cell = cellPointForPageIndex(p);
+    const QStringList proposal{cellPointString(cell)};
+    if (selectedPageIndex() >= 0 && !shouldSelectCells(proposal)) {
+        updatePageSelectorPopup();  // back to the selected page's item
+        return;
+    }
+    const bool spacer = isEntry(m_pagePathsArray.at(p), kDummyEntry);
+    if (spacer)
+        m_preDummyClickSelection = m_selectedCells;
+    selectCellsWithoutLoading(proposal);
+    if (m_window)
+        m_window->pageTable->reloadData();
+    if (spacer) {
+        m_clickedDummyPageIndex = p;
+        processPlusButton(2);
+    } else {
+        selectPageAtIndex(p);
+    }
+    if (m_window)
+        m_window->pageTable->scrollToCell(cell);
+}

@@ -1,0 +1,163 @@
+// Reordering pages by dragging them in the real main window's page grid, in two columns with a spread,
+// so that the leading cell and a spacer stand between the pages: the drag starts from the mouse, the
+// order reaches the album's dictionary and the grid, and the moved page opens from its new cell.
+#include "AlbumOpsSupport.h"
+
+#include "ASAppController.h"
+#include "ASEditController.h"
+#include "ASGraphicView.h"
+#include "ASMainWindow.h"
+#include "ASPageGridView.h"
+#include "FixtureLibrary.h"
+
+#include <QDrag>
+#include <QMimeData>
+#include <QTest>
+
+namespace {
+
+using namespace albumops;
+using fixture::runEventsUntil;
+
+class PageGridDragWindowTest : public TempHomeTest
+{
+protected:
+    void SetUp() override
+    {
+        TempHomeTest::SetUp();
+        m_scope = std::make_unique<ASApplicationContext::Scope>();
+        ASSERT_TRUE(ASAppController::initialize());
+        // In two columns: in (0,0), A (0,1), B (1,0), dum (1,1), the spread S (row 2), C (3,0).
+        writeAlbum("Trip", {{"A"}, {"B"}, {"S", true}, {"C"}});
+        writeLibraryOf({"Trip"});
+        m_app = std::make_unique<ASAppController>();
+        m_app->setTerminator([](QObject *) {});
+        m_app->applicationDidFinishLaunching(nullptr);
+        ASSERT_NE(controller(), nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window()));
+        ASSERT_TRUE(runEventsUntil([this] { return openPage() == QLatin1String("A.albumora") && canvasShowsPage(); }));
+        runEventsFor(50);
+    }
+    void TearDown() override
+    {
+        if (m_app && !m_app->isTerminating())
+            m_app->myTerminateAction(nullptr);
+        m_app.reset();
+        runEventsFor(20);
+        m_scope.reset();
+        TempHomeTest::TearDown();
+    }
+    ASWindowController *controller() const { return m_app ? m_app->windowController() : nullptr; }
+    ASMainWindow *window() const { return controller() ? controller()->mainWindow() : nullptr; }
+    ASPageGridView *grid() const { return window()->pageTable; }
+    QString openPage() const
+    {
+        return controller() && controller()->document() ? lastPathComponent(controller()->document()->fileName()) : QString();
+    }
+    bool canvasShowsPage() const
+    {
+        ASEditController *edit = controller()->editController();
+        ASGraphicView *canvas = edit ? edit->selectedGraphicView() : nullptr;
+        return canvas && canvas->document() == controller()->document();
+    }
+    QPoint centreOf(const QPoint &cell) const { return grid()->visualRect(grid()->model()->index(cell.x(), cell.y())).center(); }
+    QPoint cellOf(const char *name) const
+    {
+        return controller()->cellPointForPageIndex(int(controller()->pageNamesArray().indexOf(QString::fromLatin1(name))));
+    }
+    // The pages the grid shows, in grid order.
+    QStringList gridPages() const
+    {
+        QStringList names;
+        const QStringList entries = controller()->pagePathsArray();
+        for (int row = 0; row < grid()->rowCount(); ++row)
+            for (int column = 0; column < grid()->columnCount(); ++column) {
+                const int index = grid()->pageIndexForCell(row, column);
+                if (index < 0 || index >= entries.size() || ASWindowController::isDummyPageEntry(entries.at(index)))
+                    continue;
+                if (const QTableWidgetItem *cell = grid()->item(row, column))
+                    names.append(cell->text());
+            }
+        return names;
+    }
+
+    std::unique_ptr<ASApplicationContext::Scope> m_scope;
+    std::unique_ptr<ASAppController> m_app;
+};
+
+TEST_F(PageGridDragWindowTest, APageDraggedBeforeTheFirstPageMovesThereOnDiskAndInTheGridAndOpens)
+{
+    ASSERT_EQ(controller()->numberOfPageTableColumns(), 2);
+    ASSERT_EQ(controller()->pageNamesArray(), QStringList({"in", "A", "B", "dum", "S", "C"}));
+    ASSERT_EQ(cellOf("C"), QPoint(3, 0));
+    ASSERT_EQ(cellOf("A"), QPoint(0, 1));
+    const QPoint from = centreOf(cellOf("C"));
+    const QPoint to = centreOf(cellOf("A"));
+
+    // The press moved past the drag distance: the grid starts a drag of the pressed page.
+    QTest::mousePress(grid()->viewport(), Qt::LeftButton, {}, from);
+    const QPoint away = from + QPoint(QApplication::startDragDistance() + 4, 0);
+    QMouseEvent moved(QEvent::MouseMove, QPointF(away), grid()->viewport()->mapToGlobal(QPointF(away)), Qt::NoButton,
+                      Qt::LeftButton, {});
+    QCoreApplication::sendEvent(grid()->viewport(), &moved);
+    // The drag is released later, not at once: what it carries is still there.
+    QDrag *drag = grid()->findChild<QDrag *>();
+    ASSERT_NE(drag, nullptr);
+    ASSERT_NE(drag->mimeData(), nullptr);
+    QMimeData *data = drag->mimeData();
+    const QByteArray payload = data->data(ASWindowController::PagePboardType);
+    // The platform's drag loop is not run offscreen: its payload is delivered to A's cell as the
+    // platform would.
+    QDragEnterEvent enter(to, Qt::MoveAction, data, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(grid()->viewport(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDragMoveEvent move(to, Qt::MoveAction, data, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(grid()->viewport(), &move);
+    EXPECT_TRUE(move.isAccepted());
+    // The cell under the drag draws the drop line.
+    EXPECT_EQ(controller()->dragTargetCell(), QPoint(0, 1));
+    EXPECT_TRUE(controller()->displayForPageTableCell(1, 0).leftLine);
+    QDropEvent drop(QPointF(to), Qt::MoveAction, data, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(grid()->viewport(), &drop);
+    const bool dropAccepted = drop.isAccepted();
+    // The release that ends the drag selects nothing of its own.
+    QTest::mouseRelease(grid()->viewport(), Qt::LeftButton, {}, away);
+
+    // The drag carried the pressed page's cell.
+    ASSERT_FALSE(payload.isEmpty());
+    QMimeData carried;
+    carried.setData(ASWindowController::PagePboardType, payload);
+    EXPECT_EQ(ASWindowController::cellsFromPasteboard(&carried), QList<QPoint>{QPoint(3, 0)});
+    EXPECT_TRUE(dropAccepted);
+
+    // C stands before A; the spread now begins in the left column, so no spacer is needed.
+    EXPECT_EQ(controller()->pageNamesArray(), QStringList({"in", "C", "A", "B", "S"}));
+    EXPECT_EQ(gridPages(), QStringList({"C", "A", "B", "S"}));
+    EXPECT_EQ(grid()->columnSpan(cellOf("S").x(), 0), 2);
+    EXPECT_EQ(controller()->dragTargetCell(), QPoint(-1, -1));
+    QStringList stored;
+    for (const QString &name : readDict(controller()->albumPathAtIndex(0)).value("PageNames").toStringList()) {
+        if (!ASWindowController::isDummyPageEntry(name))
+            stored.append(name);
+    }
+    EXPECT_EQ(stored, QStringList({"C", "A", "B", "S"}));
+    QStringList files;
+    for (const QString &path : readDict(controller()->albumPathAtIndex(0)).value("PagePaths").toStringList()) {
+        if (!ASWindowController::isDummyPageEntry(path))
+            files.append(lastPathComponent(path));
+    }
+    EXPECT_EQ(files, QStringList({"C.albumora", "A.albumora", "B.albumora", "S.albumora"}));
+
+    // The moved page is selected and opens; after another page, a click on its new cell opens it again.
+    ASSERT_TRUE(runEventsUntil([this] { return openPage() == QLatin1String("C.albumora") && canvasShowsPage(); }));
+    EXPECT_EQ(controller()->selectedCells(), QStringList{ASWindowController::cellPointString(QPoint(0, 1))});
+    runEventsFor(150);
+    QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, centreOf(cellOf("B")));
+    ASSERT_TRUE(runEventsUntil([this] { return openPage() == QLatin1String("B.albumora") && canvasShowsPage(); }));
+    runEventsFor(150);
+    QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, centreOf(QPoint(0, 1)));
+    ASSERT_TRUE(runEventsUntil([this] { return openPage() == QLatin1String("C.albumora") && canvasShowsPage(); }));
+    EXPECT_EQ(controller()->selectedPageName(), QStringLiteral("C"));
+}
+
+}  // namespace
