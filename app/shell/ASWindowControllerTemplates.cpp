@@ -153,8 +153,8 @@ void ASWindowController::beginTemplateSavePanel(bool album)
     panel->nameFieldValue = album ? (selectedAlbumRow() >= 0 && selectedAlbumRow() < m_albumNamesArray.size()
                                          ? m_albumNamesArray.at(selectedAlbumRow())
                                          : QString())
-                                  : (m_selectedPageIndex >= 0 && m_selectedPageIndex < m_pageNamesArray.size()
-                                         ? m_pageNamesArray.at(m_selectedPageIndex)
+                                  : (selectedPageIndex() >= 0 && selectedPageIndex() < m_pageNamesArray.size()
+                                         ? m_pageNamesArray.at(selectedPageIndex())
                                          : QString());
     connect(popup, &QComboBox::currentIndexChanged, this, [this](int index) { templateTypePopupAction(index); });
     QPointer<ASWindowController> self(this);

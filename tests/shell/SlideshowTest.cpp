@@ -27,6 +27,8 @@ using fixture::runEventsUntil;
 
 constexpr double Side = fixture::PageSide;
 const QColor Red(200, 0, 0), Green(0, 160, 0), Blue(0, 0, 200), Yellow(230, 200, 0);
+// The blank printed page of the spacer that puts the spread on facing pages.
+const QColor Paper(255, 255, 255);
 
 bool near(QColor a, QColor b, int tolerance = 40)
 {
@@ -101,9 +103,11 @@ TEST_F(SlideshowTest, TheAlbumIsRenderedOncePerPrintedPageAt72DotsPerInch)
     ASSERT_NE(show(), nullptr);
     EXPECT_EQ(QDir::cleanPath(controller()->slideshowFolderPath()), QDir::cleanPath(slideshowFolder()));
     const QStringList files = QDir(slideshowFolder()).entryList(QDir::Files, QDir::Name);
-    EXPECT_EQ(files, (QStringList{"Page 1.png", "Page 2.png", "Page 3.png", "Page 4.png"}));
-    const QColor expected[] = {Red, Green, Blue, Yellow};
-    for (int page = 1; page <= 4; ++page) {
+    // A and B, the spacer before the spread (a blank page, so the spread lands on facing pages),
+    // then the spread's two halves.
+    EXPECT_EQ(files, (QStringList{"Page 1.png", "Page 2.png", "Page 3.png", "Page 4.png", "Page 5.png"}));
+    const QColor expected[] = {Red, Green, Paper, Blue, Yellow};
+    for (int page = 1; page <= 5; ++page) {
         const QImage image(slideshowFolder() + QString::asprintf("/Page %d.png", page));
         ASSERT_EQ(image.size(), QSize(int(Side), int(Side))) << page;  // 72 dpi: one pixel per point
         EXPECT_TRUE(near(centreOf(image, -1), expected[page - 1])) << page << " " << centreOf(image, -1).name().toStdString();
@@ -122,8 +126,8 @@ TEST_F(SlideshowTest, OneOrTwoPagesPerScreenGiveTheScreensOfAnOpenBook)
         QList<Screen> screens;
     };
     const Case cases[] = {
-        {true, {{"Page 1", Red, {}}, {"Page 2", Green, {}}, {"Page 3", Blue, {}}, {"Page 4", Yellow, {}}}},
-        {false, {{"Page 1", {}, Red}, {"Pages 2-3", Green, Blue}, {"Pages 4-5", Yellow, {}}}},
+        {true, {{"Page 1", Red, {}}, {"Page 2", Green, {}}, {"Page 3", Paper, {}}, {"Page 4", Blue, {}}, {"Page 5", Yellow, {}}}},
+        {false, {{"Page 1", {}, Red}, {"Pages 2-3", Green, Paper}, {"Pages 4-5", Blue, Yellow}}},
     };
     for (const Case &c : cases) {
         if (c.single)
@@ -214,20 +218,29 @@ TEST_F(SlideshowTest, AShowAfterThePageListChangedShowsTheAlbumsCurrentPages)
     controller()->slideshow1Action(nullptr);
     ASSERT_NE(show(), nullptr);
     QTest::keyClick(show(), Qt::Key_Escape);
-    ASSERT_EQ(QDir(slideshowFolder()).entryList(QDir::Files).size(), 4);
-    // A duplicated page adds a printed page without editing the open one.
+    ASSERT_EQ(QDir(slideshowFolder()).entryList(QDir::Files).size(), 5);
+    const auto pages = [this] {
+        int count = 0;
+        for (const QString &entry : controller()->pagePathsArray())
+            count += ASWindowController::isDummyPageEntry(entry) ? 0 : 1;
+        return count;
+    };
+    // Duplicating A puts its copy second and the spread on the left without the spacer: as many
+    // printed pages as before, but other ones, without editing the open page.
     controller()->duplicateSelectedPages();
-    ASSERT_TRUE(runEventsUntil([this] { return controller()->pagePathsArray().size() == 4; }));
+    ASSERT_TRUE(runEventsUntil([&pages] { return pages() == 4; }));
     controller()->slideshow1Action(nullptr);
     EXPECT_EQ(show()->itemCount(), 5);
     EXPECT_EQ(QDir(slideshowFolder()).entryList(QDir::Files).size(), 5);
     EXPECT_EQ(show()->currentImage().size(), QSize(int(Side), int(Side)));
+    EXPECT_TRUE(near(centreOf(screenImage(1), -1), Red)) << centreOf(screenImage(1), -1).name().toStdString();
+    EXPECT_TRUE(near(centreOf(screenImage(2), -1), Green)) << centreOf(screenImage(2), -1).name().toStdString();
 }
 
 TEST_F(SlideshowTest, AStaleFolderFromAnEarlierRunIsReplaced)
 {
-    ASSERT_TRUE(QDir().mkpath(ASApplicationContext::current().ASTemporaryFilesPath + QStringLiteral("Slideshow")));
     launch();
+    ASSERT_TRUE(QDir().mkpath(slideshowFolder()));
     const QString stale = slideshowFolder() + QStringLiteral("/Page 9.png");
     {
         QFile file(stale);
@@ -236,7 +249,7 @@ TEST_F(SlideshowTest, AStaleFolderFromAnEarlierRunIsReplaced)
     controller()->slideshow1Action(nullptr);
     EXPECT_FALSE(QFileInfo::exists(stale));
     EXPECT_TRUE(QFileInfo::exists(slideshowFolder() + QStringLiteral("/Page 1.png")));
-    EXPECT_EQ(show()->itemCount(), 4);
+    EXPECT_EQ(show()->itemCount(), 5);
 }
 
 // Starting from the toolbar's pull-down shows the first screen full screen; the keys move on and

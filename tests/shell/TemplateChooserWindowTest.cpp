@@ -54,10 +54,16 @@ protected:
     {
         QStringList names;
         ASPageGridView *grid = window()->pageTable;
+        const QStringList entries = controller()->pagePathsArray();
+        // The grid's own cells: the leading cell and spacers are no pages.
         for (int row = 0; row < grid->rowCount(); ++row)
-            for (int column = 0; column < grid->columnCount(); ++column)
+            for (int column = 0; column < grid->columnCount(); ++column) {
+                const int index = grid->pageIndexForCell(row, column);
+                if (index < 0 || index >= entries.size() || ASWindowController::isDummyPageEntry(entries.at(index)))
+                    continue;
                 if (const QTableWidgetItem *cell = grid->item(row, column))
                     names.append(cell->text());
+            }
         return names;
     }
     QString m_template;
