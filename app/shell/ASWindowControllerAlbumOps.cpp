@@ -779,7 +779,13 @@ bool ASWindowController::tableViewAcceptDropCell(const QMimeData *drag, const QP
     for (const QString &path : std::as_const(moving))
         selection.append(int(m_pagePathsArray.indexOf(path)));
     setNeedsAlbumXMLFileSave(true);
-    if (selection.size() == 1) {
+    const QString openPage = m_document ? QDir::cleanPath(m_document->fileName()) : QString();
+    if (selection.size() == 1 && !openPage.isEmpty()
+        && QDir::cleanPath(pagePathAtIndex(selection.first())) == openPage) {
+        // The open page only moved in the list: it stays open as it is. Opening it again would read
+        // it from disk and throw away edits not yet saved.
+        m_selectedCells = {cellPointString(cellPointForPageIndex(selection.first()))};
+    } else if (selection.size() == 1) {
         reloadPageTableAndSelectIndex(selection.first());
     } else {
         setSelectedPageIndexes(selection);

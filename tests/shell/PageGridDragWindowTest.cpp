@@ -160,4 +160,29 @@ TEST_F(PageGridDragWindowTest, APageDraggedBeforeTheFirstPageMovesThereOnDiskAnd
     EXPECT_EQ(controller()->selectedPageName(), QStringLiteral("C"));
 }
 
+// The open page with edits not yet saved, moved in the grid, stays open as it is: moving it must not
+// read it again from disk.
+TEST_F(PageGridDragWindowTest, TheOpenEditedPageMovedInTheGridKeepsItsEdits)
+{
+    ASDocument *open = controller()->document();
+    ASSERT_NE(open, nullptr);
+    ASSERT_EQ(openPage(), QStringLiteral("A.albumora"));
+    open->updateChangeCount(Document::ChangeDone);
+    QMimeData data;
+    ASSERT_TRUE(controller()->tableViewWriteCells({cellOf("A")}, &data));
+    const QPoint to = centreOf(cellOf("C"));
+    QDragEnterEvent enter(to, Qt::MoveAction, &data, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(grid()->viewport(), &enter);
+    QDragMoveEvent move(to, Qt::MoveAction, &data, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(grid()->viewport(), &move);
+    QDropEvent drop(QPointF(to), Qt::MoveAction, &data, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(grid()->viewport(), &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    runEventsFor(300);
+    EXPECT_EQ(gridPages(), QStringList({"B", "S", "A", "C"}));
+    EXPECT_EQ(controller()->document(), open);
+    EXPECT_TRUE(open->isDocumentEdited());
+    EXPECT_EQ(controller()->selectedPageName(), QStringLiteral("A"));
+}
+
 }  // namespace
