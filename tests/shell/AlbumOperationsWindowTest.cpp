@@ -76,22 +76,7 @@ protected:
         ASSERT_TRUE(item->isEnabled()) << action;
         item->trigger();
     }
-    // The names of the pages the grid shows, in grid order; the dummy cells show no page.
-    QStringList gridNames() const
-    {
-        QStringList names;
-        ASPageGridView *grid = window()->pageTable;
-        const QStringList entries = controller()->pagePathsArray();
-        for (int row = 0; row < grid->rowCount(); ++row)
-            for (int column = 0; column < grid->columnCount(); ++column) {
-                const int index = grid->pageIndexForCell(row, column);
-                if (index < 0 || index >= entries.size() || ASWindowController::isDummyPageEntry(entries.at(index)))
-                    continue;
-                if (const QTableWidgetItem *cell = grid->item(row, column))
-                    names.append(cell->text());
-            }
-        return names;
-    }
+    QStringList gridNames() const { return fixture::gridPageNames(controller(), window()->pageTable); }
 
     std::unique_ptr<ASApplicationContext::Scope> m_scope;
     std::unique_ptr<ASAppController> m_app;

@@ -6,6 +6,7 @@
 //   "Birthday":       3 pages, pink with a red square, lilac with a red square, orange with a red disc
 #include "ASCircle.h"
 #include "ASDocument.h"
+#include "ASPageGridView.h"
 #include "ASWindowController.h"
 #include "ASRectangle.h"
 #include "PathUtilities.h"
@@ -20,6 +21,22 @@
 #include <gtest/gtest.h>
 
 namespace fixture {
+
+// The names of the pages the grid shows, in grid order; the leading cell and the spacers show none.
+inline QStringList gridPageNames(const ASWindowController *controller, const ASPageGridView *grid)
+{
+    QStringList names;
+    const QStringList entries = controller->pagePathsArray();
+    for (int row = 0; row < grid->rowCount(); ++row)
+        for (int column = 0; column < grid->columnCount(); ++column) {
+            const int index = grid->pageIndexForCell(row, column);
+            if (index < 0 || index >= entries.size() || ASWindowController::isDummyPageEntry(entries.at(index)))
+                continue;
+            if (const QTableWidgetItem *cell = grid->item(row, column))
+                names.append(cell->text());
+        }
+    return names;
+}
 
 struct Page {
     const char *name;

@@ -65,21 +65,7 @@ protected:
     {
         return controller()->cellPointForPageIndex(int(controller()->pageNamesArray().indexOf(QString::fromLatin1(name))));
     }
-    // The pages the grid shows, in grid order.
-    QStringList gridPages() const
-    {
-        QStringList names;
-        const QStringList entries = controller()->pagePathsArray();
-        for (int row = 0; row < grid()->rowCount(); ++row)
-            for (int column = 0; column < grid()->columnCount(); ++column) {
-                const int index = grid()->pageIndexForCell(row, column);
-                if (index < 0 || index >= entries.size() || ASWindowController::isDummyPageEntry(entries.at(index)))
-                    continue;
-                if (const QTableWidgetItem *cell = grid()->item(row, column))
-                    names.append(cell->text());
-            }
-        return names;
-    }
+    QStringList gridPages() const { return fixture::gridPageNames(controller(), grid()); }
 
     std::unique_ptr<ASApplicationContext::Scope> m_scope;
     std::unique_ptr<ASAppController> m_app;

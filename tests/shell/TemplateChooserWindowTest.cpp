@@ -50,22 +50,7 @@ protected:
                 return qobject_cast<QDialog *>(top);
         return nullptr;
     }
-    QStringList gridNames() const
-    {
-        QStringList names;
-        ASPageGridView *grid = window()->pageTable;
-        const QStringList entries = controller()->pagePathsArray();
-        // The grid's own cells: the leading cell and spacers are no pages.
-        for (int row = 0; row < grid->rowCount(); ++row)
-            for (int column = 0; column < grid->columnCount(); ++column) {
-                const int index = grid->pageIndexForCell(row, column);
-                if (index < 0 || index >= entries.size() || ASWindowController::isDummyPageEntry(entries.at(index)))
-                    continue;
-                if (const QTableWidgetItem *cell = grid->item(row, column))
-                    names.append(cell->text());
-            }
-        return names;
-    }
+    QStringList gridNames() const { return fixture::gridPageNames(controller(), window()->pageTable); }
     QString m_template;
 };
 
