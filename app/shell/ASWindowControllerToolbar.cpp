@@ -30,7 +30,7 @@ QString toolbarString(const QString &key)
     return LocalizedString(key, kToolbarStrings);
 }
 
-struct ItemSpec {
+struct ButtonItem {
     const char *identifier;
     const char *label;
     const char *toolTip;
@@ -40,7 +40,7 @@ struct ItemSpec {
 };
 
 // The items with a button of their own, in the order of the allowed list.
-const ItemSpec kButtonItems[] = {
+const ButtonItem kButtonItems[] = {
     {"ASInsertTextID", "New Text", "Create a new text box", "createTextBoxAction:", 1, "TBInsertText"},
     {"ASInsertCurvedTextID", "Curved Text", "Create a new curved text box", "createTextBoxAction:", 2, "TBInsertCurvedText"},
     {"ASCropID", "Crop", "Crop or uncrop the selected image", "cropToolbarAction:", 0, "TBCrop"},
@@ -57,11 +57,11 @@ const ItemSpec kButtonItems[] = {
     {"ASAlbumoraStoreID", "Albumora Store", "Go to the Albumora Store", "AlbumoraStoreAction:", 0, "TBAlbumoraStore"},
 };
 
-const ItemSpec *buttonItem(const QString &identifier)
+const ButtonItem *buttonItem(const QString &identifier)
 {
-    for (const ItemSpec &spec : kButtonItems)
-        if (identifier == QLatin1String(spec.identifier))
-            return &spec;
+    for (const ButtonItem &button : kButtonItems)
+        if (identifier == QLatin1String(button.identifier))
+            return &button;
     return nullptr;
 }
 
@@ -250,15 +250,15 @@ QStringList ASWindowController::toolbarDefaultItemIdentifiers() const
 ToolbarItem *ASWindowController::toolbarItemForItemIdentifier(const QString &identifier, bool willBeInsertedIntoToolbar)
 {
     auto *item = new ToolbarItem(identifier);
-    if (const ItemSpec *spec = buttonItem(identifier)) {
-        const QString label = toolbarString(QString::fromLatin1(spec->label));
+    if (const ButtonItem *button = buttonItem(identifier)) {
+        const QString label = toolbarString(QString::fromLatin1(button->label));
         item->setLabel(label);
         item->setPaletteLabel(label);
-        item->setToolTip(toolbarString(QString::fromLatin1(spec->toolTip)));
-        item->setTag(spec->tag);
-        const QString image = QString::fromLatin1(spec->image);
+        item->setToolTip(toolbarString(QString::fromLatin1(button->toolTip)));
+        item->setTag(button->tag);
+        const QString image = QString::fromLatin1(button->image);
         item->setImage(image, NamedImage::image(image));
-        const QString action = QString::fromLatin1(spec->action);
+        const QString action = QString::fromLatin1(button->action);
         QPointer<ASWindowController> self(this);
         item->setAction(action, [self, action](ToolbarItem *sender) {
             if (!self)
