@@ -2,11 +2,15 @@
 // What every benchmark program needs to lay out its inputs: a repeatable source of numbers, and
 // whether this is the test build's smoke run.
 #include <QDir>
+#include <QImage>
 #include <QString>
 #include <QTemporaryDir>
 #include <QtGlobal>
 
+#include <cstring>
+#include <fstream>
 #include <memory>
+#include <string>
 
 namespace BenchSupport {
 
@@ -63,5 +67,35 @@ public:
 private:
     quint32 m_state;
 };
+
+// A photo-like picture of width x height with gradients and a fine pattern, the same in every run, so
+// that filters and their peers work on equal pixels.
+inline QImage testPhoto(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGBA8888);
+    for (int y = 0; y < height; ++y) {
+        uchar *line = image.scanLine(y);
+        for (int x = 0; x < width; ++x) {
+            const int pattern = ((x * 37 + y * 91) ^ (x * y)) & 63;
+            line[4 * x] = uchar((x * 255 / width + pattern) % 256);
+            line[4 * x + 1] = uchar((y * 255 / height + pattern / 2) % 256);
+            line[4 * x + 2] = uchar(((x + y) * 255 / (width + height) + pattern / 3) % 256);
+            line[4 * x + 3] = 255;
+        }
+    }
+    return image;
+}
+
+// Resident ("VmRSS") or peak resident ("VmHWM") memory in MB, from /proc/self/status.
+inline double statusMB(const char *key)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    const std::size_t n = std::strlen(key);
+    while (std::getline(status, line))
+        if (line.compare(0, n, key) == 0)
+            return std::stod(line.substr(n + 1)) / 1024.0;
+    return 0;
+}
 
 }  // namespace BenchSupport

@@ -47,31 +47,10 @@ QImage *photo = nullptr;
 
 QImage makePicture()
 {
-    QImage image(Width, Height, QImage::Format_RGBA8888);
-    for (int y = 0; y < Height; ++y) {
-        uchar *line = image.scanLine(y);
-        for (int x = 0; x < Width; ++x) {
-            const int pattern = ((x * 37 + y * 91) ^ (x * y)) & 63;
-            line[4 * x] = uchar((x * 255 / Width + pattern) % 256);
-            line[4 * x + 1] = uchar((y * 255 / Height + pattern / 2) % 256);
-            line[4 * x + 2] = uchar(((x + y) * 255 / (Width + Height) + pattern / 3) % 256);
-            line[4 * x + 3] = 255;
-        }
-    }
-    return image;
+    return BenchSupport::testPhoto(Width, Height);
 }
 
-// Resident and peak resident memory in MB, from /proc/self/status; the peak is reset per case.
-double statusMB(const char *key)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    const std::size_t n = std::strlen(key);
-    while (std::getline(status, line))
-        if (line.compare(0, n, key) == 0)
-            return std::stod(line.substr(n + 1)) / 1024.0;
-    return 0;
-}
+using BenchSupport::statusMB;
 
 void resetPeak()
 {
