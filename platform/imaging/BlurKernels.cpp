@@ -17,6 +17,8 @@
 
 #include "ParallelWork.h"
 
+#include <QImage>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -49,43 +51,58 @@ ALBUMORA_INLINE void sharpenInto(const ImageBuffer &source, float amount, int y,
 
 struct ConvolveJob
 {
-    const ImageBuffer *source;
-    ImageBuffer *output;
+    const ImageBuffer *source;  // null when reading an 8-bit picture
+    ImageBuffer *output;        // null when writing an 8-bit bitmap
     const float *kernel;
     int half;
     bool extend;
     QRect area;
     int tileWidth, bandHeight, columnTiles;
     float sharpen;  // 0: plain blur
+    QRect sourceExtent;
+    // From an 8-bit picture to an 8-bit bitmap (rows turned over as ImageBuffer::fromQImage and
+    // toQImage do): each tile converts the source pixels it reads and writes its output bytes itself.
+    const QImage *picture = nullptr;
+    uchar *bitmapBits = nullptr;
+    qsizetype bitmapStride = 0;
 };
 
 // Horizontal pass of one source row (absolute y) for output columns [c0, c1) into dst (4 × (c1 − c0)
 // floats); answers false, leaving dst alone, when the row is transparent.
 ALBUMORA_INLINE bool horizontalRow(const ConvolveJob &job, int y, int c0, int c1, float *padded, float *dst)
 {
-    const ImageBuffer &source = *job.source;
-    const QRect src = source.extent();
+    const QRect src = job.sourceExtent;
     if (!job.extend && (y < src.y() || y >= src.y() + src.height()))
         return false;
-    const float *in = source.row(std::clamp(y, src.y(), src.y() + src.height() - 1) - src.y());
     const int half = job.half, tw = c1 - c0;
     const int n = tw + 2 * half;
     const int first = job.area.x() + c0 - half - src.x();  // source column of padded[0]
     // The padded row: source pixels, and beyond the edges zeros or copies of the edge pixel.
     const int in0 = std::clamp(-first, 0, n), in1 = std::clamp(src.width() - first, in0, n);
-    if (job.extend) {
-        for (int i = 0; i < in0; ++i)
-            std::memcpy(padded + 4 * i, in, 4 * sizeof(float));
-        for (int i = in1; i < n; ++i)
-            std::memcpy(padded + 4 * i, in + 4 * (src.width() - 1), 4 * sizeof(float));
-    } else {
+    if (job.picture) {
+        // Only ever transparent beyond the picture's edges.
+        if (in1 <= in0)
+            return false;
         std::fill(padded, padded + 4 * in0, 0.0f);
         std::fill(padded + 4 * in1, padded + 4 * n, 0.0f);
+        ImageBuffer::readRowPart(*job.picture, src.height() - 1 - (y - src.y()), first + in0, in1 - in0,
+                                 padded + 4 * in0);
+    } else {
+        const float *in = job.source->row(std::clamp(y, src.y(), src.y() + src.height() - 1) - src.y());
+        if (job.extend) {
+            for (int i = 0; i < in0; ++i)
+                std::memcpy(padded + 4 * i, in, 4 * sizeof(float));
+            for (int i = in1; i < n; ++i)
+                std::memcpy(padded + 4 * i, in + 4 * (src.width() - 1), 4 * sizeof(float));
+        } else {
+            std::fill(padded, padded + 4 * in0, 0.0f);
+            std::fill(padded + 4 * in1, padded + 4 * n, 0.0f);
+        }
+        if (in1 > in0)
+            std::memcpy(padded + 4 * in0, in + 4 * (first + in0), std::size_t(in1 - in0) * 4 * sizeof(float));
+        if (!job.extend && in1 <= in0)
+            return false;
     }
-    if (in1 > in0)
-        std::memcpy(padded + 4 * in0, in + 4 * (first + in0), std::size_t(in1 - in0) * 4 * sizeof(float));
-    if (!job.extend && in1 <= in0)
-        return false;
     // The kernel is symmetric: one multiplication per pair of taps.
     const float *k = job.kernel;
     const float *middle = padded + 4 * half;
@@ -134,7 +151,6 @@ ALBUMORA_INLINE void convolveTile(const ConvolveJob &job, int tile)
     for (int r = r0; r < r1; ++r) {
         const int y = ay + r;
         load(y + half);
-        float *out = job.output->row(r) + 4 * c0;
         bool any = false;
         // The kernel is symmetric: rows y − t and y + t share their weight (transparent rows skipped).
         const auto rowAt = [&](int t) __attribute__((always_inline)) -> const float * {
@@ -170,6 +186,11 @@ ALBUMORA_INLINE void convolveTile(const ConvolveJob &job, int tile)
         }
         if (!any)
             std::fill(sum, sum + 4 * tw, 0.0f);
+        if (job.bitmapBits) {
+            ImageBuffer::writeRow(sum, job.bitmapBits + job.bitmapStride * (h - 1 - r) + 4 * c0, tw);
+            continue;
+        }
+        float *out = job.output->row(r) + 4 * c0;
         if (job.sharpen != 0.0f)
             sharpenInto(*job.source, job.sharpen, y, job.area.x() + c0, tw, sum, out);
         else
@@ -391,6 +412,8 @@ bool imagingUsesAvx2()
 
 namespace {
 
+void runConvolve(ConvolveJob &job);
+
 ImageBuffer convolve(const ImageBuffer &source, const std::vector<float> &kernel, const QRect &area, QString *error,
                      EdgeMode edges, float sharpen)
 {
@@ -398,7 +421,15 @@ ImageBuffer convolve(const ImageBuffer &source, const std::vector<float> &kernel
     if (output.isNull() || area.width() == 0 || area.height() == 0)
         return output;
     ConvolveJob job{&source, &output, kernel.data(), int(kernel.size() / 2), edges == EdgeMode::Extend, area, 0, 0, 0,
-                    sharpen};
+                    sharpen, source.extent()};
+    runConvolve(job);
+    return output;
+}
+
+// Splits the job's area into tiles and runs them on every thread.
+void runConvolve(ConvolveJob &job)
+{
+    const QRect area = job.area;
     // A ring of about 256 KiB; at least 16 columns so each vertical step has some length.
     const int ringRows = 2 * job.half + 1;
     job.tileWidth = std::clamp(int((256 * 1024) / (std::size_t(ringRows) * 16)), 16, std::max(16, area.width()));
@@ -417,7 +448,6 @@ ImageBuffer convolve(const ImageBuffer &source, const std::vector<float> &kernel
         else
             convolveTileSse(job, tile);
     });
-    return output;
 }
 
 ImageBuffer blur(const ImageBuffer &source, double sigma, const QRect &area, QString *error, EdgeMode edges,
@@ -487,6 +517,19 @@ ImageBuffer exactGaussianBlur(const ImageBuffer &source, double sigma, const QRe
                               EdgeMode edges)
 {
     return blur(source, sigma, area, error, edges, 0.0f, true);
+}
+
+void exactGaussianBlurBitmap(const QImage &picture, double sigma, QImage &bitmap)
+{
+    const std::vector<float> kernel = gaussianKernel(sigma);
+    const QRect whole(0, 0, picture.width(), picture.height());
+    if (whole.isEmpty() || bitmap.size() != picture.size())
+        return;
+    ConvolveJob job{nullptr, nullptr, kernel.data(), int(kernel.size() / 2), false, whole, 0, 0, 0, 0.0f, whole};
+    job.picture = &picture;
+    job.bitmapBits = bitmap.bits();
+    job.bitmapStride = bitmap.bytesPerLine();
+    runConvolve(job);
 }
 
 ImageBuffer gaussianBlur(const ImageBuffer &source, double sigma, const QRect &area, QString *error, EdgeMode edges)

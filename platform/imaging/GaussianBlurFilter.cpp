@@ -2,6 +2,8 @@
 
 #include "ImagingKernels.h"
 
+#include <QImage>
+
 #include <cmath>
 
 namespace {
@@ -48,4 +50,15 @@ ImageBuffer GaussianBlurFilter::render(const ImageInputs &inputs, const QVariant
     if (radius <= 0)
         return mapPixels(source, area, error, [](float *) {});
     return gaussianBlur(source, radius, area, error);
+}
+
+bool GaussianBlurFilter::renderBitmap(const QImage &picture, const QVariantMap &params, const QRect &target,
+                                      QImage &bitmap) const
+{
+    // The recursive filter works on whole columns in place and keeps the band path.
+    const double radius = number(params, QStringLiteral("inputRadius"));
+    if (radius <= 0 || radius > recursiveBlurSigma || target != QRect(0, 0, picture.width(), picture.height()))
+        return false;
+    exactGaussianBlurBitmap(picture, radius, bitmap);
+    return true;
 }

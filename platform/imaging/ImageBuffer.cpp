@@ -394,6 +394,17 @@ bool ImageBuffer::readRow(const QImage &image, int line, float *out)
     return true;
 }
 
+void ImageBuffer::readRowPart(const QImage &image, int line, int x, int count, float *out)
+{
+    Layout layout = Layout::RgbaPremultiplied;
+    layoutOf(image.format(), &layout);
+    const uchar *in = image.constScanLine(line) + 4 * x;
+    if (haveAvx2())
+        convertRowAvx2(layout, in, out, count);
+    else
+        convertRowSse(layout, in, out, count);
+}
+
 bool ImageBuffer::readsRowsOf(const QImage &image)
 {
     Layout layout;

@@ -74,6 +74,9 @@ public:
     // one row of floats back to Format_RGBA8888_Premultiplied bytes, for work done a row at a time.
     // readRow answers false, writing nothing, for a format it does not read directly.
     static bool readRow(const QImage &image, int line, float *out);
+    // `count` pixels of that row from column x on: for work done on a tile of columns. The format must
+    // be one readsRowsOf accepts.
+    static void readRowPart(const QImage &image, int line, int x, int count, float *out);
     static bool readsRowsOf(const QImage &image);
     static void writeRow(const float *in, uchar *out, int width);
 

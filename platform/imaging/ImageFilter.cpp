@@ -255,6 +255,11 @@ FilterResult ImageFilter::apply(const ImageInputs &inputs, const QVariantMap &pa
     return result;
 }
 
+bool ImageFilter::renderBitmap(const QImage &, const QVariantMap &, const QRect &, QImage &) const
+{
+    return false;
+}
+
 QImage ImageFilter::applyToBitmap(const QImage &picture, const QVariantMap &params, QString *error, int bandPixels) const
 {
     const auto fail = [&](const QString &why) {
@@ -303,6 +308,8 @@ QImage ImageFilter::applyToBitmap(const QImage &picture, const QVariantMap &para
         });
         return result;
     }
+    if (ImageBuffer::readsRowsOf(picture) && renderBitmap(picture, complete, target, result))
+        return result;
     const int top = target.y() + target.height();
     // Bands of about bandPixels output pixels, fewer rows where each output row reads several input
     // rows (a reduction) so the band's input stays about as large.

@@ -87,6 +87,12 @@ protected:
     // For a filter whose output pixel depends only on the same input pixel, over the input's extent:
     // the function mapping `count` premultiplied RGBA pixels in place, which applyToBitmap runs on each
     // row between reading and writing it, with no image buffer at all. Empty for the others.
+    // For a filter that can work straight from the picture's bytes to the bitmap's, without the band
+    // path's buffers: renders the output over `target` (within the picture) into `bitmap`, which has
+    // target's size, and answers true; false leaves the work to the band path. `params` is complete.
+    virtual bool renderBitmap(const QImage &picture, const QVariantMap &params, const QRect &target,
+                              QImage &bitmap) const;
+
     using PixelRowFunction = std::function<void(float *rgba, int count)>;
     virtual PixelRowFunction pixelRowFunction(const QVariantMap &params) const;
     // The render of such a filter on an image buffer: the input copied over the area, then the row

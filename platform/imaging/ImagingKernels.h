@@ -61,6 +61,12 @@ ImageBuffer gaussianBlur(const ImageBuffer &source, double sigma, const QRect &a
 ImageBuffer exactGaussianBlur(const ImageBuffer &source, double sigma, const QRect &area, QString *error,
                               EdgeMode edges = EdgeMode::Transparent);
 
+// The exact-kernel blur of an 8-bit picture (a format ImageBuffer::readsRowsOf takes, transparent
+// beyond its edges) written straight into `bitmap` (Format_RGBA8888_Premultiplied, the picture's
+// size, rows as ImageBuffer::toQImage), cut to the picture: the bytes the float path gives, without
+// any image buffer, each tile converting the source pixels it reads and the output bytes it writes.
+void exactGaussianBlurBitmap(const QImage &picture, double sigma, QImage &bitmap);
+
 // The unsharp mask in one pass: o + intensity × (o − blur), blur taken with EdgeMode::Extend and o
 // transparent outside the source, fused into the blur's last write.
 ImageBuffer unsharpMask(const ImageBuffer &source, double sigma, float intensity, const QRect &area, QString *error);

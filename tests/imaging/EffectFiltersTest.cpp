@@ -470,18 +470,22 @@ TEST(ImageBuffer, CopiesAreIndependentAndPooledBlocksAreReused)
 
 // Band by band from an 8-bit picture gives the bytes the whole float image gives, for filters that
 // read around each pixel (exact and recursive blur, unsharp mask), point filters and a distortion.
+// The wide picture splits the exact blur, which reads the picture's bytes directly, into several
+// tiles of columns; its format is read unpremultiplied and turned round.
 TEST(BitmapFiltering, BandsGiveWhatTheWholeImageGives)
 {
-    QImage picture(37, 90, QImage::Format_RGBA8888);
-    for (int y = 0; y < picture.height(); ++y)
-        for (int x = 0; x < picture.width(); ++x)
-            picture.setPixelColor(x, y, QColor((x * 37 + y * 11) % 256, (x * y) % 256, (y * 29) % 256, 255));
+    const struct
+    {
+        QSize size;
+        QImage::Format format;
+    } pictures[] = {{{37, 90}, QImage::Format_RGBA8888}, {{1500, 23}, QImage::Format_ARGB32}};
     const struct
     {
         QString filter;
         QVariantMap params;
     } cases[] = {
         {"GaussianBlur", {{"inputRadius", 2.0}}},
+        {"GaussianBlur", {{"inputRadius", 9.0}}},
         {"GaussianBlur", {{"inputRadius", recursiveBlurSigma + 2}}},
         {"UnsharpMask", {{"inputRadius", 2.5}, {"inputIntensity", 0.5}}},
         {"UnsharpMask", {{"inputRadius", recursiveBlurSigma + 1}, {"inputIntensity", 1.0}}},
@@ -490,23 +494,31 @@ TEST(BitmapFiltering, BandsGiveWhatTheWholeImageGives)
         {"TwirlDistortion", {{"inputCenter", QPointF(18, 45)}, {"inputRadius", 30}}},
         {"LanczosScaleTransform", {{"inputScale", 0.5}}},
     };
-    const ImageBuffer whole = ImageBuffer::fromQImage(picture);
-    for (const auto &c : cases) {
-        auto filter = ImageFilter::create(c.filter);
-        QString error;
-        // Bands of 6 rows: many bands, each narrower than the blur's reach.
-        const QImage banded = filter->applyToBitmap(picture, c.params, &error, 6 * picture.width());
-        ASSERT_FALSE(banded.isNull()) << error.toStdString();
-        const FilterResult direct = filter->apply({{ImageFilter::inputImageKey, &whole}}, c.params);
-        ASSERT_TRUE(direct.ok());
-        const QImage expected = direct.image.toQImage(intersectedExtent(direct.image.extent(), whole.extent()));
-        ASSERT_EQ(banded.size(), expected.size());
-        int worst = 0;
-        for (int y = 0; y < expected.height(); ++y)
-            for (int i = 0; i < 4 * expected.width(); ++i)
-                worst = std::max(worst, std::abs(int(banded.constScanLine(y)[i]) - int(expected.constScanLine(y)[i])));
-        EXPECT_LE(worst, 1) << c.filter.toStdString();
+    for (const auto &p : pictures) {
+        QImage picture(p.size, p.format);
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                picture.setPixelColor(x, y, QColor((x * 37 + y * 11) % 256, (x * y) % 256, (y * 29) % 256,
+                                                   255 - (x + y) % 97));
+        const ImageBuffer whole = ImageBuffer::fromQImage(picture);
+        for (const auto &c : cases) {
+            auto filter = ImageFilter::create(c.filter);
+            QString error;
+            // Bands of 6 rows: many bands, each narrower than the blur's reach.
+            const QImage banded = filter->applyToBitmap(picture, c.params, &error, 6 * picture.width());
+            ASSERT_FALSE(banded.isNull()) << error.toStdString();
+            const FilterResult direct = filter->apply({{ImageFilter::inputImageKey, &whole}}, c.params);
+            ASSERT_TRUE(direct.ok());
+            const QImage expected = direct.image.toQImage(intersectedExtent(direct.image.extent(), whole.extent()));
+            ASSERT_EQ(banded.size(), expected.size());
+            int worst = 0;
+            for (int y = 0; y < expected.height(); ++y)
+                for (int i = 0; i < 4 * expected.width(); ++i)
+                    worst = std::max(worst,
+                                     std::abs(int(banded.constScanLine(y)[i]) - int(expected.constScanLine(y)[i])));
+            EXPECT_LE(worst, 1) << c.filter.toStdString() << " " << p.size.width() << " x " << p.size.height();
+        }
     }
     auto blend = ImageFilter::create("SourceOverCompositing");
-    EXPECT_TRUE(blend->applyToBitmap(picture, {}).isNull());
+    EXPECT_TRUE(blend->applyToBitmap(QImage(8, 8, QImage::Format_RGBA8888), {}).isNull());
 }
