@@ -1,6 +1,9 @@
 #include "LanczosScaleFilter.h"
 
 #include "ImagingKernels.h"
+#include "ParallelWork.h"
+
+#include <QImage>
 
 #include <cmath>
 
@@ -51,6 +54,33 @@ std::vector<Taps> axisTaps(int begin, int count, int origin, int length, double 
             t.weights.push_back(std::abs(sum) > 1e-12 ? float(v / sum) : 0.0f);
     }
     return all;
+}
+
+// One input row through the horizontal taps: `out` gets 4 × columns.size() floats.
+void horizontalPass(const std::vector<Taps> &columns, const float *in, float *out)
+{
+    for (std::size_t x = 0; x < columns.size(); ++x) {
+        const Taps &t = columns[x];
+        float acc[4] = {0, 0, 0, 0};
+        const float *p = in + 4 * t.first;
+        for (std::size_t k = 0; k < t.weights.size(); ++k, p += 4)
+            for (int c = 0; c < 4; ++c)
+                acc[c] += t.weights[k] * p[c];
+        std::copy(acc, acc + 4, out + 4 * x);
+    }
+}
+
+// One output row from the horizontally filtered rows: `row(i)` answers the row of input row i.
+template <typename RowOf>
+void verticalPass(const Taps &t, int samples, RowOf row, float *out)
+{
+    std::fill(out, out + samples, 0.0f);
+    for (std::size_t k = 0; k < t.weights.size(); ++k) {
+        const float weight = t.weights[k];
+        const float *in = row(t.first + int(k));
+        for (int i = 0; i < samples; ++i)
+            out[i] += weight * in[i];
+    }
 }
 
 double factorX(const QVariantMap &params)
@@ -124,37 +154,59 @@ ImageBuffer LanczosScaleFilter::render(const ImageInputs &inputs, const QVariant
         }
     if (rowHi < rowLo)
         return output;
-    ImageBuffer horizontal = ImageBuffer::create(QRect(area.x(), src.y() + rowLo, area.width(), rowHi - rowLo + 1), error);
+    ImageBuffer horizontal = ImageBuffer::createUninitialized(
+        QRect(area.x(), src.y() + rowLo, area.width(), rowHi - rowLo + 1), error);
     if (horizontal.isNull())
         return {};
 
     const int w = area.width();
     parallelRows(horizontal.height(), w, [&](int begin, int end) {
-        for (int r = begin; r < end; ++r) {
-            const float *in = source.row(rowLo + r);
-            float *out = horizontal.row(r);
-            for (int x = 0; x < w; ++x) {
-                const Taps &t = columns[std::size_t(x)];
-                float acc[4] = {0, 0, 0, 0};
-                const float *p = in + 4 * t.first;
-                for (std::size_t k = 0; k < t.weights.size(); ++k, p += 4)
-                    for (int c = 0; c < 4; ++c)
-                        acc[c] += t.weights[k] * p[c];
-                std::copy(acc, acc + 4, out + 4 * x);
-            }
-        }
+        for (int r = begin; r < end; ++r)
+            horizontalPass(columns, source.row(rowLo + r), horizontal.row(r));
     });
     parallelRows(area.height(), w, [&](int begin, int end) {
-        for (int r = begin; r < end; ++r) {
-            const Taps &t = rows[std::size_t(r)];
-            float *out = output.row(r);
-            for (std::size_t k = 0; k < t.weights.size(); ++k) {
-                const float weight = t.weights[k];
-                const float *in = horizontal.row(t.first + int(k) - rowLo);
-                for (int i = 0; i < 4 * w; ++i)
-                    out[i] += weight * in[i];
-            }
-        }
+        for (int r = begin; r < end; ++r)
+            verticalPass(rows[std::size_t(r)], 4 * w, [&](int i) { return horizontal.row(i - rowLo); }, output.row(r));
     });
     return output;
+}
+
+bool LanczosScaleFilter::renderBitmap(const QImage &picture, const QVariantMap &params, const QRect &target,
+                                      QImage &bitmap) const
+{
+    const double sx = factorX(params), sy = factorY(params);
+    const int pw = picture.width(), ph = picture.height();
+    if ((sx == 1.0 && sy == 1.0) || target.isEmpty() || pw == 0 || ph == 0)
+        return false;
+    const std::vector<Taps> columns = axisTaps(target.x(), target.width(), 0, pw, sx);
+    const std::vector<Taps> rows = axisTaps(target.y(), target.height(), 0, ph, sy);
+    const int w = target.width(), h = target.height();
+    // Chunks of output rows, a few for each thread; each converts and filters the input rows it reads
+    // (its neighbours' overlap read again), so no image-sized buffer exists.
+    const int chunks = std::min(h, 3 * ParallelWork::threadCount());
+    const int step = (h + chunks - 1) / chunks;
+    uchar *const bits = bitmap.bits();
+    const qsizetype stride = bitmap.bytesPerLine();
+    ParallelWork::forEach((h + step - 1) / step, [&](int chunk) {
+        const int r0 = chunk * step, r1 = std::min(h, r0 + step);
+        int lo = ph, hi = -1;
+        for (int r = r0; r < r1; ++r)
+            if (const Taps &t = rows[std::size_t(r)]; !t.weights.empty()) {
+                lo = std::min(lo, t.first);
+                hi = std::max(hi, t.first + int(t.weights.size()) - 1);
+            }
+        std::vector<float> input(std::size_t(pw) * 4), out(std::size_t(w) * 4);
+        std::vector<float> horizontal(std::size_t(std::max(0, hi - lo + 1)) * std::size_t(w) * 4);
+        for (int y = lo; y <= hi; ++y) {
+            // Input row y counts upward from the picture's bottom row.
+            ImageBuffer::readRowPart(picture, ph - 1 - y, 0, pw, input.data());
+            horizontalPass(columns, input.data(), horizontal.data() + std::size_t(y - lo) * std::size_t(w) * 4);
+        }
+        for (int r = r0; r < r1; ++r) {
+            verticalPass(rows[std::size_t(r)], 4 * w,
+                         [&](int i) { return horizontal.data() + std::size_t(i - lo) * std::size_t(w) * 4; }, out.data());
+            ImageBuffer::writeRow(out.data(), bits + stride * (h - 1 - r), w);
+        }
+    });
+    return true;
 }
