@@ -4,6 +4,9 @@
 //   albumora-bench-cli blur IN.png OUT.ppm RADIUS   like vips gaussblur / convert -gaussian-blur
 //   albumora-bench-cli filter NAME IN.png OUT.ppm [KEY=NUMBER...]
 //                                                   any image filter by name, with number parameters
+//   albumora-bench-cli effects IN.png OUT.ppm       a picture graphic of the photo's size with sepia,
+//                                                   inverted colours and a blur of radius 16, as in
+//                                                   bench_effectspipeline, like a chain of vips commands
 //   albumora-bench-cli plist IN.xml OUT.xml         like plistutil -i IN.xml -o OUT.xml -f xml
 //   albumora-bench-cli page OUT.png                 the 500-shape page of bench_shapes, like
 //                                                   rsvg-convert of the same page as SVG
@@ -11,7 +14,7 @@
 #include "../PageBenchSupport.h"
 #include "../ShapesPage.h"
 
-#include "ImageBuffer.h"
+#include "ASImage.h"
 #include "ImageFilter.h"
 #include "PropertyList.h"
 
@@ -31,28 +34,63 @@ int fail(const QString &message)
     return 1;
 }
 
+// A binary PPM written in one piece, as the peers write theirs: QImage's own PPM writer goes a pixel
+// at a time and takes longer than the filters.
+bool writePpm(const QImage &picture, const QString &path)
+{
+    const QImage rgb = picture.convertToFormat(QImage::Format_RGB888);
+    QSaveFile file(path);
+    if (rgb.isNull() || !file.open(QIODevice::WriteOnly))
+        return false;
+    const QByteArray header = QStringLiteral("P6\n%1 %2\n255\n").arg(rgb.width()).arg(rgb.height()).toLatin1();
+    bool ok = file.write(header) == header.size();
+    const qsizetype rowBytes = qsizetype(rgb.width()) * 3;
+    if (rgb.bytesPerLine() == rowBytes) {
+        ok = ok && file.write(reinterpret_cast<const char *>(rgb.constBits()), rowBytes * rgb.height()) == rowBytes * rgb.height();
+    } else {
+        for (int y = 0; ok && y < rgb.height(); ++y)
+            ok = file.write(reinterpret_cast<const char *>(rgb.constScanLine(y)), rowBytes) == rowBytes;
+    }
+    return ok && file.commit();
+}
+
 int filter(const QString &name, const QString &in, const QString &out, const QVariantMap &params)
 {
     const QImage source(in);
     if (source.isNull())
         return fail(QStringLiteral("cannot read %1").arg(in));
-    QString error;
-    const ImageBuffer buffer = ImageBuffer::fromQImage(source, &error);
-    if (buffer.isNull())
-        return fail(error);
     const auto made = ImageFilter::create(name);
     if (!made)
         return fail(QStringLiteral("no filter %1").arg(name));
-    const FilterResult result = made->apply({{ImageFilter::inputImageKey, &buffer}}, params);
-    if (!result.ok())
-        return fail(result.error);
-    // A blur spreads beyond the picture; the peers keep the picture's own size. A scaled result is
-    // written whole.
-    QImage picture = result.image.toQImage();
-    if (picture.width() > source.width() && picture.height() > source.height())
-        picture = picture.copy((picture.width() - source.width()) / 2, (picture.height() - source.height()) / 2,
-                               source.width(), source.height());
-    if (!picture.convertToFormat(QImage::Format_RGB888).save(out, "PPM"))
+    // The path the program takes for a picture: from its bytes to a bitmap of its own size (a blur's
+    // spread beyond the picture left out, as the peers leave it), a scaled result whole.
+    QString error;
+    const QImage picture = made->applyToBitmap(source, params, &error);
+    if (picture.isNull())
+        return fail(error);
+    if (!writePpm(picture, out))
+        return fail(QStringLiteral("cannot write %1").arg(out));
+    return 0;
+}
+
+int effects(const QString &in, const QString &out)
+{
+    const QImage source(in);
+    if (source.isNull())
+        return fail(QStringLiteral("cannot read %1").arg(in));
+    // Kinds 2, 1 and 24: sepia, invert, blur (radius 20 / 5000 of the longer side).
+    auto graphic = std::make_shared<ASImage>();
+    graphic->setBounds(QRectF(0, 0, source.width(), source.height()));
+    graphic->setImage(source, ASGraphic::FillImage);
+    const QPointF centre(0.5, 0.5);
+    graphic->addEffect(2, 100, 0, 0, 0, 0, 0, centre, centre, centre, centre, QColor(), false);
+    graphic->addEffect(1, 0, 0, 0, 0, 0, 0, centre, centre, centre, centre, QColor(), false);
+    graphic->addEffect(24, 20, 0, 0, 0, 0, 0, centre, centre, centre, centre, QColor(), false);
+    graphic->recacheImage(false);
+    const QImage picture = graphic->cachedCIImage();
+    if (picture.size() != source.size())
+        return fail(QStringLiteral("the effects made no picture of the photo's size"));
+    if (!writePpm(picture, out))
         return fail(QStringLiteral("cannot write %1").arg(out));
     return 0;
 }
@@ -107,6 +145,8 @@ int selfTest(const QString &folder)
     if (int status = filter(QStringLiteral("LanczosScaleTransform"), dir.filePath(QStringLiteral("in.png")),
                             dir.filePath(QStringLiteral("quarter.ppm")), {{QStringLiteral("inputScale"), 0.25}}))
         return status;
+    if (int status = effects(dir.filePath(QStringLiteral("in.png")), dir.filePath(QStringLiteral("effects.ppm"))))
+        return status;
     if (int status = plist(dir.filePath(QStringLiteral("in.xml")), dir.filePath(QStringLiteral("out.xml"))))
         return status;
     if (PropertyList::readFile(dir.filePath(QStringLiteral("out.xml"))) != QVariant(list))
@@ -141,11 +181,13 @@ int main(int argc, char **argv)
         }
         return filter(args[1], args[2], args[3], params);
     }
+    if (command == QLatin1String("effects") && args.size() == 3)
+        return effects(args[1], args[2]);
     if (command == QLatin1String("plist") && args.size() == 3)
         return plist(args[1], args[2]);
     if (command == QLatin1String("page") && args.size() == 2)
         return page(args[1]);
     if (command == QLatin1String("--self-test") && args.size() == 2)
         return selfTest(args[1]);
-    return fail(QStringLiteral("usage: blur IN.png OUT.ppm RADIUS | filter NAME IN.png OUT.ppm [KEY=NUMBER...] | plist IN.xml OUT.xml | page OUT.png | --self-test FOLDER"));
+    return fail(QStringLiteral("usage: blur IN.png OUT.ppm RADIUS | filter NAME IN.png OUT.ppm [KEY=NUMBER...] | effects IN.png OUT.ppm | plist IN.xml OUT.xml | page OUT.png | --self-test FOLDER"));
 }
