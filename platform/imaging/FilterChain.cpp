@@ -1,0 +1,140 @@
+#include "FilterChain.h"
+
+#include "ImagingKernels.h"
+
+#include <algorithm>
+
+QString FilterChain::append(std::unique_ptr<ImageFilter> filter, const QVariantMap &params,
+                            std::optional<QRect> areaWithoutBounds, bool *withoutBounds)
+{
+    if (!filter)
+        return QStringLiteral("no filter");
+    const auto refuse = [&](const QString &why) { return QStringLiteral("%1: %2").arg(filter->name(), why); };
+    if (filter->imageKeys() != QStringList{ImageFilter::inputImageKey})
+        return refuse(QStringLiteral("needs other images than the one before it"));
+    Step step;
+    if (const QString problem = filter->completeParameters(params, &step.params); !problem.isEmpty())
+        return problem;
+    step.input = extent();
+    // Asking for the extent needs an input of that extent; its memory is never touched.
+    std::optional<QRect> output;
+    {
+        QString problem;
+        const ImageBuffer shape = ImageBuffer::createUninitialized(step.input, &problem);
+        if (shape.isNull())
+            return refuse(problem);
+        output = filter->outputExtent({{ImageFilter::inputImageKey, &shape}}, step.params);
+    }
+    if (withoutBounds)
+        *withoutBounds = !output;
+    if (!output) {
+        if (!areaWithoutBounds)
+            return refuse(QStringLiteral("an output without bounds needs a rectangle"));
+        step.area = areaWithoutBounds;
+        output = areaWithoutBounds;
+    }
+    if (const QString problem = ImageBuffer::sizeProblem(output->width(), output->height()); !problem.isEmpty())
+        return refuse(problem);
+    step.output = *output;
+    step.rows = filter->pixelRowFunction(step.params);
+    step.filter = std::move(filter);
+    m_steps.push_back(std::move(step));
+    return {};
+}
+
+std::vector<QRect> FilterChain::needs(const QRect &rows) const
+{
+    std::vector<QRect> made(m_steps.size() + 1);
+    QRect wanted = rows;
+    for (std::size_t k = m_steps.size(); k-- > 0;) {
+        const Step &step = m_steps[k];
+        made[k] = intersectedExtent(wanted, step.output);
+        wanted = step.filter->regionOfInterest(ImageFilter::inputImageKey, made[k], step.params);
+    }
+    made.back() = intersectedExtent(wanted, m_input);
+    return made;
+}
+
+int FilterChain::bandHeight(const QRect &target, int bandPixels) const
+{
+    // As for one filter: bands of about bandPixels output pixels, fewer rows where the chain reads
+    // many rows around each band. But a band is at least as tall as the rows read around it (twice the
+    // margin), so that no step is made more than twice over for the rows of the steps after it; a band
+    // that would read the whole picture is the whole target, made once.
+    // The band in the middle of the target reads its margins whole: it is the largest and decides the
+    // memory.
+    const auto readAround = [&](int rows) {
+        const int y = target.y() + std::max(0, (target.height() - rows) / 2);
+        return needs(QRect(target.x(), y, target.width(), rows)).back();
+    };
+    const int margin = (readAround(1).height() - 1) / 2;
+    int band = std::max(1, bandPixels / std::max(1, target.width()));
+    while (band > std::max(16, margin) && qint64(readAround(band).width()) * readAround(band).height() > 2 * qint64(bandPixels))
+        band /= 2;
+    band = std::max(band, 2 * margin);
+    if (band >= target.height() || readAround(band).height() >= m_input.height())
+        return target.height();
+    // Bands of one height, so that each band's buffers have the sizes of the one before's and are
+    // taken again from the pool.
+    const int bands = (target.height() + band - 1) / band;
+    return (target.height() + bands - 1) / bands;
+}
+
+ImageBuffer FilterChain::renderBand(const QImage &picture, const QRect &rows, QString *error) const
+{
+    const std::vector<QRect> made = needs(rows);
+    ImageBuffer current = made.back().isEmpty() ? ImageBuffer::create(made.back(), error)
+                                                : ImageBuffer::fromQImage(picture, made.back(), error);
+    for (std::size_t k = 0; k < m_steps.size() && !current.isNull(); ++k) {
+        const Step &step = m_steps[k];
+        if (made[k].isEmpty()) {
+            // Nothing of this step is needed here: what the next one reads of it is transparent.
+            current = ImageBuffer::create(made[k], error);
+        } else if (step.rows && current.extent() == made[k]) {
+            parallelRows(current.height(), current.width(), [&](int begin, int end) {
+                for (int r = begin; r < end; ++r)
+                    step.rows(current.row(r), current.width());
+            });
+        } else {
+            FilterResult result = step.filter->apply({{ImageFilter::inputImageKey, &current}}, step.params, made[k]);
+            if (!result.ok()) {
+                if (error)
+                    *error = result.error;
+                return {};
+            }
+            current = std::move(result.image);
+        }
+    }
+    return current;
+}
+
+QImage FilterChain::applyToBitmap(const QImage &picture, const QRect &target, QString *error, int bandPixels) const
+{
+    const auto fail = [&](const QString &why) {
+        if (error)
+            *error = why;
+        return QImage();
+    };
+    if (picture.isNull() || picture.size() != m_input.size())
+        return fail(QStringLiteral("the picture is not the chain's input"));
+    if (target.isEmpty())
+        return fail(QStringLiteral("nothing to make"));
+    QImage result(target.width(), target.height(), QImage::Format_RGBA8888_Premultiplied);
+    if (result.isNull())
+        return fail(QStringLiteral("not enough memory for a bitmap of %1 × %2").arg(target.width()).arg(target.height()));
+    // Bands write only the chain's extent; the rest of the target stays transparent.
+    const QRect inside = intersectedExtent(target, extent());
+    if (inside != target)
+        result.fill(Qt::transparent);
+    if (inside.isEmpty())
+        return result;
+    const int band = bandHeight(inside, bandPixels);
+    const int top = inside.y() + inside.height();
+    for (int y0 = inside.y(); y0 < top; y0 += band) {
+        const ImageBuffer made = renderBand(picture, QRect(inside.x(), y0, inside.width(), std::min(band, top - y0)), error);
+        if (made.isNull())
+            return {};
+        made.drawInto(result, target.topLeft());
+    }
+    return result;
+}

@@ -1,0 +1,151 @@
+// The chain of filters made band by band from an 8-bit picture against the same filters applied one
+// after the other to whole buffers.
+#include "FilterChain.h"
+
+#include "ImagingTestSupport.h"
+
+#include <QImage>
+
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+struct ChainStep {
+    const char *filter;
+    QVariantMap params;
+    std::optional<QRect> area;  // for an output without bounds
+};
+
+FilterChain chainOf(const QSize &picture, const std::vector<ChainStep> &steps)
+{
+    FilterChain chain(picture);
+    for (const ChainStep &step : steps) {
+        const QString problem = chain.append(ImageFilter::create(QString::fromLatin1(step.filter)), step.params, step.area);
+        EXPECT_TRUE(problem.isEmpty()) << step.filter << ": " << problem.toStdString();
+    }
+    return chain;
+}
+
+// The steps over whole buffers, the result's pixels over `target`.
+QImage wholeBuffers(const QImage &picture, const std::vector<ChainStep> &steps, const QRect &target)
+{
+    ImageBuffer current = ImageBuffer::fromQImage(picture);
+    for (const ChainStep &step : steps) {
+        FilterResult result = runFilter(QString::fromLatin1(step.filter), {{ImageFilter::inputImageKey, &current}},
+                                        step.params, step.area);
+        EXPECT_TRUE(result.ok()) << step.filter << ": " << result.error.toStdString();
+        current = std::move(result.image);
+    }
+    return current.toQImage(target);
+}
+
+// The largest difference of any sample, in 1/255 steps.
+int largestDifference(const QImage &a, const QImage &b)
+{
+    int largest = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        const uchar *p = a.constScanLine(y), *q = b.constScanLine(y);
+        for (int i = 0; i < 4 * a.width(); ++i)
+            largest = std::max(largest, std::abs(int(p[i]) - int(q[i])));
+    }
+    return largest;
+}
+
+const QImage &testPicture()
+{
+    static const QImage picture = patternImage(61, 47).toQImage();
+    return picture;
+}
+
+TEST(FilterChain, BandsGiveThePixelsOfWholeBuffers)
+{
+    const QImage &picture = testPicture();
+    const QRect whole(0, 0, 61, 47);
+    const int w = whole.width();
+    struct Case {
+        const char *name;
+        std::vector<ChainStep> steps;
+        QRect target;
+        int bandPixels;
+    };
+    const Case cases[] = {
+        {"pixel by pixel, in place and not",
+         {{"ColorControls", {{"inputSaturation", 0.4}, {"inputBrightness", 0.1}}, {}},
+          {"SepiaTone", {{"inputIntensity", 0.7}}, {}},
+          {"ColorInvert", {}, {}},
+          {"ExposureAdjust", {{"inputEV", 0.5}}, {}}},
+         whole, 5 * w},
+        {"a blur cut back to the picture", {{"SepiaTone", {}, {}}, {"GaussianBlur", {{"inputRadius", 3.0}}, {}}}, whole, 4 * w},
+        {"the blur's whole spread, two reading steps in a row",
+         {{"GaussianBlur", {{"inputRadius", 2.0}}, {}},
+          {"UnsharpMask", {{"inputRadius", 1.5}, {"inputIntensity", 0.8}}, {}},
+          {"HueAdjust", {{"inputAngle", 1.0}}, {}}},
+         whole.adjusted(-8, -8, 8, 8), 6 * w},
+        {"a crop leaves the rest of the target clear",
+         {{"Crop", {{"inputRectangle", QRectF(10, 5, 30, 20)}}, {}}, {"GaussianBlur", {{"inputRadius", 1.0}}, {}}},
+         whole, 3 * w},
+        {"an output without bounds over its area",
+         {{"SepiaTone", {}, {}}, {"Kaleidoscope", {{"inputCenter", QPointF(30, 20)}}, whole}},
+         whole, 8 * w},
+        {"a step reading its whole input",
+         {{"SepiaTone", {}, {}}, {"TwirlDistortion", {{"inputCenter", QPointF(30, 20)}, {"inputRadius", 20.0}}, {}}},
+         whole, 4 * w},
+        {"one band", {{"ColorInvert", {}, {}}, {"GaussianBlur", {{"inputRadius", 2.5}}, {}}}, whole,
+         FilterChain::defaultBandPixels},
+        {"no steps", {}, whole, 7 * w},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const FilterChain chain = chainOf(picture.size(), c.steps);
+        QString error;
+        const QImage banded = chain.applyToBitmap(picture, c.target, &error, c.bandPixels);
+        ASSERT_FALSE(banded.isNull()) << error.toStdString();
+        const QImage expected = wholeBuffers(picture, c.steps, c.target);
+        ASSERT_EQ(banded.size(), expected.size());
+        EXPECT_EQ(banded.format(), QImage::Format_RGBA8888_Premultiplied);
+        EXPECT_LE(largestDifference(banded, expected), 1);
+    }
+}
+
+TEST(FilterChain, RefusedStepsLeaveTheChainAsItWas)
+{
+    FilterChain chain(QSize(40, 30));
+    ASSERT_TRUE(chain.append(ImageFilter::create(QStringLiteral("GaussianBlur")), {{"inputRadius", 2.0}}).isEmpty());
+    const QRect spread = chain.extent();
+    EXPECT_EQ(spread, QRect(0, 0, 40, 30).adjusted(-6, -6, 6, 6));
+
+    struct Case {
+        const char *name;
+        const char *filter;
+        QVariantMap params;
+    };
+    const Case refused[] = {
+        {"needs a second image", "SourceOverCompositing", {}},
+        {"a value that is no number", "SepiaTone", {{"inputIntensity", QStringLiteral("much")}}},
+        {"a value out of range", "GaussianBlur", {{"inputRadius", 1e6}}},
+        {"no bounds and no area", "Kaleidoscope", {}},
+    };
+    for (const Case &c : refused) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(chain.append(ImageFilter::create(QString::fromLatin1(c.filter)), c.params).isEmpty());
+        EXPECT_EQ(chain.extent(), spread);
+    }
+    EXPECT_FALSE(chain.append(nullptr, {}).isEmpty());
+
+    bool withoutBounds = false;
+    EXPECT_TRUE(chain.append(ImageFilter::create(QStringLiteral("Kaleidoscope")), {}, QRect(0, 0, 40, 30), &withoutBounds)
+                    .isEmpty());
+    EXPECT_TRUE(withoutBounds);
+    EXPECT_EQ(chain.extent(), QRect(0, 0, 40, 30));
+}
+
+TEST(FilterChain, APictureOfAnotherSizeIsRefused)
+{
+    const FilterChain chain = chainOf(QSize(10, 10), {{"ColorInvert", {}, {}}});
+    QString error;
+    EXPECT_TRUE(chain.applyToBitmap(testPicture(), QRect(0, 0, 10, 10), &error).isNull());
+    EXPECT_FALSE(error.isEmpty());
+}
+
+}  // namespace
