@@ -1,0 +1,155 @@
+// The effects renderer working from the picture's bytes to the result's in bands of rows gives the
+// pixels of the same filters applied one after the other to whole buffers, on screen and for print.
+#include "GraphicTestSupport.h"
+
+#include "ASImage.h"
+#include "ASImageFilter.h"
+#include "ASImageSteps.h"
+
+#include <QImage>
+
+#include <cstdlib>
+#include <functional>
+#include <vector>
+
+namespace {
+
+// Tall enough that the renderer makes it in more than one band.
+constexpr int Width = 1100, Height = 1000;
+
+// Every channel varied across and down, with partial alpha, so that colour steps and blurs show.
+const QImage &photo()
+{
+    static const QImage image = [] {
+        QImage made(Width, Height, QImage::Format_ARGB32);
+        for (int y = 0; y < Height; ++y) {
+            QRgb *line = reinterpret_cast<QRgb *>(made.scanLine(y));
+            for (int x = 0; x < Width; ++x)
+                line[x] = qRgba((x * 7 + y) % 256, (y * 3) % 256, (x * y / 64) % 256, 128 + (x + 2 * y) % 128);
+        }
+        return made;
+    }();
+    return image;
+}
+
+std::shared_ptr<ASImage> photoGraphic()
+{
+    auto g = std::make_shared<ASImage>();
+    g->setBounds(QRectF(0, 0, Width, Height));
+    g->setImage(photo(), ASGraphic::FillImage);
+    return g;
+}
+
+void addEffect(ASGraphic &g, qint64 kind, qint64 m0 = 0, qint64 m1 = 0)
+{
+    const QPointF centre(0.5, 0.5);
+    g.addEffect(kind, m0, m1, 0, 0, 0, 0, centre, centre, centre, centre, QColor(), false);
+}
+
+const ASImageFilter *effectFilter(const ASGraphic &g, qint64 index)
+{
+    return g.effectFilterSubarrayAtIndex(index)->first().get();
+}
+
+QImage rendered(ASImage &g, bool print)
+{
+    g.clearCachedImage();
+    g.recacheImage(print);
+    return print ? g.cachedImageOfType(ASGraphic::FillImage) : g.cachedCIImage();
+}
+
+// The filters with the values the run gave them, over whole buffers; squeezed back to the picture's
+// size, or cut to it.
+QImage wholeBuffers(const std::vector<const ASImageFilter *> &filters, bool squeezed)
+{
+    const QRect area(0, 0, Width, Height);
+    ImageBuffer current = ImageBuffer::fromQImage(photo());
+    for (const ASImageFilter *filter : filters) {
+        const ImageInputs images{{ImageFilter::inputImageKey, &current}};
+        const std::optional<QRect> extent = filter->outputExtent(images);
+        FilterResult result = filter->outputImage(images, extent ? std::nullopt : std::optional<QRect>(area));
+        EXPECT_TRUE(result.ok()) << filter->name().toStdString() << ": " << result.error.toStdString();
+        current = std::move(result.image);
+    }
+    if (squeezed && current.extent() != area)
+        current = ImageSteps::scaledTo(current, Width, Height);
+    return current.toQImage(area);
+}
+
+int largestDifference(const QImage &a, const QImage &b)
+{
+    int largest = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        const uchar *p = a.constScanLine(y), *q = b.constScanLine(y);
+        for (int i = 0; i < 4 * a.width(); ++i)
+            largest = std::max(largest, std::abs(int(p[i]) - int(q[i])));
+    }
+    return largest;
+}
+
+TEST(EffectsPipelineBands, TheBandsGiveThePixelsOfWholeBuffers)
+{
+    using Filters = std::vector<const ASImageFilter *>;
+    struct Case {
+        const char *name;
+        std::function<void(ASImage &)> setUp;
+        std::function<Filters(const ASImage &)> filters;  // in the order the renderer runs them
+        bool squeezed;
+    };
+    const Case cases[] = {
+        {"pixel by pixel only",
+         [](ASImage &g) {
+             g.setBrightness(10);
+             g.setSaturation(-50);
+             g.setExposure(15);
+             addEffect(g, 2, 80);  // sepia
+             addEffect(g, 1);  // inverted
+         },
+         [](const ASImage &g) {
+             return Filters{g.colorControlsFilter(), g.exposureFilter(), effectFilter(g, 0), effectFilter(g, 1)};
+         },
+         false},
+        {"a blur cut back to the picture",
+         [](ASImage &g) {
+             addEffect(g, 2, 100);
+             addEffect(g, 24, 50);  // radius 50 / 5000 × 1100 = 11
+         },
+         [](const ASImage &g) { return Filters{effectFilter(g, 0), effectFilter(g, 1)}; }, false},
+        {"adjustments and a blur",
+         [](ASImage &g) {
+             g.setHue(30);
+             g.setSharpness(-40);  // a blur of radius 40 / 5000 × 1100
+             g.setContrast(20);
+             addEffect(g, 4, 50);  // posterized after the adjustments
+         },
+         [](const ASImage &g) {
+             return Filters{g.colorControlsFilter(), g.hueFilter(), g.blurFilter(), effectFilter(g, 0)};
+         },
+         false},
+        {"sharpened, then cut from a kaleidoscope without bounds",
+         [](ASImage &g) {
+             g.setSharpness(30);
+             addEffect(g, 26, 10, 30);
+         },
+         [](const ASImage &g) { return Filters{g.sharpnessFilter(), effectFilter(g, 0)}; }, false},
+        {"a motion blur squeezed back over whole buffers",
+         [](ASImage &g) {
+             addEffect(g, 1);
+             addEffect(g, 11, 20, 50);
+         },
+         [](const ASImage &g) { return Filters{effectFilter(g, 0), effectFilter(g, 1)}; }, true},
+    };
+    for (const Case &c : cases) {
+        for (const bool print : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (print ? ", for print" : ", on screen"));
+            const auto g = photoGraphic();
+            c.setUp(*g);
+            const QImage result = rendered(*g, print);
+            ASSERT_EQ(result.size(), QSize(Width, Height));
+            const QImage expected = wholeBuffers(c.filters(*g), c.squeezed);
+            EXPECT_LE(largestDifference(result.convertToFormat(expected.format()), expected), 1);
+        }
+    }
+}
+
+}  // namespace
