@@ -117,14 +117,12 @@ std::array<QPointF, 4> perspectiveCorners(const QVariantMap &effect, int W, int 
 // The adjustments and effects from the working picture's bytes to the result's in bands of rows, so
 // that the picture is never held whole in floats. Only where every step takes just the image before
 // it and the result is the working area cut out, not squeezed back into it; a null image tells the
-// caller to work over whole buffers (perspective, masks, generators, a backdrop or tint laid on, a
-// spread squeezed back by scaling, a failure). A step whose filter refuses its values is left out
+// caller to work over whole buffers (perspective, masks, generators, a spread squeezed back by
+// scaling, a failure). A step whose filter refuses its values is left out
 // here as it is there.
 QImage renderInBands(const QImage &working, const std::vector<Operation> &operations, const QRect &workingArea,
-                     bool laidOver)
+                     const QColor &backdrop, const QColor &tint)
 {
-    if (laidOver)
-        return {};
     FilterChain chain(working.size());
     bool cropAtEnd = false;
     bool infinite = false;
@@ -147,6 +145,20 @@ QImage renderInBands(const QImage &working, const std::vector<Operation> &operat
             cropAtEnd = cropAtEnd || operation.cropAtEnd;
         infinite = infinite || (ran && withoutBounds);
     }
+    // The backdrop under the picture, then the tint over its opaque parts, each a colour over the
+    // working area; a compositing that fails leaves the picture as it was, as over whole buffers.
+    const auto colourOver = [&](const QColor &colour, const QString &key) {
+        std::vector<FilterChain::Generated> others;
+        others.push_back({key, ImageFilter::create(QStringLiteral("ConstantColorGenerator")),
+                          {{QStringLiteral("inputColor"), colour}}, workingArea});
+        return others;
+    };
+    if (backdrop.isValid())
+        chain.append(ImageFilter::create(QStringLiteral("SourceOverCompositing")), {}, ImageFilter::inputImageKey,
+                     colourOver(backdrop, ImageFilter::backgroundImageKey));
+    if (tint.isValid())
+        chain.append(ImageFilter::create(QStringLiteral("SourceAtopCompositing")), {}, ImageFilter::backgroundImageKey,
+                     colourOver(tint, ImageFilter::inputImageKey));
     if (!(cropAtEnd || infinite) && chain.extent() != workingArea)
         return {};
     // Bands read the picture's rows in place; another form is converted once, not once a band.
@@ -312,10 +324,18 @@ void ASGraphic::applyEffectsToImage(const QImage &source, bool isCroppedImage, c
         operations.push_back({type, &filter, &effect, kind, inputs.cropAtEnd});
     }
 
+    // The tint's colour with alpha amount / 100.
+    QColor tint;
+    if (haveTint && tintColor.isValid()) {
+        const QColor rgb = tintColor.toRgb();
+        tint = QColor::fromRgbF(rgb.redF(), rgb.greenF(), rgb.blueF(),
+                                float(std::clamp(double(tintAmount) / 100.0, 0.0, 1.0)));
+    }
+
     // 7 to 9 in bands of rows where every step allows it, else over whole buffers.
     const QRect workingArea(0, 0, W, H);
     QImage bitmap = working.size() == workingArea.size()
-        ? renderInBands(working, operations, workingArea, haveTint || edgeWorkRan)
+        ? renderInBands(working, operations, workingArea, edgeWorkRan ? edgeWorkColor : QColor(), tint)
         : QImage();
     if (bitmap.isNull()) {
         ImageBuffer current = ImageBuffer::fromQImage(working);
@@ -446,10 +466,7 @@ void ASGraphic::applyEffectsToImage(const QImage &source, bool isCroppedImage, c
                 if (!over.isNull())
                     current = std::move(over);
             }
-            if (haveTint && tintColor.isValid()) {
-                const QColor rgb = tintColor.toRgb();
-                const QColor tint = QColor::fromRgbF(rgb.redF(), rgb.greenF(), rgb.blueF(),
-                                                     float(std::clamp(double(tintAmount) / 100.0, 0.0, 1.0)));
+            if (tint.isValid()) {
                 const ImageBuffer colour = ImageSteps::constantColor(tint, workingArea);
                 ImageBuffer atop = ImageSteps::sourceAtop(colour, current);
                 if (!atop.isNull())

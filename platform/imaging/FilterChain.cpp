@@ -7,37 +7,68 @@
 QString FilterChain::append(std::unique_ptr<ImageFilter> filter, const QVariantMap &params,
                             std::optional<QRect> areaWithoutBounds, bool *withoutBounds)
 {
+    return append(std::move(filter), params, ImageFilter::inputImageKey, {}, areaWithoutBounds, withoutBounds);
+}
+
+QString FilterChain::append(std::unique_ptr<ImageFilter> filter, const QVariantMap &params, const QString &chainedKey,
+                            std::vector<Generated> others, std::optional<QRect> areaWithoutBounds, bool *withoutBounds)
+{
     if (!filter)
         return QStringLiteral("no filter");
     const auto refuse = [&](const QString &why) { return QStringLiteral("%1: %2").arg(filter->name(), why); };
-    if (filter->imageKeys() != QStringList{ImageFilter::inputImageKey})
-        return refuse(QStringLiteral("needs other images than the one before it"));
+    QStringList keys{chainedKey};
+    for (const Generated &other : others) {
+        if (!other.generator || !other.generator->imageKeys().isEmpty())
+            return refuse(QStringLiteral("%1 is not made by a generator").arg(other.key));
+        keys << other.key;
+    }
+    QStringList wanted = filter->imageKeys();
+    keys.sort();
+    wanted.sort();
+    if (keys != wanted)
+        return refuse(QStringLiteral("needs other images than the one before it and those generated"));
     Step step;
+    step.chained = chainedKey;
     if (const QString problem = filter->completeParameters(params, &step.params); !problem.isEmpty())
         return problem;
-    step.input = extent();
-    // Asking for the extent needs an input of that extent; its memory is never touched.
+    for (Generated &other : others) {
+        QVariantMap complete;
+        if (const QString problem = other.generator->completeParameters(other.params, &complete); !problem.isEmpty())
+            return problem;
+        other.params = complete;
+    }
+    // Asking for the extent needs inputs of their extents; their memory is never touched.
     std::optional<QRect> output;
     {
+        std::vector<ImageBuffer> shapes;
+        shapes.reserve(others.size() + 1);
+        ImageInputs inputs;
         QString problem;
-        const ImageBuffer shape = ImageBuffer::createUninitialized(step.input, &problem);
-        if (shape.isNull())
-            return refuse(problem);
-        output = filter->outputExtent({{ImageFilter::inputImageKey, &shape}}, step.params);
+        shapes.push_back(ImageBuffer::createUninitialized(extent(), &problem));
+        inputs.insert(chainedKey, &shapes.back());
+        for (const Generated &other : others) {
+            shapes.push_back(ImageBuffer::createUninitialized(other.area, &problem));
+            inputs.insert(other.key, &shapes.back());
+        }
+        for (const ImageBuffer &shape : shapes)
+            if (shape.isNull())
+                return refuse(problem);
+        output = filter->outputExtent(inputs, step.params);
     }
     if (withoutBounds)
         *withoutBounds = !output;
     if (!output) {
         if (!areaWithoutBounds)
             return refuse(QStringLiteral("an output without bounds needs a rectangle"));
-        step.area = areaWithoutBounds;
         output = areaWithoutBounds;
     }
     if (const QString problem = ImageBuffer::sizeProblem(output->width(), output->height()); !problem.isEmpty())
         return refuse(problem);
     step.output = *output;
-    step.rows = filter->pixelRowFunction(step.params);
+    if (others.empty())
+        step.rows = filter->pixelRowFunction(step.params);
     step.filter = std::move(filter);
+    step.others = std::move(others);
     m_steps.push_back(std::move(step));
     return {};
 }
@@ -49,7 +80,7 @@ std::vector<QRect> FilterChain::needs(const QRect &rows) const
     for (std::size_t k = m_steps.size(); k-- > 0;) {
         const Step &step = m_steps[k];
         made[k] = intersectedExtent(wanted, step.output);
-        wanted = step.filter->regionOfInterest(ImageFilter::inputImageKey, made[k], step.params);
+        wanted = step.filter->regionOfInterest(step.chained, made[k], step.params);
     }
     made.back() = intersectedExtent(wanted, m_input);
     return made;
@@ -96,7 +127,28 @@ ImageBuffer FilterChain::renderBand(const QImage &picture, const QRect &rows, QS
                     step.rows(current.row(r), current.width());
             });
         } else {
-            FilterResult result = step.filter->apply({{ImageFilter::inputImageKey, &current}}, step.params, made[k]);
+            // The other images over just what the step reads of them.
+            std::vector<ImageBuffer> generated;
+            generated.reserve(step.others.size());
+            ImageInputs inputs{{step.chained, &current}};
+            for (const Generated &other : step.others) {
+                const QRect part = intersectedExtent(step.filter->regionOfInterest(other.key, made[k], step.params), other.area);
+                if (part.isEmpty()) {
+                    generated.push_back(ImageBuffer::create(part, error));
+                } else {
+                    FilterResult piece = other.generator->apply({}, other.params, part);
+                    if (!piece.ok()) {
+                        if (error)
+                            *error = piece.error;
+                        return {};
+                    }
+                    generated.push_back(std::move(piece.image));
+                }
+                if (generated.back().isNull())
+                    return {};
+                inputs.insert(other.key, &generated.back());
+            }
+            FilterResult result = step.filter->apply(inputs, step.params, made[k]);
             if (!result.ok()) {
                 if (error)
                     *error = result.error;

@@ -14,7 +14,8 @@
 // buffers: every step is made only within its output extent, as apply() makes it, and pixels outside
 // an extent are transparent. A pixel-by-pixel step runs in place on the band it is given.
 //
-// Steps take only the image before them; a filter that needs other images is refused by append().
+// Steps take the image before them and, at most, images a generator makes over a given area (a
+// colour to lay the picture over); a filter that needs other images is refused by append().
 // Bands are at least twice as tall as the rows read around them, so no step is made more than about
 // twice over; a chain with a step that reads its whole input (a distortion) is made in one band, the
 // work and memory of whole buffers.
@@ -43,6 +44,21 @@ public:
     QString append(std::unique_ptr<ImageFilter> filter, const QVariantMap &params,
                    std::optional<QRect> areaWithoutBounds = std::nullopt, bool *withoutBounds = nullptr);
 
+    // A step's other image: what `generator` (a filter of no images, such as a constant colour) makes
+    // over `area`, made for each band over just the part the step reads.
+    struct Generated
+    {
+        QString key;
+        std::unique_ptr<ImageFilter> generator;
+        QVariantMap params;
+        QRect area;
+    };
+    // As above, for a step that takes the chain so far as its image `chainedKey` and generated images
+    // as its others (a picture composited over or under a colour).
+    QString append(std::unique_ptr<ImageFilter> filter, const QVariantMap &params, const QString &chainedKey,
+                   std::vector<Generated> others, std::optional<QRect> areaWithoutBounds = std::nullopt,
+                   bool *withoutBounds = nullptr);
+
     bool isEmpty() const { return m_steps.empty(); }
     // The extent of the last step's output (the input's with no steps).
     QRect extent() const { return m_steps.empty() ? m_input : m_steps.back().output; }
@@ -61,10 +77,10 @@ private:
     {
         std::unique_ptr<ImageFilter> filter;
         QVariantMap params;  // complete and checked
-        std::optional<QRect> area;  // for an output without bounds
-        QRect input;  // extent of the image the step reads
+        QString chained;  // the key of the image made by the steps before
+        std::vector<Generated> others;  // their parameters complete and checked
         QRect output;  // extent of what it makes
-        ImageFilter::PixelRowFunction rows;  // for a pixel-by-pixel step
+        ImageFilter::PixelRowFunction rows;  // for a pixel-by-pixel step of one image
     };
 
     // The rectangle each step makes for `rows` of the last step's output, first step first, each cut

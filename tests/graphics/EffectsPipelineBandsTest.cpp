@@ -40,10 +40,10 @@ std::shared_ptr<ASImage> photoGraphic()
     return g;
 }
 
-void addEffect(ASGraphic &g, qint64 kind, qint64 m0 = 0, qint64 m1 = 0)
+void addEffect(ASGraphic &g, qint64 kind, qint64 m0 = 0, qint64 m1 = 0, const QColor &colour = QColor())
 {
     const QPointF centre(0.5, 0.5);
-    g.addEffect(kind, m0, m1, 0, 0, 0, 0, centre, centre, centre, centre, QColor(), false);
+    g.addEffect(kind, m0, m1, 0, 0, 0, 0, centre, centre, centre, centre, colour, false);
 }
 
 const ASImageFilter *effectFilter(const ASGraphic &g, qint64 index)
@@ -58,9 +58,10 @@ QImage rendered(ASImage &g, bool print)
     return print ? g.cachedImageOfType(ASGraphic::FillImage) : g.cachedCIImage();
 }
 
-// The filters with the values the run gave them, over whole buffers; squeezed back to the picture's
-// size, or cut to it.
-QImage wholeBuffers(const std::vector<const ASImageFilter *> &filters, bool squeezed)
+// The filters with the values the run gave them, over whole buffers, laid over the backdrop and under
+// the tint; squeezed back to the picture's size, or cut to it.
+QImage wholeBuffers(const std::vector<const ASImageFilter *> &filters, const QColor &backdrop, const QColor &tint,
+                    bool squeezed)
 {
     const QRect area(0, 0, Width, Height);
     ImageBuffer current = ImageBuffer::fromQImage(photo());
@@ -71,6 +72,10 @@ QImage wholeBuffers(const std::vector<const ASImageFilter *> &filters, bool sque
         EXPECT_TRUE(result.ok()) << filter->name().toStdString() << ": " << result.error.toStdString();
         current = std::move(result.image);
     }
+    if (backdrop.isValid())
+        current = ImageSteps::sourceOver(current, ImageSteps::constantColor(backdrop, area));
+    if (tint.isValid())
+        current = ImageSteps::sourceAtop(ImageSteps::constantColor(tint, area), current);
     if (squeezed && current.extent() != area)
         current = ImageSteps::scaledTo(current, Width, Height);
     return current.toQImage(area);
@@ -95,6 +100,8 @@ TEST(EffectsPipelineBands, TheBandsGiveThePixelsOfWholeBuffers)
         std::function<void(ASImage &)> setUp;
         std::function<Filters(const ASImage &)> filters;  // in the order the renderer runs them
         bool squeezed;
+        QColor backdrop = QColor();
+        QColor tint = QColor();
     };
     const Case cases[] = {
         {"pixel by pixel only",
@@ -132,6 +139,13 @@ TEST(EffectsPipelineBands, TheBandsGiveThePixelsOfWholeBuffers)
              addEffect(g, 26, 10, 30);
          },
          [](const ASImage &g) { return Filters{g.sharpnessFilter(), effectFilter(g, 0)}; }, false},
+        {"edge work over its colour, under a tint",
+         [](ASImage &g) {
+             addEffect(g, 3, 60, 0, QColor(250, 120, 0));  // a tint first still goes on last
+             addEffect(g, 7, 20, 0, QColor(0, 0, 200));
+         },
+         [](const ASImage &g) { return Filters{effectFilter(g, 1)}; }, false, QColor(0, 0, 200),
+         QColor::fromRgbF(QColor(250, 120, 0).redF(), QColor(250, 120, 0).greenF(), QColor(250, 120, 0).blueF(), 0.6)},
         {"a motion blur squeezed back over whole buffers",
          [](ASImage &g) {
              addEffect(g, 1);
@@ -146,7 +160,7 @@ TEST(EffectsPipelineBands, TheBandsGiveThePixelsOfWholeBuffers)
             c.setUp(*g);
             const QImage result = rendered(*g, print);
             ASSERT_EQ(result.size(), QSize(Width, Height));
-            const QImage expected = wholeBuffers(c.filters(*g), c.squeezed);
+            const QImage expected = wholeBuffers(c.filters(*g), c.backdrop, c.tint, c.squeezed);
             EXPECT_LE(largestDifference(result.convertToFormat(expected.format()), expected), 1);
         }
     }

@@ -15,13 +15,37 @@ struct ChainStep {
     const char *filter;
     QVariantMap params;
     std::optional<QRect> area;  // for an output without bounds
+    // A second image of one colour over an area, and which key takes the chain so far.
+    QColor colour = QColor();
+    QRect colourArea = QRect();
+    bool chainedAsBackground = false;
 };
+
+const QString &chainedKey(const ChainStep &step)
+{
+    return step.chainedAsBackground ? ImageFilter::backgroundImageKey : ImageFilter::inputImageKey;
+}
+
+const QString &colourKey(const ChainStep &step)
+{
+    return step.chainedAsBackground ? ImageFilter::inputImageKey : ImageFilter::backgroundImageKey;
+}
+
+QVariantMap colourParams(const ChainStep &step)
+{
+    return {{QStringLiteral("inputColor"), step.colour}};
+}
 
 FilterChain chainOf(const QSize &picture, const std::vector<ChainStep> &steps)
 {
     FilterChain chain(picture);
     for (const ChainStep &step : steps) {
-        const QString problem = chain.append(ImageFilter::create(QString::fromLatin1(step.filter)), step.params, step.area);
+        std::vector<FilterChain::Generated> others;
+        if (step.colour.isValid())
+            others.push_back({colourKey(step), ImageFilter::create(QStringLiteral("ConstantColorGenerator")),
+                              colourParams(step), step.colourArea});
+        const QString problem = chain.append(ImageFilter::create(QString::fromLatin1(step.filter)), step.params,
+                                             chainedKey(step), std::move(others), step.area);
         EXPECT_TRUE(problem.isEmpty()) << step.filter << ": " << problem.toStdString();
     }
     return chain;
@@ -32,8 +56,13 @@ QImage wholeBuffers(const QImage &picture, const std::vector<ChainStep> &steps, 
 {
     ImageBuffer current = ImageBuffer::fromQImage(picture);
     for (const ChainStep &step : steps) {
-        FilterResult result = runFilter(QString::fromLatin1(step.filter), {{ImageFilter::inputImageKey, &current}},
-                                        step.params, step.area);
+        ImageBuffer colour;
+        ImageInputs inputs{{chainedKey(step), &current}};
+        if (step.colour.isValid()) {
+            colour = runFilter(QStringLiteral("ConstantColorGenerator"), {}, colourParams(step), step.colourArea).image;
+            inputs.insert(colourKey(step), &colour);
+        }
+        FilterResult result = runFilter(QString::fromLatin1(step.filter), inputs, step.params, step.area);
         EXPECT_TRUE(result.ok()) << step.filter << ": " << result.error.toStdString();
         current = std::move(result.image);
     }
@@ -91,6 +120,11 @@ TEST(FilterChain, BandsGiveThePixelsOfWholeBuffers)
         {"a step reading its whole input",
          {{"SepiaTone", {}, {}}, {"TwirlDistortion", {{"inputCenter", QPointF(30, 20)}, {"inputRadius", 20.0}}, {}}},
          whole, 4 * w},
+        {"over a colour, then a colour atop",
+         {{"GaussianBlur", {{"inputRadius", 2.0}}, {}},
+          {"SourceOverCompositing", {}, {}, QColor(20, 200, 90), whole},
+          {"SourceAtopCompositing", {}, {}, QColor::fromRgbF(0.9, 0.2, 0.1, 0.4), whole, true}},
+         whole.adjusted(-3, -3, 3, 3), 5 * w},
         {"one band", {{"ColorInvert", {}, {}}, {"GaussianBlur", {{"inputRadius", 2.5}}, {}}}, whole,
          FilterChain::defaultBandPixels},
         {"no steps", {}, whole, 7 * w},
@@ -126,6 +160,16 @@ TEST(FilterChain, RefusedStepsLeaveTheChainAsItWas)
         {"a value out of range", "GaussianBlur", {{"inputRadius", 1e6}}},
         {"no bounds and no area", "Kaleidoscope", {}},
     };
+    // A second image that is not generated.
+    EXPECT_FALSE(chain.append(ImageFilter::create(QStringLiteral("SourceOverCompositing")), {}, ImageFilter::inputImageKey,
+                              {})
+                     .isEmpty());
+    std::vector<FilterChain::Generated> notAGenerator;
+    notAGenerator.push_back({ImageFilter::backgroundImageKey, ImageFilter::create(QStringLiteral("ColorInvert")), {}, QRect(0, 0, 4, 4)});
+    EXPECT_FALSE(chain.append(ImageFilter::create(QStringLiteral("SourceOverCompositing")), {}, ImageFilter::inputImageKey,
+                              std::move(notAGenerator))
+                     .isEmpty());
+    EXPECT_EQ(chain.extent(), spread);
     for (const Case &c : refused) {
         SCOPED_TRACE(c.name);
         EXPECT_FALSE(chain.append(ImageFilter::create(QString::fromLatin1(c.filter)), c.params).isEmpty());
