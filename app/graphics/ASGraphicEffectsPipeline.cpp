@@ -118,12 +118,15 @@ std::array<QPointF, 4> perspectiveCorners(const QVariantMap &effect, int W, int 
 // that the picture is never held whole in floats. Only where every step takes just the image before
 // it and the result is the working area cut out, not squeezed back into it; a null image tells the
 // caller to work over whole buffers (perspective, masks, generators, a spread squeezed back by
-// scaling, a failure). A step whose filter refuses its values is left out
+// scaling, a failure). The picture is scaled to the working area's size first when it has another. A step whose filter refuses its values is left out
 // here as it is there.
 QImage renderInBands(const QImage &working, const std::vector<Operation> &operations, const QRect &workingArea,
                      const QColor &backdrop, const QColor &tint)
 {
+    // On screen the picture is first brought to the drawn size, as over whole buffers.
     FilterChain chain(working.size());
+    if (!ImageSteps::appendScaledTo(chain, workingArea.width(), workingArea.height()))
+        return {};
     bool cropAtEnd = false;
     bool infinite = false;
     for (const Operation &operation : operations) {
@@ -334,9 +337,7 @@ void ASGraphic::applyEffectsToImage(const QImage &source, bool isCroppedImage, c
 
     // 7 to 9 in bands of rows where every step allows it, else over whole buffers.
     const QRect workingArea(0, 0, W, H);
-    QImage bitmap = working.size() == workingArea.size()
-        ? renderInBands(working, operations, workingArea, edgeWorkRan ? edgeWorkColor : QColor(), tint)
-        : QImage();
+    QImage bitmap = renderInBands(working, operations, workingArea, edgeWorkRan ? edgeWorkColor : QColor(), tint);
     if (bitmap.isNull()) {
         ImageBuffer current = ImageBuffer::fromQImage(working);
         if (current.isNull())

@@ -32,10 +32,10 @@ const QImage &photo()
     return image;
 }
 
-std::shared_ptr<ASImage> photoGraphic()
+std::shared_ptr<ASImage> photoGraphic(const QSizeF &drawn)
 {
     auto g = std::make_shared<ASImage>();
-    g->setBounds(QRectF(0, 0, Width, Height));
+    g->setBounds(QRectF(QPointF(0, 0), drawn));
     g->setImage(photo(), ASGraphic::FillImage);
     return g;
 }
@@ -58,13 +58,13 @@ QImage rendered(ASImage &g, bool print)
     return print ? g.cachedImageOfType(ASGraphic::FillImage) : g.cachedCIImage();
 }
 
-// The filters with the values the run gave them, over whole buffers, laid over the backdrop and under
-// the tint; squeezed back to the picture's size, or cut to it.
-QImage wholeBuffers(const std::vector<const ASImageFilter *> &filters, const QColor &backdrop, const QColor &tint,
-                    bool squeezed)
+// The photo scaled to `size`, the filters with the values the run gave them over whole buffers, laid
+// over the backdrop and under the tint; squeezed back to the size, or cut to it.
+QImage wholeBuffers(const QSize &size, const std::vector<const ASImageFilter *> &filters, const QColor &backdrop,
+                    const QColor &tint, bool squeezed)
 {
-    const QRect area(0, 0, Width, Height);
-    ImageBuffer current = ImageBuffer::fromQImage(photo());
+    const QRect area(QPoint(0, 0), size);
+    ImageBuffer current = ImageSteps::scaledTo(ImageBuffer::fromQImage(photo()), size.width(), size.height());
     for (const ASImageFilter *filter : filters) {
         const ImageInputs images{{ImageFilter::inputImageKey, &current}};
         const std::optional<QRect> extent = filter->outputExtent(images);
@@ -77,7 +77,7 @@ QImage wholeBuffers(const std::vector<const ASImageFilter *> &filters, const QCo
     if (tint.isValid())
         current = ImageSteps::sourceAtop(ImageSteps::constantColor(tint, area), current);
     if (squeezed && current.extent() != area)
-        current = ImageSteps::scaledTo(current, Width, Height);
+        current = ImageSteps::scaledTo(current, size.width(), size.height());
     return current.toQImage(area);
 }
 
@@ -102,6 +102,7 @@ TEST(EffectsPipelineBands, TheBandsGiveThePixelsOfWholeBuffers)
         bool squeezed;
         QColor backdrop = QColor();
         QColor tint = QColor();
+        QSizeF drawn = QSizeF(Width, Height);  // on screen; print works at the photo's size
     };
     const Case cases[] = {
         {"pixel by pixel only",
@@ -146,6 +147,16 @@ TEST(EffectsPipelineBands, TheBandsGiveThePixelsOfWholeBuffers)
          },
          [](const ASImage &g) { return Filters{effectFilter(g, 1)}; }, false, QColor(0, 0, 200),
          QColor::fromRgbF(QColor(250, 120, 0).redF(), QColor(250, 120, 0).greenF(), QColor(250, 120, 0).blueF(), 0.6)},
+        {"drawn smaller than the photo",
+         [](ASImage &g) {
+             addEffect(g, 2, 100);
+             addEffect(g, 24, 50);
+         },
+         [](const ASImage &g) { return Filters{effectFilter(g, 0), effectFilter(g, 1)}; }, false, QColor(), QColor(),
+         QSizeF(550.6, 433.2)},
+        {"drawn larger than the photo",
+         [](ASImage &g) { g.setSharpness(-30); },
+         [](const ASImage &g) { return Filters{g.blurFilter()}; }, false, QColor(), QColor(), QSizeF(1213.9, 1001.5)},
         {"a motion blur squeezed back over whole buffers",
          [](ASImage &g) {
              addEffect(g, 1);
@@ -156,11 +167,12 @@ TEST(EffectsPipelineBands, TheBandsGiveThePixelsOfWholeBuffers)
     for (const Case &c : cases) {
         for (const bool print : {false, true}) {
             SCOPED_TRACE(std::string(c.name) + (print ? ", for print" : ", on screen"));
-            const auto g = photoGraphic();
+            const auto g = photoGraphic(c.drawn);
             c.setUp(*g);
             const QImage result = rendered(*g, print);
-            ASSERT_EQ(result.size(), QSize(Width, Height));
-            const QImage expected = wholeBuffers(c.filters(*g), c.backdrop, c.tint, c.squeezed);
+            const QSize size = print ? QSize(Width, Height) : QSize(int(c.drawn.width()), int(c.drawn.height()));
+            ASSERT_EQ(result.size(), size);
+            const QImage expected = wholeBuffers(size, c.filters(*g), c.backdrop, c.tint, c.squeezed);
             EXPECT_LE(largestDifference(result.convertToFormat(expected.format()), expected), 1);
         }
     }
