@@ -117,8 +117,8 @@ std::array<QPointF, 4> perspectiveCorners(const QVariantMap &effect, int W, int 
 // The adjustments and effects from the working picture's bytes to the result's in bands of rows, so
 // that the picture is never held whole in floats. Only where every step takes just the image before
 // it and the result is the working area cut out, not squeezed back into it; a null image tells the
-// caller to work over whole buffers (perspective, masks, generators, a spread squeezed back by
-// scaling, a failure). The picture is scaled to the working area's size first when it has another. A step whose filter refuses its values is left out
+// caller to work over whole buffers (perspective, masks, generators, noise reduction, a spread
+// squeezed back by scaling, a failure). The picture is scaled to the working area's size first when it has another. A step whose filter refuses its values is left out
 // here as it is there.
 QImage renderInBands(const QImage &working, const std::vector<Operation> &operations, const QRect &workingArea,
                      const QColor &backdrop, const QColor &tint)
@@ -132,6 +132,10 @@ QImage renderInBands(const QImage &working, const std::vector<Operation> &operat
     for (const Operation &operation : operations) {
         const bool adjustment = operation.type == Operation::Type::Adjustment;
         if (!adjustment && operation.type != Operation::Type::Effect)
+            return {};
+        // Noise reduction reads each pixel's neighbours but does not say so in its region of
+        // interest; in bands its seams would show.
+        if (operation.filter->name() == QLatin1String("NoiseReduction"))
             return {};
         std::unique_ptr<ImageFilter> filter = ImageFilter::create(operation.filter->name());
         if (!filter)

@@ -157,6 +157,9 @@ TEST(EffectsPipelineBands, TheBandsGiveThePixelsOfWholeBuffers)
         {"drawn larger than the photo",
          [](ASImage &g) { g.setSharpness(-30); },
          [](const ASImage &g) { return Filters{g.blurFilter()}; }, false, QColor(), QColor(), QSizeF(1213.9, 1001.5)},
+        {"noise reduction over whole buffers, its neighbours across every row",
+         [](ASImage &g) { addEffect(g, 10); },
+         [](const ASImage &g) { return Filters{effectFilter(g, 0)}; }, false},
         {"a motion blur squeezed back over whole buffers",
          [](ASImage &g) {
              addEffect(g, 1);

@@ -142,6 +142,28 @@ TEST(FilterChain, BandsGiveThePixelsOfWholeBuffers)
     }
 }
 
+TEST(FilterChain, EveryFilterOfOneImageGivesThePixelsOfWholeBuffersInBands)
+{
+    // Each filter after a colour step, with its defaults, in bands of four rows: a filter whose region
+    // of interest is too small, or whose pixels depend on the area asked for, shows here.
+    // Noise reduction reads the 3 × 3 neighbourhood of each pixel but answers the output rectangle
+    // as its region of interest, so it is never run in bands.
+    const QStringList readsMoreThanItSays{QStringLiteral("NoiseReduction")};
+    const QImage &picture = testPicture();
+    const QRect whole(0, 0, 61, 47);
+    for (const QString &name : ImageFilter::names()) {
+        if (ImageFilter::create(name)->imageKeys() != QStringList{ImageFilter::inputImageKey}
+            || readsMoreThanItSays.contains(name))
+            continue;
+        SCOPED_TRACE(name.toStdString());
+        const std::string filter = name.toStdString();
+        const std::vector<ChainStep> steps{{"SepiaTone", {{"inputIntensity", 0.5}}, {}}, {filter.c_str(), {}, whole}};
+        const QImage banded = chainOf(picture.size(), steps).applyToBitmap(picture, whole, nullptr, 4 * whole.width());
+        ASSERT_FALSE(banded.isNull());
+        EXPECT_LE(largestDifference(banded, wholeBuffers(picture, steps, whole)), 1);
+    }
+}
+
 TEST(FilterChain, RefusedStepsLeaveTheChainAsItWas)
 {
     FilterChain chain(QSize(40, 30));
