@@ -2,6 +2,7 @@
 // after the other to whole buffers.
 #include "FilterChain.h"
 
+#include "ImagingKernels.h"
 #include "ImagingTestSupport.h"
 
 #include <QImage>
@@ -89,7 +90,6 @@ const QImage &testPicture()
 
 TEST(FilterChain, BandsGiveThePixelsOfWholeBuffers)
 {
-    const QImage &picture = testPicture();
     const QRect whole(0, 0, 61, 47);
     const int w = whole.width();
     struct Case {
@@ -97,7 +97,10 @@ TEST(FilterChain, BandsGiveThePixelsOfWholeBuffers)
         std::vector<ChainStep> steps;
         QRect target;
         int bandPixels;
+        const QImage *picture = &testPicture();
     };
+    // Tall enough for a blur of standard deviation above recursiveBlurSigma to be made in bands.
+    static const QImage tall = patternImage(61, 900).toQImage();
     const Case cases[] = {
         {"pixel by pixel, in place and not",
          {{"ColorControls", {{"inputSaturation", 0.4}, {"inputBrightness", 0.1}}, {}},
@@ -128,14 +131,17 @@ TEST(FilterChain, BandsGiveThePixelsOfWholeBuffers)
         {"one band", {{"ColorInvert", {}, {}}, {"GaussianBlur", {{"inputRadius", 2.5}}, {}}}, whole,
          FilterChain::defaultBandPixels},
         {"no steps", {}, whole, 7 * w},
+        {"a recursive blur",
+         {{"SepiaTone", {}, {}}, {"GaussianBlur", {{"inputRadius", recursiveBlurSigma + 5}}, {}}},
+         QRect(0, 0, 61, 900), 20 * w, &tall},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        const FilterChain chain = chainOf(picture.size(), c.steps);
+        const FilterChain chain = chainOf(c.picture->size(), c.steps);
         QString error;
-        const QImage banded = chain.applyToBitmap(picture, c.target, &error, c.bandPixels);
+        const QImage banded = chain.applyToBitmap(*c.picture, c.target, &error, c.bandPixels);
         ASSERT_FALSE(banded.isNull()) << error.toStdString();
-        const QImage expected = wholeBuffers(picture, c.steps, c.target);
+        const QImage expected = wholeBuffers(*c.picture, c.steps, c.target);
         ASSERT_EQ(banded.size(), expected.size());
         EXPECT_EQ(banded.format(), QImage::Format_RGBA8888_Premultiplied);
         EXPECT_LE(largestDifference(banded, expected), 1);
