@@ -6,9 +6,10 @@
 #include "ASImageFilter.h"
 #include "ASImageSteps.h"
 
+#include "ImageDifference.h"
+
 #include <QImage>
 
-#include <cstdlib>
 #include <functional>
 #include <vector>
 
@@ -79,17 +80,6 @@ QImage wholeBuffers(const QSize &size, const std::vector<const ASImageFilter *> 
     if (squeezed && current.extent() != area)
         current = ImageSteps::scaledTo(current, size.width(), size.height());
     return current.toQImage(area);
-}
-
-int largestDifference(const QImage &a, const QImage &b)
-{
-    int largest = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        const uchar *p = a.constScanLine(y), *q = b.constScanLine(y);
-        for (int i = 0; i < 4 * a.width(); ++i)
-            largest = std::max(largest, std::abs(int(p[i]) - int(q[i])));
-    }
-    return largest;
 }
 
 TEST(EffectsPipelineBands, TheBandsGiveThePixelsOfWholeBuffers)
@@ -176,7 +166,7 @@ TEST(EffectsPipelineBands, TheBandsGiveThePixelsOfWholeBuffers)
             const QSize size = print ? QSize(Width, Height) : QSize(int(c.drawn.width()), int(c.drawn.height()));
             ASSERT_EQ(result.size(), size);
             const QImage expected = wholeBuffers(size, c.filters(*g), c.backdrop, c.tint, c.squeezed);
-            EXPECT_LE(largestDifference(result.convertToFormat(expected.format()), expected), 1);
+            EXPECT_LE(largestByteDifference(result.convertToFormat(expected.format()), expected), 1);
         }
     }
 }

@@ -3,11 +3,11 @@
 #include "FilterChain.h"
 
 #include "ImagingKernels.h"
+#include "ImageDifference.h"
 #include "ImagingTestSupport.h"
 
 #include <QImage>
 
-#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -68,18 +68,6 @@ QImage wholeBuffers(const QImage &picture, const std::vector<ChainStep> &steps, 
         current = std::move(result.image);
     }
     return current.toQImage(target);
-}
-
-// The largest difference of any sample, in 1/255 steps.
-int largestDifference(const QImage &a, const QImage &b)
-{
-    int largest = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        const uchar *p = a.constScanLine(y), *q = b.constScanLine(y);
-        for (int i = 0; i < 4 * a.width(); ++i)
-            largest = std::max(largest, std::abs(int(p[i]) - int(q[i])));
-    }
-    return largest;
 }
 
 const QImage &testPicture()
@@ -144,7 +132,7 @@ TEST(FilterChain, BandsGiveThePixelsOfWholeBuffers)
         const QImage expected = wholeBuffers(*c.picture, c.steps, c.target);
         ASSERT_EQ(banded.size(), expected.size());
         EXPECT_EQ(banded.format(), QImage::Format_RGBA8888_Premultiplied);
-        EXPECT_LE(largestDifference(banded, expected), 1);
+        EXPECT_LE(largestByteDifference(banded, expected), 1);
     }
 }
 
@@ -166,7 +154,7 @@ TEST(FilterChain, EveryFilterOfOneImageGivesThePixelsOfWholeBuffersInBands)
         const std::vector<ChainStep> steps{{"SepiaTone", {{"inputIntensity", 0.5}}, {}}, {filter.c_str(), {}, whole}};
         const QImage banded = chainOf(picture.size(), steps).applyToBitmap(picture, whole, nullptr, 4 * whole.width());
         ASSERT_FALSE(banded.isNull());
-        EXPECT_LE(largestDifference(banded, wholeBuffers(picture, steps, whole)), 1);
+        EXPECT_LE(largestByteDifference(banded, wholeBuffers(picture, steps, whole)), 1);
     }
 }
 
