@@ -115,15 +115,15 @@ std::array<QPointF, 4> perspectiveCorners(const QVariantMap &effect, int W, int 
 }
 
 // The adjustments and effects from the working picture's bytes to the result's in bands of rows, so
-// that the picture is never held whole in floats. Only where every step takes just the image before
-// it and the result is the working area cut out, not squeezed back into it; a null image tells the
-// caller to work over whole buffers (perspective, masks, generators, noise reduction, a spread
-// squeezed back by scaling, a failure). The picture is scaled to the working area's size first when it has another. A step whose filter refuses its values is left out
-// here as it is there.
+// that the picture is never held whole in floats; on screen the picture is first scaled to the
+// working size, as over whole buffers. Only where every step takes just the image before it (and
+// the backdrop and tint their colour) and the result is the working area cut out, not squeezed back
+// into it; a null image tells the caller to work over whole buffers (perspective, masks, generators,
+// noise reduction, a spread squeezed back by scaling, a failure). A step whose filter refuses its
+// values is left out here as it is there.
 QImage renderInBands(const QImage &working, const std::vector<Operation> &operations, const QRect &workingArea,
                      const QColor &backdrop, const QColor &tint)
 {
-    // On screen the picture is first brought to the drawn size, as over whole buffers.
     FilterChain chain(working.size());
     if (!ImageSteps::appendScaledTo(chain, workingArea.width(), workingArea.height()))
         return {};
