@@ -89,11 +89,10 @@ std::vector<QRect> FilterChain::needs(const QRect &rows) const
 int FilterChain::bandHeight(const QRect &target, int bandPixels) const
 {
     // As for one filter: bands of about bandPixels output pixels, fewer rows where the chain reads
-    // many rows around each band. But a band is at least as tall as the rows read around it (twice the
-    // margin), so that no step is made more than twice over for the rows of the steps after it; a band
-    // that would read the whole picture is the whole target, made once.
-    // The band in the middle of the target reads its margins whole: it is the largest and decides the
-    // memory.
+    // many rows around each band (the band in the middle of the target reads its margins whole: it is
+    // the largest and decides the memory). But a band is at least as tall as the rows read around it,
+    // twice the margin, so that no step is made more than twice over for the rows of the steps after
+    // it; a band that would read the whole picture is the whole target, made once.
     const auto readAround = [&](int rows) {
         const int y = target.y() + std::max(0, (target.height() - rows) / 2);
         return needs(QRect(target.x(), y, target.width(), rows)).back();
