@@ -117,33 +117,58 @@ std::array<QPointF, 4> perspectiveCorners(const QVariantMap &effect, int W, int 
 // The adjustments and effects from the working picture's bytes to the result's in bands of rows, so
 // that the picture is never held whole in floats; on screen the picture is first scaled to the
 // working size, as over whole buffers. Only where every step takes just the image before it (and
-// the backdrop and tint their colour) and the result is the working area cut out, not squeezed back
-// into it; a null image tells the caller to work over whole buffers (perspective, masks, generators,
-// noise reduction, a spread squeezed back by scaling, a failure). A step whose filter refuses its
-// values is left out here as it is there.
+// the generators, backdrop and tint what they lay on it) and the result is the working area cut
+// out, not squeezed back into it; a null image tells the caller to work over whole buffers
+// (perspective, masks, noise reduction, a spread squeezed back by scaling, a failure). A step whose
+// filter refuses its values is left out here as it is there.
 QImage renderInBands(const QImage &working, const std::vector<Operation> &operations, const QRect &workingArea,
                      const QColor &backdrop, const QColor &tint)
 {
     FilterChain chain(working.size());
     if (!ImageSteps::appendScaledTo(chain, workingArea.width(), workingArea.height()))
         return {};
+    // A filter of the platform's own standing for the graphic's, with the values the graphic set.
+    const auto filterFor = [](const ASImageFilter &filter, QVariantMap *values) {
+        std::unique_ptr<ImageFilter> own = ImageFilter::create(filter.name());
+        if (own)
+            for (const QString &key : own->defaults().keys())
+                if (filter.hasValue(key))
+                    values->insert(key, filter.value(key));
+        return own;
+    };
+    // What a generator makes over the working area, as the image `key` of a compositing step.
+    const auto generated = [&](std::unique_ptr<ImageFilter> generator, const QVariantMap &values, const QString &key) {
+        std::vector<FilterChain::Generated> others;
+        others.push_back({key, std::move(generator), values, workingArea});
+        return others;
+    };
     bool cropAtEnd = false;
     bool infinite = false;
     for (const Operation &operation : operations) {
-        const bool adjustment = operation.type == Operation::Type::Adjustment;
-        if (!adjustment && operation.type != Operation::Type::Effect)
-            return {};
         // Noise reduction reads each pixel's neighbours but does not say so in its region of
         // interest; in bands its seams would show.
         if (operation.filter->name() == QLatin1String("NoiseReduction"))
             return {};
-        std::unique_ptr<ImageFilter> filter = ImageFilter::create(operation.filter->name());
+        QVariantMap values;
+        std::unique_ptr<ImageFilter> filter = filterFor(*operation.filter, &values);
         if (!filter)
             return {};
-        QVariantMap values;
-        for (const QString &key : filter->defaults().keys())
-            if (operation.filter->hasValue(key))
-                values.insert(key, operation.filter->value(key));
+        if (operation.type == Operation::Type::Generator) {
+            // Laid over the picture; one with bounds, or refused, is left to whole buffers.
+            if (operation.filter->outputExtent({}))
+                return {};
+            if (!chain.append(ImageFilter::create(QStringLiteral("SourceOverCompositing")), {},
+                              ImageFilter::backgroundImageKey,
+                              generated(std::move(filter), values, ImageFilter::inputImageKey))
+                     .isEmpty())
+                return {};
+            infinite = true;
+            cropAtEnd = cropAtEnd || operation.cropAtEnd;
+            continue;
+        }
+        const bool adjustment = operation.type == Operation::Type::Adjustment;
+        if (!adjustment && operation.type != Operation::Type::Effect)
+            return {};
         bool withoutBounds = false;
         const bool ran = chain.append(std::move(filter), values,
                                       adjustment ? std::nullopt : std::optional<QRect>(workingArea), &withoutBounds)
@@ -154,18 +179,16 @@ QImage renderInBands(const QImage &working, const std::vector<Operation> &operat
     }
     // The backdrop under the picture, then the tint over its opaque parts, each a colour over the
     // working area; a compositing that fails leaves the picture as it was, as over whole buffers.
-    const auto colourOver = [&](const QColor &colour, const QString &key) {
-        std::vector<FilterChain::Generated> others;
-        others.push_back({key, ImageFilter::create(QStringLiteral("ConstantColorGenerator")),
-                          {{QStringLiteral("inputColor"), colour}}, workingArea});
-        return others;
+    const auto colour = [&](const QColor &c, const QString &key) {
+        return generated(ImageFilter::create(QStringLiteral("ConstantColorGenerator")),
+                         {{QStringLiteral("inputColor"), c}}, key);
     };
     if (backdrop.isValid())
         chain.append(ImageFilter::create(QStringLiteral("SourceOverCompositing")), {}, ImageFilter::inputImageKey,
-                     colourOver(backdrop, ImageFilter::backgroundImageKey));
+                     colour(backdrop, ImageFilter::backgroundImageKey));
     if (tint.isValid())
         chain.append(ImageFilter::create(QStringLiteral("SourceAtopCompositing")), {}, ImageFilter::backgroundImageKey,
-                     colourOver(tint, ImageFilter::inputImageKey));
+                     colour(tint, ImageFilter::inputImageKey));
     if (!(cropAtEnd || infinite) && chain.extent() != workingArea)
         return {};
     // Bands read the picture's rows in place; another form is converted once, not once a band.

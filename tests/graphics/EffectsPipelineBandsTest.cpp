@@ -59,10 +59,10 @@ QImage rendered(ASImage &g, bool print)
     return print ? g.cachedImageOfType(ASGraphic::FillImage) : g.cachedCIImage();
 }
 
-// The photo scaled to `size`, the filters with the values the run gave them over whole buffers, laid
-// over the backdrop and under the tint; squeezed back to the size, or cut to it.
-QImage wholeBuffers(const QSize &size, const std::vector<const ASImageFilter *> &filters, const QColor &backdrop,
-                    const QColor &tint, bool squeezed)
+// The photo scaled to `size`, the filters with the values the run gave them over whole buffers, under
+// the generator's picture, over the backdrop and under the tint; squeezed back to the size, or cut.
+QImage wholeBuffers(const QSize &size, const std::vector<const ASImageFilter *> &filters, const ASImageFilter *generator,
+                    const QColor &backdrop, const QColor &tint, bool squeezed)
 {
     const QRect area(QPoint(0, 0), size);
     ImageBuffer current = ImageSteps::scaledTo(ImageBuffer::fromQImage(photo()), size.width(), size.height());
@@ -73,6 +73,8 @@ QImage wholeBuffers(const QSize &size, const std::vector<const ASImageFilter *> 
         EXPECT_TRUE(result.ok()) << filter->name().toStdString() << ": " << result.error.toStdString();
         current = std::move(result.image);
     }
+    if (generator)
+        current = ImageSteps::sourceOver(generator->outputImage({}, area).image, current);
     if (backdrop.isValid())
         current = ImageSteps::sourceOver(current, ImageSteps::constantColor(backdrop, area));
     if (tint.isValid())
@@ -93,6 +95,7 @@ TEST(EffectsPipelineBands, TheBandsGiveThePixelsOfWholeBuffers)
         QColor backdrop = QColor();
         QColor tint = QColor();
         QSizeF drawn = QSizeF(Width, Height);  // on screen; print works at the photo's size
+        std::function<const ASImageFilter *(const ASImage &)> laidOver = nullptr;  // a generator, after the filters
     };
     const Case cases[] = {
         {"pixel by pixel only",
@@ -147,6 +150,13 @@ TEST(EffectsPipelineBands, TheBandsGiveThePixelsOfWholeBuffers)
         {"drawn larger than the photo",
          [](ASImage &g) { g.setSharpness(-30); },
          [](const ASImage &g) { return Filters{g.blurFilter()}; }, false, QColor(), QColor(), QSizeF(1213.9, 1001.5)},
+        {"a star shine laid over the inverted photo",
+         [](ASImage &g) {
+             addEffect(g, 1);
+             addEffect(g, 29, 40, 15);
+         },
+         [](const ASImage &g) { return Filters{effectFilter(g, 0)}; }, false, QColor(), QColor(), QSizeF(Width, Height),
+         [](const ASImage &g) { return effectFilter(g, 1); }},
         {"noise reduction over whole buffers, its neighbours across every row",
          [](ASImage &g) { addEffect(g, 10); },
          [](const ASImage &g) { return Filters{effectFilter(g, 0)}; }, false},
@@ -165,7 +175,8 @@ TEST(EffectsPipelineBands, TheBandsGiveThePixelsOfWholeBuffers)
             const QImage result = rendered(*g, print);
             const QSize size = print ? QSize(Width, Height) : QSize(int(c.drawn.width()), int(c.drawn.height()));
             ASSERT_EQ(result.size(), size);
-            const QImage expected = wholeBuffers(size, c.filters(*g), c.backdrop, c.tint, c.squeezed);
+            const QImage expected =
+                wholeBuffers(size, c.filters(*g), c.laidOver ? c.laidOver(*g) : nullptr, c.backdrop, c.tint, c.squeezed);
             EXPECT_LE(largestByteDifference(result.convertToFormat(expected.format()), expected), 1);
         }
     }

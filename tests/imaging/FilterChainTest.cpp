@@ -158,6 +158,33 @@ TEST(FilterChain, EveryFilterOfOneImageGivesThePixelsOfWholeBuffersInBands)
     }
 }
 
+TEST(FilterChain, EveryGeneratorLaidOverInBandsGivesThePixelsOfWholeBuffers)
+{
+    const QImage &picture = testPicture();
+    const QRect whole(0, 0, 61, 47);
+    const QVariantMap centred{{QStringLiteral("inputCenter"), QPointF(30, 20)}};
+    for (const QString &name : ImageFilter::names()) {
+        if (!ImageFilter::create(name)->imageKeys().isEmpty())
+            continue;
+        SCOPED_TRACE(name.toStdString());
+        FilterChain chain(picture.size());
+        std::vector<FilterChain::Generated> over;
+        over.push_back({ImageFilter::inputImageKey, ImageFilter::create(name), centred, whole});
+        ASSERT_TRUE(chain.append(ImageFilter::create(QStringLiteral("SourceOverCompositing")), {},
+                                 ImageFilter::backgroundImageKey, std::move(over))
+                        .isEmpty());
+        const QImage banded = chain.applyToBitmap(picture, whole, nullptr, 3 * whole.width());
+        ASSERT_FALSE(banded.isNull());
+
+        const ImageBuffer below = ImageBuffer::fromQImage(picture);
+        const ImageBuffer made = runFilter(name, {}, centred, whole).image;
+        const ImageBuffer expected = runFilter(QStringLiteral("SourceOverCompositing"),
+                                               {{ImageFilter::inputImageKey, &made}, {ImageFilter::backgroundImageKey, &below}})
+                                         .image;
+        EXPECT_LE(largestByteDifference(banded, expected.toQImage(whole)), 1);
+    }
+}
+
 TEST(FilterChain, RefusedStepsLeaveTheChainAsItWas)
 {
     FilterChain chain(QSize(40, 30));
