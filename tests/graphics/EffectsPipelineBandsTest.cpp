@@ -16,7 +16,7 @@
 namespace {
 
 // Tall enough that the renderer makes it in more than one band.
-constexpr int Width = 1100, Height = 1000;
+constexpr int Width = 2400, Height = 1000;
 
 // Every channel varied across and down, with partial alpha, so that colour steps and blurs show.
 const QImage &photo()
@@ -91,84 +91,106 @@ TEST(EffectsPipelineBands, TheBandsGiveThePixelsOfWholeBuffers)
         const char *name;
         std::function<void(ASImage &)> setUp;
         std::function<Filters(const ASImage &)> filters;  // in the order the renderer runs them
-        bool squeezed;
+        std::function<const ASImageFilter *(const ASImage &)> laidOver = nullptr;  // a generator, after them
         QColor backdrop = QColor();
         QColor tint = QColor();
+        bool squeezed = false;
         QSizeF drawn = QSizeF(Width, Height);  // on screen; print works at the photo's size
-        std::function<const ASImageFilter *(const ASImage &)> laidOver = nullptr;  // a generator, after the filters
+        bool forPrint = true;  // as well as on screen
     };
+    const QColor orange(250, 120, 0);
     const Case cases[] = {
-        {"pixel by pixel only",
-         [](ASImage &g) {
-             g.setBrightness(10);
-             g.setSaturation(-50);
-             g.setExposure(15);
-             addEffect(g, 2, 80);  // sepia
-             addEffect(g, 1);  // inverted
-         },
-         [](const ASImage &g) {
-             return Filters{g.colorControlsFilter(), g.exposureFilter(), effectFilter(g, 0), effectFilter(g, 1)};
-         },
-         false},
-        {"a blur cut back to the picture",
-         [](ASImage &g) {
-             addEffect(g, 2, 100);
-             addEffect(g, 24, 50);  // radius 50 / 5000 × 1100 = 11
-         },
-         [](const ASImage &g) { return Filters{effectFilter(g, 0), effectFilter(g, 1)}; }, false},
-        {"adjustments and a blur",
-         [](ASImage &g) {
-             g.setHue(30);
-             g.setSharpness(-40);  // a blur of radius 40 / 5000 × 1100
-             g.setContrast(20);
-             addEffect(g, 4, 50);  // posterized after the adjustments
-         },
-         [](const ASImage &g) {
-             return Filters{g.colorControlsFilter(), g.hueFilter(), g.blurFilter(), effectFilter(g, 0)};
-         },
-         false},
-        {"sharpened, then cut from a kaleidoscope without bounds",
-         [](ASImage &g) {
-             g.setSharpness(30);
-             addEffect(g, 26, 10, 30);
-         },
-         [](const ASImage &g) { return Filters{g.sharpnessFilter(), effectFilter(g, 0)}; }, false},
-        {"edge work over its colour, under a tint",
-         [](ASImage &g) {
-             addEffect(g, 3, 60, 0, QColor(250, 120, 0));  // a tint first still goes on last
-             addEffect(g, 7, 20, 0, QColor(0, 0, 200));
-         },
-         [](const ASImage &g) { return Filters{effectFilter(g, 1)}; }, false, QColor(0, 0, 200),
-         QColor::fromRgbF(QColor(250, 120, 0).redF(), QColor(250, 120, 0).greenF(), QColor(250, 120, 0).blueF(), 0.6)},
-        {"drawn smaller than the photo",
-         [](ASImage &g) {
-             addEffect(g, 2, 100);
-             addEffect(g, 24, 50);
-         },
-         [](const ASImage &g) { return Filters{effectFilter(g, 0), effectFilter(g, 1)}; }, false, QColor(), QColor(),
-         QSizeF(550.6, 433.2)},
-        {"drawn larger than the photo",
-         [](ASImage &g) { g.setSharpness(-30); },
-         [](const ASImage &g) { return Filters{g.blurFilter()}; }, false, QColor(), QColor(), QSizeF(1213.9, 1001.5)},
-        {"a star shine laid over the inverted photo",
-         [](ASImage &g) {
-             addEffect(g, 1);
-             addEffect(g, 29, 40, 15);
-         },
-         [](const ASImage &g) { return Filters{effectFilter(g, 0)}; }, false, QColor(), QColor(), QSizeF(Width, Height),
-         [](const ASImage &g) { return effectFilter(g, 1); }},
-        {"noise reduction over whole buffers, its neighbours across every row",
-         [](ASImage &g) { addEffect(g, 10); },
-         [](const ASImage &g) { return Filters{effectFilter(g, 0)}; }, false},
-        {"a motion blur squeezed back over whole buffers",
-         [](ASImage &g) {
-             addEffect(g, 1);
-             addEffect(g, 11, 20, 50);
-         },
-         [](const ASImage &g) { return Filters{effectFilter(g, 0), effectFilter(g, 1)}; }, true},
+        {.name = "pixel by pixel only",
+         .setUp =
+             [](ASImage &g) {
+                 g.setBrightness(10);
+                 g.setSaturation(-50);
+                 g.setExposure(15);
+                 addEffect(g, 2, 80);  // sepia
+                 addEffect(g, 1);  // inverted
+             },
+         .filters =
+             [](const ASImage &g) {
+                 return Filters{g.colorControlsFilter(), g.exposureFilter(), effectFilter(g, 0), effectFilter(g, 1)};
+             }},
+        {.name = "a blur cut back to the picture",
+         .setUp =
+             [](ASImage &g) {
+                 addEffect(g, 2, 100);
+                 addEffect(g, 24, 50);  // radius 50 / 5000 × 2400 = 24
+             },
+         .filters = [](const ASImage &g) { return Filters{effectFilter(g, 0), effectFilter(g, 1)}; }},
+        {.name = "adjustments and a blur",
+         .setUp =
+             [](ASImage &g) {
+                 g.setHue(30);
+                 g.setSharpness(-20);  // a blur of radius 20 / 5000 × 2400
+                 g.setContrast(20);
+                 addEffect(g, 4, 50);  // posterized after the adjustments
+             },
+         .filters =
+             [](const ASImage &g) {
+                 return Filters{g.colorControlsFilter(), g.hueFilter(), g.blurFilter(), effectFilter(g, 0)};
+             }},
+        {.name = "edge work over its colour, under a tint",
+         .setUp =
+             [orange](ASImage &g) {
+                 addEffect(g, 3, 60, 0, orange);  // a tint first still goes on last
+                 addEffect(g, 7, 20, 0, QColor(0, 0, 200));
+             },
+         .filters = [](const ASImage &g) { return Filters{effectFilter(g, 1)}; },
+         .backdrop = QColor(0, 0, 200),
+         .tint = QColor::fromRgbF(orange.redF(), orange.greenF(), orange.blueF(), 0.6)},
+        {.name = "a star shine laid over the inverted photo",
+         .setUp =
+             [](ASImage &g) {
+                 addEffect(g, 1);
+                 addEffect(g, 29, 40, 15);
+             },
+         .filters = [](const ASImage &g) { return Filters{effectFilter(g, 0)}; },
+         .laidOver = [](const ASImage &g) { return effectFilter(g, 1); }},
+        // The rest need no second run for print: scaling happens only on screen, and the way to whole
+        // buffers is the same for both.
+        {.name = "sharpened, then cut from a kaleidoscope without bounds",
+         .setUp =
+             [](ASImage &g) {
+                 g.setSharpness(30);
+                 addEffect(g, 26, 10, 30);
+             },
+         .filters = [](const ASImage &g) { return Filters{g.sharpnessFilter(), effectFilter(g, 0)}; },
+         .forPrint = false},
+        {.name = "drawn smaller than the photo",
+         .setUp =
+             [](ASImage &g) {
+                 addEffect(g, 2, 100);
+                 addEffect(g, 24, 50);
+             },
+         .filters = [](const ASImage &g) { return Filters{effectFilter(g, 0), effectFilter(g, 1)}; },
+         .drawn = QSizeF(1150.6, 433.2),
+         .forPrint = false},
+        {.name = "drawn larger than the photo",
+         .setUp = [](ASImage &g) { g.setSharpness(-30); },
+         .filters = [](const ASImage &g) { return Filters{g.blurFilter()}; },
+         .drawn = QSizeF(2613.9, 1101.5),
+         .forPrint = false},
+        {.name = "noise reduction over whole buffers, its neighbours across every row",
+         .setUp = [](ASImage &g) { addEffect(g, 10); },
+         .filters = [](const ASImage &g) { return Filters{effectFilter(g, 0)}; },
+         .forPrint = false},
+        {.name = "a motion blur squeezed back over whole buffers",
+         .setUp =
+             [](ASImage &g) {
+                 addEffect(g, 1);
+                 addEffect(g, 11, 5, 50);
+             },
+         .filters = [](const ASImage &g) { return Filters{effectFilter(g, 0), effectFilter(g, 1)}; },
+         .squeezed = true,
+         .forPrint = false},
     };
     for (const Case &c : cases) {
         for (const bool print : {false, true}) {
+            if (print && !c.forPrint)
+                continue;
             SCOPED_TRACE(std::string(c.name) + (print ? ", for print" : ", on screen"));
             const auto g = photoGraphic(c.drawn);
             c.setUp(*g);
