@@ -117,7 +117,7 @@ TEST(EffectsPipelineBands, TheBandsGiveThePixelsOfWholeBuffers)
          .setUp =
              [](ASImage &g) {
                  addEffect(g, 2, 100);
-                 addEffect(g, 24, 50);  // radius 50 / 5000 × 2400 = 24
+                 addEffect(g, 24, 20);  // radius 20 / 5000 × 2400 = 9.6
              },
          .filters = [](const ASImage &g) { return Filters{effectFilter(g, 0), effectFilter(g, 1)}; }},
         {.name = "adjustments and a blur",
