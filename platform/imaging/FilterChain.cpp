@@ -88,21 +88,35 @@ std::vector<QRect> FilterChain::needs(const QRect &rows) const
 
 int FilterChain::bandHeight(const QRect &target, int bandPixels) const
 {
-    // As for one filter: bands of about bandPixels output pixels, fewer rows where the chain reads
-    // many rows around each band (the band in the middle of the target reads its margins whole: it is
-    // the largest and decides the memory). But a band is at least as tall as the rows read around it,
-    // twice the margin, so that no step is made more than twice over for the rows of the steps after
-    // it; a band that would read the whole picture is the whole target, made once.
-    const auto readAround = [&](int rows) {
+    // What the band in the middle of the target makes at every step and reads: it reads its margins
+    // whole, so it is the largest and decides the memory.
+    const auto middle = [&](int rows) {
         const int y = target.y() + std::max(0, (target.height() - rows) / 2);
-        return needs(QRect(target.x(), y, target.width(), rows)).back();
+        return needs(QRect(target.x(), y, target.width(), rows));
     };
-    const int margin = (readAround(1).height() - 1) / 2;
+    // As for one filter: bands of about bandPixels output pixels, fewer rows where the chain reads
+    // many rows around each band.
     int band = std::max(1, bandPixels / std::max(1, target.width()));
-    while (band > std::max(16, margin) && qint64(readAround(band).width()) * readAround(band).height() > 2 * qint64(bandPixels))
+    const auto readPixels = [&](int rows) {
+        const QRect read = middle(rows).back();
+        return qint64(read.width()) * read.height();
+    };
+    while (band > 16 && readPixels(band) > 2 * qint64(bandPixels))
         band /= 2;
-    band = std::max(band, 2 * margin);
-    if (band >= target.height() || readAround(band).height() >= m_input.height())
+    // But tall enough that no step is made more than twice over: the rows a step makes for a band
+    // against the rows the band adds to it (its margins are made again by the next band). Measured in
+    // each step's own rows, so a step that scales counts right; a step that reads its whole input
+    // grows the band to the whole target, made once.
+    const auto madeTwiceOver = [&](int rows) {
+        const std::vector<QRect> once = middle(rows), twice = middle(2 * rows);
+        for (std::size_t k = 0; k < once.size(); ++k)
+            if (once[k].height() > 2 * std::max(1, twice[k].height() - once[k].height()))
+                return true;
+        return false;
+    };
+    while (band < target.height() && madeTwiceOver(band))
+        band *= 2;
+    if (band >= target.height() || middle(band).back().height() >= m_input.height())
         return target.height();
     // Bands of one height, so that each band's buffers have the sizes of the one before's and are
     // taken again from the pool.

@@ -16,9 +16,9 @@
 //
 // Steps take the image before them and, at most, images a generator makes over a given area (a
 // colour to lay the picture over); a filter that needs other images is refused by append().
-// Bands are at least twice as tall as the rows read around them, so no step is made more than about
-// twice over; a chain with a step that reads its whole input (a distortion) is made in one band, the
-// work and memory of whole buffers.
+// Bands are tall enough that no step is made more than twice over for the rows around them that the
+// steps after it read; a chain with a step that reads its whole input (a distortion) is made in one
+// band, the work and memory of whole buffers.
 #include "ImageFilter.h"
 
 #include <QImage>

@@ -72,13 +72,14 @@ QImage wholeBuffers(const QImage &picture, const std::vector<ChainStep> &steps, 
 
 const QImage &testPicture()
 {
-    static const QImage picture = patternImage(61, 47).toQImage();
+    // Tall enough for bands of a few dozen rows, narrow enough to stay quick.
+    static const QImage picture = patternImage(61, 240).toQImage();
     return picture;
 }
 
 TEST(FilterChain, BandsGiveThePixelsOfWholeBuffers)
 {
-    const QRect whole(0, 0, 61, 47);
+    const QRect whole(QPoint(0, 0), testPicture().size());
     const int w = whole.width();
     struct Case {
         const char *name;
@@ -103,7 +104,7 @@ TEST(FilterChain, BandsGiveThePixelsOfWholeBuffers)
           {"HueAdjust", {{"inputAngle", 1.0}}, {}}},
          whole.adjusted(-8, -8, 8, 8), 6 * w},
         {"a crop leaves the rest of the target clear",
-         {{"Crop", {{"inputRectangle", QRectF(10, 5, 30, 20)}}, {}}, {"GaussianBlur", {{"inputRadius", 1.0}}, {}}},
+         {{"Crop", {{"inputRectangle", QRectF(10, 5, 30, 200)}}, {}}, {"GaussianBlur", {{"inputRadius", 1.0}}, {}}},
          whole, 3 * w},
         {"an output without bounds over its area",
          {{"SepiaTone", {}, {}}, {"Kaleidoscope", {{"inputCenter", QPointF(30, 20)}}, whole}},
@@ -121,10 +122,10 @@ TEST(FilterChain, BandsGiveThePixelsOfWholeBuffers)
         {"no steps", {}, whole, 7 * w},
         {"reduced, then cut to whole pixels",
          {{"LanczosScaleTransform", {{"inputScale", 0.62}, {"inputAspectRatio", 0.8}}, {}},
-          {"Crop", {{"inputRectangle", QRectF(0, 0, 30, 29)}}, {}}},
-         QRect(0, 0, 30, 29), 3 * w},
+          {"Crop", {{"inputRectangle", QRectF(0, 0, 30, 140)}}, {}}},
+         QRect(0, 0, 30, 140), 3 * w},
         {"enlarged, then blurred", {{"LanczosScaleTransform", {{"inputScale", 1.7}}, {}}, {"GaussianBlur", {{"inputRadius", 2.0}}, {}}},
-         QRect(0, 0, 104, 80), 6 * w},
+         QRect(0, 0, 104, 408), 6 * w},
         {"a recursive blur",
          {{"SepiaTone", {}, {}}, {"GaussianBlur", {{"inputRadius", recursiveBlurSigma + 5}}, {}}},
          QRect(0, 0, 61, 900), 20 * w, &tall},
@@ -150,7 +151,7 @@ TEST(FilterChain, EveryFilterOfOneImageGivesThePixelsOfWholeBuffersInBands)
     // as its region of interest, so it is never run in bands.
     const QStringList readsMoreThanItSays{QStringLiteral("NoiseReduction")};
     const QImage &picture = testPicture();
-    const QRect whole(0, 0, 61, 47);
+    const QRect whole(QPoint(0, 0), testPicture().size());
     for (const QString &name : ImageFilter::names()) {
         if (ImageFilter::create(name)->imageKeys() != QStringList{ImageFilter::inputImageKey}
             || readsMoreThanItSays.contains(name))
@@ -167,7 +168,7 @@ TEST(FilterChain, EveryFilterOfOneImageGivesThePixelsOfWholeBuffersInBands)
 TEST(FilterChain, EveryGeneratorLaidOverInBandsGivesThePixelsOfWholeBuffers)
 {
     const QImage &picture = testPicture();
-    const QRect whole(0, 0, 61, 47);
+    const QRect whole(QPoint(0, 0), testPicture().size());
     const QVariantMap centred{{QStringLiteral("inputCenter"), QPointF(30, 20)}};
     for (const QString &name : ImageFilter::names()) {
         if (!ImageFilter::create(name)->imageKeys().isEmpty())
