@@ -3,9 +3,9 @@
 // work in the same program on the same pixels (a sepia colour matrix, the inversion as a linear map,
 // vips_gaussblur of the same standard deviation, back to 8 bits).
 //
-// Ours renders the graphic drawn at the photo's own size, so the renderer's work is that of the three
-// effects between the 8-bit picture and the 8-bit result: converting in, the filters, cutting the
-// blur back to the picture, converting out. Every case sets the same counters: pixels per second and
+// Ours renders the graphic drawn at the photo's own size, on screen and for print, so the renderer's
+// work is that of the three effects between the 8-bit picture and the 8-bit result: converting in,
+// the filters, cutting the blur back to the picture, converting out. Every case sets the same counters: pixels per second and
 // the peak resident memory above what the process held with only the photo in memory (peak_MB).
 #ifdef ALBUMORA_WITH_VIPS
 // vips first: glib names a field `signals`, which Qt defines as a macro.
@@ -60,7 +60,7 @@ struct MemoryCounter
 
 constexpr qint64 Sepia = 2, Invert = 1, Blur = 24;
 
-void BM_PipelineThreeEffects(benchmark::State &state)
+std::shared_ptr<ASImage> threeEffects()
 {
     auto graphic = std::make_shared<ASImage>();
     graphic->setBounds(QRectF(0, 0, Width, Height));
@@ -69,11 +69,18 @@ void BM_PipelineThreeEffects(benchmark::State &state)
     graphic->addEffect(Sepia, 100, 0, 0, 0, 0, 0, centre, centre, centre, centre, QColor(), false);
     graphic->addEffect(Invert, 0, 0, 0, 0, 0, 0, centre, centre, centre, centre, QColor(), false);
     graphic->addEffect(Blur, 20, 0, 0, 0, 0, 0, centre, centre, centre, centre, QColor(), false);
+    return graphic;
+}
+
+// On screen (the result kept for drawing) or for print (the full-resolution bitmap): the same work.
+void runThreeEffects(benchmark::State &state, bool print)
+{
+    const std::shared_ptr<ASImage> graphic = threeEffects();
     const MemoryCounter memory;
     for (auto _ : state) {
         graphic->clearCachedImage();
-        graphic->recacheImage(false);
-        const QImage out = graphic->cachedCIImage();
+        graphic->recacheImage(print);
+        const QImage out = print ? graphic->cachedImageOfType(ASGraphic::FillImage) : graphic->cachedCIImage();
         if (out.size() != QSize(Width, Height)) {
             state.SkipWithError("the renderer made no picture of the photo's size");
             return;
@@ -81,6 +88,16 @@ void BM_PipelineThreeEffects(benchmark::State &state)
         benchmark::DoNotOptimize(out.constBits());
     }
     memory.finish(state);
+}
+
+void BM_PipelineThreeEffects(benchmark::State &state)
+{
+    runThreeEffects(state, false);
+}
+
+void BM_PipelineThreeEffectsForPrint(benchmark::State &state)
+{
+    runThreeEffects(state, true);
 }
 
 #ifdef ALBUMORA_WITH_VIPS
@@ -123,6 +140,7 @@ void BM_PipelineThreeEffects_Vips(benchmark::State &state)
 
 #define CASE(name) BENCHMARK(name)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0)
 CASE(BM_PipelineThreeEffects);
+CASE(BM_PipelineThreeEffectsForPrint);
 #ifdef ALBUMORA_WITH_VIPS
 CASE(BM_PipelineThreeEffects_Vips);
 #endif

@@ -43,15 +43,26 @@ ImageBuffer lanczosScaled(const ImageBuffer &image, double scale, double aspectR
                {{QStringLiteral("inputScale"), scale}, {QStringLiteral("inputAspectRatio"), aspectRatio}});
 }
 
+namespace {
+
+// The Lanczos inputs that bring `from` to width × height.
+QVariantMap scalingTo(const QSize &from, int width, int height)
+{
+    const double sy = double(height) / from.height();
+    const double sx = double(width) / from.width();
+    return {{QStringLiteral("inputScale"), sy}, {QStringLiteral("inputAspectRatio"), sx / sy}};
+}
+
+}  // namespace
+
 ImageBuffer scaledTo(const ImageBuffer &image, int width, int height)
 {
     if (image.isNull() || width <= 0 || height <= 0 || image.width() <= 0 || image.height() <= 0)
         return {};
     ImageBuffer scaled = image;
     if (image.width() != width || image.height() != height) {
-        const double sy = double(height) / image.height();
-        const double sx = double(width) / image.width();
-        scaled = lanczosScaled(image, sy, sx / sy);
+        const QVariantMap scaling = scalingTo(image.extent().size(), width, height);
+        scaled = run(QStringLiteral("LanczosScaleTransform"), {{ImageFilter::inputImageKey, &image}}, scaling);
         if (scaled.isNull())
             return {};
     }
@@ -60,6 +71,24 @@ ImageBuffer scaledTo(const ImageBuffer &image, int width, int height)
     if (scaled.width() != width || scaled.height() != height)
         return cropped(scaled, QRectF(0, 0, width, height));
     return scaled;
+}
+
+bool appendScaledTo(FilterChain &chain, int width, int height)
+{
+    const QRect from = chain.extent();
+    if (width <= 0 || height <= 0 || from.width() <= 0 || from.height() <= 0 || from.topLeft() != QPoint(0, 0))
+        return false;
+    if (from.size() != QSize(width, height)
+        && !chain.append(ImageFilter::create(QStringLiteral("LanczosScaleTransform")), scalingTo(from.size(), width, height))
+                .isEmpty())
+        return false;
+    // A chain cannot move its result as setOrigin() does; scaling about the origin keeps it there.
+    if (chain.extent().topLeft() != QPoint(0, 0))
+        return false;
+    return chain.extent().size() == QSize(width, height)
+        || chain.append(ImageFilter::create(QStringLiteral("Crop")),
+                        {{QStringLiteral("inputRectangle"), QRectF(0, 0, width, height)}})
+               .isEmpty();
 }
 
 ImageBuffer blurred(const ImageBuffer &image, double radius)

@@ -6,6 +6,7 @@
 //
 // All images are y-up ImageBuffers. An image "without bounds" (a constant colour, a tiling) is made
 // over the area the caller names.
+#include "FilterChain.h"
 #include "ImageBuffer.h"
 #include "ImageFilter.h"
 
@@ -29,6 +30,9 @@ ImageBuffer transformed(const ImageBuffer &image, const QTransform &transform);
 ImageBuffer lanczosScaled(const ImageBuffer &image, double scale, double aspectRatio);
 // The image scaled to exactly width × height pixels and moved to the origin.
 ImageBuffer scaledTo(const ImageBuffer &image, int width, int height);
+// The filters of scaledTo() added to a chain whose output lies at the origin, so that the chain
+// scales as scaledTo() would; false when one is refused or the result would need moving.
+bool appendScaledTo(FilterChain &chain, int width, int height);
 ImageBuffer blurred(const ImageBuffer &image, double radius);
 ImageBuffer cropped(const ImageBuffer &image, const QRectF &rect);
 ImageBuffer inverted(const ImageBuffer &image);

@@ -105,6 +105,9 @@ protected:
     static const ImageBuffer &image(const ImageInputs &inputs, const QString &key) { return *inputs.value(key); }
 
 private:
+    // Runs steps of its own through the protected and private parts below, as applyToBitmap does.
+    friend class FilterChain;
+
     // The defaults with `params` laid over them, checked; answers the problem or an empty string.
     QString completeParameters(const QVariantMap &params, QVariantMap *complete) const;
 };
