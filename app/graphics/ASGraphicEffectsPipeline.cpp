@@ -119,7 +119,7 @@ std::array<QPointF, 4> perspectiveCorners(const QVariantMap &effect, int W, int 
 // working size, as over whole buffers. Only where every step takes just the image before it (and
 // the generators, backdrop and tint what they lay on it) and the result is the working area cut
 // out, not squeezed back into it; a null image tells the caller to work over whole buffers
-// (perspective, masks, noise reduction, a spread squeezed back by scaling, a failure). A step whose
+// (perspective, masks, a spread squeezed back by scaling, a failure). A step whose
 // filter refuses its values is left out here as it is there.
 QImage renderInBands(const QImage &working, const std::vector<Operation> &operations, const QRect &workingArea,
                      const QColor &backdrop, const QColor &tint)
@@ -145,10 +145,6 @@ QImage renderInBands(const QImage &working, const std::vector<Operation> &operat
     bool cropAtEnd = false;
     bool infinite = false;
     for (const Operation &operation : operations) {
-        // Noise reduction reads each pixel's neighbours but does not say so in its region of
-        // interest; in bands its seams would show.
-        if (operation.filter->name() == QLatin1String("NoiseReduction"))
-            return {};
         QVariantMap values;
         std::unique_ptr<ImageFilter> filter = filterFor(*operation.filter, &values);
         if (!filter)

@@ -15,6 +15,13 @@ std::optional<QRect> NoiseReductionFilter::outputExtent(const ImageInputs &input
     return image(inputs, inputImageKey).extent();
 }
 
+QRect NoiseReductionFilter::regionOfInterest(const QString &, const QRect &outputRect, const QVariantMap &) const
+{
+    // Every output pixel reads its eight neighbours: a band of the picture needs the row and column
+    // beyond it, or its own edge would be repeated in place of the picture's next row.
+    return outputRect.adjusted(-1, -1, 1, 1);
+}
+
 ImageBuffer NoiseReductionFilter::render(const ImageInputs &inputs, const QVariantMap &params, const QRect &area,
                                         QString *error) const
 {

@@ -13,6 +13,7 @@ public:
     QString name() const override { return QStringLiteral("NoiseReduction"); }
     QVariantMap defaults() const override;
     std::optional<QRect> outputExtent(const ImageInputs &inputs, const QVariantMap &params) const override;
+    QRect regionOfInterest(const QString &key, const QRect &outputRect, const QVariantMap &params) const override;
 
 protected:
     ImageBuffer render(const ImageInputs &inputs, const QVariantMap &params, const QRect &area,

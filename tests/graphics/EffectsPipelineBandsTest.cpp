@@ -173,7 +173,7 @@ TEST(EffectsPipelineBands, TheBandsGiveThePixelsOfWholeBuffers)
          .filters = [](const ASImage &g) { return Filters{g.blurFilter()}; },
          .drawn = QSizeF(2613.9, 1101.5),
          .forPrint = false},
-        {.name = "noise reduction over whole buffers, its neighbours across every row",
+        {.name = "noise reduction in bands, its neighbours read across each seam",
          .setUp = [](ASImage &g) { addEffect(g, 10); },
          .filters = [](const ASImage &g) { return Filters{effectFilter(g, 0)}; },
          .forPrint = false},

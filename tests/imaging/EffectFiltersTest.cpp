@@ -491,6 +491,7 @@ TEST(BitmapFiltering, BandsGiveWhatTheWholeImageGives)
         {"UnsharpMask", {{"inputRadius", recursiveBlurSigma + 1}, {"inputIntensity", 1.0}}},
         {"ColorControls", {{"inputSaturation", 1.4}, {"inputContrast", 1.2}}},
         {"HueAdjust", {{"inputAngle", 1.0}}},
+        {"NoiseReduction", {{"inputNoiseLevel", 0.05}, {"inputSharpness", 0.8}}},
         {"TwirlDistortion", {{"inputCenter", QPointF(18, 45)}, {"inputRadius", 30}}},
         {"LanczosScaleTransform", {{"inputScale", 0.5}}},
     };

@@ -147,14 +147,10 @@ TEST(FilterChain, EveryFilterOfOneImageGivesThePixelsOfWholeBuffersInBands)
 {
     // Each filter after a colour step, with its defaults, in bands of four rows: a filter whose region
     // of interest is too small, or whose pixels depend on the area asked for, shows here.
-    // Noise reduction reads the 3 × 3 neighbourhood of each pixel but answers the output rectangle
-    // as its region of interest, so it is never run in bands.
-    const QStringList readsMoreThanItSays{QStringLiteral("NoiseReduction")};
     const QImage &picture = testPicture();
     const QRect whole(QPoint(0, 0), testPicture().size());
     for (const QString &name : ImageFilter::names()) {
-        if (ImageFilter::create(name)->imageKeys() != QStringList{ImageFilter::inputImageKey}
-            || readsMoreThanItSays.contains(name))
+        if (ImageFilter::create(name)->imageKeys() != QStringList{ImageFilter::inputImageKey})
             continue;
         SCOPED_TRACE(name.toStdString());
         const std::string filter = name.toStdString();
