@@ -12,4 +12,5 @@ public:
 protected:
     ImageBuffer render(const ImageInputs &inputs, const QVariantMap &params, const QRect &area,
                        QString *error) const override;
+    PixelRowFunction pixelRowFunction(const QVariantMap &params) const override;
 };
