@@ -293,6 +293,7 @@ void ASGraphic::applyEffectsToImage(const QImage &source, bool isCroppedImage, c
     // 5. The adjustments, in their fixed order, and 6. the effects, in list order: each filter gets its
     // values for this run here, before any pixel is worked.
     std::vector<Operation> operations;
+    operations.reserve(std::size_t(5 + m_effects.size()));
     const auto adjustment = [&](ASImageFilter *filter, bool marksCrop) {
         if (filter)
             operations.push_back({Operation::Type::Adjustment, filter, nullptr, 0, marksCrop});
