@@ -157,10 +157,15 @@ QVariantMap Containers::takeMap(size_t first)
     } else {
         // Put the entries in key order by sorting their places (stable, so that among equal keys
         // the last stays last and wins, as it would by inserting one entry after another).
-        m_order.resize(count);
-        for (quint32 k = 0; k < count; ++k)
-            m_order[k] = k;
-        if (count <= 32) {
+        bool sameKeys = m_orderedKeys.size() == count;
+        for (quint32 k = 0; sameKeys && k < count; ++k)
+            sameKeys = entries[k].key.constData() == m_orderedKeys[k].constData() && entries[k].key.size() == m_orderedKeys[k].size();
+        if (sameKeys) {
+            // m_order sorted these keys already.
+        } else if (count <= 32) {
+            m_order.resize(count);
+            for (quint32 k = 0; k < count; ++k)
+                m_order[k] = k;
             for (quint32 k = 1; k < count; ++k) {
                 const quint32 place = m_order[k];
                 quint32 j = k;
@@ -169,7 +174,15 @@ QVariantMap Containers::takeMap(size_t first)
                 m_order[j] = place;
             }
         } else {
+            m_order.resize(count);
+            for (quint32 k = 0; k < count; ++k)
+                m_order[k] = k;
             std::stable_sort(m_order.begin(), m_order.end(), byKey);
+        }
+        if (!sameKeys) {
+            m_orderedKeys.clear();
+            for (quint32 k = 0; k < count; ++k)
+                m_orderedKeys.push_back(entries[k].key);
         }
         for (const quint32 k : m_order) {
             if (!map.empty() && std::prev(map.end())->first == entries[k].key)

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <string_view>
 #include <type_traits>
 #include <utility>
@@ -97,14 +98,84 @@ private:
     Slot m_slots[1 << SlotBits];
 };
 
+// The keys of a property list: few, and each repeated in every dictionary of its kind. Unlike values
+// they are never evicted (an open-addressed table that stops taking new keys once half full), so each
+// key is made once per read and every dictionary holds the very same strings, which lets the
+// containers recognise a key order they have sorted before. The bytes it remembers point into the
+// input, which must outlive the table.
+class SharedKeys
+{
+public:
+    QString get(const char *s, qsizetype size, bool ascii)
+    {
+        if (size > SharedStrings::MaxLength)
+            return fromUtf8(s, size, ascii);
+        quint64 head = 0, tail = 0;
+        if (size >= 8) {
+            memcpy(&head, s, 8);
+            memcpy(&tail, s + size - 8, 8);
+        } else {
+            memcpy(&head, s, size_t(size));
+        }
+        quint64 hash = (head * 0x9E3779B97F4A7C15ULL) ^ (tail * 0xC2B2AE3D27D4EB4FULL) ^ quint64(size);
+        hash ^= hash >> 31;
+        for (size_t i = size_t((hash * 0x9E3779B97F4A7C15ULL) >> (64 - SlotBits));; i = (i + 1) & (SlotCount - 1)) {
+            Slot &slot = m_slots[i];
+            if (!slot.bytes) {
+                if (m_used >= SlotCount / 2)
+                    return fromUtf8(s, size, ascii);
+                ++m_used;
+                slot.bytes = s;
+                slot.size = size;
+                slot.string = fromUtf8(s, size, ascii);
+                return slot.string;
+            }
+            if (slot.size == size && memcmp(slot.bytes, s, size_t(size)) == 0)
+                return slot.string;
+        }
+    }
+
+private:
+    static constexpr int SlotBits = 8;
+    static constexpr size_t SlotCount = size_t(1) << SlotBits;
+    struct Slot {
+        const char *bytes = nullptr;
+        qsizetype size = 0;
+        QString string;
+    };
+    Slot m_slots[SlotCount];
+    size_t m_used = 0;
+};
+
 // A QVariant holding value, moved in rather than copied: no reference count goes up and down again.
+// The value types a reader makes fit in the variant's own space, so the value is moved straight there,
+// as QVariant itself would place it, without the calls that constructing an empty one and filling it take.
 template<typename T>
 QVariant variantOf(T &&value)
 {
     using Type = std::remove_cvref_t<T>;
-    QVariant variant{QMetaType::fromType<Type>()};
-    std::swap(*static_cast<Type *>(variant.data()), value);
+    QVariant variant;
+    if constexpr (QVariant::Private::CanUseInternalSpace<Type>) {
+        QVariant::Private &d = variant.data_ptr();
+        d = QVariant::Private(QMetaType::fromType<Type>());
+        new (&d.data.data) Type(std::move(value));
+    } else {
+        variant = QVariant(QMetaType::fromType<Type>());
+        std::swap(*static_cast<Type *>(variant.data()), value);
+    }
     return variant;
+}
+
+// Makes a Type in the null variant slot, as QVariant itself would place it, and answers it, for a
+// reader to fill in place.
+template<typename Type>
+Type &emplace(QVariant &slot)
+{
+    static_assert(QVariant::Private::CanUseInternalSpace<Type>);
+    QVariant::Private &d = slot.data_ptr();
+    Q_ASSERT(d.is_null && !d.is_shared && d.packedType == 0);
+    d = QVariant::Private(QMetaType::fromType<Type>());
+    return *new (&d.data.data) Type();
 }
 
 // The output of a writer: one byte buffer that grows by doubling, written through room() so that
@@ -190,6 +261,11 @@ public:
     size_t mark() const { return m_entries.size(); }  // where the container opened now begins
     void add(QString &&key, QVariant &&value) { m_entries.emplace_back(std::move(key), std::move(value)); }
     void add(QVariant &&value) { m_entries.emplace_back(QString(), std::move(value)); }
+    // A new entry whose value, null now, the reader then makes in place (see emplace): a value made
+    // elsewhere and moved in costs a copy of the variant just written, and the processor stalls on it.
+    QVariant &add(QString &&key) { return m_entries.emplace_back(std::move(key)).value; }
+    QVariant &add() { return m_entries.emplace_back().value; }
+    const QString &lastKey() const { return m_entries.back().key; }
     // The entries from first on as a dictionary (a later duplicate key wins, as it would by inserting
     // one entry after another) or as an array; either way they leave the pool.
     QVariantMap takeMap(size_t first);
@@ -198,12 +274,18 @@ public:
 private:
     struct Entry {
         Entry() = default;
+        explicit Entry(QString &&k) : key(std::move(k)) {}
         Entry(QString &&k, QVariant &&v) : key(std::move(k)), value(std::move(v)) {}
         QString key;  // null in arrays
         QVariant value;
     };
     std::vector<Entry> m_entries;
-    std::vector<quint32> m_order;  // takeMap's sorting space
+    // takeMap's sorting space: the order that sorted the last dictionary whose keys were out of order,
+    // and those keys. Dictionaries of one kind repeat the same keys in the same order, and the keys
+    // are shared strings, so a dictionary whose keys are the very same strings (the same characters
+    // in memory, kept alive here so that the memory cannot be reused) takes that order without sorting.
+    std::vector<quint32> m_order;
+    std::vector<QString> m_orderedKeys;
 };
 
 }  // namespace PropertyList::text
