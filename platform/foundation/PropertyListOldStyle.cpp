@@ -188,11 +188,16 @@ private:
         m_error = detail::errorAt(m_text, at - m_begin, message);
         return false;
     }
-    // Most tokens are followed by no blank or by one, so that case stays inline.
+    // Most tokens are followed by no blank or by one (as around the '=' of an entry), so those cases
+    // stay inline.
     bool skipBlanks()
     {
         if (m_p < m_end && !blanks.blankOrSlash[static_cast<unsigned char>(*m_p)])
             return true;
+        if (m_end - m_p >= 2 && *m_p == ' ' && !blanks.blankOrSlash[static_cast<unsigned char>(m_p[1])]) {
+            ++m_p;
+            return true;
+        }
         return skipBlanksAndComments();
     }
     bool skipBlanksAndComments();
@@ -218,8 +223,9 @@ private:
     const char *m_end;
     bool m_stringsTable;
     Error m_error;
-    text::SharedStrings m_shared;
-    text::SharedKeys m_keys;
+    text::StringArena m_arena;
+    text::SharedStrings m_shared{&m_arena};
+    text::SharedKeys m_keys{&m_arena};
     text::Containers m_containers;
 };
 
@@ -306,12 +312,21 @@ bool OldStyleReader::parseQuoted(QString *out)
     }
     if (close >= m_end)
         return decodeEscaped<false>(open, m_p, m_end, nullptr) && fail(open, QStringLiteral("unterminated string"));
-    QString decoded(close - m_p, Qt::Uninitialized);
-    char16_t *target = reinterpret_cast<char16_t *>(decoded.data());
-    if (!decodeEscaped<true>(open, m_p, close, &target))
-        return false;
-    decoded.truncate(target - reinterpret_cast<const char16_t *>(decoded.constData()));
-    *out = std::move(decoded);
+    const qsizetype most = close - m_p;
+    if (most <= text::StringArena::MaxUnits) {
+        char16_t *const begin = m_arena.room(most);
+        char16_t *target = begin;
+        if (!decodeEscaped<true>(open, m_p, close, &target))
+            return false;
+        *out = m_arena.take(target - begin);
+    } else {
+        QString decoded(most, Qt::Uninitialized);
+        char16_t *target = reinterpret_cast<char16_t *>(decoded.data());
+        if (!decodeEscaped<true>(open, m_p, close, &target))
+            return false;
+        decoded.truncate(target - reinterpret_cast<const char16_t *>(decoded.constData()));
+        *out = std::move(decoded);
+    }
     m_p = close + 1;
     return true;
 }

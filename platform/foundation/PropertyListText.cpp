@@ -18,6 +18,32 @@ QString fromUtf8(const char *s, qsizetype size, bool ascii)
     return QString::fromUtf8(s, size);
 }
 
+char16_t *decodeUtf8(const char *s, qsizetype size, char16_t *out)
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(s);
+    const auto *end = p + size;
+    while (p < end) {
+        const unsigned char c = *p;
+        if (c < 0x80) {
+            *out++ = c;
+            ++p;
+        } else if (c < 0xE0) {
+            *out++ = char16_t((c & 0x1F) << 6 | (p[1] & 0x3F));
+            p += 2;
+        } else if (c < 0xF0) {
+            *out++ = char16_t((c & 0x0F) << 12 | (p[1] & 0x3F) << 6 | (p[2] & 0x3F));
+            p += 3;
+        } else {
+            const char32_t code = char32_t(c & 0x07) << 18 | char32_t(p[1] & 0x3F) << 12 | char32_t(p[2] & 0x3F) << 6
+                | char32_t(p[3] & 0x3F);
+            *out++ = QChar::highSurrogate(code);
+            *out++ = QChar::lowSurrogate(code);
+            p += 4;
+        }
+    }
+    return out;
+}
+
 namespace {
 
 constexpr quint64 bytes(unsigned char c) { return 0x0101010101010101ULL * c; }

@@ -53,6 +53,80 @@ inline bool isAscii(const char *s, qsizetype size)
     return bits < 0x80;
 }
 
+// The UTF-16 of size bytes of well-formed UTF-8 at s written to out; answers the end of what it wrote.
+// Never writes more code units than there are bytes.
+char16_t *decodeUtf8(const char *s, qsizetype size, char16_t *out);
+
+// The strings of one read, written one after another into shared blocks instead of each into a heap
+// block of its own: a read makes tens of thousands of short strings, and their allocations (and
+// freeing them again) were most of its time. Each string holds a reference to its block, so a block
+// lives as long as any of its strings; a string that is changed later copies itself out first, as any
+// shared QString does. Long strings, which would waste a block's end, get their own allocation.
+class StringArena
+{
+public:
+    static constexpr qsizetype BlockUnits = 8192;  // 16 KB, below the size the allocator maps apart
+    static constexpr qsizetype MaxUnits = 512;
+
+    StringArena() = default;
+    StringArena(const StringArena &) = delete;
+    StringArena &operator=(const StringArena &) = delete;
+    ~StringArena() { drop(); }
+
+    // Room for n code units (n <= MaxUnits) and the terminating NUL; take() then makes the string of
+    // the first n' <= n of them, n' > 0.
+    char16_t *room(qsizetype n)
+    {
+        if (m_end - m_next < n + 1)
+            renew();
+        return m_next;
+    }
+    QString take(qsizetype n)
+    {
+        Q_ASSERT(n > 0 && m_end - m_next >= n + 1);
+        char16_t *begin = m_next;
+        begin[n] = 0;
+        m_next += n + 1;
+        m_block->ref();
+        return QString(QStringPrivate(m_block, begin, n));
+    }
+    // The string of size bytes of well-formed UTF-8 at s; ascii says they are all below 0x80.
+    QString fromUtf8(const char *s, qsizetype size, bool ascii)
+    {
+        if (size > MaxUnits || size == 0)
+            return text::fromUtf8(s, size, ascii);
+        char16_t *out = room(size);
+        if (!ascii)
+            return take(decodeUtf8(s, size, out) - out);
+        for (qsizetype i = 0; i < size; ++i)
+            out[i] = static_cast<unsigned char>(s[i]);
+        return take(size);
+    }
+
+private:
+    void renew()
+    {
+        drop();
+        auto [header, data] = QTypedArrayData<char16_t>::allocate(BlockUnits);
+        Q_CHECK_PTR(data);
+        m_block = header;
+        m_next = data;
+        m_end = data + BlockUnits;
+    }
+    // The arena's own reference: the block goes once its last string does.
+    void drop()
+    {
+        if (m_block && !m_block->deref())
+            QTypedArrayData<char16_t>::deallocate(m_block);
+        m_block = nullptr;
+        m_next = m_end = nullptr;
+    }
+
+    QTypedArrayData<char16_t> *m_block = nullptr;
+    char16_t *m_next = nullptr;
+    char16_t *m_end = nullptr;
+};
+
 // Short strings recur all through a property list (every graphic repeats the same keys and many of
 // the same values), so they share one QString each instead of allocating again. A small direct-mapped
 // cache keyed by a cheap hash of the bytes: a miss costs little, and unique values simply evict. The
@@ -62,10 +136,18 @@ class SharedStrings
 public:
     static constexpr qsizetype MaxLength = 48;
 
+    // Strings are made in arena when there is one.
+    explicit SharedStrings(StringArena *arena = nullptr) : m_arena(arena) {}
+
+    QString make(const char *s, qsizetype size, bool ascii)
+    {
+        return m_arena ? m_arena->fromUtf8(s, size, ascii) : fromUtf8(s, size, ascii);
+    }
+
     QString get(const char *s, qsizetype size, bool ascii)
     {
         if (size > MaxLength || size == 0)
-            return fromUtf8(s, size, ascii);
+            return make(s, size, ascii);
         // The first and the last eight bytes and the length pick the slot; the bytes are compared
         // in full, so a collision only evicts.
         quint64 head = 0, tail = 0;
@@ -82,11 +164,12 @@ public:
             return slot.string;
         slot.bytes = s;
         slot.size = size;
-        slot.string = fromUtf8(s, size, ascii);
+        slot.string = make(s, size, ascii);
         return slot.string;
     }
 
 private:
+    StringArena *m_arena;
     static constexpr int SlotBits = 9;
     struct Slot {
         const char *bytes = nullptr;
@@ -106,10 +189,17 @@ private:
 class SharedKeys
 {
 public:
+    explicit SharedKeys(StringArena *arena = nullptr) : m_arena(arena) {}
+
+    QString make(const char *s, qsizetype size, bool ascii)
+    {
+        return m_arena ? m_arena->fromUtf8(s, size, ascii) : fromUtf8(s, size, ascii);
+    }
+
     QString get(const char *s, qsizetype size, bool ascii)
     {
         if (size > SharedStrings::MaxLength)
-            return fromUtf8(s, size, ascii);
+            return make(s, size, ascii);
         quint64 head = 0, tail = 0;
         if (size >= 8) {
             memcpy(&head, s, 8);
@@ -123,11 +213,11 @@ public:
             Slot &slot = m_slots[i];
             if (!slot.bytes) {
                 if (m_used >= SlotCount / 2)
-                    return fromUtf8(s, size, ascii);
+                    return make(s, size, ascii);
                 ++m_used;
                 slot.bytes = s;
                 slot.size = size;
-                slot.string = fromUtf8(s, size, ascii);
+                slot.string = make(s, size, ascii);
                 return slot.string;
             }
             if (slot.size == size && memcmp(slot.bytes, s, size_t(size)) == 0)
@@ -136,6 +226,7 @@ public:
     }
 
 private:
+    StringArena *m_arena;
     static constexpr int SlotBits = 8;
     static constexpr size_t SlotCount = size_t(1) << SlotBits;
     struct Slot {

@@ -216,6 +216,53 @@ TEST(PropertyListOldStyle, DictionariesWithRecurringKeysKeepTheirOwnEntries)
     }
 }
 
+// Strings read share their memory in blocks: each must hold its own characters with the NUL after
+// them that utf16() promises, long or short, raw or escaped, across block ends, and must stay right
+// when it is changed or outlives the rest of what was read.
+TEST(PropertyListOldStyle, StringsReadStandAlone)
+{
+    const QString pieces[] = {QStringLiteral("a"), QStringLiteral(u"é"), QStringLiteral(u"😀"), QStringLiteral(u"€"), QStringLiteral("\"")};
+    QByteArray text = "(";
+    QStringList expected;
+    for (int i = 0; i < 3000; ++i) {
+        // Lengths from 1 to past the longest a block takes, some pieces raw UTF-8 and some escaped.
+        QString string = QString::number(i) + QLatin1Char(':');
+        const int length = (i * 37) % 700;
+        for (int k = 0; k < length; ++k)
+            string += pieces[(i + k) % (i % 3 == 0 ? 1 : 5)];
+        expected.append(string);
+        QByteArray quoted = string.toUtf8().replace("\"", "\\\"");
+        if (i % 7 == 0)
+            quoted.replace("\xC3\xA9", "\\U00e9");
+        text += "\"" + quoted + "\",\n";
+    }
+    text += ")";
+    PropertyList::Error error;
+    QVariant value = PropertyList::readOldStyle(text, &error);
+    ASSERT_FALSE(error.isError()) << error.toString().toStdString();
+    QVariantList list = value.toList();
+    ASSERT_EQ(list.size(), expected.size());
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        const QString string = list.at(i).toString();
+        ASSERT_EQ(string, expected.at(i)) << i;
+        ASSERT_EQ(string.utf16()[string.size()], 0) << i;
+    }
+
+    // Kept past the rest, then changed: the neighbours read beside them stay as they were.
+    QString first = list.at(1).toString(), second = list.at(2).toString(), third = list.at(4).toString();
+    value = QVariant();
+    list.clear();
+    first.append(QStringLiteral("+more"));
+    second.prepend(QStringLiteral("less-"));
+    EXPECT_EQ(first, expected.at(1) + QStringLiteral("+more"));
+    EXPECT_EQ(second, QStringLiteral("less-") + expected.at(2));
+    EXPECT_EQ(third, expected.at(4));
+    third.clear();
+    first.append(QString(5000, QLatin1Char('x')));
+    EXPECT_EQ(first, expected.at(1) + QStringLiteral("+more") + QString(5000, QLatin1Char('x')));
+    EXPECT_EQ(second, QStringLiteral("less-") + expected.at(2));
+}
+
 // Blanks are skipped several bytes at a time: runs of every blank, shorter and longer than that and
 // ending anywhere, with comments and the end of the text right after them.
 TEST(PropertyListOldStyle, BlanksOfEveryKindBetweenTokens)
