@@ -202,7 +202,7 @@ private:
     }
     bool skipBlanksAndComments();
     bool atEnd() const { return m_p >= m_end; }
-    // Quoted or unquoted; m_p at its first character. Keys and values are shared apart, see SharedKeys.
+    // Quoted or unquoted; m_p at its first character. Keys and values are made apart, see stringOf.
     template<bool Key>
     bool parseString(QString *out);
     template<bool Key>
@@ -210,10 +210,12 @@ private:
     template<bool Write>
     bool decodeEscaped(const char *open, const char *q, const char *stop, char16_t **target);
     bool parseData(QByteArray *out);
+    // Keys recur and are shared; values are mostly unique or so short that copying them into the
+    // arena costs less than looking them up.
     template<bool Key>
-    QString shared(const char *text, qsizetype length, bool ascii)
+    QString stringOf(const char *text, qsizetype length, bool ascii)
     {
-        return Key ? m_keys.get(text, length, ascii) : m_shared.get(text, length, ascii);
+        return Key ? m_keys.get(text, length, ascii) : m_arena.fromUtf8(text, length, ascii);
     }
     static QString describe(char c);
 
@@ -224,7 +226,6 @@ private:
     bool m_stringsTable;
     Error m_error;
     text::StringArena m_arena;
-    text::SharedStrings m_shared{&m_arena};
     text::SharedKeys m_keys{&m_arena};
     text::Containers m_containers;
 };
@@ -278,7 +279,7 @@ bool OldStyleReader::parseString(QString *out)
     while (p < m_end && isUnquoted(*p))
         ++p;
     m_p = p;
-    *out = shared<Key>(start, p - start, true);
+    *out = stringOf<Key>(start, p - start, true);
     return true;
 }
 
@@ -295,7 +296,7 @@ bool OldStyleReader::parseQuoted(QString *out)
     if (q >= m_end)
         return fail(open, QStringLiteral("unterminated string"));
     if (*q == '"') {
-        *out = shared<Key>(m_p, q - m_p, ascii);
+        *out = stringOf<Key>(m_p, q - m_p, ascii);
         m_p = q + 1;
         return true;
     }
@@ -658,35 +659,27 @@ private:
     QString m_error;
 };
 
-bool needsQuotes(const QString &string)
-{
-    if (string.isEmpty())
-        return true;
-    const char16_t *s = reinterpret_cast<const char16_t *>(string.utf16());
-    const qsizetype n = string.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = s[i];
-        if (c >= 0x80 || !isUnquoted(char(c)))
-            return true;
-        if (c == u'/' && i + 1 < n && (s[i + 1] == u'/' || s[i + 1] == u'*'))
-            return true;
-    }
-    return false;
-}
-
 bool OldStyleWriter::writeString(const QString &string)
 {
-    if (!needsQuotes(string)) {
-        char *target = m_out.room(string.size());
-        const char16_t *s = reinterpret_cast<const char16_t *>(string.utf16());
-        for (qsizetype i = 0; i < string.size(); ++i)
-            target[i] = char(s[i]);
-        m_out.commit(string.size());
-        return true;
+    // Most strings go out bare: copied while they are checked, in one pass, and written again quoted
+    // from the start when a character turns out to need the quotes.
+    const char16_t *s = reinterpret_cast<const char16_t *>(string.constData());
+    const qsizetype n = string.size();
+    if (n > 0) {
+        char *target = m_out.room(n);
+        qsizetype i = 0;
+        for (; i < n; ++i) {
+            const char16_t c = s[i];
+            if (c >= 0x80 || !isUnquoted(char(c)) || (c == u'/' && i + 1 < n && (s[i + 1] == u'/' || s[i + 1] == u'*')))
+                break;
+            target[i] = char(c);
+        }
+        if (i == n) {
+            m_out.commit(n);
+            return true;
+        }
     }
     static const char hex[] = "0123456789abcdef";
-    const char16_t *s = reinterpret_cast<const char16_t *>(string.utf16());
-    const qsizetype n = string.size();
     // Each code unit takes at most six bytes ("\\U00e9"), and the quotes two.
     char *target = m_out.room(n * 6 + 2);
     *target++ = '"';
@@ -781,11 +774,13 @@ bool OldStyleWriter::write(const QVariant &value, int indent)
         writeInteger(value.toULongLong());
         return true;
     }
+    // Strings, data and arrays are read where the variant holds them: a copy would cost a reference
+    // count up and down for every value.
     switch (id) {
     case QMetaType::QString:
-        return writeString(value.toString());
+        return writeString(*static_cast<const QString *>(value.constData()));
     case QMetaType::QByteArray:
-        writeData(value.toByteArray());
+        writeData(*static_cast<const QByteArray *>(value.constData()));
         return true;
     case QMetaType::Bool:
         m_out.append(value.toBool() ? std::string_view("YES") : std::string_view("NO"));
@@ -809,7 +804,10 @@ bool OldStyleWriter::write(const QVariant &value, int indent)
     switch (id) {
     case QMetaType::QVariantList:
     case QMetaType::QStringList: {
-        const QVariantList list = value.toList();
+        QVariantList converted;
+        if (id == QMetaType::QStringList)
+            converted = value.toList();
+        const QVariantList &list = id == QMetaType::QVariantList ? *static_cast<const QVariantList *>(value.constData()) : converted;
         if (list.isEmpty()) {
             m_out.append("()");
             return true;

@@ -136,18 +136,10 @@ class SharedStrings
 public:
     static constexpr qsizetype MaxLength = 48;
 
-    // Strings are made in arena when there is one.
-    explicit SharedStrings(StringArena *arena = nullptr) : m_arena(arena) {}
-
-    QString make(const char *s, qsizetype size, bool ascii)
-    {
-        return m_arena ? m_arena->fromUtf8(s, size, ascii) : fromUtf8(s, size, ascii);
-    }
-
     QString get(const char *s, qsizetype size, bool ascii)
     {
         if (size > MaxLength || size == 0)
-            return make(s, size, ascii);
+            return fromUtf8(s, size, ascii);
         // The first and the last eight bytes and the length pick the slot; the bytes are compared
         // in full, so a collision only evicts.
         quint64 head = 0, tail = 0;
@@ -164,12 +156,11 @@ public:
             return slot.string;
         slot.bytes = s;
         slot.size = size;
-        slot.string = make(s, size, ascii);
+        slot.string = fromUtf8(s, size, ascii);
         return slot.string;
     }
 
 private:
-    StringArena *m_arena;
     static constexpr int SlotBits = 9;
     struct Slot {
         const char *bytes = nullptr;
@@ -265,7 +256,10 @@ Type &emplace(QVariant &slot)
     static_assert(QVariant::Private::CanUseInternalSpace<Type>);
     QVariant::Private &d = slot.data_ptr();
     Q_ASSERT(d.is_null && !d.is_shared && d.packedType == 0);
-    d = QVariant::Private(QMetaType::fromType<Type>());
+    // Field by field: a whole Private made aside and copied in is read back in wider pieces than it
+    // was written, which the processor cannot forward from its stores.
+    d.packedType = quintptr(QMetaType::fromType<Type>().iface()) >> 2;
+    d.is_null = false;
     return *new (&d.data.data) Type();
 }
 
