@@ -81,7 +81,17 @@ qsizetype firstBad(const unsigned char *s, qsizetype begin, qsizetype end, bool 
     qsizetype i = begin;
     *isNul = false;
     while (i < end) {
-        // Eight clean ASCII bytes at a time: the usual case for files this program writes.
+        // Sixteen, then eight clean ASCII bytes at a time: the usual case for files this program writes.
+        while (end - i >= 16) {
+            quint64 first, second;
+            memcpy(&first, s + i, 8);
+            memcpy(&second, s + i + 8, 8);
+            if (!cleanWord<check>(first) || !cleanWord<check>(second))
+                break;
+            i += 16;
+        }
+        if (i >= end)
+            break;
         if (end - i >= 8) {
             quint64 word;
             memcpy(&word, s + i, 8);

@@ -208,10 +208,14 @@ public:
                 ++m_used;
                 slot.bytes = s;
                 slot.size = size;
+                slot.head = head;
+                slot.tail = tail;
                 slot.string = make(s, size, ascii);
                 return slot.string;
             }
-            if (slot.size == size && memcmp(slot.bytes, s, size_t(size)) == 0)
+            // Up to sixteen bytes, the first and the last eight are all of them.
+            if (slot.size == size && slot.head == head && slot.tail == tail
+                && (size <= 16 || memcmp(slot.bytes, s, size_t(size)) == 0))
                 return slot.string;
         }
     }
@@ -223,6 +227,7 @@ private:
     struct Slot {
         const char *bytes = nullptr;
         qsizetype size = 0;
+        quint64 head = 0, tail = 0;
         QString string;
     };
     Slot m_slots[SlotCount];
