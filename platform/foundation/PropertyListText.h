@@ -127,6 +127,26 @@ private:
     char16_t *m_end = nullptr;
 };
 
+// What the string caches below know a span of bytes by: its first and its last eight bytes (zero
+// filled when it is shorter), and a hash of those and its length.
+struct SpanKey {
+    quint64 head = 0, tail = 0, hash = 0;
+    SpanKey(const char *s, qsizetype size)
+    {
+        if (size >= 8) {
+            memcpy(&head, s, 8);
+            memcpy(&tail, s + size - 8, 8);
+        } else {
+            memcpy(&head, s, size_t(size));
+        }
+        hash = (head * 0x9E3779B97F4A7C15ULL) ^ (tail * 0xC2B2AE3D27D4EB4FULL) ^ quint64(size);
+        hash ^= hash >> 31;
+        hash *= 0x9E3779B97F4A7C15ULL;
+    }
+    // The slot of a table of 2^bits slots.
+    size_t slot(int bits) const { return size_t(hash >> (64 - bits)); }
+};
+
 // Short strings recur all through a property list (every graphic repeats the same keys and many of
 // the same values), so they share one QString each instead of allocating again. A small direct-mapped
 // cache keyed by a cheap hash of the bytes: a miss costs little, and unique values simply evict. The
@@ -142,16 +162,7 @@ public:
             return fromUtf8(s, size, ascii);
         // The first and the last eight bytes and the length pick the slot; the bytes are compared
         // in full, so a collision only evicts.
-        quint64 head = 0, tail = 0;
-        if (size >= 8) {
-            memcpy(&head, s, 8);
-            memcpy(&tail, s + size - 8, 8);
-        } else {
-            memcpy(&head, s, size_t(size));
-        }
-        quint64 hash = (head * 0x9E3779B97F4A7C15ULL) ^ (tail * 0xC2B2AE3D27D4EB4FULL) ^ quint64(size);
-        hash ^= hash >> 31;
-        Slot &slot = m_slots[(hash * 0x9E3779B97F4A7C15ULL) >> (64 - SlotBits)];
+        Slot &slot = m_slots[SpanKey(s, size).slot(SlotBits)];
         if (slot.size == size && memcmp(slot.bytes, s, size_t(size)) == 0)
             return slot.string;
         slot.bytes = s;
@@ -191,16 +202,9 @@ public:
     {
         if (size > SharedStrings::MaxLength)
             return make(s, size, ascii);
-        quint64 head = 0, tail = 0;
-        if (size >= 8) {
-            memcpy(&head, s, 8);
-            memcpy(&tail, s + size - 8, 8);
-        } else {
-            memcpy(&head, s, size_t(size));
-        }
-        quint64 hash = (head * 0x9E3779B97F4A7C15ULL) ^ (tail * 0xC2B2AE3D27D4EB4FULL) ^ quint64(size);
-        hash ^= hash >> 31;
-        for (size_t i = size_t((hash * 0x9E3779B97F4A7C15ULL) >> (64 - SlotBits));; i = (i + 1) & (SlotCount - 1)) {
+        const SpanKey key(s, size);
+        const quint64 head = key.head, tail = key.tail;
+        for (size_t i = key.slot(SlotBits);; i = (i + 1) & (SlotCount - 1)) {
             Slot &slot = m_slots[i];
             if (!slot.bytes) {
                 if (m_used >= SlotCount / 2)
