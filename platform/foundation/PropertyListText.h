@@ -1,6 +1,7 @@
 #pragma once
-// Text helpers the property-list readers share: strings made from spans of UTF-8 input, and a cache
-// that lets recurring short strings share one QString.
+// Text helpers the property-list readers share: strings made from spans of UTF-8 input, an arena that
+// makes the strings of one read without a heap block each, caches that let recurring keys and short
+// strings share one QString, the pool of the open containers' entries, and the writers' output buffer.
 #include "PlistDictionary.h"
 #include "PropertyList.h"
 
