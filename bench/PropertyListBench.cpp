@@ -6,7 +6,8 @@
 //
 // libplist, the one other library that reads and writes this XML form, runs in the same program on the
 // same bytes (its own node tree in place of ours), and each of our XML cases is printed at the end as a
-// ratio of its time, ours / libplist: at or below 1.0 is the goal.
+// ratio of its time, ours / libplist: at or below 1.0 is the goal. libplist has no old-style form, so
+// our old-style cases are paired with libplist reading and writing the same contents as XML.
 #include "BenchSupport.h"
 #include "PlistDictionary.h"
 #include "PropertyList.h"
@@ -138,6 +139,8 @@ QByteArray sized(Make make, Write write)
 
 struct Inputs {
     QByteArray largeXml, largeOldStyle, deepXml, deepOldStyle, pageOldStyle;
+    // The old-style inputs' contents as XML, for the peer, which has no old-style form.
+    QByteArray largeOldStyleAsXml, pageOldStyleAsXml;
 };
 Inputs *inputs = nullptr;
 
@@ -234,6 +237,12 @@ void BM_ReadXml_10MB_libplist(benchmark::State &state) { readLibplist(state, inp
 void BM_WriteXml_10MB_libplist(benchmark::State &state) { writeLibplist(state, inputs->largeXml); }
 void BM_ReadXml_Deep400_libplist(benchmark::State &state) { readLibplist(state, inputs->deepXml); }
 void BM_WriteXml_Deep400_libplist(benchmark::State &state) { writeLibplist(state, inputs->deepXml); }
+// The peers of the old-style cases: libplist parsing the same contents (the same strings, data,
+// arrays and dictionaries) from XML into its node tree, and writing that tree as XML.
+void BM_ReadOldStyle_10MB_libplist(benchmark::State &state) { readLibplist(state, inputs->largeOldStyleAsXml); }
+void BM_WriteOldStyle_10MB_libplist(benchmark::State &state) { writeLibplist(state, inputs->largeOldStyleAsXml); }
+void BM_ReadOldStyle_Page500_libplist(benchmark::State &state) { readLibplist(state, inputs->pageOldStyleAsXml); }
+void BM_WriteOldStyle_Page500_libplist(benchmark::State &state) { writeLibplist(state, inputs->pageOldStyleAsXml); }
 #endif
 
 
@@ -265,7 +274,8 @@ public:
             if (found == m_seconds.end())
                 continue;
             if (first)
-                std::printf("\nours / libplist, same bytes in the same program:\n");
+                std::printf("\nours / libplist in the same program, on the same bytes (old-style cases: on the same "
+                            "contents as XML):\n");
             first = false;
             std::printf("  %-28s %8.2f ms / %8.2f ms = %.2f\n", ours.c_str(), found->second * 1e3, peerSeconds * 1e3,
                         found->second / peerSeconds);
@@ -308,6 +318,12 @@ BENCHMARK(BM_WriteOldStyle_10MB)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadOldStyle_Page500)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WriteOldStyle_Page500)->Unit(benchmark::kMicrosecond);
 #ifdef ALBUMORA_HAVE_LIBPLIST
+BENCHMARK(BM_ReadOldStyle_10MB_libplist)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteOldStyle_10MB_libplist)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadOldStyle_Page500_libplist)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WriteOldStyle_Page500_libplist)->Unit(benchmark::kMicrosecond);
+#endif
+#ifdef ALBUMORA_HAVE_LIBPLIST
 BENCHMARK(BM_ReadXml_10MB_libplist)->Unit(benchmark::kMillisecond);
 #endif
 #ifdef ALBUMORA_HAVE_LIBPLIST
@@ -347,6 +363,8 @@ int main(int argc, char **argv)
     generated.deepXml = xml(deepList(DeepNesting));
     generated.deepOldStyle = oldStyle(deepList(DeepNesting));
     generated.pageOldStyle = oldStyle(pageContents(500));
+    generated.largeOldStyleAsXml = xml(PropertyList::readOldStyle(generated.largeOldStyle));
+    generated.pageOldStyleAsXml = xml(PropertyList::readOldStyle(generated.pageOldStyle));
     save(folder, QStringLiteral("large.xml"), generated.largeXml);
     save(folder, QStringLiteral("large.txt"), generated.largeOldStyle);
     save(folder, QStringLiteral("deep.xml"), generated.deepXml);

@@ -10,6 +10,7 @@
 #include <QVariantHash>
 #include <QVariantList>
 
+#include <bit>
 #include <charconv>
 #include <cstring>
 #include <limits>
@@ -57,6 +58,38 @@ struct BlankTable {
 constexpr BlankTable blanks;
 
 bool isBlank(char c) { return blanks.blank[static_cast<unsigned char>(c)]; }
+
+constexpr quint64 repeated(unsigned char c) { return 0x0101010101010101ULL * c; }
+
+// High bit set in each byte of x that is zero, and only there (no carry crosses bytes).
+constexpr quint64 zeroBytes(quint64 x) { return ~(((x & repeated(0x7F)) + repeated(0x7F)) | x | repeated(0x7F)); }
+
+// Past the blanks from p on. Written files put a line end and a run of tabs before every entry, so
+// eight bytes are looked at a time; the rarer blanks (form feed, vertical tab) go byte by byte.
+const char *skipWhiteSpace(const char *p, const char *end)
+{
+    for (;;) {
+        while (end - p >= 8) {
+            quint64 word;
+            memcpy(&word, p, 8);
+            const quint64 blank = zeroBytes(word ^ repeated('\t')) | zeroBytes(word ^ repeated('\n'))
+                | zeroBytes(word ^ repeated(' ')) | zeroBytes(word ^ repeated('\r'));
+            const quint64 other = ~blank & repeated(0x80);
+            if (other) {
+                // The first byte in memory order.
+                if constexpr (std::endian::native == std::endian::little)
+                    p += std::countr_zero(other) / 8;
+                else
+                    p += std::countl_zero(other) / 8;
+                break;
+            }
+            p += 8;
+        }
+        if (p >= end || !isBlank(*p))
+            return p;
+        ++p;
+    }
+}
 
 int hexValue(char c)
 {
@@ -155,21 +188,35 @@ private:
         m_error = detail::errorAt(m_text, at - m_begin, message);
         return false;
     }
-    // Most tokens are followed by no blank or by one, so that case stays inline.
+    // Most tokens are followed by no blank or by one (as around the '=' of an entry), so those cases
+    // stay inline.
     bool skipBlanks()
     {
         if (m_p < m_end && !blanks.blankOrSlash[static_cast<unsigned char>(*m_p)])
             return true;
+        if (m_end - m_p >= 2 && *m_p == ' ' && !blanks.blankOrSlash[static_cast<unsigned char>(m_p[1])]) {
+            ++m_p;
+            return true;
+        }
         return skipBlanksAndComments();
     }
     bool skipBlanksAndComments();
     bool atEnd() const { return m_p >= m_end; }
-    bool parseString(QString *out);  // quoted or unquoted; m_p at its first character
+    // Quoted or unquoted; m_p at its first character. Keys and values are made apart, see stringOf.
+    template<bool Key>
+    bool parseString(QString *out);
+    template<bool Key>
     bool parseQuoted(QString *out);
     template<bool Write>
     bool decodeEscaped(const char *open, const char *q, const char *stop, char16_t **target);
     bool parseData(QByteArray *out);
-    QString shared(const char *text, qsizetype length, bool ascii) { return m_shared.get(text, length, ascii); }
+    // Keys recur and are shared; values are mostly unique or so short that copying them into the
+    // arena costs less than looking them up.
+    template<bool Key>
+    QString stringOf(const char *text, qsizetype length, bool ascii)
+    {
+        return Key ? m_keys.get(text, length, ascii) : m_arena.fromUtf8(text, length, ascii);
+    }
     static QString describe(char c);
 
     const QByteArray &m_text;
@@ -178,7 +225,8 @@ private:
     const char *m_end;
     bool m_stringsTable;
     Error m_error;
-    text::SharedStrings m_shared;
+    text::StringArena m_arena;
+    text::SharedKeys m_keys{&m_arena};
     text::Containers m_containers;
 };
 
@@ -192,8 +240,7 @@ QString OldStyleReader::describe(char c)
 bool OldStyleReader::skipBlanksAndComments()
 {
     for (;;) {
-        while (m_p < m_end && isBlank(*m_p))
-            ++m_p;
+        m_p = skipWhiteSpace(m_p, m_end);
         if (m_end - m_p < 2 || m_p[0] != '/')
             return true;
         if (m_p[1] == '/') {
@@ -220,17 +267,23 @@ bool OldStyleReader::skipBlanksAndComments()
     }
 }
 
+template<bool Key>
 bool OldStyleReader::parseString(QString *out)
 {
     if (*m_p == '"')
-        return parseQuoted(out);
-    const char *start = m_p;
-    while (m_p < m_end && isUnquoted(*m_p))
-        ++m_p;
-    *out = shared(start, m_p - start, true);
+        return parseQuoted<Key>(out);
+    // A local pointer: stores through m_p would otherwise be kept in memory, since the characters
+    // read may alias it.
+    const char *const start = m_p;
+    const char *p = start;
+    while (p < m_end && isUnquoted(*p))
+        ++p;
+    m_p = p;
+    *out = stringOf<Key>(start, p - start, true);
     return true;
 }
 
+template<bool Key>
 bool OldStyleReader::parseQuoted(QString *out)
 {
     const char *open = m_p;
@@ -243,7 +296,7 @@ bool OldStyleReader::parseQuoted(QString *out)
     if (q >= m_end)
         return fail(open, QStringLiteral("unterminated string"));
     if (*q == '"') {
-        *out = shared(m_p, q - m_p, ascii);
+        *out = stringOf<Key>(m_p, q - m_p, ascii);
         m_p = q + 1;
         return true;
     }
@@ -260,12 +313,21 @@ bool OldStyleReader::parseQuoted(QString *out)
     }
     if (close >= m_end)
         return decodeEscaped<false>(open, m_p, m_end, nullptr) && fail(open, QStringLiteral("unterminated string"));
-    QString decoded(close - m_p, Qt::Uninitialized);
-    char16_t *target = reinterpret_cast<char16_t *>(decoded.data());
-    if (!decodeEscaped<true>(open, m_p, close, &target))
-        return false;
-    decoded.truncate(target - reinterpret_cast<const char16_t *>(decoded.constData()));
-    *out = std::move(decoded);
+    const qsizetype most = close - m_p;
+    if (most <= text::StringArena::MaxUnits) {
+        char16_t *const begin = m_arena.room(most);
+        char16_t *target = begin;
+        if (!decodeEscaped<true>(open, m_p, close, &target))
+            return false;
+        *out = m_arena.take(target - begin);
+    } else {
+        QString decoded(most, Qt::Uninitialized);
+        char16_t *target = reinterpret_cast<char16_t *>(decoded.data());
+        if (!decodeEscaped<true>(open, m_p, close, &target))
+            return false;
+        decoded.truncate(target - reinterpret_cast<const char16_t *>(decoded.constData()));
+        *out = std::move(decoded);
+    }
     m_p = close + 1;
     return true;
 }
@@ -367,36 +429,56 @@ bool OldStyleReader::decodeEscaped(const char *open, const char *q, const char *
     return true;
 }
 
+// What each byte is inside data: a hex digit's value, a blank, the closing bracket, or a fault.
+struct DataTable {
+    static constexpr unsigned char Blank = 16, Close = 17, Bad = 18;
+    unsigned char kind[256] = {};
+    constexpr DataTable()
+    {
+        for (int c = 0; c < 256; ++c)
+            kind[c] = Bad;
+        for (int c = 0; c < 10; ++c)
+            kind['0' + c] = static_cast<unsigned char>(c);
+        for (int c = 0; c < 6; ++c)
+            kind['a' + c] = kind['A' + c] = static_cast<unsigned char>(10 + c);
+        for (char c : {' ', '\n', '\t', '\r', '\f', '\v'})
+            kind[static_cast<unsigned char>(c)] = Blank;
+        kind[static_cast<unsigned char>('>')] = Close;
+    }
+};
+constexpr DataTable dataBytes;
+
 bool OldStyleReader::parseData(QByteArray *out)
 {
     const char *open = m_p++;
     // Count the digits first so that the buffer is allocated once and its size is known to be sane.
     const char *q = m_p;
     qsizetype digits = 0;
-    while (q < m_end && *q != '>') {
-        if (hexValue(*q) >= 0)
+    for (;; ++q) {
+        if (q >= m_end)
+            return fail(open, QStringLiteral("unterminated data"));
+        const unsigned char kind = dataBytes.kind[static_cast<unsigned char>(*q)];
+        if (kind < DataTable::Blank)
             ++digits;
-        else if (!isBlank(*q))
+        else if (kind == DataTable::Close)
+            break;
+        else if (kind == DataTable::Bad)
             return fail(q, QStringLiteral("bad character %1 in data").arg(describe(*q)));
-        ++q;
     }
-    if (q >= m_end)
-        return fail(open, QStringLiteral("unterminated data"));
     if (digits % 2 != 0)
         return fail(q, QStringLiteral("odd number of hex digits in data"));
     QByteArray bytes(digits / 2, Qt::Uninitialized);
     char *target = bytes.data();
-    int pending = -1;
-    for (const char *r = m_p; r < q; ++r) {
-        const int v = hexValue(*r);
-        if (v < 0)
-            continue;
-        if (pending < 0) {
-            pending = v;
-        } else {
-            *target++ = char(pending * 16 + v);
-            pending = -1;
-        }
+    const char *r = m_p;
+    for (qsizetype k = 0; k < digits / 2; ++k) {
+        // Only digits and blanks lie before the bracket.
+        while (dataBytes.kind[static_cast<unsigned char>(*r)] == DataTable::Blank)
+            ++r;
+        const int high = dataBytes.kind[static_cast<unsigned char>(*r++)];
+        while (dataBytes.kind[static_cast<unsigned char>(*r)] == DataTable::Blank)
+            ++r;
+        const int low = dataBytes.kind[static_cast<unsigned char>(*r++)];
+        *target++ = char(high << 4 | low);
     }
     *out = std::move(bytes);
     m_p = q + 1;
@@ -421,26 +503,32 @@ QVariant OldStyleReader::parse()
         return {};
     }
 
+    // Every value is made in the place it ends up in: the next entry of the innermost container, or
+    // the result when it is the whole text.
+    QVariant result;
+    const auto slot = [&]() -> QVariant & {
+        if (stack.empty())
+            return result;
+        Frame &top = stack.back();
+        return top.isDictionary ? m_containers.add(std::move(top.key)) : m_containers.add();
+    };
     for (;;) {
-        QVariant produced;
-        bool haveValue = false;
         if (!skipBlanks())
             return {};
+        bool haveValue = false;
         if (!stack.empty()) {
             Frame &top = stack.back();
             if (top.isDictionary) {
-                if (atEnd()) {
-                    if (!top.implicit) {
+                if (atEnd() || (*m_p == '}' && !top.implicit)) {
+                    if (atEnd() && !top.implicit) {
                         fail(m_begin + top.start, QStringLiteral("unterminated dictionary"));
                         return {};
                     }
-                    produced = text::variantOf(m_containers.takeMap(top.firstEntry));
+                    if (!atEnd())
+                        ++m_p;
+                    QVariantMap map = m_containers.takeMap(top.firstEntry);
                     stack.pop_back();
-                    haveValue = true;
-                } else if (*m_p == '}' && !top.implicit) {
-                    ++m_p;
-                    produced = text::variantOf(m_containers.takeMap(top.firstEntry));
-                    stack.pop_back();
+                    text::emplace<QVariantMap>(slot()) = std::move(map);
                     haveValue = true;
                 } else {
                     if (*m_p != '"' && !isUnquoted(*m_p)) {
@@ -448,12 +536,12 @@ QVariant OldStyleReader::parse()
                         return {};
                     }
                     QString key;
-                    if (!parseString(&key) || !skipBlanks())
+                    if (!parseString<true>(&key) || !skipBlanks())
                         return {};
                     if (m_stringsTable && !atEnd() && *m_p == ';') {
                         ++m_p;
                         QString value = key;
-                        m_containers.add(std::move(key), std::move(value));
+                        m_containers.add(std::move(key), text::variantOf(std::move(value)));
                         continue;
                     }
                     if (atEnd() || *m_p != '=') {
@@ -472,8 +560,9 @@ QVariant OldStyleReader::parse()
                 }
                 if (*m_p == ')') {
                     ++m_p;
-                    produced = text::variantOf(m_containers.takeList(top.firstEntry));
+                    QVariantList list = m_containers.takeList(top.firstEntry);
                     stack.pop_back();
+                    text::emplace<QVariantList>(slot()) = std::move(list);
                     haveValue = true;
                 }
             }
@@ -499,22 +588,18 @@ QVariant OldStyleReader::parse()
                 continue;
             }
             if (c == '<') {
-                QByteArray data;
-                if (!parseData(&data))
+                if (!parseData(&text::emplace<QByteArray>(slot())))
                     return {};
-                produced = text::variantOf(std::move(data));
             } else if (c == '"' || isUnquoted(c)) {
-                QString string;
-                if (!parseString(&string))
+                if (!parseString<false>(&text::emplace<QString>(slot())))
                     return {};
-                produced = text::variantOf(std::move(string));
             } else {
                 fail(m_p, QStringLiteral("unexpected %1").arg(describe(c)));
                 return {};
             }
         }
 
-        // Hand the finished value to its container, or answer it when it is the whole text.
+        // After the value: the end of the text when it is the whole of it, or its container's separator.
         if (stack.empty()) {
             if (!skipBlanks())
                 return {};
@@ -522,27 +607,23 @@ QVariant OldStyleReader::parse()
                 fail(m_p, QStringLiteral("unexpected %1 after the property list").arg(describe(*m_p)));
                 return {};
             }
-            return produced;
+            return result;
         }
         Frame &top = stack.back();
         if (!skipBlanks())
             return {};
         if (top.isDictionary) {
             if (atEnd() || *m_p != ';') {
-                fail(m_p, QStringLiteral("missing ';' after the value of \"%1\"").arg(top.key));
+                fail(m_p, QStringLiteral("missing ';' after the value of \"%1\"").arg(m_containers.lastKey()));
                 return {};
             }
             ++m_p;
-            m_containers.add(std::move(top.key), std::move(produced));
-        } else {
-            m_containers.add(std::move(produced));
-            if (!atEnd() && *m_p == ',') {
-                ++m_p;
-            } else if (atEnd() || *m_p != ')') {
-                fail(m_p, atEnd() ? QStringLiteral("unterminated array")
-                                  : QStringLiteral("expected ',' or ')' in array, found %1").arg(describe(*m_p)));
-                return {};
-            }
+        } else if (!atEnd() && *m_p == ',') {
+            ++m_p;
+        } else if (atEnd() || *m_p != ')') {
+            fail(m_p, atEnd() ? QStringLiteral("unterminated array")
+                              : QStringLiteral("expected ',' or ')' in array, found %1").arg(describe(*m_p)));
+            return {};
         }
     }
 }
@@ -578,35 +659,27 @@ private:
     QString m_error;
 };
 
-bool needsQuotes(const QString &string)
-{
-    if (string.isEmpty())
-        return true;
-    const char16_t *s = reinterpret_cast<const char16_t *>(string.utf16());
-    const qsizetype n = string.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = s[i];
-        if (c >= 0x80 || !isUnquoted(char(c)))
-            return true;
-        if (c == u'/' && i + 1 < n && (s[i + 1] == u'/' || s[i + 1] == u'*'))
-            return true;
-    }
-    return false;
-}
-
 bool OldStyleWriter::writeString(const QString &string)
 {
-    if (!needsQuotes(string)) {
-        char *target = m_out.room(string.size());
-        const char16_t *s = reinterpret_cast<const char16_t *>(string.utf16());
-        for (qsizetype i = 0; i < string.size(); ++i)
-            target[i] = char(s[i]);
-        m_out.commit(string.size());
-        return true;
+    // Most strings go out bare: copied while they are checked, in one pass, and written again quoted
+    // from the start when a character turns out to need the quotes.
+    const char16_t *s = reinterpret_cast<const char16_t *>(string.constData());
+    const qsizetype n = string.size();
+    if (n > 0) {
+        char *target = m_out.room(n);
+        qsizetype i = 0;
+        for (; i < n; ++i) {
+            const char16_t c = s[i];
+            if (c >= 0x80 || !isUnquoted(char(c)) || (c == u'/' && i + 1 < n && (s[i + 1] == u'/' || s[i + 1] == u'*')))
+                break;
+            target[i] = char(c);
+        }
+        if (i == n) {
+            m_out.commit(n);
+            return true;
+        }
     }
     static const char hex[] = "0123456789abcdef";
-    const char16_t *s = reinterpret_cast<const char16_t *>(string.utf16());
-    const qsizetype n = string.size();
     // Each code unit takes at most six bytes ("\\U00e9"), and the quotes two.
     char *target = m_out.room(n * 6 + 2);
     *target++ = '"';
@@ -701,11 +774,13 @@ bool OldStyleWriter::write(const QVariant &value, int indent)
         writeInteger(value.toULongLong());
         return true;
     }
+    // Strings, data and arrays are read where the variant holds them: a copy would cost a reference
+    // count up and down for every value.
     switch (id) {
     case QMetaType::QString:
-        return writeString(value.toString());
+        return writeString(*static_cast<const QString *>(value.constData()));
     case QMetaType::QByteArray:
-        writeData(value.toByteArray());
+        writeData(*static_cast<const QByteArray *>(value.constData()));
         return true;
     case QMetaType::Bool:
         m_out.append(value.toBool() ? std::string_view("YES") : std::string_view("NO"));
@@ -729,7 +804,10 @@ bool OldStyleWriter::write(const QVariant &value, int indent)
     switch (id) {
     case QMetaType::QVariantList:
     case QMetaType::QStringList: {
-        const QVariantList list = value.toList();
+        QVariantList converted;
+        if (id == QMetaType::QStringList)
+            converted = value.toList();
+        const QVariantList &list = id == QMetaType::QVariantList ? *static_cast<const QVariantList *>(value.constData()) : converted;
         if (list.isEmpty()) {
             m_out.append("()");
             return true;

@@ -18,6 +18,32 @@ QString fromUtf8(const char *s, qsizetype size, bool ascii)
     return QString::fromUtf8(s, size);
 }
 
+char16_t *decodeUtf8(const char *s, qsizetype size, char16_t *out)
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(s);
+    const auto *end = p + size;
+    while (p < end) {
+        const unsigned char c = *p;
+        if (c < 0x80) {
+            *out++ = c;
+            ++p;
+        } else if (c < 0xE0) {
+            *out++ = char16_t((c & 0x1F) << 6 | (p[1] & 0x3F));
+            p += 2;
+        } else if (c < 0xF0) {
+            *out++ = char16_t((c & 0x0F) << 12 | (p[1] & 0x3F) << 6 | (p[2] & 0x3F));
+            p += 3;
+        } else {
+            const char32_t code = char32_t(c & 0x07) << 18 | char32_t(p[1] & 0x3F) << 12 | char32_t(p[2] & 0x3F) << 6
+                | char32_t(p[3] & 0x3F);
+            *out++ = QChar::highSurrogate(code);
+            *out++ = QChar::lowSurrogate(code);
+            p += 4;
+        }
+    }
+    return out;
+}
+
 namespace {
 
 constexpr quint64 bytes(unsigned char c) { return 0x0101010101010101ULL * c; }
@@ -55,7 +81,17 @@ qsizetype firstBad(const unsigned char *s, qsizetype begin, qsizetype end, bool 
     qsizetype i = begin;
     *isNul = false;
     while (i < end) {
-        // Eight clean ASCII bytes at a time: the usual case for files this program writes.
+        // Sixteen, then eight clean ASCII bytes at a time: the usual case for files this program writes.
+        while (end - i >= 16) {
+            quint64 first, second;
+            memcpy(&first, s + i, 8);
+            memcpy(&second, s + i + 8, 8);
+            if (!cleanWord<check>(first) || !cleanWord<check>(second))
+                break;
+            i += 16;
+        }
+        if (i >= end)
+            break;
         if (end - i >= 8) {
             quint64 word;
             memcpy(&word, s + i, 8);
@@ -157,10 +193,15 @@ QVariantMap Containers::takeMap(size_t first)
     } else {
         // Put the entries in key order by sorting their places (stable, so that among equal keys
         // the last stays last and wins, as it would by inserting one entry after another).
-        m_order.resize(count);
-        for (quint32 k = 0; k < count; ++k)
-            m_order[k] = k;
-        if (count <= 32) {
+        bool sameKeys = m_orderedKeys.size() == count;
+        for (quint32 k = 0; sameKeys && k < count; ++k)
+            sameKeys = entries[k].key.constData() == m_orderedKeys[k].constData() && entries[k].key.size() == m_orderedKeys[k].size();
+        if (sameKeys) {
+            // m_order sorted these keys already.
+        } else if (count <= 32) {
+            m_order.resize(count);
+            for (quint32 k = 0; k < count; ++k)
+                m_order[k] = k;
             for (quint32 k = 1; k < count; ++k) {
                 const quint32 place = m_order[k];
                 quint32 j = k;
@@ -169,7 +210,15 @@ QVariantMap Containers::takeMap(size_t first)
                 m_order[j] = place;
             }
         } else {
+            m_order.resize(count);
+            for (quint32 k = 0; k < count; ++k)
+                m_order[k] = k;
             std::stable_sort(m_order.begin(), m_order.end(), byKey);
+        }
+        if (!sameKeys) {
+            m_orderedKeys.clear();
+            for (quint32 k = 0; k < count; ++k)
+                m_orderedKeys.push_back(entries[k].key);
         }
         for (const quint32 k : m_order) {
             if (!map.empty() && std::prev(map.end())->first == entries[k].key)

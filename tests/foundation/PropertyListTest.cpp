@@ -169,6 +169,128 @@ TEST(PropertyListOldStyle, DecodesRawCharactersBesideEscapes)
     }
 }
 
+// Dictionaries of one kind repeat the same keys in the same order, and the reader reuses what it
+// learnt sorting the first of them; each must still get its own values, whatever its neighbours hold.
+TEST(PropertyListOldStyle, DictionariesWithRecurringKeysKeepTheirOwnEntries)
+{
+    const auto map = [](std::initializer_list<std::pair<const char *, const char *>> entries) {
+        QVariantMap out;
+        for (const auto &[key, value] : entries)
+            out.insert(QString::fromLatin1(key), QString::fromLatin1(value));
+        return QVariant(out);
+    };
+    // More keys than are ever shared, in reverse order, so that every dictionary of them is sorted.
+    QByteArray manyKeys = "{";
+    QVariantMap manyExpected;
+    for (int i = 299; i >= 0; --i) {
+        manyKeys += "k" + QByteArray::number(i) + " = " + QByteArray::number(i) + ";";
+        manyExpected.insert(QStringLiteral("k%1").arg(i), QString::number(i));
+    }
+    manyKeys += "}";
+    struct Case {
+        const char *name;
+        QByteArray text;
+        QVariantList expected;
+    };
+    const Case cases[] = {
+        {"same order twice", "( {b = 1; a = 2;}, {b = 3; a = 4;} )", {map({{"a", "2"}, {"b", "1"}}), map({{"a", "4"}, {"b", "3"}})}},
+        {"then another order", "( {b = 1; a = 2; c = 0;}, {c = 5; a = 3; b = 4;} )",
+         {map({{"a", "2"}, {"b", "1"}, {"c", "0"}}), map({{"a", "3"}, {"b", "4"}, {"c", "5"}})}},
+        {"then fewer keys", "( {b = 1; a = 2;}, {b = 3;}, {b = 5; a = 6;} )",
+         {map({{"a", "2"}, {"b", "1"}}), map({{"b", "3"}}), map({{"a", "6"}, {"b", "5"}})}},
+        {"same keys, other spelling", "( {b = 1; a = 2;}, {\"b\" = 3; \"a\" = 4;} )", {map({{"a", "2"}, {"b", "1"}}), map({{"a", "4"}, {"b", "3"}})}},
+        {"duplicates, last wins each time", "( {b = 1; a = 2; b = 3;}, {b = 4; a = 5; b = 6;} )",
+         {map({{"a", "2"}, {"b", "3"}}), map({{"a", "5"}, {"b", "6"}})}},
+        {"a duplicate only in the second", "( {b = 1; a = 2; c = 3;}, {b = 4; a = 5; b = 6;} )",
+         {map({{"a", "2"}, {"b", "1"}, {"c", "3"}}), map({{"a", "5"}, {"b", "6"}})}},
+        {"nested of the same shape", "( {b = {b = 1; a = 2;}; a = 3;}, {b = 4; a = {b = 5; a = 6;};} )",
+         {QVariantMap{{QStringLiteral("a"), QStringLiteral("3")}, {QStringLiteral("b"), map({{"a", "2"}, {"b", "1"}})}},
+          QVariantMap{{QStringLiteral("a"), map({{"a", "6"}, {"b", "5"}})}, {QStringLiteral("b"), QStringLiteral("4")}}}},
+        {"many keys twice", "(" + manyKeys + "," + manyKeys + ")", {manyExpected, manyExpected}},
+    };
+    for (const Case &c : cases) {
+        PropertyList::Error error;
+        const QVariant value = PropertyList::readOldStyle(c.text, &error);
+        ASSERT_FALSE(error.isError()) << c.name << ": " << error.toString().toStdString();
+        EXPECT_EQ(value, QVariant(c.expected)) << c.name << ": " << show(value);
+    }
+}
+
+// Strings read share their memory in blocks: each must hold its own characters with the NUL after
+// them that utf16() promises, long or short, raw or escaped, across block ends, and must stay right
+// when it is changed or outlives the rest of what was read.
+TEST(PropertyListOldStyle, StringsReadStandAlone)
+{
+    const QString pieces[] = {QStringLiteral("a"), QStringLiteral(u"é"), QStringLiteral(u"😀"), QStringLiteral(u"€"), QStringLiteral("\"")};
+    QByteArray text = "(";
+    QStringList expected;
+    for (int i = 0; i < 3000; ++i) {
+        // Lengths from 1 to past the longest a block takes, some pieces raw UTF-8 and some escaped.
+        QString string = QString::number(i) + QLatin1Char(':');
+        const int length = (i * 37) % 700;
+        for (int k = 0; k < length; ++k)
+            string += pieces[(i + k) % (i % 3 == 0 ? 1 : 5)];
+        expected.append(string);
+        QByteArray quoted = string.toUtf8().replace("\"", "\\\"");
+        if (i % 7 == 0)
+            quoted.replace("\xC3\xA9", "\\U00e9");
+        text += "\"" + quoted + "\",\n";
+    }
+    text += ")";
+    PropertyList::Error error;
+    QVariant value = PropertyList::readOldStyle(text, &error);
+    ASSERT_FALSE(error.isError()) << error.toString().toStdString();
+    QVariantList list = value.toList();
+    ASSERT_EQ(list.size(), expected.size());
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        const QString string = list.at(i).toString();
+        ASSERT_EQ(string, expected.at(i)) << i;
+        ASSERT_EQ(string.utf16()[string.size()], 0) << i;
+    }
+
+    // Kept past the rest, then changed: the neighbours read beside them stay as they were.
+    QString first = list.at(1).toString(), second = list.at(2).toString(), third = list.at(4).toString();
+    value = QVariant();
+    list.clear();
+    first.append(QStringLiteral("+more"));
+    second.prepend(QStringLiteral("less-"));
+    EXPECT_EQ(first, expected.at(1) + QStringLiteral("+more"));
+    EXPECT_EQ(second, QStringLiteral("less-") + expected.at(2));
+    EXPECT_EQ(third, expected.at(4));
+    third.clear();
+    first.append(QString(5000, QLatin1Char('x')));
+    EXPECT_EQ(first, expected.at(1) + QStringLiteral("+more") + QString(5000, QLatin1Char('x')));
+    EXPECT_EQ(second, QStringLiteral("less-") + expected.at(2));
+}
+
+// Blanks are skipped several bytes at a time: runs of every blank, shorter and longer than that and
+// ending anywhere, with comments and the end of the text right after them.
+TEST(PropertyListOldStyle, BlanksOfEveryKindBetweenTokens)
+{
+    const QVariantList ab{QStringLiteral("a"), QStringLiteral("b")};
+    struct Case {
+        const char *name;
+        QByteArray text;
+        QVariant expected;
+    };
+    const Case cases[] = {
+        {"long run of tabs", "(\n\t\t\t\t\t\t\t\t\t\t\t\t\ta,\n\t\t\t\t\t\t\tb\n)", ab},
+        {"every blank in a run", "( \t\r\n\f\v \t\r\n\f\va,\v\v\v\v\v\v\v\v\vb\f\f\f\f\f\f\f\f\f)", ab},
+        {"rare blank after eight common ones", "(\t\t\t\t\t\t\t\t\fa, \t\r\n \t\r\n\vb)", ab},
+        {"comment after a run", "(\t\t\t\t\t\t\t\t\t/* c */\t\t\t\t\t\t\t\t\ta, // d\n\t\t\t\t\t\t\t\t\t\tb)", ab},
+        {"run to the end of the text", QByteArray("a") + QByteArray(21, '\t') + "\n \r", QStringLiteral("a")},
+        {"blanks before the first token", QByteArray(13, ' ') + "\t\n(a, b)", ab},
+        {"data with blanks of every kind", "< 0F\fbd\v77\t\n88 \r1234ABCD          >", QByteArray::fromHex("0fbd77881234abcd")},
+        {"data of blanks only", "<\t\t\t\t\t\t\t\t\t\t>", QByteArray()},
+    };
+    for (const Case &c : cases) {
+        PropertyList::Error error;
+        const QVariant value = PropertyList::readOldStyle(c.text, &error);
+        ASSERT_FALSE(error.isError()) << c.name << ": " << error.toString().toStdString();
+        EXPECT_EQ(value, c.expected) << c.name << ": " << show(value);
+    }
+}
+
 TEST(PropertyListOldStyle, MalformedInputGivesPositionedError)
 {
     struct Case {
@@ -334,6 +456,9 @@ TEST(PropertyListOldStyle, WriterQuotesOnlyWhenNeeded)
         {QStringLiteral("a//b"), R"("a//b")"},
         {QStringLiteral("/*x"), R"("/*x")"},
         {QStringLiteral("a/b"), "a/b"},
+        {QStringLiteral("end/"), "end/"},
+        {QStringLiteral("a_long_bare_beginning_then//"), R"("a_long_bare_beginning_then//")"},
+        {QStringLiteral(u"a_long_bare_beginning_then_é"), R"("a_long_bare_beginning_then_\U00e9")"},
         {QStringLiteral("semi;colon"), R"("semi;colon")"},
         {QStringLiteral("q\"b\\"), R"("q\"b\\")"},
         {QStringLiteral("\n\t\r\a\b\f\v"), R"("\n\t\r\a\b\f\v")"},
