@@ -260,9 +260,14 @@ QVariant variantOf(T &&value)
 
 // Makes a Type in the null variant slot, as QVariant itself would place it, and answers it, for a
 // reader to fill in place.
+// The fields are written as the Qt 6.4 variant lays them out; any other Qt takes the public way.
 template<typename Type>
 Type &emplace(QVariant &slot)
 {
+#if QT_VERSION < QT_VERSION_CHECK(6, 4, 0) || QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
+    slot = QVariant(QMetaType::fromType<Type>());
+    return *static_cast<Type *>(slot.data());
+#else
     static_assert(QVariant::Private::CanUseInternalSpace<Type>);
     QVariant::Private &d = slot.data_ptr();
     Q_ASSERT(d.is_null && !d.is_shared && d.packedType == 0);
@@ -271,6 +276,7 @@ Type &emplace(QVariant &slot)
     d.packedType = quintptr(QMetaType::fromType<Type>().iface()) >> 2;
     d.is_null = false;
     return *new (&d.data.data) Type();
+#endif
 }
 
 // The output of a writer: one byte buffer that grows by doubling, written through room() so that
