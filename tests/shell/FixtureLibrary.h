@@ -130,14 +130,43 @@ inline void writeLibrary(const QString &scrapbooks)
 // The colours of the photo page below.
 const QColor PhotoPageGrey(128, 128, 128), PhotoRed(220, 30, 30), PhotoBlue(30, 60, 220);
 
-// One album of one page: grey, with a square over the middle half of the page filled with a photo
-// (left half red, right half blue) half the square's side, in the given scaling mode.
-inline void writePhotoLibrary(const QString &scrapbooks, qint64 scaling)
+// A library of one album "name" holding one page "name" of the fixture's size, which `fill` gives its
+// graphics; the page's package is written by the model, so it holds what the program itself writes.
+inline void writeOnePageLibrary(const QString &scrapbooks, const QString &name,
+                                const std::function<void(ASDocument &)> &fill)
 {
     ASSERT_TRUE(QDir().mkpath(scrapbooks));
-    const QString folder = stringByAppendingPathComponent(scrapbooks, QStringLiteral("Photos"));
+    const QString folder = stringByAppendingPathComponent(scrapbooks, name);
     ASSERT_TRUE(QDir().mkpath(folder));
+    ASDocument document;
+    QVariantMap info = ASDocument::defaultDimensionInfo();
+    for (const char *key : {"pageWidth", "pageHeight", "labelWidth", "labelHeight"})
+        info[QString::fromLatin1(key)] = PageSide;
+    document.setDimensionInfo(info);
+    fill(document);
+    const QString page = stringByAppendingPathComponent(folder, name + QStringLiteral(".albumora"));
+    QString error;
+    ASSERT_TRUE(document.saveToFile(page, QStringLiteral("Albumora Format"), &error)) << error.toStdString();
+    const QVariantMap dict{{QStringLiteral("PagePaths"), QVariantList{page}},
+                           {QStringLiteral("PageNames"), QVariantList{name}},
+                           {QStringLiteral("PageSpreads"), QVariantList{false}},
+                           {QStringLiteral("SelectedPageIndex"), qint64(0)},
+                           {QStringLiteral("PageWidth"), PageSide},
+                           {QStringLiteral("PageHeight"), PageSide}};
+    ASSERT_TRUE(PropertyList::writeXmlFile(stringByAppendingPathComponent(folder, name + QStringLiteral(".albumoraad")), dict));
+    const QVariantMap library{{QStringLiteral("AlbumPaths"), QVariantList{folder}},
+                              {QStringLiteral("AlbumNames"), QVariantList{name}},
+                              {QStringLiteral("SelectedAlbumIndex"), qint64(0)}};
+    ASSERT_TRUE(PropertyList::writeXmlFile(stringByAppendingPathComponent(scrapbooks, QStringLiteral("Library.xml")), library));
+}
 
+// One album "Photos" of one page "Photos": grey, with a square over the middle half of the page filled
+// with a photo (left half red, right half blue) half the square's side, in the given scaling mode;
+// `decorate`, when given, adds to the square what a user would have set on it (effects, adjustments).
+inline void writePhotoLibrary(const QString &scrapbooks, qint64 scaling,
+                              const std::function<void(ASGraphic &)> &decorate = {})
+{
+    ASSERT_TRUE(QDir().mkpath(scrapbooks));
     const int half = int(PageSide / 4);
     QImage photo(half, half, QImage::Format_RGB32);
     photo.fill(PhotoRed);
@@ -147,38 +176,21 @@ inline void writePhotoLibrary(const QString &scrapbooks, qint64 scaling)
     const QString photoFile = stringByAppendingPathComponent(scrapbooks, QStringLiteral("photo.png"));
     ASSERT_TRUE(photo.save(photoFile));
 
-    ASDocument document;
-    QVariantMap info = ASDocument::defaultDimensionInfo();
-    for (const char *key : {"pageWidth", "pageHeight", "labelWidth", "labelHeight"})
-        info[QString::fromLatin1(key)] = PageSide;
-    document.setDimensionInfo(info);
-    document.setBackgroundColor(PhotoPageGrey);
-    document.setDrawBackgroundColor(true);
-    auto shape = std::make_shared<ASRectangle>();
-    shape->setBounds(QRectF(PageSide / 4, PageSide / 4, PageSide / 2, PageSide / 2));
-    shape->setDrawsStroke(false);
-    document.insertGraphic(shape, 0, document.layerCount() - 1, 0);
-    shape->setImageFilePath(photoFile, true, false, ASGraphic::FillImage);
-    ASSERT_FALSE(shape->imageOfType(ASGraphic::FillImage).isNull());
-    shape->setFillImageScaling(scaling);
-
-    const QString page = stringByAppendingPathComponent(folder, QStringLiteral("Tiles.albumora"));
-    QString error;
-    ASSERT_TRUE(document.saveToFile(page, QStringLiteral("Albumora Format"), &error)) << error.toStdString();
+    writeOnePageLibrary(scrapbooks, QStringLiteral("Photos"), [&](ASDocument &document) {
+        document.setBackgroundColor(PhotoPageGrey);
+        document.setDrawBackgroundColor(true);
+        auto shape = std::make_shared<ASRectangle>();
+        shape->setBounds(QRectF(PageSide / 4, PageSide / 4, PageSide / 2, PageSide / 2));
+        shape->setDrawsStroke(false);
+        document.insertGraphic(shape, 0, document.layerCount() - 1, 0);
+        shape->setImageFilePath(photoFile, true, false, ASGraphic::FillImage);
+        ASSERT_FALSE(shape->imageOfType(ASGraphic::FillImage).isNull());
+        shape->setFillImageScaling(scaling);
+        if (decorate)
+            decorate(*shape);
+    });
     // The photo now lives in the page's package only.
     ASSERT_TRUE(QFile::remove(photoFile));
-
-    const QVariantMap dict{{QStringLiteral("PagePaths"), QVariantList{page}},
-                           {QStringLiteral("PageNames"), QVariantList{QStringLiteral("Tiles")}},
-                           {QStringLiteral("PageSpreads"), QVariantList{false}},
-                           {QStringLiteral("SelectedPageIndex"), qint64(0)},
-                           {QStringLiteral("PageWidth"), PageSide},
-                           {QStringLiteral("PageHeight"), PageSide}};
-    ASSERT_TRUE(PropertyList::writeXmlFile(stringByAppendingPathComponent(folder, QStringLiteral("Photos.albumoraad")), dict));
-    const QVariantMap library{{QStringLiteral("AlbumPaths"), QVariantList{folder}},
-                              {QStringLiteral("AlbumNames"), QVariantList{QStringLiteral("Photos")}},
-                              {QStringLiteral("SelectedAlbumIndex"), qint64(0)}};
-    ASSERT_TRUE(PropertyList::writeXmlFile(stringByAppendingPathComponent(scrapbooks, QStringLiteral("Library.xml")), library));
 }
 
 // Runs the event loop for a while, so deferred work and timers of that span run.
