@@ -11,6 +11,7 @@
 #include "Alert.h"
 #include "AppContext.h"
 #include "FixtureLibrary.h"
+#include "RealWindowFixture.h"
 #include "PropertyList.h"
 #include "TempHome.h"
 
@@ -29,34 +30,14 @@ namespace {
 using fixture::runEventsFor;
 using fixture::runEventsUntil;
 
-class AlbumOperationsWindowTest : public TempHomeTest
+class AlbumOperationsWindowTest : public RealWindowTest
 {
 protected:
     void SetUp() override
     {
-        TempHomeTest::SetUp();
-        m_scope = std::make_unique<ASApplicationContext::Scope>();
-        ASSERT_TRUE(ASAppController::initialize());
-        fixture::writeLibrary(ASWindowController::scrapbooksPath());
-        m_app = std::make_unique<ASAppController>();
-        m_app->setTerminator([](QObject *) {});
-        m_app->applicationDidFinishLaunching(nullptr);
-        ASSERT_NE(controller(), nullptr);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window()));
-        ASSERT_TRUE(runEventsUntil([this] { return controller()->document() && controller()->editController() && controller()->editController()->selectedGraphicView() && controller()->editController()->selectedGraphicView()->document(); }));
-        runEventsFor(50);
+        RealWindowTest::SetUp();
+        launch();
     }
-    void TearDown() override
-    {
-        if (m_app && !m_app->isTerminating())
-            m_app->myTerminateAction(nullptr);
-        m_app.reset();
-        runEventsFor(20);
-        m_scope.reset();
-        TempHomeTest::TearDown();
-    }
-    ASWindowController *controller() const { return m_app ? m_app->windowController() : nullptr; }
-    ASMainWindow *window() const { return controller() ? controller()->mainWindow() : nullptr; }
 
     // The menu item of that action, after the menu validated its items as it does when it opens.
     QAction *menuItem(const char *action)
@@ -77,9 +58,6 @@ protected:
         item->trigger();
     }
     QStringList gridNames() const { return fixture::gridPageNames(controller(), window()->pageTable); }
-
-    std::unique_ptr<ASApplicationContext::Scope> m_scope;
-    std::unique_ptr<ASAppController> m_app;
 };
 
 TEST_F(AlbumOperationsWindowTest, NewPageFromThePageMenuShowsInTheGridAndOpens)

@@ -26,11 +26,7 @@ QColor colorAt(const QImage &image, const QPoint &at)
     return image.pixelColor(at);
 }
 
-bool near(QColor a, QColor b, int tolerance = 40)
-{
-    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance
-           && std::abs(a.blue() - b.blue()) <= tolerance;
-}
+using fixture::near;
 
 class EditAreaWindowTest : public RealWindowTest
 {

@@ -17,6 +17,7 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QTest>
+#include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -90,6 +91,32 @@ inline void writePage(const QString &path, const Page &page)
     window.setDocument(&document);
     QString error;
     ASSERT_TRUE(document.saveToFile(path, QStringLiteral("Albumora Format"), &error)) << error.toStdString();
+    window.setDocument(nullptr);
+}
+
+// A two-page spread of the fixture's page size: white, a square over the middle of each half, the
+// left one `left`, the right one `right`, with its previews as a window draws them.
+inline void writeSpreadPage(const QString &path, const QColor &left, const QColor &right)
+{
+    ASDocument spread;
+    QVariantMap info = ASDocument::defaultDimensionInfo();
+    info[QStringLiteral("pageWidth")] = info[QStringLiteral("labelWidth")] = 2 * PageSide;
+    info[QStringLiteral("pageHeight")] = info[QStringLiteral("labelHeight")] = PageSide;
+    info[QStringLiteral("isPageSpread")] = QStringLiteral("YES");
+    spread.setDimensionInfo(info);
+    int index = 0;
+    for (const auto &[x, colour] : {std::pair{PageSide / 4, left}, std::pair{PageSide + PageSide / 4, right}}) {
+        auto square = std::make_shared<ASRectangle>();
+        square->setBounds(QRectF(x, PageSide / 4, PageSide / 2, PageSide / 2));
+        square->setFillColor(colour);
+        square->setFillType(1);
+        square->setDrawsStroke(false);
+        spread.insertGraphic(square, index++, spread.layerCount() - 1, 0);
+    }
+    ASWindowController window;
+    window.setDocument(&spread);
+    QString error;
+    ASSERT_TRUE(spread.saveToFile(path, QStringLiteral("Albumora Format"), &error)) << error.toStdString();
     window.setDocument(nullptr);
 }
 
@@ -191,6 +218,13 @@ inline void writePhotoLibrary(const QString &scrapbooks, qint64 scaling,
     });
     // The photo now lives in the page's package only.
     ASSERT_TRUE(QFile::remove(photoFile));
+}
+
+// Whether two colours are within `tolerance` in each of red, green and blue.
+inline bool near(const QColor &a, const QColor &b, int tolerance = 40)
+{
+    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance
+           && std::abs(a.blue() - b.blue()) <= tolerance;
 }
 
 // Runs the event loop for a while, so deferred work and timers of that span run.

@@ -31,11 +31,7 @@ namespace {
 using fixture::runEventsFor;
 using fixture::runEventsUntil;
 
-bool near(QColor a, QColor b, int tolerance = 40)
-{
-    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance
-           && std::abs(a.blue() - b.blue()) <= tolerance;
-}
+using fixture::near;
 
 class MainWindowTest : public TempHomeTest
 {

@@ -9,11 +9,7 @@ namespace {
 
 using fixture::runEventsFor;
 
-bool near(const QColor &a, const QColor &b, int tolerance = 12)
-{
-    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance
-           && std::abs(a.blue() - b.blue()) <= tolerance;
-}
+using fixture::near;
 
 QColor inverted(const QColor &c) { return QColor(255 - c.red(), 255 - c.green(), 255 - c.blue()); }
 
@@ -45,11 +41,11 @@ TEST_F(PhotoEffectsWindowTest, APhotoOpenedInTheWindowIsShownThroughItsEffects)
     ASSERT_EQ(square->numEffects(), 1);
     // Read back from the page file with its effect, the square shows the photo's halves inverted and
     // the grey page beside it as it is.
-    EXPECT_TRUE(near(shownAt(*square, 0.25, 0.5), inverted(fixture::PhotoRed)))
+    EXPECT_TRUE(near(shownAt(*square, 0.25, 0.5), inverted(fixture::PhotoRed), 12))
         << shownAt(*square, 0.25, 0.5).name().toStdString();
-    EXPECT_TRUE(near(shownAt(*square, 0.75, 0.5), inverted(fixture::PhotoBlue)))
+    EXPECT_TRUE(near(shownAt(*square, 0.75, 0.5), inverted(fixture::PhotoBlue), 12))
         << shownAt(*square, 0.75, 0.5).name().toStdString();
-    EXPECT_TRUE(near(shownAt(*square, -0.25, 0.5), fixture::PhotoPageGrey));
+    EXPECT_TRUE(near(shownAt(*square, -0.25, 0.5), fixture::PhotoPageGrey, 12));
 
 }
 

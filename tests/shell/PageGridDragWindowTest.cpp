@@ -9,6 +9,7 @@
 #include "ASMainWindow.h"
 #include "ASPageGridView.h"
 #include "FixtureLibrary.h"
+#include "RealWindowFixture.h"
 
 #include <QDrag>
 #include <QMimeData>
@@ -19,56 +20,33 @@ namespace {
 using namespace albumops;
 using fixture::runEventsUntil;
 
-class PageGridDragWindowTest : public TempHomeTest
+class PageGridDragWindowTest : public RealWindowTest
 {
 protected:
-    void SetUp() override
+    // In two columns: in (0,0), A (0,1), B (1,0), dum (1,1), the spread S (row 2), C (3,0).
+    void writeLibrary() override
     {
-        TempHomeTest::SetUp();
-        m_scope = std::make_unique<ASApplicationContext::Scope>();
-        ASSERT_TRUE(ASAppController::initialize());
-        // In two columns: in (0,0), A (0,1), B (1,0), dum (1,1), the spread S (row 2), C (3,0).
         writeAlbum("Trip", {{"A"}, {"B"}, {"S", true}, {"C"}});
         writeLibraryOf({"Trip"});
-        m_app = std::make_unique<ASAppController>();
-        m_app->setTerminator([](QObject *) {});
-        m_app->applicationDidFinishLaunching(nullptr);
-        ASSERT_NE(controller(), nullptr);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window()));
-        ASSERT_TRUE(runEventsUntil([this] { return openPage() == QLatin1String("A.albumora") && canvasShowsPage(); }));
-        runEventsFor(50);
     }
-    void TearDown() override
+    void SetUp() override
     {
-        if (m_app && !m_app->isTerminating())
-            m_app->myTerminateAction(nullptr);
-        m_app.reset();
-        runEventsFor(20);
-        m_scope.reset();
-        TempHomeTest::TearDown();
+        RealWindowTest::SetUp();
+        launch();
+        ASSERT_TRUE(runEventsUntil([this] { return openPage() == QLatin1String("A.albumora") && canvasShowsPage(); }));
     }
-    ASWindowController *controller() const { return m_app ? m_app->windowController() : nullptr; }
-    ASMainWindow *window() const { return controller() ? controller()->mainWindow() : nullptr; }
     ASPageGridView *grid() const { return window()->pageTable; }
     QString openPage() const
     {
         return controller() && controller()->document() ? lastPathComponent(controller()->document()->fileName()) : QString();
     }
-    bool canvasShowsPage() const
-    {
-        ASEditController *edit = controller()->editController();
-        ASGraphicView *canvas = edit ? edit->selectedGraphicView() : nullptr;
-        return canvas && canvas->document() == controller()->document();
-    }
+    bool canvasShowsPage() const { return canvas() && canvas()->document() == controller()->document(); }
     QPoint centreOf(const QPoint &cell) const { return grid()->visualRect(grid()->model()->index(cell.x(), cell.y())).center(); }
     QPoint cellOf(const char *name) const
     {
         return controller()->cellPointForPageIndex(int(controller()->pageNamesArray().indexOf(QString::fromLatin1(name))));
     }
     QStringList gridPages() const { return fixture::gridPageNames(controller(), grid()); }
-
-    std::unique_ptr<ASApplicationContext::Scope> m_scope;
-    std::unique_ptr<ASAppController> m_app;
 };
 
 TEST_F(PageGridDragWindowTest, APageDraggedBeforeTheFirstPageMovesThereOnDiskAndInTheGridAndOpens)

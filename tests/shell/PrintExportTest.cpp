@@ -107,11 +107,7 @@ public:
     }
 };
 
-bool near(QColor a, QColor b, int tolerance = 40)
-{
-    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance
-           && std::abs(a.blue() - b.blue()) <= tolerance;
-}
+using fixture::near;
 
 class PrintExportTest : public TempHomeTest
 {
@@ -595,28 +591,7 @@ protected:
         const QString folder = scrapbooks + QStringLiteral("/Travels");
         ASSERT_TRUE(QDir().mkpath(folder));
         fixture::writePage(folder + QStringLiteral("/One.albumora"), {"One", QColor(250, 250, 250), false, QColor(200, 0, 0)});
-        {
-            ASDocument spread;
-            QVariantMap info = ASDocument::defaultDimensionInfo();
-            info[QStringLiteral("pageWidth")] = info[QStringLiteral("labelWidth")] = 2 * Side;
-            info[QStringLiteral("pageHeight")] = info[QStringLiteral("labelHeight")] = Side;
-            info[QStringLiteral("isPageSpread")] = QStringLiteral("YES");
-            spread.setDimensionInfo(info);
-            int index = 0;
-            for (const auto &[x, colour] : {std::pair{Side / 4, QColor(0, 160, 0)}, std::pair{Side + Side / 4, QColor(0, 0, 200)}}) {
-                auto square = std::make_shared<ASRectangle>();
-                square->setBounds(QRectF(x, Side / 4, Side / 2, Side / 2));
-                square->setFillColor(colour);
-                square->setFillType(1);
-                square->setDrawsStroke(false);
-                spread.insertGraphic(square, index++, spread.layerCount() - 1, 0);
-            }
-            ASWindowController window;
-            window.setDocument(&spread);
-            QString error;
-            ASSERT_TRUE(spread.saveToFile(folder + QStringLiteral("/Wide.albumora"), QStringLiteral("Albumora Format"), &error));
-            window.setDocument(nullptr);
-        }
+        fixture::writeSpreadPage(folder + QStringLiteral("/Wide.albumora"), QColor(0, 160, 0), QColor(0, 0, 200));
         const QVariantMap dict{{QStringLiteral("PagePaths"), QVariantList{folder + "/One.albumora", folder + "/Wide.albumora"}},
                                {QStringLiteral("PageNames"), QVariantList{"One", "Wide"}},
                                {QStringLiteral("PageSpreads"), QVariantList{false, true}},

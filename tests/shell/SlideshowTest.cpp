@@ -30,11 +30,7 @@ const QColor Red(200, 0, 0), Green(0, 160, 0), Blue(0, 0, 200), Yellow(230, 200,
 // The blank printed page of the spacer that puts the spread on facing pages.
 const QColor Paper(255, 255, 255);
 
-bool near(QColor a, QColor b, int tolerance = 40)
-{
-    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance
-           && std::abs(a.blue() - b.blue()) <= tolerance;
-}
+using fixture::near;
 
 // An album of the pages A and B and the spread S, whose halves carry squares of their own colours.
 class SlideshowTest : public RealWindowTest
@@ -47,28 +43,7 @@ protected:
         ASSERT_TRUE(QDir().mkpath(folder));
         fixture::writePage(folder + QStringLiteral("/A.albumora"), {"A", QColor(250, 250, 250), false, Red});
         fixture::writePage(folder + QStringLiteral("/B.albumora"), {"B", QColor(250, 250, 250), false, Green});
-        {
-            ASDocument spread;
-            QVariantMap info = ASDocument::defaultDimensionInfo();
-            info[QStringLiteral("pageWidth")] = info[QStringLiteral("labelWidth")] = 2 * Side;
-            info[QStringLiteral("pageHeight")] = info[QStringLiteral("labelHeight")] = Side;
-            info[QStringLiteral("isPageSpread")] = QStringLiteral("YES");
-            spread.setDimensionInfo(info);
-            int index = 0;
-            for (const auto &[x, colour] : {std::pair{Side / 4, Blue}, std::pair{Side + Side / 4, Yellow}}) {
-                auto square = std::make_shared<ASRectangle>();
-                square->setBounds(QRectF(x, Side / 4, Side / 2, Side / 2));
-                square->setFillColor(colour);
-                square->setFillType(1);
-                square->setDrawsStroke(false);
-                spread.insertGraphic(square, index++, spread.layerCount() - 1, 0);
-            }
-            ASWindowController window;
-            window.setDocument(&spread);
-            QString error;
-            ASSERT_TRUE(spread.saveToFile(folder + QStringLiteral("/S.albumora"), QStringLiteral("Albumora Format"), &error));
-            window.setDocument(nullptr);
-        }
+        fixture::writeSpreadPage(folder + QStringLiteral("/S.albumora"), Blue, Yellow);
         const QVariantMap dict{{QStringLiteral("PagePaths"), QVariantList{folder + "/A.albumora", folder + "/B.albumora", folder + "/S.albumora"}},
                                {QStringLiteral("PageNames"), QVariantList{"A", "B", "S"}},
                                {QStringLiteral("PageSpreads"), QVariantList{false, false, true}},
