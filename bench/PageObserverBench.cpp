@@ -17,7 +17,7 @@ constexpr int GraphicsPerPage = 500;
 class CountingObserver : public ASPageObserver
 {
 public:
-    void graphicChanged(ASGraphic *, const QRectF &rect, int page) override
+    void graphicChanged(ASGraphic *, ASGraphicChange, const QRectF &rect, int page) override
     {
         ++count;
         benchmark::DoNotOptimize(rect);

@@ -34,11 +34,6 @@ using namespace EffectDictionary;
 constexpr double MaxWorkingSide = 8192.0;
 constexpr double MaxWorkingPixels = 64.0 * 1024.0 * 1024.0;
 
-double usableZoom(double zoom)
-{
-    return zoom > 0.0 && std::isfinite(zoom) ? zoom : 1.0;
-}
-
 // The factor that brings a w × h picture within the bounds (1 when it is within them).
 double boundingFactor(double w, double h)
 {
@@ -210,12 +205,12 @@ QImage ASGraphic::bitmapImageRepFromCIImage(const ImageBuffer &image, const QPoi
 }
 
 void ASGraphic::applyEffectsToImage(const QImage &source, bool isCroppedImage, const QSizeF &finalImageSize,
-                                    bool aboutToPrint)
+                                    bool aboutToPrint, double drawingZoom)
 {
     // 1. Decide.
     m_cachedImage = source;
     m_cachedCIImage = QImage();
-    const double zoom = usableZoom(m_zoomFactor);
+    const double zoom = usableZoom(drawingZoom);
     const QSizeF drawn = m_bounds.size() * zoom;
     const bool adjusted = m_brightness != 0.0 || m_contrast != 0.0 || m_hue != 0.0 || m_saturation != 0.0
         || m_sharpness != 0.0 || m_exposure != 0.0;

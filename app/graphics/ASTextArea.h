@@ -208,7 +208,6 @@ public:
     virtual QSizeF minSize() const { return QSizeF(MinWidth, MinHeight); }
     virtual QSizeF maxSize() const { return QSizeF(MaxExtent, MaxExtent); }
     void setBounds(const QRectF &bounds) override;
-    void setZoomFactor(double zoomFactor) override;
     // The size the text needs wrapped at width: one point wider than the used width, never below minSize.
     QSizeF requiredSize(double width) const;
     void makeNaturalSize() override;
@@ -327,7 +326,7 @@ private:
     void drawOutline(QPainter *painter, const ASDrawContext &context, bool isSelected, BezierPath outline);
     void drawText(QPainter *painter, const ASDrawContext &context);
     double blockAlignedX(LayoutManager *manager, TextContainer *container, TextStorage *text) const;
-    void drawMultitextBadge(QPainter *painter);
+    void drawMultitextBadge(QPainter *painter, const ASDrawContext &context);
 
     // Set while the box edits into a storage that was made for the editing; see endEditingInView.
     bool m_storageMadeForEditing = false;

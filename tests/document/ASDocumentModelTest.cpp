@@ -452,37 +452,45 @@ TEST(ASDocumentBounds, UnionsOfGraphicRectangles)
     EXPECT_EQ(ASDocument::shadowBoundsForGraphics({a, b}), QRectF(0, 0, 35, 30));  // with handles
 }
 
-// ---- Invalidation and the window controller
+// ---- Invalidation and the observers of the pages
 
-TEST_F(DocumentFixture, InvalidationReachesEveryWindowControllerWithThePage)
+TEST_F(DocumentFixture, InvalidationReachesEveryPageObserverWithThePage)
 {
-    RecordingWindowController first, second;
-    first.setDocument(doc.get());
-    second.setDocument(doc.get());
+    struct Observer : ASPageObserver {
+        QList<QPair<ASGraphic *, int>> heard;
+        void graphicChanged(ASGraphic *graphic, ASGraphicChange, const QRectF &, int page) override { heard.append({graphic, page}); }
+    } first, second;
+    doc->addPageObserver(&first);
+    doc->addPageObserver(&second);
     doc->addPageWithGraphics({{}, {}});
     const auto g = StubGraphic::make("G");
     doc->insertGraphic(g, 0, 0, 1);
-    ASSERT_EQ(first.invalidations.size(), 1);
-    EXPECT_EQ(first.invalidations.at(0), qMakePair(static_cast<ASGraphic *>(g.get()), 1));
-    EXPECT_EQ(second.invalidations.size(), 1);
+    ASSERT_EQ(first.heard.size(), 1);
+    EXPECT_EQ(first.heard.at(0), qMakePair(static_cast<ASGraphic *>(g.get()), 1));
+    EXPECT_EQ(second.heard.size(), 1);
     doc->invalidateGraphic(g.get());
-    EXPECT_EQ(first.invalidations.size(), 2);
-    EXPECT_EQ(first.invalidations.last().second, 1);
+    EXPECT_EQ(first.heard.size(), 2);
+    EXPECT_EQ(first.heard.last().second, 1);
     const auto stranger = StubGraphic::make("S");
     doc->invalidateGraphic(stranger.get());
-    EXPECT_EQ(first.invalidations.size(), 2);
+    EXPECT_EQ(first.heard.size(), 2);
+    doc->removePageObserver(&first);
+    doc->removePageObserver(&second);
 }
 
-TEST_F(DocumentFixture, WindowControllerForwardsInvalidationToItsEditArea)
+TEST_F(DocumentFixture, AChangedGraphicReachesTheEditAreaFromTheDocumentNotThroughTheWindowController)
 {
     RecordingWindowController window;
     RecordingEditController edit;
     window.setEditController(&edit);
     edit.setWindowController(&window);
     window.setDocument(doc.get());
+    edit.updateView();  // the edit area follows the window controller to its document
     fill(QStringLiteral("A"));
-    ASSERT_EQ(edit.invalidations.size(), 1);
-    EXPECT_EQ(edit.invalidations.at(0).second, 0);
+    ASSERT_EQ(edit.changes.size(), 1);
+    EXPECT_EQ(edit.changes.at(0).second, 0);
+    // The window controller relays nothing: the edit area's canvases hear the document themselves.
+    EXPECT_TRUE(edit.invalidations.isEmpty());
 }
 
 TEST_F(DocumentFixture, RemovingAGraphicEndsPathPointEditing)

@@ -172,14 +172,16 @@ protected:
         f.hasPrinting = true;
         return f;
     }
-    // Every graphic's property list of the open page, in tree order.
+    // Every graphic's property list of the open page, in tree order, with the picture it holds in
+    // memory (a print or an export must neither change the one nor replace the other).
     QStringList pageDescriptions() const
     {
         QStringList list;
         for (const ASDocument::Layers &layers : page()->graphicsArray())
             for (const GraphicList &layer : layers)
                 for (const GraphicPtr &g : layer)
-                    list.append(g->description() + QStringLiteral("|zoom ") + QString::number(g->zoomFactor(), 'g', 17));
+                    list.append(g->description() + QStringLiteral("|picture ")
+                                + QString::number(g->imageOfType(ASGraphic::FillImage).cacheKey()));
         return list;
     }
 
