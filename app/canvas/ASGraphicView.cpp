@@ -11,6 +11,7 @@
 #include "LocalizedString.h"
 #include "NamedImage.h"
 #include "NotificationCenter.h"
+#include "PathGeometry.h"
 #include "RulerView.h"
 #include "ScrollView.h"
 #include "StringForms.h"
@@ -265,8 +266,7 @@ QList<GraphicList> ASGraphicView::graphics() const
 
 double ASGraphicView::zoomFactor() const
 {
-    const double zoom = m_windowController ? m_windowController->zoomFactor() : 1.0;
-    return std::isfinite(zoom) && zoom > 0.0 ? zoom : 1.0;
+    return usableZoom(m_windowController ? m_windowController->zoomFactor() : 1.0);
 }
 
 void ASGraphicView::setPageIsHidden(bool hidden, const QString &message)

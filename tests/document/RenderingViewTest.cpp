@@ -570,13 +570,13 @@ TEST_F(RenderingViewTest, ScalingTheGraphicsDrawsThemLargerAndMovingThemDrawsThe
         const char *name;
         double scale;
         QPointF move;
-        QRect red;  // the fill as drawn, its stroke left out
+        QRectF drawn;  // where the graphic lands on the page
     };
     const Case cases[] = {
-        {"as it is", 1.0, {}, QRect(11, 21, 28, 38)},
-        {"scaled by 2.5", 2.5, {}, QRect(28, 53, 69, 94)},
-        {"moved", 1.0, {50, 5}, QRect(61, 26, 28, 38)},
-        {"scaled, then moved", 2.0, {-10, 0}, QRect(13, 43, 54, 74)},
+        {"as it is", 1.0, {}, QRectF(10, 20, 30, 40)},
+        {"scaled by 2.5", 2.5, {}, QRectF(25, 50, 75, 100)},
+        {"moved", 1.0, {50, 5}, QRectF(60, 25, 30, 40)},
+        {"scaled, then moved", 2.0, {-10, 0}, QRectF(10, 40, 60, 80)},
     };
     for (const Case &c : cases) {
         auto view = renderer(QRectF(0, 0, 120, 200), &tree);
@@ -585,11 +585,15 @@ TEST_F(RenderingViewTest, ScalingTheGraphicsDrawsThemLargerAndMovingThemDrawsThe
         if (!c.move.isNull())
             view->moveGraphicsBy(c.move);
         const QImage bitmap = view->bitmapForCurrentPageUsingDPI(72);
-        EXPECT_TRUE(near(bitmap.pixelColor(c.red.topLeft()), Qt::red)) << c.name;
-        EXPECT_TRUE(near(bitmap.pixelColor(c.red.bottomRight()), Qt::red)) << c.name;
-        // The stroke, 2 points wide at scale 1, grows with the scale.
-        const int stroke = int(std::lround(c.scale * 1.0));
-        EXPECT_TRUE(near(bitmap.pixelColor(c.red.left() - stroke, c.red.center().y()), Qt::blue)) << c.name;
+        // The stroke lies inside the bounds, 2 points wide at scale 1: it grows with the scale.
+        const double stroke = 2.0 * c.scale;
+        const QRect inner = c.drawn.adjusted(stroke + 1, stroke + 1, -stroke - 1, -stroke - 1).toRect();
+        EXPECT_TRUE(near(bitmap.pixelColor(inner.topLeft()), Qt::red)) << c.name;
+        EXPECT_TRUE(near(bitmap.pixelColor(inner.bottomRight()), Qt::red)) << c.name;
+        const QPoint onStroke(int(c.drawn.left() + stroke / 2.0), int(c.drawn.center().y()));
+        EXPECT_TRUE(near(bitmap.pixelColor(onStroke), Qt::blue)) << c.name;
+        const QPoint outside(int(c.drawn.left()) - 2, int(c.drawn.center().y()));
+        EXPECT_TRUE(near(bitmap.pixelColor(outside), Qt::white)) << c.name;
     }
     EXPECT_EQ(shape->bounds(), QRectF(10, 20, 30, 40));
     EXPECT_DOUBLE_EQ(shape->strokeLineWidth(), 2.0);
