@@ -5,12 +5,56 @@
 #include "ImageDrawing.h"
 #include "NamedImage.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
+#include <QProxyStyle>
+#include <QStyleOptionComboBox>
+
+namespace {
+
+double arrowWidth()
+{
+    const double width = ImageDrawing::naturalSize(HUDComboBox::comboImages(false).right).width();
+    return width > 0 ? width : HUDComboBox::ArrowReach;
+}
+
+// The combo box lays its line edit out by its style whenever it likes: the style is told where the
+// field goes, (0, 1, w − arrow width, h − 3), and where the arrow is, the last 20 points.
+class HUDComboBoxStyle : public QProxyStyle
+{
+public:
+    QRect subControlRect(ComplexControl control, const QStyleOptionComplex *option, SubControl part,
+                         const QWidget *widget) const override
+    {
+        if (control == CC_ComboBox && option) {
+            const QRect r = option->rect;
+            if (part == SC_ComboBoxEditField)
+                return QRect(r.x(), r.y() + 1, std::max(0, r.width() - int(arrowWidth())), std::max(0, r.height() - 3));
+            if (part == SC_ComboBoxArrow)
+                return QRect(r.right() + 1 - HUDComboBox::ArrowReach, r.y(), HUDComboBox::ArrowReach, r.height());
+        }
+        return QProxyStyle::subControlRect(control, option, part, widget);
+    }
+};
+
+QStyle *comboBoxStyle()
+{
+    static QPointer<HUDComboBoxStyle> style;
+    if (!style) {
+        style = new HUDComboBoxStyle;
+        style->setParent(qApp);
+    }
+    return style;
+}
+
+}  // namespace
 
 HUDComboBox::HUDComboBox(QWidget *parent) : QComboBox(parent)
 {
+    setStyle(comboBoxStyle());
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
     QLineEdit *field = lineEdit();
@@ -23,7 +67,6 @@ HUDComboBox::HUDComboBox(QWidget *parent) : QComboBox(parent)
         showPopup();
     });
     connect(field, &QLineEdit::textEdited, this, &HUDComboBox::textEdited);
-    layOutField();
 }
 
 HUDComboBox::~HUDComboBox() = default;
@@ -41,39 +84,7 @@ bool HUDComboBox::selectsAllOnNextPress() const
 
 QRect HUDComboBox::textRect() const
 {
-    const double arrow = ImageDrawing::naturalSize(comboImages(false).right).width();
-    const int arrowWidth = arrow > 0 ? int(arrow) : ArrowReach;
-    return QRect(0, 1, std::max(0, width() - arrowWidth), std::max(0, height() - 3));
-}
-
-void HUDComboBox::layOutField()
-{
-    if (QLineEdit *field = lineEdit())
-        field->setGeometry(textRect());
-}
-
-bool HUDComboBox::event(QEvent *event)
-{
-    const bool handled = QComboBox::event(event);
-    // The combo box lays its line edit out by the style on these; the field keeps its own place.
-    switch (event->type()) {
-    case QEvent::Show:
-    case QEvent::StyleChange:
-    case QEvent::FontChange:
-    case QEvent::LayoutDirectionChange:
-    case QEvent::Polish:
-        layOutField();
-        break;
-    default:
-        break;
-    }
-    return handled;
-}
-
-void HUDComboBox::resizeEvent(QResizeEvent *event)
-{
-    QComboBox::resizeEvent(event);
-    layOutField();
+    return QRect(0, 1, std::max(0, width() - int(arrowWidth())), std::max(0, height() - 3));
 }
 
 QSize HUDComboBox::sizeHint() const

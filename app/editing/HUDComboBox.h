@@ -42,13 +42,9 @@ Q_SIGNALS:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
-    bool event(QEvent *event) override;
 
 private:
-    void layOutField();
-
     HUDFieldSelection *m_selection = nullptr;
     bool m_highlighted = false;
 };

@@ -8,6 +8,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <cmath>
+
 const QString HUDContentView::CollapseInspectorNotification = QStringLiteral("ASCollapseInspectorNotification");
 
 namespace {
@@ -37,6 +39,30 @@ HUDContentView::HUDContentView(QWidget *parent)
       m_bottomCenterImage(named("HUDBottomCenter")),
       m_bottomRightImage(named("HUDBottomRight"))
 {
+    for (Piece piece : {BottomLeft, BottomRight, BottomEdge, LeftEdge, RightEdge, Body})
+        m_faded[std::size_t(piece)] = fadedCopy(image(piece, true), BodyOpacity);
+}
+
+QImage HUDContentView::fadedCopy(const QImage &image, double opacity)
+{
+    if (image.isNull())
+        return {};
+    QImage faded = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < faded.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(faded.scanLine(y));
+        for (int x = 0; x < faded.width(); ++x) {
+            const QRgb p = line[x];
+            auto scaled = [opacity](int sample) { return int(std::lround(sample * opacity)); };
+            line[x] = qRgba(scaled(qRed(p)), scaled(qGreen(p)), scaled(qBlue(p)), scaled(qAlpha(p)));
+        }
+    }
+    return faded;
+}
+
+QImage HUDContentView::pictureFor(Piece piece, bool key) const
+{
+    const QImage &faded = m_faded[std::size_t(piece)];
+    return faded.isNull() ? image(piece, key) : faded;
 }
 
 HUDContentView::~HUDContentView() = default;
@@ -142,11 +168,12 @@ void HUDContentView::drawRect(QPainter *painter, const QRectF &dirty)
     }
     for (Piece piece : piecesToDraw(b.size(), sizes, dirty)) {
         const PieceLayout &layout = pieces[std::size_t(piece)];
-        const QImage picture = image(piece, key);
+        const QImage picture = pictureFor(piece, key);
         const QRectF source = layout.source.isNull()
                                   ? QRectF()
                                   : View::flipRect(layout.source, ImageDrawing::naturalSize(picture).height());
-        ImageDrawing::drawInRect(painter, picture, toPainter(layout.rect), source, layout.opacity);
+        // Faded already where the layout asks for less than full opacity.
+        ImageDrawing::drawInRect(painter, picture, toPainter(layout.rect), source);
     }
 }
 

@@ -51,6 +51,10 @@ public:
     // The pieces a dirty rectangle (y up) needs, in drawing order.
     static QList<Piece> piecesToDraw(const QSizeF &bounds, const PieceSizes &sizes, const QRectF &dirty);
     PieceSizes pieceSizes() const;
+    // A picture with every sample multiplied by `opacity`, rounded: the painter keeps opacity in
+    // 1/256 steps, which cannot tell 0.953 from 0.95, so the pieces below the title row are faded
+    // once, exactly, and drawn opaque.
+    static QImage fadedCopy(const QImage &image, double opacity);
 
 Q_SIGNALS:
     // The outline changed: collapsed or expanded.
@@ -62,6 +66,8 @@ protected:
 
 private:
     QImage image(Piece piece, bool key) const;
+    // The picture a piece is drawn from: faded for the pieces below the title row.
+    QImage pictureFor(Piece piece, bool key) const;
 
     QImage m_collapsedImage;
     QImage m_topLeftImage;
@@ -76,6 +82,7 @@ private:
     QImage m_bottomLeftImage;
     QImage m_bottomCenterImage;
     QImage m_bottomRightImage;
+    std::array<QImage, PieceCount> m_faded;  // the pieces below the title row, at BodyOpacity
     bool m_collapsed = true;
     ClickCounter m_clicks;
 };

@@ -39,4 +39,5 @@ private:
     bool m_selectAllText = false;
     bool m_pressTookFocus = false;
     bool m_swallowing = false;  // until the release of a press taken here
+    bool m_forwarding = false;  // passing a focus event on to the owner itself
 };

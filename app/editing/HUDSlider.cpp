@@ -18,7 +18,6 @@ HUDSlider::HUDSlider(QWidget *parent) : QSlider(Qt::Horizontal, parent)
     setSingleStep(Positions / 100);
     setPageStep(Positions / 10);
     m_settingPosition = false;
-    m_barWidth = barWidthFor(width());
     connect(this, &QAbstractSlider::valueChanged, this, [this](int position) {
         if (m_settingPosition)
             return;
@@ -61,7 +60,7 @@ double HUDSlider::knobX(double drawX, double value, double minimum, double maxim
 
 double HUDSlider::knobX() const
 {
-    return knobX(0.0, m_value, m_minimum, m_maximum, m_barWidth);
+    return knobX(0.0, m_value, m_minimum, m_maximum, barWidth());
 }
 
 int HUDSlider::positionFor(double value) const
@@ -125,20 +124,13 @@ QSize HUDSlider::minimumSizeHint() const
     return {24, 15};
 }
 
-void HUDSlider::resizeEvent(QResizeEvent *event)
-{
-    QSlider::resizeEvent(event);
-    m_barWidth = barWidthFor(width());
-}
-
 void HUDSlider::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     const BarImages bar = barImages();
     const QImage knob = knobImage(isSliderDown());
     const double w = width();
-    m_barWidth = barWidthFor(w);
-    const double kx = knobX(0.0, m_value, m_minimum, m_maximum, m_barWidth);
+    const double kx = knobX(0.0, m_value, m_minimum, m_maximum, barWidthFor(w));
     if (!HUDDrawing::allPresent({bar.left, bar.middle, bar.right, knob})) {
         HUDDrawing::plainFrame(&painter, QRectF(0, 3, w, 5), false);
         HUDDrawing::plainFrame(&painter, QRectF(kx, 0, 11, 11), isSliderDown());
@@ -150,9 +142,10 @@ void HUDSlider::paintEvent(QPaintEvent *)
 
 void HUDSlider::setValueFromKnobX(double kx)
 {
-    if (!(m_barWidth > 0.0) || !(m_maximum > m_minimum))
+    const double bar = barWidth();
+    if (!(bar > 0.0) || !(m_maximum > m_minimum))
         return;
-    const double fraction = std::clamp(kx / m_barWidth, 0.0, 1.0);
+    const double fraction = std::clamp(kx / bar, 0.0, 1.0);
     const int position = int(std::lround(fraction * Positions));
     // Dragged to a place between two positions, the value is the place's own.
     const double value = m_minimum + (m_maximum - m_minimum) * fraction;

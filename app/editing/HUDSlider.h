@@ -39,8 +39,8 @@ public:
     static BarImages barImages();
     static QImage knobImage(bool highlighted);
 
-    // The width of the stretched middle of the bar at the slider's width (set by each drawing).
-    double barWidth() const { return m_barWidth; }
+    // The width of the stretched middle of the bar at the slider's width.
+    double barWidth() const { return barWidthFor(width()); }
     static double barWidthFor(double width);
     // Where the knob is drawn.
     static double knobX(double drawX, double value, double minimum, double maximum, double barWidth);
@@ -57,7 +57,6 @@ Q_SIGNALS:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
@@ -71,7 +70,6 @@ private:
     double m_value = 0.0;
     double m_minimum = 0.0;
     double m_maximum = 1.0;
-    double m_barWidth = 0.0;
     bool m_settingPosition = false;
     std::optional<double> m_dragValue;  // the exact value of the drag step under way
     bool m_dragging = false;
