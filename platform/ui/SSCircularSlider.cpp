@@ -380,8 +380,11 @@ void SSCircularSlider::mousePressEvent(QMouseEvent *event)
     const bool onKnob = std::hypot(p.x() - rounded.x(), p.y() - rounded.y()) <= m_ballRadius + 1;
     const double fromCentre = std::hypot(p.x() - circleCentre().x(), p.y() - circleCentre().y());
     const double radius = circleRadius();
-    bool mayMove = fromCentre < radius + 1.0 && (m_allowsNonEdge || fromCentre >= radius - 6.0);
-    if (fromCentre < 4.0 && !m_allowsCenter)
+    // Inside the circle, a press may take the knob where positions between centre and rim are
+    // allowed, near the rim, or near the centre, the centre only when it is allowed.
+    const bool nearRim = fromCentre >= radius - 6.0, nearCentre = fromCentre < 4.0;
+    bool mayMove = fromCentre < radius + 1.0 && (m_allowsNonEdge || nearRim || nearCentre);
+    if (nearCentre && !m_allowsCenter)
         mayMove = false;
     if (!onKnob && !mayMove)
         return;
