@@ -5,6 +5,7 @@
 #include "NotificationCenter.h"
 #include "PainterStateGuard.h"
 
+#include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -76,7 +77,8 @@ void HUDContentView::setCollapsed(bool collapsed)
 
 bool HUDContentView::drawsKeyLook() const
 {
-    return isActiveWindow();
+    // The window that takes typing; a tool window's isActiveWindow() may follow the main window's.
+    return QApplication::activeWindow() == window();
 }
 
 HUDContentView::PieceSizes HUDContentView::pieceSizes() const

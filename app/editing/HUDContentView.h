@@ -32,7 +32,7 @@ public:
     void setCollapsed(bool collapsed);
     bool isCollapsed() const { return m_collapsed; }
 
-    // Draws the key title row; by default whether the window is active.
+    // Draws the key title row: while its window is the key window.
     bool drawsKeyLook() const;
 
     // ---- The nine pieces, in drawing order.

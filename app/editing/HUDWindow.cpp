@@ -51,8 +51,19 @@ void HUDWindow::takeKeyboard(QWidget *control)
     if (!window)
         return;
     setAcceptsFocus(window, true);
-    if (!window->isActiveWindow())
+    if (QApplication::activeWindow() == window)
+        return;
+    // Asked of the window system directly: a tool window counts as active while the window it
+    // belongs to is, and would not ask.
+    if (QWindow *handle = window->windowHandle())
+        handle->requestActivate();
+    else
         window->activateWindow();
+}
+
+bool HUDWindow::isKeyWindow() const
+{
+    return QApplication::activeWindow() == this;
 }
 
 void HUDWindow::invalidateShadow()
@@ -76,7 +87,7 @@ void HUDWindow::changeEvent(QEvent *event)
     QWidget::changeEvent(event);
     if (event->type() != QEvent::ActivationChange)
         return;
-    const bool key = isActiveWindow();
+    const bool key = isKeyWindow();
     if (key && !acceptsKeyboard()) {
         // Made active without a text control asking: the keyboard goes back where it was.
         if (m_returnActivationTo && m_returnActivationTo->isVisible())

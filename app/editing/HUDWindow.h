@@ -25,8 +25,8 @@ public:
     void setContentView(QWidget *content);
     QWidget *contentView() const { return m_content; }
 
-    // Key: the window that takes typing now.
-    bool isKeyWindow() const { return isActiveWindow(); }
+    // Key: the window that takes typing now (a tool window may count as active without being key).
+    bool isKeyWindow() const;
     bool acceptsKeyboard() const { return !(windowFlags() & Qt::WindowDoesNotAcceptFocus); }
     // Lets the window of `control` take the keyboard and makes it key: what a text control does when
     // it is clicked. Works for any window; a HUD window refuses focus again when it resigns key.
