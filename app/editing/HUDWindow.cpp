@@ -110,38 +110,49 @@ void HUDWindow::mousePressEvent(QMouseEvent *event)
         return;
     }
     event->accept();
-    // The window manager moves the window where it can; otherwise the window follows the mouse.
-    if (QWindow *handle = windowHandle(); handle && handle->startSystemMove())
-        return;
-    m_dragging = true;
-    m_dragOffset = event->globalPosition().toPoint() - pos();
+    // The move starts only once the mouse is dragged, so the presses of a double click stay clicks.
+    m_pressed = true;
+    m_dragging = false;
+    m_pressPosition = event->globalPosition().toPoint();
+    m_dragOffset = m_pressPosition - pos();
 }
 
 void HUDWindow::mouseMoveEvent(QMouseEvent *event)
 {
-    if (!m_dragging) {
+    if (!m_pressed) {
         QWidget::mouseMoveEvent(event);
         return;
     }
     event->accept();
-    const QPoint topLeft = event->globalPosition().toPoint() - m_dragOffset;
-    if (topLeft == pos())
+    const QPoint global = event->globalPosition().toPoint();
+    if (!m_dragging) {
+        if ((global - m_pressPosition).manhattanLength() < QApplication::startDragDistance())
+            return;
+        // The window manager moves the window where it can; otherwise the window follows the mouse.
+        if (QWindow *handle = windowHandle(); handle && handle->startSystemMove()) {
+            m_pressed = false;
+            return;
+        }
+        m_dragging = true;
+    }
+    const QPoint topLeft = global - m_dragOffset;
+    if (topLeft != pos())
+        move(topLeft);
+}
+
+void HUDWindow::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (!m_pressed) {
+        QWidget::mouseReleaseEvent(event);
         return;
-    move(topLeft);
+    }
+    event->accept();
+    m_pressed = false;
+    m_dragging = false;
 }
 
 void HUDWindow::moveEvent(QMoveEvent *event)
 {
     QWidget::moveEvent(event);
     Q_EMIT moved(pos());
-}
-
-void HUDWindow::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (!m_dragging) {
-        QWidget::mouseReleaseEvent(event);
-        return;
-    }
-    event->accept();
-    m_dragging = false;
 }

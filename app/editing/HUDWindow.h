@@ -55,6 +55,8 @@ private:
 
     QPointer<QWidget> m_content;
     QPointer<QWidget> m_returnActivationTo;
-    bool m_dragging = false;
-    QPoint m_dragOffset;
+    bool m_pressed = false;   // a press on the background, not yet released
+    bool m_dragging = false;  // moving the window by hand
+    QPoint m_pressPosition;   // screen pixels
+    QPoint m_dragOffset;      // from the window's top-left corner to the press
 };

@@ -147,6 +147,9 @@ TEST_F(HUDWindowControllerTest, DraggingTheBackgroundMovesTheWindowAndTheOriginF
     ASSERT_TRUE(QTest::qWaitForWindowExposed(inspector.window()));
     QWidget *background = inspector.contentView();
     QTest::mousePress(background, Qt::LeftButton, {}, QPoint(100, 100));
+    // A hand's jitter within a click is no drag: the presses of a double click stay where they are.
+    QTest::mouseMove(background, QPoint(102, 101));
+    EXPECT_EQ(inspector.window()->pos(), QPoint(41, 70));
     QTest::mouseMove(background, QPoint(130, 110));
     QTest::mouseRelease(background, Qt::LeftButton, {}, QPoint(130, 110));
     EXPECT_EQ(inspector.window()->pos(), QPoint(71, 80));
