@@ -9,8 +9,10 @@
 // is its top-left corner on the screen (kept as given, to the fraction of a point; a drag of the
 // window updates it), and collapsing or expanding resizes it keeping its top edge and its horizontal
 // centre. A double click on the window's background (ASCollapseInspectorNotification from its own
-// content view) collapses an expanded main inspector and expands a collapsed one to the tool it
-// showed last. The main inspector loads its window on first use, the others at once.
+// content view) does what the title bar's button does to an expanded main inspector (collapse it, or
+// close a non-contextual one) and expands a collapsed one to the tool it showed last; a standalone
+// inspector ignores it. The main inspector loads its window on first use, the others at once.
+// Following the selection and placing the window under it come with the selection intake.
 #include "ASGraphicViewClient.h"
 #include "ASInspectorHost.h"
 
