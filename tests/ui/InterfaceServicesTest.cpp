@@ -16,14 +16,15 @@
 
 namespace {
 
-TEST(ImageButton, TakesExactlyTwoPictureNames)
+TEST(ImageButton, TakesOneOrTwoPictureNames)
 {
     struct Case {
         const char *names;
         bool accepted;
     } cases[] = {
         {"Knob|Knob1", true},
-        {"Knob", false},
+        {"Knob", true},  // its pressed look is the picture darkened
+        {"", false},
         {"Knob|Knob1|Knob2", false},
         {"NoSuchPicture|Knob1", true},  // a missing picture draws as a plain button
     };
