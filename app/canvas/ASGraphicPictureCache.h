@@ -12,8 +12,9 @@
 // turn, never for the graphic being edited in place, and only for a picture of at most MaxPicturePixels.
 // What makes a picture stale: the canvas forgets a graphic that its document reports changed; besides,
 // a picture is made again when the graphic's area, the zoom or picture resolution of the draw context,
-// the selection state it was drawn with, or the painter's scale or sub-pixel offset differ. A picture of a graphic that has gone (its weak
-// reference expired) is never used, even when a new graphic takes its address.
+// the selection state it was drawn with, or the painter's scale or sub-pixel offset differ. A picture
+// of a graphic that has gone (its weak reference expired) is never used, even when a new graphic takes
+// its address.
 //
 // The pictures together stay within a byte budget. Room for a new picture is made by dropping the
 // least recently used pictures that the current paint has not used; when that is not enough the

@@ -155,7 +155,8 @@ void ASGraphicView::initCommon()
     center.addObserver(this, ASDocument::ShowPagePreviewWhileLoadingNotification, nullptr,
                        [this](const Notification &n) { showPagePreviewWhileLoadingDocument(n); });
     // Images are prepared again at the new resolution; the pictures of them must go.
-    center.addObserver(this, ASDocument::ImageQualityChangedNotification, nullptr, [this](const Notification &) { forgetGraphicPictures(); });
+    center.addObserver(this, ASDocument::ImageQualityChangedNotification, nullptr,
+                       [this](const Notification &) { forgetGraphicPictures(); });
 }
 
 void ASGraphicView::forgetGraphicPictures()

@@ -390,10 +390,12 @@ GraphicPtr ASGraphicView::graphicUnderPointCheckForPlaceholder(const QPointF &po
         for (const GraphicPtr &s : selectedGraphics(false)) {
             if (auto *curve = dynamic_cast<ASCurvedLine *>(s.get())) {
                 bool first = false;
-                if (curve->controlPointUnderPoint(point, zoom) >= 0 || curve->modifierPointUnderPoint(point, &first, zoom) >= 0)
+                if (curve->controlPointUnderPoint(point, zoom) >= 0
+                    || curve->modifierPointUnderPoint(point, &first, zoom) >= 0)
                     return s;
             }
-            if (pointInRect(point, boundsForHit(s.get())) && s->hitTest(point, true, zoom) && s->knobUnderPoint(point, zoom) != 0)
+            if (pointInRect(point, boundsForHit(s.get())) && s->hitTest(point, true, zoom)
+                && s->knobUnderPoint(point, zoom) != 0)
                 return s;
         }
     }

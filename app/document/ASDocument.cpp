@@ -299,7 +299,8 @@ void ASDocument::invalidateGraphicOnPage(ASGraphic *graphic, ASGraphicChange cha
     if (!graphic)
         return;
     const QRectF rect = graphic->shadowDrawingBoundsWithHandles(true);
-    tellPageObservers([graphic, change, &rect, page](ASPageObserver &o) { o.graphicChanged(graphic, change, rect, page); });
+    tellPageObservers(
+        [graphic, change, &rect, page](ASPageObserver &o) { o.graphicChanged(graphic, change, rect, page); });
 }
 
 void ASDocument::addPageObserver(ASPageObserver *observer)

@@ -7,8 +7,13 @@
 // Change propagation: a user-visible setter compares, registers its inverse on the document's undo
 // manager, stores, drops what depends on the value and calls didChange() with what it changed, which
 // invalidates the graphic in its document (whose page observers are told once, with the kind of change
-// and the rectangle) and posts DidChangeNotification synchronously, from this one place. A graphic with no document (new,
-// copied, loading, library items) registers nothing and invalidates nothing but still posts.
+// and the rectangle) and posts DidChangeNotification synchronously, from this one place. A graphic with
+// no document (new, copied, loading, library items) registers nothing and invalidates nothing but
+// still posts.
+//
+// Zoom, resolution and the purpose of a drawing are not kept here: each drawing, hit-test and knob
+// query is told them (ASDrawContext, or the view's zoom as an argument). What is kept is a cache of
+// the fill rendered for the zoom it was last drawn at (see Renditions below).
 //
 // Notifications from a graphic carry the ASGraphic base address as sender; observers read it with
 // Notification::objectAs<ASGraphic>().
