@@ -245,8 +245,10 @@ public:
     // ---- Drawing ----
 
     void drawInView(QPainter *painter, const ASDrawContext &context, bool isSelected) override;
+    // The first line's letters filled with the fill image (composed for a drawing at `zoom`) or the
+    // gradient.
     void drawFillImageForGlyphRange(QPainter *painter, TextRange glyphRange, LayoutManager *layoutManager,
-                                    TextStorage *text);
+                                    TextStorage *text, double zoom);
     void drawTab(QPainter *painter);
 
     // ---- Hooks filled by the curved-text and shape-outline layouts ----

@@ -261,7 +261,7 @@ void ASTextArea::drawText(QPainter *painter, const ASDrawContext &context)
             // Letters filled with a picture or a gradient: the first line only.
             TextRange firstLine;
             manager->lineFragmentRectForGlyphAtIndex(glyphs.location, &firstLine);
-            drawFillImageForGlyphRange(target, firstLine, manager, text);
+            drawFillImageForGlyphRange(target, firstLine, manager, text, context.zoom);
         } else {
             const double x = blockAlignedX(manager, container, text);
             double textHeight = 0.0;
@@ -332,7 +332,7 @@ double ASTextArea::blockAlignedX(LayoutManager *manager, TextContainer *containe
 // ---- Letters filled with the fill image or the gradient ----
 
 void ASTextArea::drawFillImageForGlyphRange(QPainter *painter, TextRange glyphRange, LayoutManager *layoutManager,
-                                            TextStorage *text)
+                                            TextStorage *text, double zoom)
 {
     if (!painter || !layoutManager || !text || glyphRange.length <= 0)
         return;
@@ -381,7 +381,7 @@ void ASTextArea::drawFillImageForGlyphRange(QPainter *painter, TextRange glyphRa
     }
     painter->setClipPath(letters, Qt::IntersectClip);
     if (!imageOfType(FillImage).isNull()) {
-        const QImage picture = fillImage();
+        const QImage picture = fillImage(zoom);
         if (!picture.isNull())
             ImageDrawing::drawInRect(painter, picture, b, QRectF(), 1.0);
     } else {
