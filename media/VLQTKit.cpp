@@ -5,6 +5,12 @@
 
 #include <QDir>
 
+// Q_INIT_RESOURCE declares the resource's function where it is used: outside any namespace.
+static void initializeFrameworkResource()
+{
+    Q_INIT_RESOURCE(VLQTKit);
+}
+
 namespace VLQTKit {
 QString frameworkVersion()
 {
@@ -14,7 +20,7 @@ QString frameworkVersion()
 void initializeResources()
 {
     static const bool done = [] {
-        Q_INIT_RESOURCE(VLQTKit);
+        initializeFrameworkResource();
         NamedImage::registerImageFolder(QStringLiteral(":/VLQTKit/images"));
         StringsTables::addSearchFolder(QStringLiteral(":/VLQTKit/strings"));
         return true;

@@ -136,9 +136,10 @@ MediaTime mediaTimeFromText(const QString &text)
         || fraction >= scale)
         return MediaTime::invalid();
     const Wide whole = ((Wide(days) * 24 + hours) * 60 + minutes) * 60 + seconds;
+    const bool negative = !match.captured(1).isEmpty();
     const Wide units = whole * scale + fraction;
-    if (units > Wide(std::numeric_limits<qint64>::max()))
+    // A negative time reaches one unit further than a positive one.
+    if (units > Wide(std::numeric_limits<qint64>::max()) + (negative ? 1 : 0))
         return MediaTime::invalid();
-    const qint64 value = qint64(units);
-    return MediaTime(match.captured(1).isEmpty() ? value : -value, qint32(scale));
+    return MediaTime(qint64(negative ? -units : units), qint32(scale));
 }
