@@ -57,23 +57,33 @@ void VLCaptureMovieFileOutput::endTake()
     const QString path = std::exchange(m_path, QString());
     if (!writer)
         return;
-    m_finishing.push_back(writer);
-    VLMovieWriter *finished = writer.get();
+    m_finishing.push_back({writer, path, false, QString()});
+    const VLMovieWriter *finished = writer.get();
     std::shared_ptr<Liveness> liveness = m_liveness;
-    writer->finish([this, liveness, finished, path](const VLMovieWriter::Result &result) {
+    writer->finish([this, liveness, finished](const VLMovieWriter::Result &result) {
         // On the writer's thread: hand the news to the main thread while this output still exists.
         QMutexLocker lock(&liveness->mutex);
         if (!liveness->alive)
             return;
         const QString error = result.ok ? QString() : result.error;
-        QMetaObject::invokeMethod(
-            this,
-            [this, finished, path, error] {
-                m_finishing.remove_if([finished](const auto &w) { return w.get() == finished; });
-                emit didFinishRecording(path, error);
-            },
-            Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, [this, finished, error] { takeCompleted(finished, error); },
+                                  Qt::QueuedConnection);
     });
+}
+
+void VLCaptureMovieFileOutput::takeCompleted(const VLMovieWriter *writer, const QString &error)
+{
+    for (Finishing &take : m_finishing)
+        if (take.writer.get() == writer) {
+            take.done = true;
+            take.error = error;
+        }
+    // Reported in the order the takes began, so the recording appends them in that order.
+    while (!m_finishing.empty() && m_finishing.front().done) {
+        const Finishing take = m_finishing.front();
+        m_finishing.pop_front();
+        emit didFinishRecording(take.path, take.error);
+    }
 }
 
 void VLCaptureMovieFileOutput::outputVideoFrame(const VLCaptureConnection &connection, const VLVideoFramePtr &frame)

@@ -3,7 +3,8 @@
 // pictures and the sound of the session's connections (one sound connection, the first), and
 // recordToOutputFile("") ends it. Each take is written by its own VLMovieWriter off the main thread;
 // when its file is complete, or has failed and was removed, didFinishRecording() comes on the main
-// thread with the path and, on failure, the reason. Starting a take while one runs ends that one
+// thread with the path and, on failure, the reason; takes are reported in the order they were
+// started, however long each takes to complete. Starting a take while one runs ends that one
 // first; stopping the session ends the running take. The encoding applies from the next take.
 // Destroying the output finishes a running take and waits for the files still being completed (their
 // signals then no longer come).
@@ -61,8 +62,16 @@ private:
     QMutex m_writerLock;
     std::shared_ptr<VLMovieWriter> m_writer;
     const VLCaptureConnection *m_soundConnection = nullptr;
-    std::list<std::shared_ptr<VLMovieWriter>> m_finishing;
+    // Takes being completed, oldest first; a completed one waits here until those before it are done.
+    struct Finishing {
+        std::shared_ptr<VLMovieWriter> writer;
+        QString path;
+        bool done = false;
+        QString error;
+    };
+    std::list<Finishing> m_finishing;
     std::shared_ptr<Liveness> m_liveness = std::make_shared<Liveness>();
 
     void endTake();
+    void takeCompleted(const VLMovieWriter *writer, const QString &error);
 };
