@@ -399,6 +399,7 @@ VLMovieWriter::~VLMovieWriter()
         }
     }
     m_wake.notify_all();
+    m_room.notify_all();
     if (m_thread.joinable())
         m_thread.join();
 }
@@ -408,7 +409,9 @@ void VLMovieWriter::appendVideoFrame(const VLVideoFramePtr &frame)
     if (!frame || frame->image.isNull() || !m_withVideo)
         return;
     {
-        std::lock_guard<std::mutex> lock(m_mutex);
+        std::unique_lock<std::mutex> lock(m_mutex);
+        if (!m_dropsLateFrames)
+            m_room.wait(lock, [this] { return m_finishing || m_queuedFrames < MaxQueuedFrames; });
         if (m_finishing)
             return;
         if (m_queuedFrames >= MaxQueuedFrames) {
@@ -446,6 +449,7 @@ void VLMovieWriter::finish(std::function<void(const Result &)> done)
         m_queue.push_back({nullptr, nullptr, true});
     }
     m_wake.notify_all();
+    m_room.notify_all();
 }
 
 VLMovieWriter::Result VLMovieWriter::finishAndWait()
@@ -530,6 +534,7 @@ void VLMovieWriter::run()
             else if (item.sound)
                 m_queuedAudioUs -= item.sound->durationUs();
         }
+        m_room.notify_all();
         if (item.finish)
             break;
         if (!opened) {

@@ -11,7 +11,9 @@
 // The file's streams are made once both expected kinds have come, or once half a second of one has
 // come without the other (which then is not written), or at the end. Pictures of other sizes than the
 // first are scaled to it; sizes above 8192 × 8192 are refused. While encoding falls behind, pictures
-// beyond MaxQueuedFrames waiting are dropped (counted in the result); sound is kept up to a minute.
+// beyond MaxQueuedFrames waiting are dropped (counted in the result), as a live camera cannot wait;
+// sound is kept up to a minute. A writer fed from files rather than live devices turns dropping off
+// (setDropsLateFrames(false)): appendVideoFrame() then waits for room instead.
 //
 // finish() writes what is queued and closes the file; `done` then runs on the writer's thread. A
 // take with nothing in it, or one that fails, leaves no file and a reason. Destroying an unfinished
@@ -49,6 +51,7 @@ public:
     VLMovieWriter &operator=(const VLMovieWriter &) = delete;
 
     QString path() const { return m_path; }
+    void setDropsLateFrames(bool drops) { m_dropsLateFrames = drops; }
     void appendVideoFrame(const VLVideoFramePtr &frame);
     void appendAudio(const VLAudioBufferPtr &buffer);
     void finish(std::function<void(const Result &)> done);
@@ -69,7 +72,9 @@ private:
 
     std::mutex m_mutex;
     std::condition_variable m_wake;
+    std::condition_variable m_room;
     std::deque<Item> m_queue;
+    bool m_dropsLateFrames = true;
     int m_queuedFrames = 0;
     qint64 m_queuedAudioUs = 0;
     qint64 m_dropped = 0;

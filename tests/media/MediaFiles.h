@@ -28,6 +28,7 @@ struct TakeSpec {
 inline VLMovieWriter::Result writeTake(const QString &path, const TakeSpec &spec = TakeSpec())
 {
     VLMovieWriter writer(path, VLMovieEncoding::standard(), spec.frames > 0, spec.withAudio);
+    writer.setDropsLateFrames(false);
     VLFakeMicrophone::Settings tone;
     tone.sampleRate = spec.sampleRate;
     tone.script = spec.script;

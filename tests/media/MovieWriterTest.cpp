@@ -173,6 +173,31 @@ TEST(MovieWriter, ScalesLaterPicturesToTheFirstsSizeAndSkipsHugeOnes)
     EXPECT_EQ(probe(path).size, QSize(64, 48));
 }
 
+TEST(MovieWriter, ALiveTakeDropsPicturesItCannotKeepUpWithAndAFileFedOneWaits)
+{
+    QTemporaryDir folder;
+    for (const bool live : {true, false}) {
+        VLMovieWriter writer(folder.filePath(live ? QStringLiteral("live.mov") : QStringLiteral("fed.mov")),
+                             VLMovieEncoding::standard(), true, false);
+        writer.setDropsLateFrames(live);
+        // Sixty pictures at once: far more than the encoder takes in the time they arrive.
+        for (int n = 0; n < 60; ++n) {
+            auto frame = std::make_shared<VLVideoFrame>();
+            frame->timestampUs = n * 33333;
+            frame->frameNumber = n;
+            frame->image = VLFakeCamera::pictureForFrame(n, QSize(320, 240));
+            writer.appendVideoFrame(frame);
+        }
+        const VLMovieWriter::Result result = writer.finishAndWait();
+        ASSERT_TRUE(result.ok);
+        EXPECT_EQ(result.videoFramesWritten + result.videoFramesDropped, 60);
+        if (live)
+            EXPECT_GT(result.videoFramesDropped, 0);
+        else
+            EXPECT_EQ(result.videoFramesDropped, 0);
+    }
+}
+
 TEST(MovieWriter, SoundThatBeganAfterThePicturesStartsWithSilence)
 {
     QTemporaryDir folder;
