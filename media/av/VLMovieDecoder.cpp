@@ -1,6 +1,7 @@
 #include "VLMovieDecoder.h"
 
 #include "LocalizedString.h"
+#include "VLFFmpegLog.h"
 
 #include <QFile>
 
@@ -299,6 +300,7 @@ VLMovieDecoder::~VLMovieDecoder() = default;
 
 bool VLMovieDecoder::open(const QString &path, QString *error)
 {
+    VLFFmpegLog::keepToErrors();
     m_path = path;
     const QByteArray file = QFile::encodeName(path);
     auto video = std::make_unique<Stream>();

@@ -1,6 +1,7 @@
 #include "VLMovieFile.h"
 
 #include "LocalizedString.h"
+#include "VLFFmpegLog.h"
 
 #include <QFile>
 
@@ -36,6 +37,7 @@ std::optional<VLMovieFile> VLMovieFile::read(const QString &path, QString *error
     };
     if (timeScale <= 0)
         timeScale = MediaTime::DefaultTimeScale;
+    VLFFmpegLog::keepToErrors();
     AVFormatContext *format = nullptr;
     const QByteArray file = QFile::encodeName(path);
     if (avformat_open_input(&format, file.constData(), nullptr, nullptr) < 0)

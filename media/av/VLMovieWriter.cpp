@@ -1,6 +1,7 @@
 #include "VLMovieWriter.h"
 
 #include "LocalizedString.h"
+#include "VLFFmpegLog.h"
 
 #include <QFile>
 #include <QSize>
@@ -386,6 +387,7 @@ private:
 VLMovieWriter::VLMovieWriter(const QString &path, const VLMovieEncoding &encoding, bool withVideo, bool withAudio)
     : m_path(path), m_encoding(encoding), m_withVideo(withVideo), m_withAudio(withAudio)
 {
+    VLFFmpegLog::keepToErrors();
     m_thread = std::thread([this] { run(); });
 }
 
