@@ -42,13 +42,75 @@ int side(int width)
     return BenchSupport::smokeRun() ? qMin(width, 160) : width;
 }
 
+double threadCpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+// The recorder in movie mode, live: the fake camera at 30 pictures a second on its own thread, the
+// fake microphone, the preview and the meter on screen. Counters: the share of the camera's pictures
+// the preview showed, the share of the time the main thread was busy, and the pictures shown a second.
+// First, because the CSV form takes its columns from the first case: every counter any case sets.
+void BM_LiveRecorder(benchmark::State &state)
+{
+    const QSize size = sizeFor(side(int(state.range(0))));
+    const int runMs = BenchSupport::smokeRun() ? 300 : 2000;
+    VLFakeCaptureDeviceProvider devices;
+    auto camera = VLFakeCaptureDeviceProvider::camera(QStringLiteral("camera"), QStringLiteral("Camera"));
+    camera.camera.size = size;
+    camera.camera.framesPerSecond = 30;
+    devices.plug(camera);
+    devices.plug(VLFakeCaptureDeviceProvider::microphone(QStringLiteral("microphone"), QStringLiteral("Microphone")));
+    VLMediaEnvironment environment;
+    environment.devices = &devices;
+    VLMediaEnvironment::Scope scope(environment);
+
+    double shown = 0;
+    double sent = 0;
+    double busy = 0;
+    double wall = 0;
+    for (auto _ : state) {
+        VLRecorderController recorder;
+        QWidget window;
+        window.resize(480, 400);
+        recorder.view()->setParent(&window);
+        recorder.view()->resize(480, 400);
+        window.show();
+        recorder.setMode(VLRecorderController::MovieMode);
+        VLCaptureView *live = recorder.recorderView()->outlets().previewView->qtCaptureView();
+        int pictures = 0;
+        QObject::connect(live, &VLCaptureView::pictureDidChange, [&pictures] { ++pictures; });
+        const auto source = devices.openedCamera(QStringLiteral("camera"));
+        const qint64 before = source ? source->framesSent() : 0;
+        // The window's first drawing is not part of the live run.
+        QCoreApplication::processEvents();
+        QElapsedTimer timer;
+        timer.start();
+        const double cpuBefore = threadCpuSeconds();
+        QEventLoop loop;
+        QTimer::singleShot(runMs, &loop, &QEventLoop::quit);
+        loop.exec();
+        busy += threadCpuSeconds() - cpuBefore;
+        wall += timer.nsecsElapsed() / 1e9;
+        sent += double(source ? source->framesSent() - before : 0);
+        shown += pictures;
+        recorder.cleanup();
+    }
+    state.counters["shown_of_sent"] = sent > 0 ? shown / sent : 0;
+    state.counters["main_thread_busy"] = wall > 0 ? busy / wall : 0;
+    state.counters["frames_per_s"] = wall > 0 ? shown / wall : 0;
+}
+BENCHMARK(BM_LiveRecorder)->Arg(160)->Arg(640)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 void BM_FakeCameraPicture(benchmark::State &state)
 {
     const QSize size = sizeFor(side(int(state.range(0))));
     qint64 n = 0;
     for (auto _ : state)
         benchmark::DoNotOptimize(VLFakeCamera::pictureForFrame(n++, size));
-    state.counters["pictures_per_s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["frames_per_s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_FakeCameraPicture)->Arg(160)->Arg(640)->Unit(benchmark::kMicrosecond);
 
@@ -157,66 +219,6 @@ void BM_DecodePictures(benchmark::State &state)
         benchmark::Counter(double(state.iterations()) * frames, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_DecodePictures)->Arg(160)->Arg(640)->Unit(benchmark::kMillisecond);
-
-double threadCpuSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
-}
-
-// The recorder in movie mode, live: the fake camera at 30 pictures a second on its own thread, the
-// fake microphone, the preview and the meter on screen. Counters: the share of the camera's pictures
-// the preview showed, and the share of the time the main thread was busy.
-void BM_LiveRecorder(benchmark::State &state)
-{
-    const QSize size = sizeFor(side(int(state.range(0))));
-    const int runMs = BenchSupport::smokeRun() ? 300 : 2000;
-    VLFakeCaptureDeviceProvider devices;
-    auto camera = VLFakeCaptureDeviceProvider::camera(QStringLiteral("camera"), QStringLiteral("Camera"));
-    camera.camera.size = size;
-    camera.camera.framesPerSecond = 30;
-    devices.plug(camera);
-    devices.plug(VLFakeCaptureDeviceProvider::microphone(QStringLiteral("microphone"), QStringLiteral("Microphone")));
-    VLMediaEnvironment environment;
-    environment.devices = &devices;
-    VLMediaEnvironment::Scope scope(environment);
-
-    double shown = 0;
-    double sent = 0;
-    double busy = 0;
-    double wall = 0;
-    for (auto _ : state) {
-        VLRecorderController recorder;
-        QWidget window;
-        window.resize(480, 400);
-        recorder.view()->setParent(&window);
-        recorder.view()->resize(480, 400);
-        window.show();
-        recorder.setMode(VLRecorderController::MovieMode);
-        VLCaptureView *live = recorder.recorderView()->outlets().previewView->qtCaptureView();
-        int pictures = 0;
-        QObject::connect(live, &VLCaptureView::pictureDidChange, [&pictures] { ++pictures; });
-        const auto source = devices.openedCamera(QStringLiteral("camera"));
-        const qint64 before = source ? source->framesSent() : 0;
-        // The window's first drawing is not part of the live run.
-        QCoreApplication::processEvents();
-        QElapsedTimer timer;
-        timer.start();
-        const double cpuBefore = threadCpuSeconds();
-        QEventLoop loop;
-        QTimer::singleShot(runMs, &loop, &QEventLoop::quit);
-        loop.exec();
-        busy += threadCpuSeconds() - cpuBefore;
-        wall += timer.nsecsElapsed() / 1e9;
-        sent += double(source ? source->framesSent() - before : 0);
-        shown += pictures;
-        recorder.cleanup();
-    }
-    state.counters["shown_of_sent"] = sent > 0 ? shown / sent : 0;
-    state.counters["main_thread_busy"] = wall > 0 ? busy / wall : 0;
-}
-BENCHMARK(BM_LiveRecorder)->Arg(160)->Arg(640)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
