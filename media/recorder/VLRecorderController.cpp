@@ -59,7 +59,16 @@ VLRecorderController::VLRecorderController(const QString &nibName, const VLMedia
 
 VLRecorderController::~VLRecorderController()
 {
-    cleanup();
+    if (m_view) {
+        cleanup();
+    } else {
+        // The host's window, and the view with it, went first: let the session go without a view.
+        removeObservers();
+        stopAudioMeterTimer();
+        if (m_captureSession)
+            m_captureSession->stopRunning();
+        m_captureSession.reset();
+    }
     // A view that no host took is the controller's to free.
     if (m_view && !m_view->parent())
         delete m_view.data();

@@ -178,7 +178,6 @@ private:
     bool m_firstRecording = false;
     int m_mode = NoMode;
     bool m_hasContent = false;
-    bool m_settingsShowing = false;
 
     // What setupNotificationsForMode() registered; every teardown drops all of it.
     QStringList m_observed;

@@ -170,7 +170,7 @@ VLCaptureDevice VLRecorderController::chosenDevice(VLMediaType type, const QList
 void VLRecorderController::cleanupVideoRecordingSession()
 {
     const VLRecorderOutlets &o = outlets();
-    // The settings panel, shown, would be hidden here; it is never shown yet (m_settingsShowing).
+    // A shown settings panel would be hidden first; the panel cannot be shown yet.
     m_isRecording = false;
     if (m_captureSession)
         m_captureSession->stopRunning();
@@ -240,7 +240,7 @@ void VLRecorderController::cleanupPictureRecordingSession()
         m_imageBuffer.reset();
     }
     o.previewView->hide();
-    if (o.imageView->isVisible()) {
+    if (!o.imageView->isHidden()) {
         const QRect frame = o.imageView->geometry();
         o.imageView->hide();
         o.movieView->setGeometry(frame);

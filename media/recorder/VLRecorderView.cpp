@@ -63,6 +63,11 @@ VLRecorderView::VLRecorderView(VLClock *clock, QWidget *parent) : QWidget(parent
     o.trimPopup->setText(text("Trim"));
     o.trimPopup->setPopupMode(QToolButton::InstantPopup);
     o.trimPopup->setMenu(new QMenu(o.trimPopup));
+    // Taking takes and pictures, the settings panel and trimming come later; until they act, their
+    // controls are shown but cannot be pressed.
+    o.recordButton->setEnabled(false);
+    o.settingsButton->setEnabled(false);
+    o.trimPopup->setEnabled(false);
 
     o.videoSettingsView = makeVideoSettings();
     o.audioSettingsView = makeAudioSettings();
@@ -81,6 +86,7 @@ QWidget *VLRecorderView::makeVideoSettings()
     o.videoCodecPopup = new QComboBox(panel);
     o.videoAudioCodecPopup = new QComboBox(panel);
     o.volumeSliderInVideo = new QSlider(Qt::Horizontal, panel);
+    o.volumeSliderInVideo->setRange(0, 100);
     o.audioMeterButtonInVideo = new QCheckBox(text("Show audio meter"), panel);
     o.countdownButtonInVideo = new QCheckBox(text("3-2-1 countdown"), panel);
     form->addRow(text("Camera:"), o.videoDevicePopupInVideo);
@@ -103,6 +109,7 @@ QWidget *VLRecorderView::makeAudioSettings()
     o.audioDevicePopupInAudio = new QComboBox(panel);
     o.audioCodecPopup = new QComboBox(panel);
     o.volumeSliderInAudio = new QSlider(Qt::Horizontal, panel);
+    o.volumeSliderInAudio->setRange(0, 100);
     o.audioMeterButtonInAudio = new QCheckBox(text("Show audio meter"), panel);
     o.countdownButtonInAudio = new QCheckBox(text("3-2-1 countdown"), panel);
     form->addRow(text("Microphone:"), o.audioDevicePopupInAudio);
@@ -156,7 +163,7 @@ void VLRecorderView::layoutParts()
     const VLRecorderOutlets &o = m_outlets;
     const QRect display = displayRect();
     o.movieView->setGeometry(display);
-    if (o.imageView->isVisible())
+    if (!o.imageView->isHidden())
         o.imageView->setGeometry(display);
     o.previewView->setGeometry(display);
     o.audioMeterView->setGeometry(meterRect());

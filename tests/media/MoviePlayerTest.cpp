@@ -211,6 +211,12 @@ TEST_F(MoviePlayerFixture, TheMovieViewShowsThePictureAndItsControllerPlaysAndMo
     EXPECT_FALSE(view.player()->isPlaying());
     view.positionSlider()->setValue(1500);
     EXPECT_EQ(view.player()->currentTime(), MediaTime::fromSeconds(1.5));
+
+    // A movie that could not be opened: nothing shows and nothing can be played.
+    view.setMovie(nullptr);
+    EXPECT_TRUE(view.player()->currentPicture().isNull());
+    EXPECT_FALSE(view.playButton()->isEnabled());
+    EXPECT_TRUE(near(picture(&view).pixel(200, 90), qRgb(0, 0, 0)));
 }
 
 }  // namespace

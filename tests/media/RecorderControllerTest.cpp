@@ -16,6 +16,7 @@
 #include "VLRecorderStatusIcon.h"
 #include "VLRecorderTimeBar.h"
 
+#include <QPushButton>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -188,6 +189,33 @@ TEST_F(RecorderControllerTest, EachModeSetsUpItsViewsAndTimeBar)
     EXPECT_TRUE(o.movieView->isVisible());
     EXPECT_TRUE(r.observedNotifications().contains(VLRecorderController::MovieRateDidChange));
     EXPECT_TRUE(r.observedNotifications().contains(VLRecorderController::TrimMenuWillPopUp));
+}
+
+TEST_F(RecorderControllerTest, ControlsThatDoNotActYetCannotBePressed)
+{
+    media().plugCamera();
+    recorder().setMode(VLRecorderController::MovieMode);
+    EXPECT_FALSE(outlets().recordButton->isEnabled());
+    EXPECT_FALSE(outlets().settingsButton->isEnabled());
+    EXPECT_FALSE(outlets().trimPopup->isEnabled());
+}
+
+TEST_F(RecorderControllerTest, AHostWindowClosedBeforeTheRecorderLeavesNothingRunning)
+{
+    media().plugCamera();
+    media().plugMicrophone();
+    auto controller = std::make_unique<VLRecorderController>();
+    auto host = std::make_unique<QWidget>();
+    controller->view()->setParent(host.get());
+    host->show();
+    controller->setMode(VLRecorderController::MovieMode);
+    const auto camera = media().devices.openedCamera(QStringLiteral("camera"));
+    ASSERT_TRUE(camera && camera->isRunning());
+    host.reset();  // the view goes with its window
+    media().clock.advance(200);
+    controller.reset();
+    EXPECT_FALSE(camera->isRunning());
+    EXPECT_EQ(media().clock.activeTimerCount(), 0);
 }
 
 TEST_F(RecorderControllerTest, CleanupTearsEverythingDownAndStoresNoMode)

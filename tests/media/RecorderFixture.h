@@ -74,7 +74,6 @@ protected:
 
     QString recordButtonPictures() { return outlets().recordButton->componentImageString(); }
     int storedMode() { return UserDefaults::standardUserDefaults().integerForKey(VLRecorderDefaults::Mode); }
-    bool modeStored() { return UserDefaults::standardUserDefaults().hasStoredValue(VLRecorderDefaults::Mode); }
 
     // Destroys the recorder as a host does at the end.
     void closeRecorder()
