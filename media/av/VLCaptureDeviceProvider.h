@@ -7,21 +7,12 @@
 // inputDevices(type) lists the devices that deliver exactly that type, in the platform's order: a
 // camera that carries its own sound (Muxed) is not among the Video devices. defaultInputDevice(type)
 // is the desktop's choice for that type, or the null device when it has none.
-#include "VLAudioSource.h"
 #include "VLCaptureDevice.h"
-#include "VLVideoSource.h"
+#include "VLOpenedDevice.h"
 
 #include <QObject>
 
 #include <memory>
-
-// The sources of an opened device: a picture source for cameras, a sound source for microphones and
-// for cameras that carry sound.
-struct VLOpenedDevice {
-    std::shared_ptr<VLVideoSource> video;
-    std::shared_ptr<VLAudioSource> audio;
-    bool isOpen() const { return video || audio; }
-};
 
 class VLCaptureDeviceProvider : public QObject
 {

@@ -40,6 +40,7 @@
 #include "VLCaptureDevice.h"
 #include "VLClock.h"
 #include "VLMediaEnvironment.h"
+#include "VLRecorderDefaults.h"
 #include "VLVideoFrame.h"
 
 #include <QImage>
@@ -61,18 +62,6 @@ class VLMovieSource;
 class VLRecorderView;
 struct VLRecorderOutlets;
 
-// The recorder's preference keys, written once.
-struct VLRecorderDefaults {
-    static const QString Mode;                  // "RecorderMode"
-    static const QString VideoCodec;            // "RecorderVideoCodec"
-    static const QString VideoAudioCodec;       // "RecorderVideoAudioCodec"
-    static const QString AudioCodec;            // "RecorderAudioCodec"
-    static const QString PictureExportFormat;   // "RecorderPictureExportFormat"
-    static const QString JPEGExportQuality;     // "RecorderJPEGExportQuality"
-    static const QString Skip321Countdown;      // "RecorderSkip321Countdown"
-    static const QString HideAudioMeter;        // "RecorderHideAudioMeter"
-    static const QString SuppressTrimClipPrompt;  // "RecorderSuppressTrimClipPrompt"
-};
 
 class VLRecorderController : public QObject
 {

@@ -4,61 +4,17 @@
 // bar, the settings button, the record button and the trim pull-down. In the display area: the movie
 // view (the recording, or the audio mode's animation), the picture view of picture mode in its place
 // while that mode runs, the live preview over it, and the level meter centred six points above the
-// strip. The three settings panels are made here but shown by the settings button's panel logic.
+// strip. The three settings panels are made here; showing them is the settings button's work.
+#include "VLRecorderOutlets.h"
+
 #include <QWidget>
 
-class ImageButton;
-class QCheckBox;
-class QComboBox;
-class QSlider;
-class QToolButton;
-class QPushButton;
 class VLClock;
-class VLMovieView;
-class VLRecorderAudioMeter;
-class VLRecorderImageView;
-class VLRecorderPreview;
-class VLRecorderTimeBar;
 
 // Sizes hosts place the recorder's parts by.
 inline constexpr float kPreviewBottomMargin = 92;
 inline constexpr float kAudioMeterWindowWidth = 101;
 inline constexpr float kAudioMeterWindowHeight = 10;
-
-struct VLRecorderOutlets {
-    VLMovieView *movieView = nullptr;
-    VLRecorderPreview *previewView = nullptr;
-    VLRecorderImageView *imageView = nullptr;
-    VLRecorderTimeBar *timeBar = nullptr;
-    VLRecorderAudioMeter *audioMeterView = nullptr;
-    ImageButton *recordButton = nullptr;
-    QToolButton *trimPopup = nullptr;
-    QPushButton *settingsButton = nullptr;
-
-    QWidget *videoSettingsView = nullptr;
-    QWidget *audioSettingsView = nullptr;
-    QWidget *pictureSettingsView = nullptr;
-
-    QComboBox *videoDevicePopupInVideo = nullptr;
-    QComboBox *audioDevicePopupInVideo = nullptr;
-    QComboBox *videoCodecPopup = nullptr;
-    QComboBox *videoAudioCodecPopup = nullptr;
-    QSlider *volumeSliderInVideo = nullptr;
-    QCheckBox *audioMeterButtonInVideo = nullptr;
-    QCheckBox *countdownButtonInVideo = nullptr;
-
-    QComboBox *audioDevicePopupInAudio = nullptr;
-    QComboBox *audioCodecPopup = nullptr;
-    QSlider *volumeSliderInAudio = nullptr;
-    QCheckBox *audioMeterButtonInAudio = nullptr;
-    QCheckBox *countdownButtonInAudio = nullptr;
-
-    QComboBox *videoDevicePopupInPicture = nullptr;
-    QComboBox *imageFormatPopup = nullptr;
-    QSlider *jpegSlider = nullptr;
-    QWidget *jpegSliderView = nullptr;
-    QCheckBox *countdownButtonInPicture = nullptr;
-};
 
 class VLRecorderView : public QWidget
 {
