@@ -261,6 +261,8 @@ bool VLRecorderController::isAudioMeterTimerRunning() const
 
 void VLRecorderController::refreshAudioMeter()
 {
+    if (!m_view)
+        return;  // the host's window went with the meter
     const QList<float> levels = m_audioConnection ? m_audioConnection->averagePowerLevels() : QList<float>();
     float level = 0.0f;
     if (!levels.isEmpty()) {
