@@ -1,6 +1,6 @@
 #pragma once
 // How a take is compressed: the FFmpeg encoders for pictures and sound and their few settings. The
-// standard encoding writes H.264 pictures (MPEG-4 Part 2 where this FFmpeg has no H.264 encoder) and
+// standard encoding writes H.264 pictures (MPEG-4 video where this FFmpeg has no H.264 encoder) and
 // AAC sound; the settings panel's codec choices will pick others.
 #include <QString>
 

@@ -15,7 +15,7 @@
 
 namespace media_test {
 
-struct TakeSpec {
+struct TakePlan {
     int frames = 30;
     int framesPerSecond = 30;
     QSize size{160, 120};
@@ -25,31 +25,31 @@ struct TakeSpec {
 };
 
 // Writes a take straight through the writer: frame n at n / fps seconds, the tone alongside it.
-inline VLMovieWriter::Result writeTake(const QString &path, const TakeSpec &spec = TakeSpec())
+inline VLMovieWriter::Result writeTake(const QString &path, const TakePlan &plan = TakePlan())
 {
-    VLMovieWriter writer(path, VLMovieEncoding::standard(), spec.frames > 0, spec.withAudio);
+    VLMovieWriter writer(path, VLMovieEncoding::standard(), plan.frames > 0, plan.withAudio);
     writer.setDropsLateFrames(false);
     VLFakeMicrophone::Settings tone;
-    tone.sampleRate = spec.sampleRate;
-    tone.script = spec.script;
-    const qint64 totalUs = qint64(qMax(spec.frames, 1)) * 1000000 / spec.framesPerSecond;
-    const qint64 run = spec.sampleRate / 100;
+    tone.sampleRate = plan.sampleRate;
+    tone.script = plan.script;
+    const qint64 totalUs = qint64(qMax(plan.frames, 1)) * 1000000 / plan.framesPerSecond;
+    const qint64 run = plan.sampleRate / 100;
     qint64 sample = 0;
-    for (int n = 0; n < qMax(spec.frames, 1); ++n) {
-        const qint64 at = qint64(n) * 1000000 / spec.framesPerSecond;
-        if (spec.frames > 0) {
+    for (int n = 0; n < qMax(plan.frames, 1); ++n) {
+        const qint64 at = qint64(n) * 1000000 / plan.framesPerSecond;
+        if (plan.frames > 0) {
             auto frame = std::make_shared<VLVideoFrame>();
             frame->frameNumber = n;
             frame->timestampUs = at;
-            frame->image = VLFakeCamera::pictureForFrame(n, spec.size);
+            frame->image = VLFakeCamera::pictureForFrame(n, plan.size);
             writer.appendVideoFrame(frame);
         }
         // The sound up to the next picture.
-        const qint64 until = qMin(totalUs, qint64(n + 1) * 1000000 / spec.framesPerSecond);
-        while (spec.withAudio && sample * 1000000 / spec.sampleRate < until) {
+        const qint64 until = qMin(totalUs, qint64(n + 1) * 1000000 / plan.framesPerSecond);
+        while (plan.withAudio && sample * 1000000 / plan.sampleRate < until) {
             auto buffer = std::make_shared<VLAudioBuffer>();
-            buffer->sampleRate = spec.sampleRate;
-            buffer->timestampUs = sample * 1000000 / spec.sampleRate;
+            buffer->sampleRate = plan.sampleRate;
+            buffer->timestampUs = sample * 1000000 / plan.sampleRate;
             for (qint64 i = 0; i < run; ++i)
                 buffer->samples.push_back(VLFakeMicrophone::sampleAt(tone, sample + i));
             sample += run;

@@ -30,9 +30,9 @@ protected:
     static void SetUpTestSuite()
     {
         s_folder = new QTemporaryDir;
-        TakeSpec spec;
-        spec.frames = 60;
-        ASSERT_TRUE(writeTake(takePath(), spec).ok);
+        TakePlan plan;
+        plan.frames = 60;
+        ASSERT_TRUE(writeTake(takePath(), plan).ok);
     }
     static void TearDownTestSuite()
     {

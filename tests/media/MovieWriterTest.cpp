@@ -82,7 +82,7 @@ TEST(MovieWriter, WritesH264PicturesAndAacSoundThatComeBackAsTheyWentIn)
 struct FailureCase {
     const char *name;
     QString (*path)(const QTemporaryDir &);
-    TakeSpec spec;
+    TakePlan plan;
 };
 
 void PrintTo(const FailureCase &c, std::ostream *os)
@@ -98,18 +98,18 @@ TEST_P(MovieWriterFailures, ReportWhyAndLeaveNoFile)
 {
     QTemporaryDir folder;
     const QString path = GetParam().path(folder);
-    const VLMovieWriter::Result result = writeTake(path, GetParam().spec);
+    const VLMovieWriter::Result result = writeTake(path, GetParam().plan);
     EXPECT_FALSE(result.ok);
     EXPECT_FALSE(result.error.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(path));
 }
 
-TakeSpec emptyTake()
+TakePlan emptyTake()
 {
-    TakeSpec spec;
-    spec.frames = 0;
-    spec.withAudio = false;
-    return spec;
+    TakePlan plan;
+    plan.frames = 0;
+    plan.withAudio = false;
+    return plan;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -118,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"NothingRecorded", [](const QTemporaryDir &d) { return d.filePath(QStringLiteral("empty.mov")); },
                     emptyTake()},
         FailureCase{"FolderMissing",
-                    [](const QTemporaryDir &d) { return d.filePath(QStringLiteral("no/such/folder/take.mov")); }, TakeSpec()}),
+                    [](const QTemporaryDir &d) { return d.filePath(QStringLiteral("no/such/folder/take.mov")); }, TakePlan()}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(MovieWriter, AFailedTakeNeverRemovesAFileItDidNotMake)
@@ -135,7 +135,7 @@ TEST(MovieWriter, AFailedTakeNeverRemovesAFileItDidNotMake)
 TEST(MovieWriter, WritesSoundOnlyAndPicturesOnly)
 {
     QTemporaryDir folder;
-    TakeSpec sound;
+    TakePlan sound;
     sound.frames = 0;
     ASSERT_TRUE(writeTake(folder.filePath(QStringLiteral("sound.mov")), sound).ok);
     EXPECT_EQ(probe(folder.filePath(QStringLiteral("sound.mov"))).codecs, QStringList{QStringLiteral("aac")});
@@ -144,7 +144,7 @@ TEST(MovieWriter, WritesSoundOnlyAndPicturesOnly)
     EXPECT_FALSE(file->hasVideo);
     EXPECT_NEAR(file->duration.seconds(), 1.0 / 30, 0.05);
 
-    TakeSpec pictures;
+    TakePlan pictures;
     pictures.withAudio = false;
     pictures.size = QSize(63, 47);  // odd sides become even for the encoder
     ASSERT_TRUE(writeTake(folder.filePath(QStringLiteral("pictures.mp4")), pictures).ok);
