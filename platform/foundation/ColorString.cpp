@@ -25,12 +25,13 @@ QString component(double value)
     return text;
 }
 
-// A plain decimal number: digits with at most one point, no sign, no exponent.
+// A plain decimal number: digits with at most one point and four decimals, no sign, no exponent.
 bool readComponent(const QString &text, double *value)
 {
     if (text.isEmpty() || text.size() > 32)
         return false;
     bool seenPoint = false, seenDigit = false;
+    int decimals = 0;
     for (QChar c : text) {
         if (c == QLatin1Char('.')) {
             if (seenPoint)
@@ -38,6 +39,8 @@ bool readComponent(const QString &text, double *value)
             seenPoint = true;
         } else if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
             seenDigit = true;
+            if (seenPoint && ++decimals > 4)
+                return false;
         } else {
             return false;
         }

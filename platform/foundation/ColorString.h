@@ -7,9 +7,9 @@
 // Writing converts the colour to RGB first and clamps components outside 0 to 1 (extended RGB). An
 // invalid colour has no text form: the answer is the empty text.
 //
-// Reading takes three or four numbers (alpha 1 when there are three) separated by blanks; anything
-// else, a number outside 0 to 1, or a number that is not finite answers an invalid colour. A text that
-// this writer made reads back to a colour whose text form is the same text.
+// Reading takes three or four plain decimal numbers (alpha 1 when there are three), each from 0 to 1
+// with at most four decimals, separated by single blanks; anything else answers an invalid colour.
+// So a text that reads reads back, after writing, to the same colour and the same text.
 #include <QColor>
 #include <QString>
 

@@ -38,7 +38,7 @@ TEST(ColorString, ReadsItsOwnFormAndNothingElse)
     for (const auto &[text, color] : good)
         EXPECT_EQ(colorFromVeltraneStringRepresentation(QString::fromLatin1(text)), color) << text;
     const char *const bad[] = {"", "1 0", "1 0 0 1 1", "1,0,0,1", "1  0 0 1", " 1 0 0 1", "1 0 0 1.5", "-0 0 0 1",
-                               "1e0 0 0 1", "nan 0 0 1", "inf 0 0 1", "0x1 0 0 1", "red", "0,5 0 0 1", "1 0 0 ."};
+                               "1e0 0 0 1", "nan 0 0 1", "inf 0 0 1", "0x1 0 0 1", "red", "0,5 0 0 1", "1 0 0 .", "0.12345 0 0 1"};
     for (const char *text : bad)
         EXPECT_FALSE(colorFromVeltraneStringRepresentation(QString::fromLatin1(text)).isValid()) << text;
 }
