@@ -154,6 +154,11 @@ TEST_F(StorePredicates, RequestsThatCannotBeAnsweredAreErrors)
         EXPECT_EQ(result.error.kind, StoreError::Invalid) << c.what;
         EXPECT_TRUE(result.records.isEmpty()) << c.what;
     }
+    for (const QString &key : {QStringLiteral("colour"), QStringLiteral("kit"), QStringLiteral("kit.colour"), QStringLiteral("name.kit")}) {
+        const StoreFetchResult result = m_store->fetch({QStringLiteral("Object"), {}, {StoreSortDescriptor::textIgnoringCase(key)}});
+        EXPECT_EQ(result.error.kind, StoreError::Invalid) << "sorting by " << key.toStdString();
+        EXPECT_TRUE(result.records.isEmpty());
+    }
 }
 
 class StoreSorts : public StoreFixture
