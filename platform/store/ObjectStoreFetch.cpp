@@ -178,6 +178,22 @@ QVariant sortValue(const RecordPtr &record, const QStringList &steps)
     return at ? at->value(steps.last()) : QVariant();
 }
 
+// Why a sort key's path does not lead through to-one relationships to an attribute, or empty.
+QString sortKeyProblem(const StoreSchema &schema, int entity, const QString &keyPath)
+{
+    const QStringList steps = keyPath.split(QLatin1Char('.'));
+    for (qsizetype i = 0; i < steps.size(); ++i) {
+        const StoreEntity &e = schema.entities()[entity];
+        if (i + 1 == steps.size())
+            return e.attributeIndex(steps[i]) >= 0 ? QString() : QStringLiteral("%1 has no attribute %2 to sort by").arg(e.name(), steps[i]);
+        const int relationship = e.relationshipIndex(steps[i]);
+        if (relationship < 0)
+            return QStringLiteral("%1 has no to-one relationship %2").arg(e.name(), steps[i]);
+        entity = schema.entityIndex(e.relationships()[relationship].target);
+    }
+    return QStringLiteral("an empty sort key");
+}
+
 struct SortKey {
     bool missing = true;
     QString text;     // case-folded
@@ -273,6 +289,11 @@ StoreFetchResult ObjectStorePrivate::fetch(const StoreFetchRequest &request)
         return result;
     }
     const QString context = QStringLiteral("fetching %1 records").arg(request.entity);
+    for (const StoreSortDescriptor &sort : request.sorts)
+        if (const QString problem = sortKeyProblem(*schema, entity, sort.keyPath); !problem.isEmpty()) {
+            result.error = StoreError::make(StoreError::Invalid, problem).within(context);
+            return result;
+        }
     purgeLive();
 
     // Pending work is written into a transaction that is rolled back after the query, so the query
