@@ -148,8 +148,11 @@ void BM_ContainsIgnoringCase(benchmark::State &state, const char *word)
     state.counters["graphics"] = LibraryGraphics;
     state.counters["found"] = double(found);
 }
-BENCHMARK_CAPTURE(BM_ContainsIgnoringCase, rose, "rose")->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_ContainsIgnoringCase, creme_without_accent, "CREME")->Unit(benchmark::kMillisecond)->UseRealTime();
+// A common word (about a quarter of the graphics), the same with its accent left out and in capitals,
+// and a rare one (a handful): the first two measure making the records found, the last the scan.
+BENCHMARK_CAPTURE(BM_ContainsIgnoringCase, common_rose, "rose")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_ContainsIgnoringCase, common_creme_without_accent, "CREME")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_ContainsIgnoringCase, rare_number, "4999")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

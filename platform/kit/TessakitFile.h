@@ -79,7 +79,8 @@ public:
 
     // The manifest rules alone, on bytes. True fills info and objects; false fills *error.
     static bool readManifest(const QByteArray &data, TessakitInfo *info, QList<TessakitObject> *objects, QString *error);
-    // The manifest of info and objects, as readManifest reads it back (null values left out).
+    // The manifest of info and objects, as readManifest reads it back (null values left out), in
+    // compact JSON.
     static QByteArray writeManifest(const TessakitInfo &info, const QList<TessakitObject> &objects);
     // Why name cannot be a graphic's filename, or an empty text when it can.
     static QString fileNameProblem(const QString &name);

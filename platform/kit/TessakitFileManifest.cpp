@@ -393,5 +393,6 @@ QByteArray TessakitFile::writeManifest(const TessakitInfo &info, const QList<Tes
         objectList.append(object);
     }
     const QJsonObject top{{Key::formatVersion, formatVersion}, {Key::info, infoObject}, {Key::objects, objectList}};
-    return QJsonDocument(top).toJson(QJsonDocument::Indented);
+    // Compact: a kit of thousands of graphics must stay within the reader's size bound.
+    return QJsonDocument(top).toJson(QJsonDocument::Compact);
 }

@@ -507,6 +507,10 @@ StoreError ObjectStore::open(const QString &path, std::shared_ptr<const StoreSch
     // Per connection, and only outside a transaction.
     if (StoreError e = d->execute(QStringLiteral("PRAGMA foreign_keys = ON")); !e.ok())
         return fail(e.within(QStringLiteral("opening %1").arg(path)));
+    // SQLite keeps 2 MiB of pages by default; a library of tens of thousands of graphics is larger,
+    // and every search that scans it would read it from the file again.
+    if (StoreError e = d->execute(QStringLiteral("PRAGMA cache_size = -32768")); !e.ok())
+        return fail(e.within(QStringLiteral("opening %1").arg(path)));
     int version = 0;
     if (StoreError e = d->readVersion(&version); !e.ok())
         return fail(e);

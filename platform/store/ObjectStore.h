@@ -27,6 +27,9 @@
 // setValue, setRelated, remove) with StoreError::ReadOnly, and never writes to the file, not even
 // to upgrade it: a file that would need a migration does not open.
 //
+// Each store keeps up to 32 MiB of the file's pages in memory, so repeated searches of a large store
+// do not read it from the file each time.
+//
 // Main thread only (one SQLite connection per store, used by the thread that opened it). Errors are
 // values: nothing here throws, and a failure never leaves half a change in the file.
 #include "StoreError.h"

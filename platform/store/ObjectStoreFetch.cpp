@@ -169,13 +169,26 @@ StoreError PredicateCompiler::compile(const StorePredicate &predicate, QString *
     return StoreError::make(StoreError::Invalid, QStringLiteral("an unknown predicate"));
 }
 
-// The value a sort key reads from a record: its key path followed through to-one relationships.
-QVariant sortValue(const RecordPtr &record, const QStringList &steps)
+// The value a sort key reads from a record: its key path followed through to-one relationships to
+// the attribute at index `attribute` of the last entity.
+QVariant sortValue(const RecordPtr &record, const QStringList &steps, int attribute)
 {
     RecordPtr at = record;
     for (qsizetype i = 0; i + 1 < steps.size() && at; ++i)
         at = at->related(steps[i]);
-    return at ? at->value(steps.last()) : QVariant();
+    if (!at || at->state() == StoreRecord::State::Gone)
+        return QVariant();
+    return ObjectStorePrivate::attributeValue(*at, attribute);
+}
+
+// The attribute index a valid sort key path ends at.
+int sortAttribute(const StoreSchema &schema, int entity, const QStringList &steps)
+{
+    for (qsizetype i = 0; i + 1 < steps.size(); ++i) {
+        const StoreEntity &e = schema.entities()[entity];
+        entity = schema.entityIndex(e.relationships()[e.relationshipIndex(steps[i])].target);
+    }
+    return schema.entities()[entity].attributeIndex(steps.last());
 }
 
 // Why a sort key's path does not lead through to-one relationships to an attribute, or empty.
@@ -373,8 +386,9 @@ StoreFetchResult ObjectStorePrivate::fetch(const StoreFetchRequest &request)
     for (qsizetype k = 0; k < keys; ++k) {
         const StoreSortDescriptor &sort = request.sorts[k];
         const QStringList steps = sort.keyPath.split(QLatin1Char('.'));
+        const int attribute = sortAttribute(*schema, entity, steps);
         for (qsizetype i = 0; i < count; ++i) {
-            const QVariant value = sortValue(result.records[i], steps);
+            const QVariant value = sortValue(result.records[i], steps, attribute);
             SortKey &key = table[size_t(i * keys + k)];
             key.missing = !value.isValid();
             if (key.missing)

@@ -33,7 +33,6 @@ public:
     QList<RecordPtr> inserted;  // in the order they were made
     QList<RecordPtr> changed;   // saved records with changes
     QList<RecordPtr> deleted;   // saved records to delete, the cascade included
-    qint64 insertCounter = 0;
     QHash<QString, QSqlQuery> statements;
 
     // NotOpen or ReadOnly when the store cannot take a write; success otherwise.
@@ -63,6 +62,7 @@ public:
 
     // Records.
     RecordPtr liveRecord(int entity, qint64 id) const;
+    static const QVariant &attributeValue(const StoreRecord &record, int attribute) { return record.m_values[attribute]; }
     // The key a record has in the file now: its own when saved, its replayed one while pending work
     // is replayed, 0 otherwise.
     qint64 currentKey(const StoreRecord &record) const { return record.m_id ? record.m_id : record.m_replayId; }

@@ -17,7 +17,6 @@ RecordPtr ObjectStore::insert(const QString &entity, StoreError *error)
     if (index < 0)
         return fail(StoreError::make(StoreError::Invalid, QStringLiteral("the store has no entity %1").arg(entity)));
     RecordPtr record(new StoreRecord(d->schema, index, d, StoreRecord::State::Inserted));
-    record->m_insertOrder = ++d->insertCounter;
     d->inserted.append(record);
     if (error)
         *error = {};

@@ -96,5 +96,4 @@ private:
     QList<QVariant> m_savedValues;  // as in the file; kept only while there are changes
     QList<Link> m_savedLinks;
     qint64 m_replayId = 0;          // the row's key while pending work is replayed
-    qint64 m_insertOrder = 0;
 };

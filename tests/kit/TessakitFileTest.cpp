@@ -354,6 +354,36 @@ INSTANTIATE_TEST_SUITE_P(
                     "is not a kit package"}),
     [](const ::testing::TestParamInfo<RefusedCase> &info) { return std::string(info.param.name); });
 
+// Found by the indexing benchmark: indented, a manifest of 2,000 graphics passed the reader's 1 MiB.
+TEST(TessakitFile, TheWriterKeepsAKitOfTwoThousandGraphicsWithinTheBound)
+{
+    const TessakitGenerator::Options options = TessakitGenerator::manyGraphics(2000);
+    TessakitInfo info = smallKit().info;
+    QList<TessakitObject> objects;
+    for (const TessakitGenerator::Graphic &graphic : options.graphics) {
+        TessakitObject object;
+        object.filename = graphic.name.toLower().replace(QLatin1Char(' '), QLatin1Char('-')) + QStringLiteral(".png");
+        object.name = graphic.name;
+        object.type = QStringLiteral("AOEmbellishmentType");
+        object.subtype = graphic.subtype;
+        object.orientation = graphic.orientation;
+        object.paperType = graphic.paperType;
+        object.primaryColorName = graphic.primaryColorName;
+        object.tags = graphic.tags;
+        object.primaryColor = TessakitGenerator::colorForValue(graphic.primaryColorName);
+        for (const QString &name : graphic.secondaryColorNames)
+            object.secondaryColors.append({{Tessakit::AOName, name}, {Tessakit::AOColorActual, TessakitGenerator::colorForValue(name)}});
+        objects.append(object);
+    }
+    const QByteArray manifest = TessakitFile::writeManifest(info, objects);
+    EXPECT_LT(manifest.size(), TessakitFile::maxManifestBytes);
+    TessakitInfo readInfo;
+    QList<TessakitObject> readObjects;
+    QString error;
+    ASSERT_TRUE(TessakitFile::readManifest(manifest, &readInfo, &readObjects, &error)) << error.toStdString();
+    EXPECT_EQ(readObjects.size(), 2000);
+}
+
 TEST(TessakitFile, AnEmptyReaderHoldsNothing)
 {
     TessakitFile reader;
