@@ -96,8 +96,10 @@ void BM_IndexGeneratedKit(benchmark::State &state)
             break;
         }
     }
+    // The CSV form needs the same counters in every case: here every graphic read is found.
     state.SetItemsProcessed(state.iterations() * KitGraphics);
     state.counters["graphics"] = KitGraphics;
+    state.counters["found"] = KitGraphics;
 }
 BENCHMARK(BM_IndexGeneratedKit)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -145,6 +147,7 @@ void BM_ContainsIgnoringCase(benchmark::State &state, const char *word)
         }
         found = result.records.size();
     }
+    state.SetItemsProcessed(state.iterations() * LibraryGraphics);  // graphics searched
     state.counters["graphics"] = LibraryGraphics;
     state.counters["found"] = double(found);
 }

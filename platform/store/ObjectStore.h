@@ -34,6 +34,7 @@
 // values: nothing here throws, and a failure never leaves half a change in the file.
 #include "StoreError.h"
 #include "StoreFetchRequest.h"
+#include "StoreFetchResult.h"
 #include "StoreMigration.h"
 #include "StoreRecord.h"
 #include "StoreSchema.h"
@@ -41,11 +42,6 @@
 #include <QList>
 #include <QString>
 #include <memory>
-
-struct StoreFetchResult {
-    QList<RecordPtr> records;
-    StoreError error;
-};
 
 class ObjectStore
 {
