@@ -67,6 +67,12 @@ TEST_P(PageReorder, MovesThePagesBeforeTheTargetCell)
     EXPECT_EQ(readDict(wc.albumPathAtIndex(0)).value("PageNames").toStringList(), c.expected);
 }
 
+// Printed as its name, which ctest then names the case by.
+void PrintTo(const ReorderCase &c, std::ostream *os)
+{
+    *os << c.label;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, PageReorder,
     ::testing::Values(
@@ -77,8 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReorderCase{"OneToTheFront", {3}, {0, 0}, {"D", "A", "B", "C"}, {"D"}},
         ReorderCase{"OneBack", {0}, {2, 0}, {"B", "A", "C", "D"}, {"A"}},
         ReorderCase{"AfterTheLastCell", {0}, {-2, 0}, {"B", "C", "D", "A"}, {"A"}},
-        ReorderCase{"OntoItsOwnCell", {1}, {1, 0}, {"A", "B", "C", "D"}, {"B"}}),
-    [](const ::testing::TestParamInfo<ReorderCase> &info) { return std::string(info.param.label); });
+        ReorderCase{"OntoItsOwnCell", {1}, {1, 0}, {"A", "B", "C", "D"}, {"B"}}));
 
 TEST_F(AlbumOpsTest, TwoColumnCellsFollowTheGridLayout)
 {

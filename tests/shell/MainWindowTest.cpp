@@ -450,7 +450,12 @@ const ShownCase shownCases[] = {
     {"ByCropRectangles", 2, {fixture::PhotoRed, fixture::PhotoRed, fixture::PhotoBlue, fixture::PhotoBlue}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Modes, PhotoPageWindowModes, ::testing::ValuesIn(shownCases),
-                         [](const auto &info) { return std::string(info.param.name); });
+// Printed as its name, which ctest then names the case by.
+void PrintTo(const ShownCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, PhotoPageWindowModes, ::testing::ValuesIn(shownCases));
 
 }  // namespace
