@@ -44,6 +44,13 @@ private:
     int m_other = 0;
 };
 
+// The cases below that are about order and cancelling rather than time run on a manual clock.
+class ManualClockTest : public RunLoopTest
+{
+protected:
+    RunLoop::ManualClock clock;
+};
+
 TEST_F(RunLoopTest, PerformRunsOnALaterPassNotInTheCall)
 {
     bool ran = false;
@@ -79,7 +86,7 @@ TEST_F(RunLoopTest, ADelayedRequestWaitsItsDelay)
     EXPECT_GE(ranAfter, 100);
 }
 
-TEST_F(RunLoopTest, CancelDropsOnlyThatTargetsRequests)
+TEST_F(ManualClockTest, CancelDropsOnlyThatTargetsRequests)
 {
     int targetRuns = 0, otherRuns = 0;
     RunLoop::perform(target(), [&] { ++targetRuns; });
@@ -90,12 +97,12 @@ TEST_F(RunLoopTest, CancelDropsOnlyThatTargetsRequests)
     RunLoop::cancelPreviousPerformRequests(target());
     EXPECT_EQ(RunLoop::pendingRequestCount(target()), 0);
     EXPECT_EQ(RunLoop::pendingRequestCount(other()), 1);
-    runFor(40);
+    clock.advance(10);
     EXPECT_EQ(targetRuns, 0);
     EXPECT_EQ(otherRuns, 1);
 }
 
-TEST_F(RunLoopTest, AWorkMayCancelTheRequestsQueuedBehindIt)
+TEST_F(ManualClockTest, AWorkMayCancelTheRequestsQueuedBehindIt)
 {
     QStringList order;
     RunLoop::perform(target(), [&] {
@@ -104,8 +111,7 @@ TEST_F(RunLoopTest, AWorkMayCancelTheRequestsQueuedBehindIt)
     });
     RunLoop::perform(target(), [&] { order << "second"; });
     RunLoop::perform(other(), [&] { order << "other"; });
-    EXPECT_TRUE(runUntil([&] { return order.contains("other"); }));
-    runFor(10);
+    clock.advance(0);
     EXPECT_EQ(order, (QStringList{"first", "other"}));
 }
 
@@ -123,7 +129,7 @@ TEST_F(RunLoopTest, AWorkThatReschedulesItselfLetsTheEventLoopGoOn)
     RunLoop::cancelPreviousPerformRequests(target());
 }
 
-TEST_F(RunLoopTest, RequestsOfADestroyedQObjectAreDropped)
+TEST_F(ManualClockTest, RequestsOfADestroyedQObjectAreDropped)
 {
     bool ran = false;
     auto object = std::make_unique<QObject>();
@@ -133,21 +139,22 @@ TEST_F(RunLoopTest, RequestsOfADestroyedQObjectAreDropped)
     EXPECT_EQ(RunLoop::pendingRequestCount(address), 2);
     object.reset();
     EXPECT_EQ(RunLoop::pendingRequestCount(address), 0);  // an object reusing the address starts clean
-    runFor(30);
+    clock.advance(5);
     EXPECT_FALSE(ran);
 }
 
-TEST_F(RunLoopTest, QObjectTargetsAreCancelledByTheirAddress)
+TEST_F(ManualClockTest, QObjectTargetsAreCancelledByTheirAddress)
 {
     QObject object;
     bool ran = false;
     RunLoop::perform(&object, [&] { ran = true; });
     RunLoop::cancelPreviousPerformRequests(&object);
-    runFor(10);
+    clock.advance(0);
     EXPECT_FALSE(ran);
 
     RunLoop::perform(&object, [&] { ran = true; });
-    EXPECT_TRUE(runUntil([&] { return ran; }));
+    clock.advance(0);
+    EXPECT_TRUE(ran);
 }
 
 TEST_F(RunLoopTest, AnEmptyWorkIsIgnored)
@@ -155,14 +162,6 @@ TEST_F(RunLoopTest, AnEmptyWorkIsIgnored)
     RunLoop::perform(target(), RunLoop::Work());
     EXPECT_EQ(RunLoop::pendingRequestCount(target()), 0);
 }
-
-// ---- On a test's manual clock
-
-class ManualClockTest : public RunLoopTest
-{
-protected:
-    RunLoop::ManualClock clock;
-};
 
 TEST_F(ManualClockTest, ADelayPassesOnlyWhenTheClockIsAdvancedPastIt)
 {
