@@ -402,7 +402,7 @@ TEST_F(ShapeSemiCircleNaturalSize, TwiceAsWideAsHighKeepingTheOrigin)
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << c.before.width() << " x " << c.before.height());
         auto semi = std::make_shared<ASSemiCircle>();
-        document->insertGraphic(semi, 0, 1, 0);
+        document->place(semi);
         semi->setBounds(QRectF(QPointF(7, 9), c.before));
         undo->removeAllActions();
 
