@@ -29,7 +29,7 @@ void showEffectKnobs(ASGraphic &g, qint64 kind, qint64 knobType, const QPointF &
 
 QImage handles(ASGraphic &g, double zoom = 1.0)
 {
-    return renderInto(blankPicture(), [&](QPainter &p) { g.drawHandlesInView(&p, ASGraphicView::drawContextFor(canvasView(), &p)); }, zoom);
+    return renderInto(blankPicture(), [&](QPainter &p) { g.drawHandlesInView(&p, FakeEditingHost::drawContextFor(canvasView())); }, zoom);
 }
 
 const QColor KnobFill(255, 255, 255);
