@@ -122,14 +122,25 @@ private:
     bool skipSpace()
     {
         const char *from = m_p;
-        for (;;) {
-            // Indentation comes in runs of tabs after a line end, eight at a time here.
-            while (m_end - m_p >= 8 && memcmp(m_p, "\t\t\t\t\t\t\t\t", 8) == 0)
-                m_p += 8;
-            if (m_p >= m_end || !isSpace(*m_p))
+#if defined(__SSE2__)
+        // A line end and its indentation at a time: sixteen bytes compared at once.
+        const __m128i space = _mm_set1_epi8(' '), tab = _mm_set1_epi8('\t'), lf = _mm_set1_epi8('\n'),
+                      cr = _mm_set1_epi8('\r');
+        while (m_end - m_p >= 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(m_p));
+            const __m128i blank = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, space), _mm_cmpeq_epi8(v, tab)),
+                                               _mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr)));
+            const unsigned other = ~unsigned(_mm_movemask_epi8(blank)) & 0xFFFF;
+            if (other) {
+                m_p += __builtin_ctz(other);
                 return m_p > from;
-            ++m_p;
+            }
+            m_p += 16;
         }
+#endif
+        while (m_p < m_end && isSpace(*m_p))
+            ++m_p;
+        return m_p > from;
     }
     bool skipName()
     {
@@ -362,11 +373,30 @@ bool ByteReader::readStartTag(Element *element, bool *empty)
     while (m_p < m_end && isNameChar(*m_p))
         ++m_p;
     const std::string_view found(name, size_t(m_p - name));
-    const auto known = std::find_if(std::begin(elementNames), std::end(elementNames),
-                                    [&](const ElementName &e) { return e.name == found; });
-    if (known == std::end(elementNames))
+    // The names differ in length or in their first or last letter: one comparison, not a search.
+    const auto is = [&](std::string_view known, Element e) {
+        if (found != known)
+            return false;
+        *element = e;
+        return true;
+    };
+    bool matched = false;
+    switch (found.size()) {
+    case 3: matched = is("key", Element::Key); break;
+    case 4:
+        matched = found[0] == 'd' ? (found[3] == 't' ? is("dict", Element::Dict)
+                                                     : found[3] == 'e' ? is("date", Element::Date) : is("data", Element::Data))
+                                  : found[0] == 'r' ? is("real", Element::Real) : is("true", Element::True);
+        break;
+    case 5:
+        matched = found[0] == 'a' ? is("array", Element::Array) : found[0] == 'f' ? is("false", Element::False) : is("plist", Element::Plist);
+        break;
+    case 6: matched = is("string", Element::String); break;
+    case 7: matched = is("integer", Element::Integer); break;
+    default: break;
+    }
+    if (!matched)
         return false;
-    *element = known->element;
     skipSpace();
     return readTagEnd(empty);
 }
@@ -392,6 +422,29 @@ bool ByteReader::readText(Element element, std::string_view *text, bool *ascii)
     unsigned char bits = 0;
     auto plainRun = [&] {
         const char *from = m_p;
+#if defined(__SSE2__)
+        // Sixteen bytes at a time up to the first that ends the run; the bytes before it tell
+        // whether the run is all ASCII.
+        const __m128i lt = _mm_set1_epi8('<'), amp = _mm_set1_epi8('&'), cr = _mm_set1_epi8('\r'),
+                      bracket = _mm_set1_epi8(']');
+        while (m_end - m_p >= 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(m_p));
+            const __m128i stops = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, lt), _mm_cmpeq_epi8(v, amp)),
+                                               _mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, bracket)));
+            const unsigned stop = unsigned(_mm_movemask_epi8(stops));
+            const unsigned high = unsigned(_mm_movemask_epi8(v));
+            if (stop) {
+                const int n = __builtin_ctz(stop);
+                if (high & ((1u << n) - 1))
+                    bits |= 0x80;
+                m_p += n;
+                return std::string_view(from, size_t(m_p - from));
+            }
+            if (high)
+                bits |= 0x80;
+            m_p += 16;
+        }
+#endif
         while (m_p < m_end && !textStops.stop[static_cast<unsigned char>(*m_p)]) {
             bits |= static_cast<unsigned char>(*m_p);
             ++m_p;
