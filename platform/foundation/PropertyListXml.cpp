@@ -174,15 +174,19 @@ private:
     void deliver(QVariant &&value, QVariant *result, bool *haveResult);
     // The string of text just read; only text that lies in the input may go through the cache, which
     // keeps pointers to it.
+    // Strings too long for the cache (paths, captions) go into the arena: one heap block for many.
     QString stringOf(std::string_view text, bool ascii)
     {
-        return m_textInScratch ? text::fromUtf8(text.data(), qsizetype(text.size()), ascii)
-                               : m_shared.get(text.data(), qsizetype(text.size()), ascii);
+        const qsizetype n = qsizetype(text.size());
+        if (n > text::SharedStrings::MaxLength && n <= text::StringArena::MaxUnits)
+            return m_arena.fromUtf8(text.data(), n, ascii);
+        return m_textInScratch ? text::fromUtf8(text.data(), n, ascii) : m_shared.get(text.data(), n, ascii);
     }
 
     const char *m_p;
     const char *m_end;
     text::SharedStrings m_shared;
+    text::StringArena m_arena;
     std::string m_scratch;  // text that needed entities decoded, sections joined or line ends normalised
     bool m_textInScratch = false;
     std::vector<Frame> m_stack;

@@ -66,23 +66,19 @@ ALBUMORA_AVX2 void symmetricTapsAvx2(const float *centre, const float *const *lo
 {
     int i = 0;
     const __m256 w0 = _mm256_set1_ps(w[0]);
-    for (; i + 32 <= count; i += 32) {
-        __m256 a0 = _mm256_mul_ps(w0, _mm256_loadu_ps(centre + i));
-        __m256 a1 = _mm256_mul_ps(w0, _mm256_loadu_ps(centre + i + 8));
-        __m256 a2 = _mm256_mul_ps(w0, _mm256_loadu_ps(centre + i + 16));
-        __m256 a3 = _mm256_mul_ps(w0, _mm256_loadu_ps(centre + i + 24));
+    // Eight sums under way: each waits on its own last multiply-add, and eight keep both units busy.
+    for (; i + 64 <= count; i += 64) {
+        __m256 a[8];
+        for (int j = 0; j < 8; ++j)
+            a[j] = _mm256_mul_ps(w0, _mm256_loadu_ps(centre + i + 8 * j));
         for (int t = 1; t <= half; ++t) {
             const __m256 wt = _mm256_set1_ps(w[t]);
             const float *l = lower[t] + i, *u = upper[t] + i;
-            a0 = _mm256_fmadd_ps(wt, _mm256_add_ps(_mm256_loadu_ps(l), _mm256_loadu_ps(u)), a0);
-            a1 = _mm256_fmadd_ps(wt, _mm256_add_ps(_mm256_loadu_ps(l + 8), _mm256_loadu_ps(u + 8)), a1);
-            a2 = _mm256_fmadd_ps(wt, _mm256_add_ps(_mm256_loadu_ps(l + 16), _mm256_loadu_ps(u + 16)), a2);
-            a3 = _mm256_fmadd_ps(wt, _mm256_add_ps(_mm256_loadu_ps(l + 24), _mm256_loadu_ps(u + 24)), a3);
+            for (int j = 0; j < 8; ++j)
+                a[j] = _mm256_fmadd_ps(wt, _mm256_add_ps(_mm256_loadu_ps(l + 8 * j), _mm256_loadu_ps(u + 8 * j)), a[j]);
         }
-        _mm256_storeu_ps(out + i, a0);
-        _mm256_storeu_ps(out + i + 8, a1);
-        _mm256_storeu_ps(out + i + 16, a2);
-        _mm256_storeu_ps(out + i + 24, a3);
+        for (int j = 0; j < 8; ++j)
+            _mm256_storeu_ps(out + i + 8 * j, a[j]);
     }
     for (; i + 8 <= count; i += 8) {
         __m256 a = _mm256_mul_ps(w0, _mm256_loadu_ps(centre + i));
@@ -167,13 +163,21 @@ ALBUMORA_INLINE bool horizontalRow(const ConvolveJob &job, int y, int c0, int c1
     // The padded row: source pixels, and beyond the edges zeros or copies of the edge pixel.
     const int in0 = std::clamp(-first, 0, n), in1 = std::clamp(src.width() - first, in0, n);
     if (job.picture) {
-        // Only ever transparent beyond the picture's edges.
         if (in1 <= in0)
             return false;
-        std::fill(padded, padded + 4 * in0, 0.0f);
-        std::fill(padded + 4 * in1, padded + 4 * n, 0.0f);
-        ImageBuffer::readRowPart(*job.picture, src.height() - 1 - (y - src.y()), first + in0, in1 - in0,
+        // Rows beyond the picture's are copies of its first or last with Extend.
+        const int row = std::clamp(y, src.y(), src.y() + src.height() - 1);
+        ImageBuffer::readRowPart(*job.picture, src.height() - 1 - (row - src.y()), first + in0, in1 - in0,
                                  padded + 4 * in0);
+        if (job.extend) {
+            for (int i = 0; i < in0; ++i)
+                std::memcpy(padded + 4 * i, padded + 4 * in0, 4 * sizeof(float));
+            for (int i = in1; i < n; ++i)
+                std::memcpy(padded + 4 * i, padded + 4 * (in1 - 1), 4 * sizeof(float));
+        } else {
+            std::fill(padded, padded + 4 * in0, 0.0f);
+            std::fill(padded + 4 * in1, padded + 4 * n, 0.0f);
+        }
     } else {
         const float *in = job.source->row(std::clamp(y, src.y(), src.y() + src.height() - 1) - src.y());
         if (job.extend) {
@@ -254,6 +258,14 @@ ALBUMORA_INLINE void convolveTile(const ConvolveJob &job, int tile)
         float *const target = job.bitmapBits || job.sharpen != 0.0f ? sum : job.output->row(r) + 4 * c0;
         sumTaps<Avx2>(rowAt(0), below, above, k + half, half, 4 * tw, target);
         if (job.bitmapBits) {
+            if (job.sharpen != 0.0f) {
+                // The unsharp mask's last step on the picture's own pixels of the row, read now.
+                const QRect src = job.sourceExtent;
+                float *const own = padded;  // free until the next row's horizontal pass
+                ImageBuffer::readRowPart(*job.picture, src.height() - 1 - (y - src.y()), job.area.x() + c0 - src.x(), tw, own);
+                for (int i = 0; i < 4 * tw; ++i)
+                    sum[i] = own[i] + job.sharpen * (own[i] - sum[i]);
+            }
             ImageBuffer::writeRow(sum, job.bitmapBits + job.bitmapStride * (h - 1 - r) + 4 * c0, tw);
             continue;
         }
@@ -590,6 +602,19 @@ void exactGaussianBlurBitmap(const QImage &picture, double sigma, const QRect &t
     if (whole.isEmpty() || target.isEmpty() || bitmap.size() != target.size() || intersectedExtent(target, whole) != target)
         return;
     ConvolveJob job{nullptr, nullptr, kernel.data(), int(kernel.size() / 2), false, target, 0, 0, 0, 0.0f, whole};
+    job.picture = &picture;
+    job.bitmapBits = bitmap.bits();
+    job.bitmapStride = bitmap.bytesPerLine();
+    runConvolve(job);
+}
+
+void unsharpMaskBitmap(const QImage &picture, double sigma, float intensity, const QRect &target, QImage &bitmap)
+{
+    const std::vector<float> kernel = gaussianKernel(sigma);
+    const QRect whole(0, 0, picture.width(), picture.height());
+    if (whole.isEmpty() || target.isEmpty() || bitmap.size() != target.size() || intersectedExtent(target, whole) != target)
+        return;
+    ConvolveJob job{nullptr, nullptr, kernel.data(), int(kernel.size() / 2), true, target, 0, 0, 0, intensity, whole};
     job.picture = &picture;
     job.bitmapBits = bitmap.bits();
     job.bitmapStride = bitmap.bytesPerLine();

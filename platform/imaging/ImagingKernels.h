@@ -70,6 +70,9 @@ void exactGaussianBlurBitmap(const QImage &picture, double sigma, const QRect &t
 
 // The unsharp mask in one pass: o + intensity × (o − blur), blur taken with EdgeMode::Extend and o
 // transparent outside the source, fused into the blur's last write.
+// The same, with the exact kernel, from an 8-bit picture straight into `bitmap` over `target`, as
+// exactGaussianBlurBitmap: the bytes the float path gives for a target within the picture.
+void unsharpMaskBitmap(const QImage &picture, double sigma, float intensity, const QRect &target, QImage &bitmap);
 ImageBuffer unsharpMask(const ImageBuffer &source, double sigma, float intensity, const QRect &area, QString *error);
 
 // Whether the kernels run their AVX2 + FMA versions on this machine.

@@ -56,9 +56,18 @@ AxisTaps axisTaps(int begin, int count, int origin, int length, double scale)
     for (int i = 0; i < count; ++i) {
         const double u = (begin + i + 0.5) / scale - origin;  // in input pixels from its first edge
         // Clamped in double: a tiny factor puts u far beyond what an int holds.
-        lows[std::size_t(i)] = int(std::clamp(std::floor(u - support - 0.5), 0.0, double(length)));
-        highs[std::size_t(i)] = int(std::clamp(std::ceil(u + support - 0.5), -1.0, double(length - 1)));
-        widest = std::max(widest, highs[std::size_t(i)] - lows[std::size_t(i)] + 1);
+        int lo = int(std::clamp(std::floor(u - support - 0.5), 0.0, double(length)));
+        int hi = int(std::clamp(std::ceil(u + support - 0.5), -1.0, double(length - 1)));
+        // The pixels at the kernel's very edge weigh nothing: the window need not hold them.
+        while (lo <= hi && lanczos((u - (lo + 0.5)) * shrink) == 0.0)
+            ++lo;
+        while (hi >= lo && lanczos((u - (hi + 0.5)) * shrink) == 0.0)
+            --hi;
+        if (hi < lo)
+            lo = 0, hi = -1;
+        lows[std::size_t(i)] = lo;
+        highs[std::size_t(i)] = hi;
+        widest = std::max(widest, hi - lo + 1);
     }
     AxisTaps all;
     all.taps = std::min(widest, std::max(length, 1));
