@@ -99,6 +99,16 @@ bool isXmlCharacter(char32_t c)
         || (c >= 0x10000 && c <= 0x10FFFF);
 }
 
+// Whether the bytes at p begin with the few of text: a loop the compiler writes out, where a call to
+// memcmp for the names of tags cost more than the comparison.
+inline bool same(const char *p, std::string_view text)
+{
+    for (size_t i = 0; i < text.size(); ++i)
+        if (p[i] != text[i])
+            return false;
+    return true;
+}
+
 // Every member answers false when the input is not in the subset of XML this reader takes; the caller
 // then hands the whole input to the stream reader.
 class ByteReader
@@ -117,7 +127,7 @@ private:
     qsizetype left() const { return m_end - m_p; }
     bool at(std::string_view text) const
     {
-        return left() >= qsizetype(text.size()) && memcmp(m_p, text.data(), text.size()) == 0;
+        return left() >= qsizetype(text.size()) && same(m_p, text);
     }
     bool skipSpace()
     {
@@ -379,7 +389,7 @@ bool ByteReader::readStartTag(Element *element, bool *empty)
     const std::string_view found(name, size_t(m_p - name));
     // The names differ in length or in their first or last letter: one comparison, not a search.
     const auto is = [&](std::string_view known, Element e) {
-        if (found != known)
+        if (found.size() != known.size() || !same(found.data(), known))
             return false;
         *element = e;
         return true;
@@ -409,7 +419,7 @@ bool ByteReader::readStartTag(Element *element, bool *empty)
 bool ByteReader::readEndTag(Element element)
 {
     const std::string_view name = nameOf(element);
-    if (left() < qsizetype(name.size()) + 3 || memcmp(m_p + 2, name.data(), name.size()) != 0)
+    if (left() < qsizetype(name.size()) + 3 || !same(m_p + 2, name))
         return false;
     m_p += 2 + name.size();
     skipSpace();
