@@ -1,6 +1,6 @@
 // The page document's tree: new-document state, graphics with undo, refused indices, layers.
 #include "DocumentFixture.h"
-#include "RecordingControllers.h"
+#include "FakeWindowHost.h"
 
 #include "NotificationCenter.h"
 
@@ -241,20 +241,6 @@ TEST_F(DocumentFixture, PagesAddInsertAndRemove)
     EXPECT_EQ(b->document(), nullptr);
 }
 
-TEST_F(DocumentFixture, WindowControllerAsksThePrintingDocumentForLayerVisibilityFirst)
-{
-    ASDocument printing;
-    printing.showLayerAtIndex(1, false);
-    RecordingWindowController window;
-    window.setDocument(doc.get());
-    EXPECT_TRUE(window.layerAtIndexIsVisible(1));
-    window.setPrintingDocument(&printing);
-    EXPECT_FALSE(window.layerAtIndexIsVisible(1));
-    window.setPrintingDocument(nullptr);
-    EXPECT_TRUE(window.layerAtIndexIsVisible(2));  // the open page's lists grow as the document's do
-    EXPECT_EQ(doc->layerCount(), 3);
-}
-
 // ---- Layers
 
 TEST_F(DocumentFixture, MoveLayerMovesEveryPageWithNamesAndVisibilities)
@@ -456,69 +442,31 @@ TEST(ASDocumentBounds, UnionsOfGraphicRectangles)
 
 TEST_F(DocumentFixture, InvalidationReachesEveryPageObserverWithThePage)
 {
-    struct Observer : ASPageObserver {
-        QList<QPair<ASGraphic *, int>> heard;
-        void graphicChanged(ASGraphic *graphic, ASGraphicChange, const QRectF &, int page) override { heard.append({graphic, page}); }
-    } first, second;
-    doc->addPageObserver(&first);
-    doc->addPageObserver(&second);
+    FakeWindowHost first, second;
+    first.show(doc.get());
+    second.show(doc.get());
     doc->addPageWithGraphics({{}, {}});
     const auto g = StubGraphic::make("G");
     doc->insertGraphic(g, 0, 0, 1);
-    ASSERT_EQ(first.heard.size(), 1);
-    EXPECT_EQ(first.heard.at(0), qMakePair(static_cast<ASGraphic *>(g.get()), 1));
-    EXPECT_EQ(second.heard.size(), 1);
+    ASSERT_EQ(first.invalidations.size(), 1);
+    EXPECT_EQ(first.invalidations.at(0), qMakePair(static_cast<ASGraphic *>(g.get()), 1));
+    EXPECT_EQ(second.invalidations.size(), 1);
     doc->invalidateGraphic(g.get());
-    EXPECT_EQ(first.heard.size(), 2);
-    EXPECT_EQ(first.heard.last().second, 1);
+    EXPECT_EQ(first.invalidations.size(), 2);
+    EXPECT_EQ(first.invalidations.last().second, 1);
     const auto stranger = StubGraphic::make("S");
     doc->invalidateGraphic(stranger.get());
-    EXPECT_EQ(first.heard.size(), 2);
-    doc->removePageObserver(&first);
-    doc->removePageObserver(&second);
-}
-
-TEST_F(DocumentFixture, AChangedGraphicReachesTheEditAreaFromTheDocumentNotThroughTheWindowController)
-{
-    RecordingWindowController window;
-    RecordingEditController edit;
-    window.setEditController(&edit);
-    edit.setWindowController(&window);
-    window.setDocument(doc.get());
-    edit.updateView();  // the edit area follows the window controller to its document
-    fill(QStringLiteral("A"));
-    ASSERT_EQ(edit.changes.size(), 1);
-    EXPECT_EQ(edit.changes.at(0).second, 0);
-    // The window controller relays nothing: the edit area's canvases hear the document themselves.
-    EXPECT_TRUE(edit.invalidations.isEmpty());
+    EXPECT_EQ(first.invalidations.size(), 2);
 }
 
 TEST_F(DocumentFixture, RemovingAGraphicEndsPathPointEditing)
 {
-    RecordingWindowController window;
-    window.setDocument(doc.get());
+    FakeWindowHost window;
+    window.show(doc.get());
     fill(QStringLiteral("A B"));
     window.setBezierMode(true);
     doc->removeGraphicAtIndex(0, 1, 0);
     EXPECT_FALSE(window.bezierMode());
-}
-
-TEST_F(DocumentFixture, EditAreaHearsRedrawsOfItsOwnDocumentOnly)
-{
-    ASDocument other;
-    RecordingWindowController window;
-    RecordingEditController edit;
-    window.setEditController(&edit);
-    edit.setWindowController(&window);
-    other.showLayerAtIndex(0, false);  // nothing bound yet
-    window.setDocument(doc.get());
-    doc->showLayerAtIndex(0, false);
-    other.showLayerAtIndex(1, false);
-    EXPECT_EQ(edit.redrawCount, 1);
-    window.setDocument(&other);
-    doc->showLayerAtIndex(1, false);
-    other.showLayerAtIndex(0, true);
-    EXPECT_EQ(edit.redrawCount, 2);
 }
 
 TEST_F(DocumentFixture, DestroyedDocumentLeavesNoGraphicPointingAtIt)

@@ -6,7 +6,7 @@
 #include "Alert.h"
 #include "AppContext.h"
 #include "DocumentFixture.h"
-#include "RecordingControllers.h"
+#include "FakeWindowHost.h"
 
 #include <QImage>
 #include <QPainter>
@@ -70,9 +70,9 @@ TEST_F(DocumentPrintingTest, AChangeOfPaperIsAskedAboutWhileThePageHasAWindow)
     for (const Case &c : cases) {
         doc = std::make_unique<ASDocument>();
         doc->ourSetPrintInfo(letter);
-        RecordingWindowController window;
+        FakeWindowHost window;
         if (c.window)
-            window.setDocument(doc.get());
+            window.show(doc.get());
         const int setups = window.setupCount;
         ScriptedAlerts alerts;
         alerts.answer(c.answer);
@@ -88,7 +88,7 @@ TEST_F(DocumentPrintingTest, AChangeOfPaperIsAskedAboutWhileThePageHasAWindow)
         // Settings set without asking never ask.
         doc->ourSetPrintInfo(a4);
         EXPECT_EQ(alerts.shown().size(), c.asked ? 1 : 0) << c.name;
-        window.setDocument(nullptr);
+        window.show(nullptr);
     }
 }
 

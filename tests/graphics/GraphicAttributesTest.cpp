@@ -2,11 +2,25 @@
 // stroke, dash, gradient and knob settings.
 #include "GraphicTestSupport.h"
 
+#include "ASInspectorHost.h"
 #include "AppContext.h"
-#include "HUDWindowController.h"
 #include "ShadowScope.h"
 
 namespace {
+
+// The main inspector as a graphic sees it: what it was last asked to show.
+class FakeInspector : public ASInspectorHost
+{
+public:
+    void forceSelectCropTools(bool forceCropTools, bool showConstrainTools) override
+    {
+        cropTools = forceCropTools;
+        constrainTools = showConstrainTools;
+    }
+    void centerWindowUnderSelectedGraphics() override {}
+    bool cropTools = false;
+    bool constrainTools = false;
+};
 
 TEST(GraphicAttributes, DefaultsOfANewGraphic)
 {
@@ -295,16 +309,16 @@ TEST(GraphicAttributes, CroppableGraphicsAreEditableUnlessTiled)
 TEST(GraphicAttributes, EditingACroppableGraphicBringsUpTheCropTools)
 {
     ASApplicationContext::Scope scope;
-    HUDWindowController inspector;
+    FakeInspector inspector;
     scope.context().ASSmartInspector = &inspector;
     ProbeGraphic plain;
     plain.startEditingWithEvent(nullptr, nullptr, false);
-    EXPECT_FALSE(inspector.forcesCropTools());
+    EXPECT_FALSE(inspector.cropTools);
     ProbeGraphic cropped;
     cropped.setImageFilePath(QStringLiteral("picture.png"), false, false, ASGraphic::FillImage);
     cropped.startEditingWithEvent(nullptr, nullptr, true);
-    EXPECT_TRUE(inspector.forcesCropTools());
-    EXPECT_FALSE(inspector.showsConstrainTools());
+    EXPECT_TRUE(inspector.cropTools);
+    EXPECT_FALSE(inspector.constrainTools);
 }
 
 }  // namespace

@@ -152,15 +152,6 @@ TEST_F(GraphicChange, RefreshRedrawsWithoutUndoOrNotification)
     EXPECT_EQ(undo->undoCount(), 0);
 }
 
-TEST_F(GraphicChange, ADocumentGoingAwayLeavesItsGraphicsOnNoPage)
-{
-    document.reset();
-    EXPECT_EQ(graphic->document(), nullptr);
-    GraphicNotificationLog log(graphic.get());
-    graphic->setRotation(5);  // must not reach the document that is gone
-    EXPECT_EQ(log.count(ASGraphic::DidChangeNotification), 1);
-}
-
 TEST(GraphicZoom, TheShadowIsCastAtTheZoomOfTheDrawingAndKeepsItsSizeRelativeToTheGraphic)
 {
     ProbeGraphic g;

@@ -31,7 +31,7 @@ QImage handles(ASGraphic &g, double zoom = 1.0)
 {
     return renderInto(blankPicture(), [&](QPainter &p) {
         // The painter scales by the zoom, and the context tells the graphic the same zoom.
-        ASDrawContext context = ASGraphicView::drawContextFor(canvasView(), &p);
+        ASDrawContext context = FakeEditingHost::drawContextFor(canvasView());
         context.zoom = zoom;
         g.drawHandlesInView(&p, context);
     }, zoom);

@@ -241,5 +241,4 @@ TEST_P(HitOutlineCacheTest, AnswersAsAnOutlineBuiltAfresh)
     EXPECT_GT(after, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, HitOutlineCacheTest, ::testing::ValuesIn(Cases),
-                         [](const ::testing::TestParamInfo<CacheCase> &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, HitOutlineCacheTest, ::testing::ValuesIn(Cases));

@@ -104,8 +104,13 @@ const FillCase fillCases[] = {
     {"CutToTheShapeOnScreen", 3, false}, {"CutToTheShapeForPrint", 3, true},
 };
 
-INSTANTIATE_TEST_SUITE_P(Modes, ImageFillEffects, ::testing::ValuesIn(fillCases),
-                         [](const auto &info) { return std::string(info.param.name); });
+// Printed as its name, which ctest then names the case by.
+void PrintTo(const FillCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, ImageFillEffects, ::testing::ValuesIn(fillCases));
 
 // The rendered pixels follow the zoom on screen and the source's resolution in print; the picture
 // they stand for stays its own size, so a centred photo smaller than the shape leaves the rest clear.

@@ -190,7 +190,7 @@ TEST_F(ImageGraphicOnPage, UndoingTheStartOfACropEndsItsPreview)
 {
     auto g = std::make_shared<ASImage>();
     g->setBounds(QRectF(0, 0, 50, 50));
-    document->insertGraphic(g, 0, 1, 0);
+    document->place(g);
     undo->removeAllActions();
     auto crop = std::make_shared<ProbeGraphic>();
     g->setTemporaryCropGraphic(crop);

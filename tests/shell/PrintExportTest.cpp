@@ -19,6 +19,7 @@
 #include "AttributedString.h"
 #include "ExportFormatDictionary.h"
 #include "FixtureLibrary.h"
+#include "RealWindowFixture.h"
 #include "SavePanel.h"
 #include "TempHome.h"
 #include "TextAttributes.h"
@@ -43,7 +44,6 @@
 
 namespace {
 
-using fixture::runEventsFor;
 using fixture::runEventsUntil;
 
 // The standard output of an outside tool, or a null string when it is not installed or failed.
@@ -112,38 +112,23 @@ public:
 
 using fixture::near;
 
-class PrintExportTest : public TempHomeTest
+class PrintExportTest : public RealWindowTest
 {
 protected:
     void SetUp() override
     {
-        TempHomeTest::SetUp();
-        m_scope = std::make_unique<ASApplicationContext::Scope>();
-        ASSERT_TRUE(ASAppController::initialize());
+        RealWindowTest::SetUp();
         m_previousPrintSystem = ASPrintSystem::setCurrent(&printSystem);
-        writeLibrary();
-        m_app = std::make_unique<ASAppController>();
-        m_app->setTerminator([](QObject *) {});
-        m_app->applicationDidFinishLaunching(nullptr);
-        ASSERT_NE(controller(), nullptr);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(controller()->mainWindow()));
-        ASSERT_TRUE(runEventsUntil([this] { return controller()->document() != nullptr; }));
-        runEventsFor(50);
+        launch();
         out = homePath() + QStringLiteral("/Exports");
         QDir().mkpath(out);
     }
     void TearDown() override
     {
-        if (m_app && !m_app->isTerminating())
-            m_app->myTerminateAction(nullptr);
-        m_app.reset();
-        runEventsFor(20);
+        quit();
         ASPrintSystem::setCurrent(m_previousPrintSystem);
-        m_scope.reset();
-        TempHomeTest::TearDown();
+        RealWindowTest::TearDown();
     }
-    virtual void writeLibrary() { fixture::writeLibrary(ASWindowController::scrapbooksPath()); }
-    ASWindowController *controller() const { return m_app ? m_app->windowController() : nullptr; }
     ASDocument *page() const { return controller()->document(); }
     QAction *menuAction(const char *name) const
     {
@@ -192,8 +177,6 @@ protected:
 
     FakePrintSystem printSystem;
     QString out;
-    std::unique_ptr<ASApplicationContext::Scope> m_scope;
-    std::unique_ptr<ASAppController> m_app;
     ASPrintSystem *m_previousPrintSystem = nullptr;
 };
 
@@ -225,7 +208,7 @@ TEST_F(PrintExportTest, ThePageExportsAsPDFThroughTheFileMenuWithItsTextAsText)
     QTest::keyClick(controller()->mainWindow(), Qt::Key_E, Qt::ControlModifier);
     const QString pdf = QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).filePath(QStringLiteral("Beach.pdf"));
     ASSERT_TRUE(runEventsUntil([&pdf] { return QFileInfo(pdf).size() > 0; })) << pdf.toStdString();
-    runEventsFor(50);
+    runPendingEvents();
     EXPECT_EQ(panels.shownCount(), 1);
     EXPECT_EQ(panels.proposedNames(), QStringList{QStringLiteral("Beach")});
     EXPECT_EQ(panels.allowedTypesWhenAnswered().value(0), QStringList{QStringLiteral("pdf")});
@@ -536,7 +519,7 @@ TEST_F(PrintExportTest, TheCalibrationSheetStoresTheNegatedOffsetsAndCancelPutsB
     ASSERT_EQ(written.size(), 2);
     EXPECT_EQ(written.at(1).toMap().value("printerName").toString(), QStringLiteral("Office Laser"));
     EXPECT_EQ(written.at(1).toMap().value("printerAdjustment").toString(), QStringLiteral("{-3, 2}"));
-    runEventsFor(20);
+    runPendingEvents();
     sheet = controller()->printCalibrationController();
     ASSERT_NE(sheet, nullptr);
     EXPECT_EQ(sheet->hAdjustmentField()->text(), QStringLiteral("3"));
@@ -635,7 +618,7 @@ TEST_F(PrintExportTest, TheExportPanelFollowsTheChosenFormat)
             controller()->exportPage();
         EXPECT_EQ(panels.shownCount(), 1);
         EXPECT_EQ(panels.proposedNames().value(0), album ? QStringLiteral("Summer Holiday") : QStringLiteral("Beach"));
-        runEventsFor(20);
+        runPendingEvents();
     }
 }
 
@@ -691,7 +674,7 @@ protected:
         ASSERT_TRUE(runEventsUntil([this] {
             return page() && page()->fileName().endsWith(QLatin1String("Wide.albumora"));
         }));
-        runEventsFor(50);
+        runPendingEvents();
         ASSERT_TRUE(controller()->selectedPageIsSpread());
     }
 };
