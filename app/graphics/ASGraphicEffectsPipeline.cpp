@@ -12,11 +12,6 @@
 
 namespace {
 
-double usableZoom(double zoom)
-{
-    return zoom > 0.0 && std::isfinite(zoom) ? zoom : 1.0;
-}
-
 bool sameImage(const QImage &a, const QImage &b)
 {
     return a.cacheKey() == b.cacheKey();
@@ -43,11 +38,11 @@ QImage ASGraphic::bitmapImageRepFromCIImage(const ImageBuffer &image, const QPoi
 }
 
 void ASGraphic::applyEffectsToImage(const QImage &source, bool isCroppedImage, const QSizeF &finalImageSize,
-                                    bool aboutToPrint)
+                                    bool aboutToPrint, double drawingZoom)
 {
     EffectsRenderer::Target target;
     target.finalSize = finalImageSize;
-    target.drawnSize = m_bounds.size() * usableZoom(m_zoomFactor);
+    target.drawnSize = m_bounds.size() * usableZoom(drawingZoom);
     target.cropped = isCroppedImage;
     target.forPrint = aboutToPrint;
     if (sameImage(source, m_image))

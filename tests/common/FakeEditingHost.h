@@ -36,7 +36,7 @@ public:
     ASDrawContext drawContext()
     {
         ASDrawContext context;
-        context.target = screen ? ASDrawContext::Screen : ASDrawContext::Output;
+        context.purpose = screen ? ASDrawContext::Screen : ASDrawContext::Export;
         context.zoom = zoom;
         context.canvas = this;
         return context;

@@ -438,9 +438,9 @@ TEST(ASDocumentBounds, UnionsOfGraphicRectangles)
     EXPECT_EQ(ASDocument::shadowBoundsForGraphics({a, b}), QRectF(0, 0, 35, 30));  // with handles
 }
 
-// ---- Invalidation and the window controller
+// ---- Invalidation and the observers of the pages
 
-TEST_F(DocumentFixture, InvalidationReachesEveryWindowControllerWithThePage)
+TEST_F(DocumentFixture, InvalidationReachesEveryPageObserverWithThePage)
 {
     FakeWindowHost first, second;
     first.show(doc.get());

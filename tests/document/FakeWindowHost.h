@@ -50,7 +50,10 @@ public:
     void clearSlideshow() override { ++clearSlideshowCount; }
     QImage previewImageFromGraphicView() override { return {}; }
 
-    void graphicChanged(ASGraphic *graphic, const QRectF &, int page) override { invalidations.append({graphic, page}); }
+    void graphicChanged(ASGraphic *graphic, ASGraphicChange, const QRectF &, int page) override
+    {
+        invalidations.append({graphic, page});
+    }
 
     bool loadingPage = false;
     int setupCount = 0;

@@ -142,7 +142,7 @@ TEST_F(TextAreaFlowTest, TypingRedrawsEveryLinkedBoxOnEveryPage)
     makeThreeBoxFlow(QStringLiteral("short"));
     struct Pages : ASPageObserver {
         QList<QPair<ASGraphic *, int>> changed;
-        void graphicChanged(ASGraphic *graphic, const QRectF &, int page) override { changed.append({graphic, page}); }
+        void graphicChanged(ASGraphic *graphic, ASGraphicChange, const QRectF &, int page) override { changed.append({graphic, page}); }
     } pages;
     document->addPageObserver(&pages);
     document->multitextStorage()->insertAttributedString(sansText(longText()), 0);

@@ -32,6 +32,7 @@
 #include <QPainter>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -281,6 +282,35 @@ TEST_F(EditControllerTest, ADragRefreshesEveryInspectorButOneShowingTheCropTools
         clearCalls();
         standalone.toolsTag = c.standaloneTag;
         post(ASGraphicView::DraggingGraphicNotification, c.graphic);
+        EXPECT_EQ(main.calls.count(QStringLiteral("updateSelectedTools")), c.mainUpdates) << c.name;
+        EXPECT_EQ(standalone.calls.count(QStringLiteral("updateSelectedTools")), c.standaloneUpdates) << c.name;
+    }
+}
+
+TEST_F(EditControllerTest, AChangedGraphicOfThisPageRefreshesTheInspectorsOnceFromTheDocument)
+{
+    const GraphicPtr shape = addRectangle();
+    auto foreign = std::make_shared<ASRectangle>();
+    otherDoc.insertGraphic(foreign, 0, 1, 0);
+    struct Case {
+        const char *name;
+        std::function<void()> change;
+        int standaloneTag;
+        int mainUpdates;
+        int standaloneUpdates;
+    };
+    const Case cases[] = {
+        {"a fill of this page", [&] { shape->setFillColor(Qt::green); }, 0, 1, 1},
+        {"a turn of this page", [&] { shape->setRotation(10); }, 0, 1, 1},
+        {"the crop tools stay", [&] { shape->setFillColor(Qt::yellow); }, 19, 1, 0},
+        {"a graphic of another document", [&] { foreign->setFillColor(Qt::red); }, 0, 0, 0},
+        // The change notification alone, as a graphic on no page posts it, is no road to the tools.
+        {"the notification alone", [&] { post(ASGraphic::DidChangeNotification, shape.get()); }, 0, 0, 0},
+    };
+    for (const Case &c : cases) {
+        clearCalls();
+        standalone.toolsTag = c.standaloneTag;
+        c.change();
         EXPECT_EQ(main.calls.count(QStringLiteral("updateSelectedTools")), c.mainUpdates) << c.name;
         EXPECT_EQ(standalone.calls.count(QStringLiteral("updateSelectedTools")), c.standaloneUpdates) << c.name;
     }

@@ -36,7 +36,6 @@ TEST(GraphicAttributes, DefaultsOfANewGraphic)
     EXPECT_TRUE(g.drawsStroke());
     EXPECT_EQ(g.strokeLineWidth(), 1.0);
     EXPECT_FALSE(g.manipulatingBounds());
-    EXPECT_EQ(g.zoomFactor(), 1.0);
     EXPECT_EQ(g.lineDashCount(), 0);
     EXPECT_EQ(g.getLineDashPattern(), (std::array<double, 4>{0, 0, 0, 0}));
     EXPECT_EQ(g.graphicAlpha(), 1.0);
@@ -200,7 +199,7 @@ TEST(GraphicAttributes, DrawingInsideTheShadowScopeCastsTheShadow)
         g.setShadowInfo(1, 6, 0, 90, 0.0, QColor(Qt::blue));
         g.setShadowInfo(c.type, -1, -1, -1, -1.0, QColor());
         const auto draw = [&] {
-            const ShadowScope shadow(g, &painter, QRectF(0, 0, 40, 40), c.active);
+            const ShadowScope shadow(g, &painter, ASDrawContext::output(), QRectF(0, 0, 40, 40), c.active);
             QPainter *p = shadow.painter();
             ASSERT_NE(p, nullptr);
             EXPECT_EQ(p == &painter, !c.castsShadow);

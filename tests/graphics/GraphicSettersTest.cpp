@@ -57,7 +57,6 @@ std::vector<SetterCase> setterCases()
         {"rotation", {}, [](ASGraphic &g) { g.setRotation(30); }, 1, 1, {}},
         {"rotation unchanged", {}, [](ASGraphic &g) { g.setRotation(0); }, 0, 0, {}},
         {"group rotation", {}, [](ASGraphic &g) { g.setGroupRotation(15); }, 1, 1, {}},
-        {"zoom has no undo", {}, [](ASGraphic &g) { g.setZoomFactor(2); }, 0, 0, {}},
         {"natural size", {}, [](ASGraphic &g) { g.makeNaturalSize(); }, 1, 2, {}},
         // Grouping, lock, proportions
         {"grouped", {}, [](ASGraphic &g) { g.setIsGrouped(true); }, 1, 0, {}},

@@ -83,8 +83,7 @@ TEST_P(ImageFillTiling, TilesStepByTheirRenderedSizeLessOnePixel)
 {
     const TileCase &c = GetParam();
     auto shape = filledShape(QRectF(QPointF(0, 0), c.shape), markedTile(c.tile.width(), c.tile.height()), 1);
-    shape->setZoomFactor(c.zoom);
-    const QImage fill = shape->fillImage();
+    const QImage fill = shape->fillImage(c.zoom);
     ASSERT_EQ(fill.size(), c.shape.toSize());
 
     // Where a tile starts, its first column (red) or row (green) lies over the last one of the tile

@@ -156,8 +156,7 @@ TEST(ImageGraphicShadow, TheMarginGrowsWithHeightHalfTheRadiusAndTheZoom)
         SCOPED_TRACE(c.margin);
         ASImage g;
         g.setShadowInfo(c.type, c.height, c.radius, 90, 0.5, Qt::black);
-        g.setZoomFactor(c.zoom);
-        EXPECT_DOUBLE_EQ(g.shadowMargin(), c.margin);
+        EXPECT_DOUBLE_EQ(g.shadowMargin(c.zoom), c.margin);
     }
 }
 

@@ -2,8 +2,10 @@
 // routed after it, the two halves of the launch, and a quit that goes through the page-save path.
 #include "ASAppController.h"
 #include "ASDocument.h"
+#include "ASGraphic.h"
 #include "ASInstanceChannel.h"
 #include "ASRectangle.h"
+#include "ASShellContext.h"
 #include "ASWindowController.h"
 #include "Alert.h"
 #include "AppContext.h"
@@ -110,7 +112,7 @@ TEST_F(AppLaunchTest, TheAutoRecoverQuestionComesOnlyForPageCopies)
         // Trashing leaves no untitled page behind: no document and no window was made for one.
         EXPECT_TRUE(app.findChildren<ASDocument *>().isEmpty());
         EXPECT_EQ(appContext().ASSharedWindowController, nullptr);
-        EXPECT_EQ(appContext().ASSharedAppController, &app);
+        EXPECT_EQ(ASShellContext::current().ASSharedAppController, &app);
     }
 }
 
@@ -294,7 +296,7 @@ TEST_F(AppLaunchTest, TheMainWindowBecomingMainRefreshesTheUtilityWindows)
 {
     launchOnFixture();
     int refreshes = 0;
-    NotificationCenter::defaultCenter().addObserver(this, ASWindowController::UpdateUtilityWindowsForSelectionNotification,
+    NotificationCenter::defaultCenter().addObserver(this, ASGraphic::UpdateUtilityWindowsForSelectionNotification,
                                                     m_app->windowController(), [&refreshes](const Notification &) { ++refreshes; });
     m_app->windowController()->windowDidBecomeMain();
     NotificationCenter::defaultCenter().removeObserver(this);

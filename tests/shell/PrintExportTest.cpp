@@ -29,6 +29,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -38,6 +39,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -145,6 +148,8 @@ protected:
         page()->insertGraphic(box, 0, page()->layerCount() - 1, 0);
         page()->undoManager()->closeEventGroup();
     }
+    // The first graphic of the open page, whose canvas origin the page's graphics share.
+    GraphicPtr theFirstGraphic() const { return page()->graphicsOnPage(0).value(page()->layerCount() - 1).value(0); }
     ExportFormatDictionary format(const QString &name, int type, int resolution = 72)
     {
         ExportFormatDictionary f;
@@ -157,14 +162,16 @@ protected:
         f.hasPrinting = true;
         return f;
     }
-    // Every graphic's property list of the open page, in tree order.
+    // Every graphic's property list of the open page, in tree order, with the picture it holds in
+    // memory (a print or an export must neither change the one nor replace the other).
     QStringList pageDescriptions() const
     {
         QStringList list;
         for (const ASDocument::Layers &layers : page()->graphicsArray())
             for (const GraphicList &layer : layers)
                 for (const GraphicPtr &g : layer)
-                    list.append(g->description() + QStringLiteral("|zoom ") + QString::number(g->zoomFactor(), 'g', 17));
+                    list.append(g->description() + QStringLiteral("|picture ")
+                                + QString::number(g->imageOfType(ASGraphic::FillImage).cacheKey()));
         return list;
     }
 
@@ -406,6 +413,76 @@ TEST_F(PrintExportTest, PrintingAPageLeavesItExactlyAsItWas)
     EXPECT_EQ(page()->isDocumentEdited(), edited);
     EXPECT_EQ(pageDescriptions(), before);
     EXPECT_EQ(appContext().ASImageDisplayDPI, displayDPI);
+}
+
+// A rectangle that counts the drawings it makes for output. A copy of it would be a plain rectangle,
+// counting nothing: an output that drew copies of the page leaves the count at nought.
+class CountingRectangle : public ASRectangle
+{
+public:
+    void drawInView(QPainter *painter, const ASDrawContext &context, bool isSelected) override
+    {
+        if (!context.drawsToScreen())
+            ++outputDrawings;
+        ASRectangle::drawInView(painter, context, isSelected);
+    }
+    int outputDrawings = 0;
+};
+
+TEST_F(PrintExportTest, PrintAndExportDrawThePagesOwnGraphicsAndLeaveItAsItWasInMemoryAndOnDisk)
+{
+    auto counted = std::make_shared<CountingRectangle>();
+    counted->setVisiblePageOrigin(theFirstGraphic()->visiblePageOrigin());
+    counted->setBounds(QRectF(100, 100, 80, 60).translated(counted->visiblePageOrigin()));
+    counted->setFillColor(Qt::darkMagenta);
+    counted->setFillType(1);
+    counted->setShadowInfo(1, 5, 4, 60, 0.5, Qt::black);
+    page()->insertGraphic(counted, 0, page()->layerCount() - 1, 0);
+    page()->undoManager()->closeEventGroup();
+    ASSERT_TRUE(controller()->saveCurrentPage());
+    const QString package = page()->fileName();
+    const auto filesOf = [&package] {
+        QMap<QString, QByteArray> files;
+        QDirIterator it(package, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile file(it.next());
+            if (file.open(QIODevice::ReadOnly))
+                files.insert(it.filePath(), file.readAll());
+        }
+        return files;
+    };
+    const QMap<QString, QByteArray> onDisk = filesOf();
+    ASSERT_FALSE(onDisk.isEmpty());
+    const QStringList inMemory = pageDescriptions();
+    const int undoSteps = page()->undoManager()->undoCount();
+    const double displayDPI = appContext().ASImageDisplayDPI;
+    UserDefaults &defaults = UserDefaults::standardUserDefaults();
+    defaults.setInteger(144, QStringLiteral("Print Quality"));
+    defaults.setInteger(96, QStringLiteral("Image Quality"));
+
+    struct Step {
+        const char *name;
+        std::function<void()> run;
+    };
+    const Step steps[] = {
+        {"print", [&] { menuAction("printPage:")->trigger(); }},
+        {"PNG at 300 dpi", [&] { EXPECT_TRUE(controller()->exportPageWithFormat(format("page.png", ExportFormatDictionary::Png, 300).toDictionary())); }},
+        {"PDF", [&] { EXPECT_TRUE(controller()->exportPageWithFormat(format("page.pdf", ExportFormatDictionary::Pdf).toDictionary())); }},
+        {"TIFF at 72 dpi", [&] { EXPECT_TRUE(controller()->exportPageWithFormat(format("page.tif", ExportFormatDictionary::Tiff).toDictionary())); }},
+    };
+    for (const Step &step : steps) {
+        const int drawings = counted->outputDrawings;
+        step.run();
+        runEventsFor(20);
+        EXPECT_GT(counted->outputDrawings, drawings) << step.name << ": the page's own graphic is drawn";
+        EXPECT_EQ(pageDescriptions(), inMemory) << step.name;
+        EXPECT_EQ(page()->undoManager()->undoCount(), undoSteps) << step.name;
+        EXPECT_FALSE(page()->isDocumentEdited()) << step.name;
+        EXPECT_EQ(appContext().ASImageDisplayDPI, displayDPI) << step.name;
+        EXPECT_EQ(defaults.integerForKey(QStringLiteral("Print Quality")), 144) << step.name;
+        EXPECT_EQ(defaults.integerForKey(QStringLiteral("Image Quality")), 96) << step.name;
+    }
+    EXPECT_EQ(filesOf(), onDisk);
 }
 
 TEST_F(PrintExportTest, PrintingTheAlbumPrintsEveryPageThroughOneJob)

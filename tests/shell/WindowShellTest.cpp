@@ -5,6 +5,7 @@
 #include "ASAppController.h"
 #include "ASDocument.h"
 #include "ASEditController.h"
+#include "ASGraphic.h"
 #include "ASGraphicView.h"
 #include "ASMainWindow.h"
 #include "ASPageGridView.h"
@@ -300,7 +301,7 @@ TEST_F(WindowShellTest, TheInspectorMenuItemSwitchesModesAndTheChoiceSurvivesARe
     EXPECT_EQ(toggle->text(), QStringLiteral("Hide Smart Inspector"));
     EXPECT_EQ(inspector->toolsMenu(), m_app->inspectorToolsMenu());
     int refreshes = 0;
-    NotificationCenter::defaultCenter().addObserver(this, ASWindowController::UpdateUtilityWindowsForSelectionNotification, m_app.get(),
+    NotificationCenter::defaultCenter().addObserver(this, ASGraphic::UpdateUtilityWindowsForSelectionNotification, m_app.get(),
                                                     [&refreshes](const Notification &) { ++refreshes; });
 
     inspector->orderFront();
