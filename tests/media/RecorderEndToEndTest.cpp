@@ -31,7 +31,10 @@ public:
         const char *const names[] = {"Movie", "Audio", "Picture"};
         for (int mode = 1; mode <= 3; ++mode) {
             auto *button = new QPushButton(QString::fromLatin1(names[mode - 1]), this);
-            connect(button, &QPushButton::clicked, this, [this, mode] { recorder.setMode(mode); });
+            connect(button, &QPushButton::clicked, this, [this, mode] {
+                recorder.setMode(mode);
+                recorder.setupChildWindows();
+            });
             buttons->addWidget(button);
             modeButtons.append(button);
         }
