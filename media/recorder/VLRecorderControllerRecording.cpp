@@ -14,6 +14,7 @@
 #include "VLRecorderView.h"
 #include "VLSoundPlayer.h"
 
+#include <QFile>
 #include <QMetaObject>
 #include <QTimer>
 
@@ -260,7 +261,8 @@ void VLRecorderController::takePicture()
 void VLRecorderController::captureOutputDidFinishRecording(const QString &path, const QString &error)
 {
     if (!error.isEmpty()) {
-        // The writer removed what it could not finish.
+        // The writer removed what it had written; the empty file made for the take is ours to remove.
+        QFile::remove(path);
         m_outputFileProcessed = true;
         showErrorSheet(error);
         finishTake(true);
