@@ -288,15 +288,18 @@ void VLRecorderController::refreshAudioMeter()
     if (!m_view)
         return;  // the host's window went with the meter
     const QList<float> levels = m_audioConnection ? m_audioConnection->averagePowerLevels() : QList<float>();
-    float level = 0.0f;
-    if (!levels.isEmpty()) {
-        double sum = 0;
-        for (float decibels : levels)
-            sum += decibels;
-        // The amplitude ratio of the channels' mean power.
-        level = float(std::pow(10.0, sum / levels.size() * 0.05));
-    }
-    outlets().audioMeterView->setCurrentLevel(level);
+    outlets().audioMeterView->setCurrentLevel(audioLevel(levels));
+}
+
+float VLRecorderController::audioLevel(const QList<float> &decibels)
+{
+    if (decibels.isEmpty())
+        return 0.0f;
+    double sum = 0;
+    for (float level : decibels)
+        sum += level;
+    // The amplitude ratio of the channels' mean power.
+    return float(std::pow(10.0, sum / decibels.size() * 0.05));
 }
 
 // ---- picture mode's newest frame

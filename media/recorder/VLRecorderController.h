@@ -177,6 +177,8 @@ public:
     void windowDidResignKey();
     void windowDidResize();
     void refreshAudioMeter();
+    // The meter's level for the channels' mean power in decibels: 10^(mean × 0.05); 0 without channels.
+    static float audioLevel(const QList<float> &decibels);
 
     // The frame output's delegate: on the delivering thread, for every frame of picture mode.
     void captureOutputDidOutputVideoFrame(const VLVideoFramePtr &frame);
