@@ -4,8 +4,10 @@
 // interface "Recorder" that a host puts into its window or sheet.
 //
 // Hosts, in order: make the controller; take view() and put it into the window; setMode(1, 2 or 3)
-// (the view must be in its window by then: the window's activity is observed); later read
-// hasContent(), isRecording(), movie(), stillImage(); at the end cleanup().
+// (the view must be in its window by then: the window's activity is observed); setupChildWindows();
+// later read hasContent(), isRecording(), movie(), stillImage(), or have the recording written with
+// getDefaultFileName() and writeToFile(); stopRecordingAndNotifyWhenReady() when closing during a
+// take; at the end removeChildWindows() and cleanup().
 //
 // Modes (0 none, 1 movie, 2 audio, 3 picture): setMode() tears the current mode's session down and
 // builds the new one's, stores a mode other than 0 under "RecorderMode", and always clears
