@@ -228,8 +228,9 @@ BENCHMARK(BM_DecodePictures)->Arg(160)->Arg(640)->Unit(benchmark::kMillisecond);
 // Exporting a recording with the standard settings (codec 0: H.264 at 640 × 480, voice-quality AAC):
 // a generated take of a minute (a second in the smoke run) of the fake camera's pictures at 640 × 480
 // and 30 a second with its tone, decoded and encoded anew into one mov. The export must take well
-// under the recording's own length: "recorded_s_per_s" is how many seconds of recording are written
-// in one second.
+// under the recording's own length (the time shown); "frames_per_s" is how many of its pictures are
+// written in one second, 30 of them being a second of recording. (The counter shares its name with
+// the other cases': the CSV report takes its columns from the first case.)
 void BM_ExportRecording(benchmark::State &state)
 {
     const int seconds = BenchSupport::smokeRun() ? 1 : int(state.range(0));
@@ -274,8 +275,8 @@ void BM_ExportRecording(benchmark::State &state)
         }
         exported += timer.nsecsElapsed() / 1e9;
     }
-    state.counters["recorded_s_per_s"] =
-        exported > 0 ? double(state.iterations()) * recording->duration().seconds() / exported : 0;
+    state.counters["frames_per_s"] =
+        exported > 0 ? double(state.iterations()) * recording->duration().seconds() * 30 / exported : 0;
 }
 BENCHMARK(BM_ExportRecording)->Arg(60)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
