@@ -123,6 +123,11 @@ void VLImageBrowserView::setImage(const QImage &image)
     }
 }
 
+void VLImageBrowserView::importImage(const QImage &image)
+{
+    importImage(image, appKitText("Pasteboard Image.tiff"));
+}
+
 void VLImageBrowserView::importImage(const QImage &image, const QString &title)
 {
     const QByteArray tiff = VLImageFileWrapper::lzwTiff(image);

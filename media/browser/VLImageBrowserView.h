@@ -40,7 +40,8 @@ public:
 
     void setFileData(const QByteArray &data) override;
     void setImage(const QImage &image);
-    void importImage(const QImage &image) { importImage(image, QStringLiteral("Pasteboard Image.tiff")); }
+    // Under the title "Pasteboard Image.tiff".
+    void importImage(const QImage &image);
     void importImage(const QImage &image, const QString &title);
     void confirmReplaceWithImage(const QImage &image);
 

@@ -468,7 +468,11 @@ bool VLRecorderWinController::windowShouldClose()
     alert.beginSheet(this, [self](Alert::Answer answer) {
         if (self && answer.button == Alert::FirstButton) {
             self->m_closeConfirmed = true;
-            self->close();
+            // Not from inside the close that asked: the window closes once that one has ended.
+            RunLoop::perform(self.data(), [self] {
+                if (self)
+                    self->close();
+            });
         }
     });
     return false;
