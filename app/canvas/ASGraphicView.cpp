@@ -188,7 +188,6 @@ ASGraphicView::~ASGraphicView()
     clients.append(dynamic_cast<ASGraphicViewClient *>(context.ASSmartInspector));
     for (ASInspectorHost *inspector : std::as_const(context.ASStandaloneInspectors))
         clients.append(dynamic_cast<ASGraphicViewClient *>(inspector));
-    clients.append(dynamic_cast<ASGraphicViewClient *>(m_windowController));
     for (ASGraphicViewClient *client : std::as_const(clients))
         if (client && client->selectedGraphicView() == this)
             client->setSelectedGraphicView(nullptr);

@@ -111,7 +111,8 @@ double ASDocument::setZoomFactorForAllGraphics(double zoom)
 void ASDocument::printShowingPrintPanel(bool showPanels)
 {
     ASApplicationContext &context = ASApplicationContext::current();
-    auto *server = dynamic_cast<ASRenderContactServer *>(windowController());
+    ASWindowHost *window = windowController();
+    ASRenderContactServer *server = window ? window->renderContactServer() : nullptr;
     ASPrintSystem &system = ASPrintSystem::current();
 
     const double displayDPI = context.ASImageDisplayDPI;
@@ -136,8 +137,8 @@ void ASDocument::printShowingPrintPanel(bool showPanels)
         // The test page changed nothing of the page, and the resolution it raised comes back.
         context.ASImageDisplayDPI = displayDPI;
         imageQualityChanged(false);
-        if (auto *owner = dynamic_cast<QObject *>(windowController()))
-            QMetaObject::invokeMethod(owner, "printOpDidRun", Qt::DirectConnection);
+        if (window)
+            window->printOpDidRun();
         return;
     }
 
@@ -229,7 +230,7 @@ QByteArray ASDocument::TIFFRepresentationForPageWithGraphics(const GraphicsTree 
     const QSizeF thumbnail = m > 128 ? QSizeF(w * 128 / m, h * 128 / m) : QSizeF(w, h);
     const int t = dimensionType();
     ASRenderingView renderer(QRectF(-w, -h, w, h), &graphics);
-    if (auto *server = dynamic_cast<ASRenderContactServer *>(windowController()))
+    if (ASRenderContactServer *server = windowController() ? windowController()->renderContactServer() : nullptr)
         renderer.setContactServer(server);
     renderer.updateLabelSettings();
     renderer.preloadHiResImages();
@@ -256,7 +257,7 @@ QImage ASDocument::renderedPageImage(double scale)
         return QImage();
     ASRenderingView renderer(QRectF(QPointF(0, 0), size), &m_graphics);
     renderer.setDrawsPreview(true);
-    if (auto *server = dynamic_cast<ASRenderContactServer *>(windowController()))
+    if (ASRenderContactServer *server = windowController() ? windowController()->renderContactServer() : nullptr)
         renderer.setContactServer(server);
     renderer.updateLabelSettings();
     renderer.setPageNum(0);

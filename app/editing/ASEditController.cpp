@@ -117,7 +117,7 @@ void ASEditController::awakeFromNib()
 
     m_scrollView->setZoomPopupAction([this](QObject *) {
         const int item = m_scrollView->zoomPopupButton()->currentIndex();
-        if (auto *host = dynamic_cast<ASZoomSliderHost *>(windowController()); host && item >= 0
+        if (ASEditAreaHost *host = windowController(); host && item >= 0
             && item < ASZoomScale::ZoomPopupPercentItemCount)
             host->setZoomSliderValue(ASZoomScale::zoomPopupSliderPosition(item));
     });
@@ -201,28 +201,26 @@ void ASEditController::registerObservations()
 
 // ---- Attaching to the window controller
 
-void ASEditController::setWindowController(ASWindowHost *controller)
+void ASEditController::setWindowController(ASEditAreaHost *controller)
 {
     m_windowController = controller;
-    m_windowControllerObject = dynamic_cast<QObject *>(controller);
     observeDocument(document());
-    auto *host = dynamic_cast<ASCanvasHost *>(controller);
     const QList<ASGraphicView *> canvases = graphicViews();
     for (qsizetype i = canvases.size() - 1; i >= 0; --i)
-        canvases[i]->setWindowController(host);
+        canvases[i]->setWindowController(controller);
     updateLayerPopup();
     m_scrollView->setLayerPopupAction([this](QObject *sender) { layerPopupAction(sender); });
     m_scrollView->setDpiPopupAction([this](QObject *sender) { dpiPopupAction(sender); });
 }
 
-ASWindowHost *ASEditController::windowController() const
+ASEditAreaHost *ASEditController::windowController() const
 {
-    return m_windowControllerObject ? m_windowController : nullptr;
+    return m_windowController;
 }
 
 ASDocument *ASEditController::document() const
 {
-    ASWindowHost *controller = windowController();
+    ASEditAreaHost *controller = windowController();
     return controller ? controller->document() : nullptr;
 }
 
@@ -278,7 +276,7 @@ void ASEditController::setupForMultitextDocument()
     const QSizeF paper = paperSize();
     // The backdrop's rectangles run upward; each further page lies one page and a gap lower.
     QRectF frame = m_pageView->pageRectForPageNum(0, ASPageView::PageGap);
-    auto *host = dynamic_cast<ASCanvasHost *>(windowController());
+    ASCanvasHost *host = windowController();
     for (int page = 1; page < doc->numPages(); ++page) {
         frame.translate(0, -(ASPageView::PageGap + paper.height()));
         auto *canvas = new ASGraphicView(m_pageView);
@@ -355,7 +353,7 @@ QWidget *ASEditController::editorView() const
 
 void ASEditController::setDimensionInfo(const QVariantMap &info)
 {
-    if (auto *host = dynamic_cast<ASEditAreaHost *>(windowController()))
+    if (ASEditAreaHost *host = windowController())
         host->zoomToActualSize(nullptr);
     if (ASDocument *doc = document())
         doc->setDimensionInfo(info);
@@ -442,7 +440,7 @@ void ASEditController::saveState(double zoomSliderValue)
 
 void ASEditController::restoreState()
 {
-    if (auto *host = dynamic_cast<ASZoomSliderHost *>(windowController()))
+    if (ASEditAreaHost *host = windowController())
         host->setZoomSliderValue(m_savedZoomSliderVal);
     if (ASGraphicView *saved = m_savedSelectedGraphicView) {
         selectGraphicView(saved);
@@ -518,7 +516,7 @@ QList<HUDWindowController *> ASEditController::inspectors() const
 void ASEditController::updateUtilityWindowsForSelection(const Notification *)
 {
     // Only while the edit area's window is the one the user works in.
-    const ASWindowHost *controller = windowController();
+    const ASEditAreaHost *controller = windowController();
     QWidget *window = controller ? controller->window() : nullptr;
     if (!window || !window->isActiveWindow())
         return;

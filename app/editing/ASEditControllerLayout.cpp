@@ -4,6 +4,7 @@
 #include "ASEditController.h"
 
 #include "ASCanvasHost.h"
+#include "ASEditAreaHost.h"
 #include "ASDocument.h"
 #include "ASEditAreaLayout.h"
 #include "ASGraphic.h"
@@ -40,7 +41,7 @@ void ASEditController::scrollerFrameChanged(QObject *)
 
 double ASEditController::zoomFactor() const
 {
-    auto *host = dynamic_cast<ASCanvasHost *>(windowController());
+    ASCanvasHost *host = windowController();
     return host ? host->zoomFactor() : 1.0;
 }
 

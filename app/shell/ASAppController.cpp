@@ -5,6 +5,9 @@
 #include "ASDocument.h"
 #include "ASGetInfoController.h"
 #include "ASLayoutSheetController.h"
+#include "ASAlbumLibraryController.h"
+#include "ASExportController.h"
+#include "ASTemplateController.h"
 #include "ASWindowController.h"
 #include "Alert.h"
 #include "HUDWindowController.h"
@@ -158,8 +161,8 @@ void ASAppController::applicationDidFinishLaunching()
     m_windowController = new ASWindowController(this);
     context.ASSharedWindowController = m_windowController.data();
     // ---- New albums and pages are chosen in the template chooser.
-    m_windowController->setTemplateChooserMaker([](const QSizeF &size, bool albums, ASWindowController *controller) {
-        return std::unique_ptr<ASTemplateChooser>(std::make_unique<ASLayoutSheetController>(size, albums, controller));
+    m_windowController->library().setTemplateChooserMaker([](const QSizeF &size, bool albums, ASAlbumLibraryController *library) {
+        return std::unique_ptr<ASTemplateChooser>(std::make_unique<ASLayoutSheetController>(size, albums, library));
     });
     m_windowController->loadWindow();
     // The menus live in the main window's menu bar, so they are built once it exists.
@@ -211,31 +214,31 @@ void ASAppController::buildMainMenu()
     QMenu *file = bar->addMenu(QStringLiteral("&File"));
     QAction *save = item(file, QStringLiteral("Save"), "saveDocument:", [this](QAction *) {
         if (m_windowController)
-            m_windowController->saveCurrentPage();
+            m_windowController->library().saveCurrentPage();
     });
     save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     // Export and print of the selected page and album, and the printer calibration sheet.
     if (ASWindowController *controller = m_windowController.data()) {
         QPointer<ASWindowController> target(controller);
-        const auto act = [target](void (ASWindowController::*action)(QObject *)) {
+        const auto act = [target](void (ASExportController::*action)(QObject *)) {
             return [target, action](QAction *sender) {
                 if (target)
-                    (target.data()->*action)(sender);
+                    (target->exportController().*action)(sender);
             };
         };
-        item(file, QStringLiteral("Export\u2026"), "exportPageAction:", act(&ASWindowController::exportPageAction))
+        item(file, QStringLiteral("Export\u2026"), "exportPageAction:", act(&ASExportController::exportPageAction))
             ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
-        item(file, QStringLiteral("Export Album\u2026"), "exportAlbumAction:", act(&ASWindowController::exportAlbumAction))
+        item(file, QStringLiteral("Export Album\u2026"), "exportAlbumAction:", act(&ASExportController::exportAlbumAction))
             ->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E));
         file->addSeparator();
-        item(file, QStringLiteral("Print\u2026"), "printPage:", act(&ASWindowController::printPage))
+        item(file, QStringLiteral("Print\u2026"), "printPage:", act(&ASExportController::printPage))
             ->setShortcut(QKeySequence::Print);
-        item(file, QStringLiteral("Print Album\u2026"), "printAlbum:", act(&ASWindowController::printAlbum))
+        item(file, QStringLiteral("Print Album\u2026"), "printAlbum:", act(&ASExportController::printAlbum))
             ->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P));
         item(file, QStringLiteral("Printer Calibration\u2026"), "openPrinterCalibrationSheet:",
-             act(&ASWindowController::openPrinterCalibrationSheet));
+             act(&ASExportController::openPrinterCalibrationSheet));
         // ---- Online printing
-        item(file, QStringLiteral("Print Online\u2026"), "printOnline:", act(&ASWindowController::printOnline));
+        item(file, QStringLiteral("Print Online\u2026"), "printOnline:", act(&ASExportController::printOnline));
         file->addSeparator();
     }
     // ---- Preferences: the printing and author panes in a plain window of tabs, which stands in for
@@ -283,8 +286,8 @@ void ASAppController::buildMainMenu()
         };
         // Renaming edits the name field of Get Info on that tab.
         auto rename = [](ASWindowController *c, int tab) {
-            c->getInfoAction(nullptr);
-            if (ASGetInfoController *info = c->getInfoController()) {
+            c->library().getInfoAction(nullptr);
+            if (ASGetInfoController *info = c->library().getInfoController()) {
                 info->getInfoTabView->setCurrentIndex(tab);
                 QLineEdit *field = tab == ASGetInfoController::AlbumTab ? info->albumNameField : info->pageNameField;
                 field->setFocus();
@@ -292,10 +295,10 @@ void ASAppController::buildMainMenu()
             }
         };
         QMenu *albumMenu = bar->addMenu(QStringLiteral("Al&bum"));
-        command(albumMenu, QStringLiteral("New Album"), "newAlbumAction:", [](ASWindowController *c) { c->plusButtonAction(1); });
-        command(albumMenu, QStringLiteral("Duplicate Album"), "duplicateAlbumAction:", [](ASWindowController *c) { c->duplicateAlbumAction(nullptr); });
+        command(albumMenu, QStringLiteral("New Album"), "newAlbumAction:", [](ASWindowController *c) { c->library().plusButtonAction(1); });
+        command(albumMenu, QStringLiteral("Duplicate Album"), "duplicateAlbumAction:", [](ASWindowController *c) { c->library().duplicateAlbumAction(nullptr); });
         command(albumMenu, QStringLiteral("Rename Album..."), "renameAlbumAction:", [rename](ASWindowController *c) { rename(c, ASGetInfoController::AlbumTab); });
-        command(albumMenu, QStringLiteral("Delete Album..."), "deleteAlbumAction:", [](ASWindowController *c) { c->deletePageOrAlbumAction(0); });
+        command(albumMenu, QStringLiteral("Delete Album..."), "deleteAlbumAction:", [](ASWindowController *c) { c->library().deletePageOrAlbumAction(0); });
         albumMenu->addSeparator();
         command(albumMenu, QStringLiteral("Import..."), "importFilesAction:", [](ASWindowController *c) {
             OpenPanel panel;
@@ -307,22 +310,22 @@ void ASAppController::buildMainMenu()
             });
         });
         QMenu *pageMenu = bar->addMenu(QStringLiteral("&Page"));
-        QAction *newPage = command(pageMenu, QStringLiteral("New Page"), "newPageAction:", [](ASWindowController *c) { c->plusButtonAction(2); });
+        QAction *newPage = command(pageMenu, QStringLiteral("New Page"), "newPageAction:", [](ASWindowController *c) { c->library().plusButtonAction(2); });
         newPage->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N));
-        QAction *duplicatePage = command(pageMenu, QStringLiteral("Duplicate Page"), "duplicatePageAction:", [](ASWindowController *c) { c->duplicatePageAction(nullptr); });
+        QAction *duplicatePage = command(pageMenu, QStringLiteral("Duplicate Page"), "duplicatePageAction:", [](ASWindowController *c) { c->library().duplicatePageAction(nullptr); });
         duplicatePage->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
         command(pageMenu, QStringLiteral("Rename Page..."), "renamePageAction:", [rename](ASWindowController *c) { rename(c, ASGetInfoController::PageTab); });
-        command(pageMenu, QStringLiteral("Delete Page..."), "deletePageAction:", [](ASWindowController *c) { c->deletePageOrAlbumAction(1); });
+        command(pageMenu, QStringLiteral("Delete Page..."), "deletePageAction:", [](ASWindowController *c) { c->library().deletePageOrAlbumAction(1); });
         pageMenu->addSeparator();
-        QAction *getInfo = command(pageMenu, QStringLiteral("Get Info"), "getInfoAction:", [](ASWindowController *c) { c->getInfoAction(nullptr); });
+        QAction *getInfo = command(pageMenu, QStringLiteral("Get Info"), "getInfoAction:", [](ASWindowController *c) { c->library().getInfoAction(nullptr); });
         getInfo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
-        command(pageMenu, QStringLiteral("Import Images..."), "importAction:", [](ASWindowController *c) { c->importAction(nullptr); });
+        command(pageMenu, QStringLiteral("Import Images..."), "importAction:", [](ASWindowController *c) { c->library().importAction(nullptr); });
         // New albums and pages need exactly one album; the rest need what they act on.
         auto validateOperations = [wc](QMenu *menu) {
             QObject::connect(menu, &QMenu::aboutToShow, menu, [wc, menu] {
-                const bool oneAlbum = wc && wc->selectedAlbumRows().size() == 1;
-                const bool anyAlbum = wc && !wc->selectedAlbumRows().isEmpty();
-                const bool page = oneAlbum && wc->selectedPageIndex() >= 0;
+                const bool oneAlbum = wc && wc->library().selectedAlbumRows().size() == 1;
+                const bool anyAlbum = wc && !wc->library().selectedAlbumRows().isEmpty();
+                const bool page = oneAlbum && wc->library().selectedPageIndex() >= 0;
                 for (QAction *action : menu->actions()) {
                     const QString name = action->objectName();
                     if (action->isSeparator())
@@ -345,23 +348,23 @@ void ASAppController::buildMainMenu()
         // ---- Templates: the page or album saved as a template, and the program's files opened.
         albumMenu->addSeparator();
         QAction *saveAlbumTemplate = command(albumMenu, QStringLiteral("Save as Template\u2026"), "saveAlbumAsTemplate:",
-                                             [](ASWindowController *c) { c->saveAlbumAsTemplate(nullptr); });
+                                             [](ASWindowController *c) { c->templates().saveAlbumAsTemplate(nullptr); });
         pageMenu->addSeparator();
         QAction *savePageTemplate = command(pageMenu, QStringLiteral("Save as Template\u2026"), "savePageAsTemplate:",
-                                            [](ASWindowController *c) { c->savePageAsTemplate(nullptr); });
+                                            [](ASWindowController *c) { c->templates().savePageAsTemplate(nullptr); });
         // After the pass above: an album saves while one is selected, a page while one is open.
         QObject::connect(albumMenu, &QMenu::aboutToShow, albumMenu, [wc, saveAlbumTemplate] {
-            saveAlbumTemplate->setEnabled(wc && wc->selectedAlbumRows().size() == 1);
+            saveAlbumTemplate->setEnabled(wc && wc->library().selectedAlbumRows().size() == 1);
         });
         QObject::connect(pageMenu, &QMenu::aboutToShow, pageMenu, [wc, savePageTemplate] {
-            savePageTemplate->setEnabled(wc && wc->selectedAlbumRows().size() == 1 && wc->document());
+            savePageTemplate->setEnabled(wc && wc->library().selectedAlbumRows().size() == 1 && wc->document());
         });
         QAction *open = new QAction(QStringLiteral("Open\u2026"), file);
         open->setObjectName(QStringLiteral("ourOpenFile:"));
         open->setShortcut(QKeySequence::Open);
         QObject::connect(open, &QAction::triggered, file, [wc] {
             if (wc)
-                wc->ourOpenFile(nullptr);
+                wc->library().ourOpenFile(nullptr);
         });
         file->insertAction(file->actions().value(0), open);
         QObject::connect(file, &QMenu::aboutToShow, file, [wc, open] { open->setEnabled(bool(wc)); });
@@ -407,7 +410,7 @@ void ASAppController::myTerminateAction(QObject *sender)
         ASDocument *document = controller->document();
         if (document && document->isDocumentEdited()) {
             // The save path calls this again once the page is saved or discarded.
-            controller->saveThenQuit();
+            controller->library().saveThenQuit();
             return;
         }
         if (document)
@@ -463,10 +466,10 @@ bool ASAppController::validateMenuItem(const QString &action) const
     // ---- Online printing saves the page or the album, so it needs one of them.
     if (action == QLatin1String("printOnline:"))
         return m_windowController
-               && (m_windowController->validatePrintMenuItem(QStringLiteral("exportPageAction:"))
-                   || m_windowController->validatePrintMenuItem(QStringLiteral("exportAlbumAction:")));
-    // The print and export commands are the window controller's to judge.
-    return m_windowController && m_windowController->validatePrintMenuItem(action);
+               && (m_windowController->exportController().validatePrintMenuItem(QStringLiteral("exportPageAction:"))
+                   || m_windowController->exportController().validatePrintMenuItem(QStringLiteral("exportAlbumAction:")));
+    // The print and export commands are the export controller's to judge.
+    return m_windowController && m_windowController->exportController().validatePrintMenuItem(action);
 }
 
 ASWindowController *ASAppController::windowController() const

@@ -2,6 +2,8 @@
 #include "DocumentFixture.h"
 #include "RecordingControllers.h"
 
+#include "ASExportController.h"
+
 #include "NotificationCenter.h"
 
 #include <QSet>
@@ -247,11 +249,12 @@ TEST_F(DocumentFixture, WindowControllerAsksThePrintingDocumentForLayerVisibilit
     printing.showLayerAtIndex(1, false);
     RecordingWindowController window;
     window.setDocument(doc.get());
-    EXPECT_TRUE(window.layerAtIndexIsVisible(1));
-    window.setPrintingDocument(&printing);
-    EXPECT_FALSE(window.layerAtIndexIsVisible(1));
-    window.setPrintingDocument(nullptr);
-    EXPECT_TRUE(window.layerAtIndexIsVisible(2));  // the open page's lists grow as the document's do
+    ASExportController &print = window.exportController();
+    EXPECT_TRUE(print.layerAtIndexIsVisible(1));
+    print.setPrintingDocument(&printing);
+    EXPECT_FALSE(print.layerAtIndexIsVisible(1));
+    print.setPrintingDocument(nullptr);
+    EXPECT_TRUE(print.layerAtIndexIsVisible(2));  // the open page's lists grow as the document's do
     EXPECT_EQ(doc->layerCount(), 3);
 }
 

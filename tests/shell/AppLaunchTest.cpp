@@ -69,7 +69,7 @@ protected:
     }
     void launchOnFixture()
     {
-        fixture::writeLibrary(ASWindowController::scrapbooksPath());
+        fixture::writeLibrary(ASAlbumLibraryController::scrapbooksPath());
         makeApp().applicationDidFinishLaunching(nullptr);
         ASSERT_NE(m_app->windowController(), nullptr);
         // Opened whole: the change count the reading left is reset one pass after the page is read.
@@ -140,7 +140,7 @@ TEST_F(AppLaunchTest, TheAutoRecoverQuestionComesOnlyForPageCopies)
 
 TEST_F(AppLaunchTest, FilesAskedBeforeTheLaunchWaitAndOnlyTheLastBatchIsOpened)
 {
-    fixture::writeLibrary(ASWindowController::scrapbooksPath());
+    fixture::writeLibrary(ASAlbumLibraryController::scrapbooksPath());
     WatchedAppController &app = makeApp();
     app.applicationOpenFiles({QStringLiteral("/a/first.albumora")});
     app.applicationOpenFiles({QStringLiteral("/a/one.tessakit"), QStringLiteral("/a/two.albumora")});

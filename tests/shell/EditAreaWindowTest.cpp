@@ -201,7 +201,7 @@ protected:
     static constexpr double Side = 432.0;
     void writeLibrary() override
     {
-        const QString scrapbooks = ASWindowController::scrapbooksPath();
+        const QString scrapbooks = ASAlbumLibraryController::scrapbooksPath();
         const QString folder = stringByAppendingPathComponent(scrapbooks, QStringLiteral("Spreads"));
         ASSERT_TRUE(QDir().mkpath(folder));
         const QString page = stringByAppendingPathComponent(folder, QStringLiteral("Fold.albumora"));

@@ -58,7 +58,7 @@ protected:
         ASSERT_NE(controller(), nullptr);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window()));
         // The library loads on the next pass and its page opens a moment later.
-        if (QFileInfo::exists(ASWindowController::libraryFilePath())) {
+        if (QFileInfo::exists(ASAlbumLibraryController::libraryFilePath())) {
             ASSERT_TRUE(runEventsUntil([this] { return controller()->document() && pageShown(); }));
         }
         runEventsFor(50);
@@ -89,7 +89,7 @@ protected:
         const QPoint at = canvas()->mapTo(window(), QPointF(page.x() + page.width() * fx, page.y() + page.height() * fy).toPoint());
         return grab().pixelColor(at);
     }
-    void writeFixture() { fixture::writeLibrary(ASWindowController::scrapbooksPath()); }
+    void writeFixture() { fixture::writeLibrary(ASAlbumLibraryController::scrapbooksPath()); }
 
     std::unique_ptr<ASApplicationContext::Scope> m_scope;
     std::unique_ptr<ASAppController> m_app;
@@ -168,14 +168,14 @@ TEST_F(MainWindowTest, ChoosingAnAlbumAndAPageShowsThePageInTheDesignArea)
     EXPECT_TRUE(near(pageColorAt(0.1, 0.1), QColor(110, 180, 240)));  // sky blue around it
 
     QTest::mouseClick(albums->viewport(), Qt::LeftButton, {}, albums->visualItemRect(albums->item(1)).center());
-    ASSERT_TRUE(runEventsUntil([this] { return controller()->loadedAlbumIndex() == 1 && controller()->selectedPageIndex() == 1
+    ASSERT_TRUE(runEventsUntil([this] { return controller()->library().loadedAlbumIndex() == 1 && controller()->library().selectedPageIndex() == 1
                                                && controller()->document()
                                                && controller()->document()->fileName().endsWith(QLatin1String("Cake.albumora")); }));
     runEventsFor(50);
     ASPageGridView *grid = window()->pageTable;
     // Two columns, the first page on the right of the leading cell: Cake (0,1), Balloons (1,0),
     // Presents (1,1).
-    EXPECT_EQ(controller()->pageNamesArray(), (QStringList{"in", "Cake", "Balloons", "Presents"}));
+    EXPECT_EQ(controller()->library().pageNamesArray(), (QStringList{"in", "Cake", "Balloons", "Presents"}));
     EXPECT_EQ(grid->cellForPageIndex(1), QPoint(0, 1));
     EXPECT_EQ(grid->cellForPageIndex(3), QPoint(1, 1));
     ASSERT_NE(grid->item(1, 1), nullptr);
@@ -188,7 +188,7 @@ TEST_F(MainWindowTest, ChoosingAnAlbumAndAPageShowsThePageInTheDesignArea)
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
     ASSERT_TRUE(runEventsUntil([this] { return controller()->document()->fileName().endsWith(QLatin1String("Presents.albumora")); }));
     runEventsFor(50);
-    EXPECT_EQ(controller()->selectedPageIndex(), 3);
+    EXPECT_EQ(controller()->library().selectedPageIndex(), 3);
     EXPECT_TRUE(near(pageColorAt(0.5, 0.5), QColor(220, 30, 30)));    // the red disc
     EXPECT_TRUE(near(pageColorAt(0.1, 0.1), QColor(250, 160, 60)));   // on orange
     EXPECT_TRUE(near(pageColorAt(0.27, 0.27), QColor(250, 160, 60))); // outside the disc, inside its bounds
@@ -222,7 +222,7 @@ TEST_F(MainWindowTest, AnEditShowsAtOnceAndChangingPagesAsksAboutIt)
     runEventsFor(50);
     ASSERT_EQ(alerts.shown().size(), 1);
     EXPECT_EQ(alerts.shown().first().buttons, (QStringList{"Save", "Don't Save", "Cancel"}));
-    EXPECT_EQ(controller()->selectedPageIndex(), 2);
+    EXPECT_EQ(controller()->library().selectedPageIndex(), 2);
     EXPECT_TRUE(near(pageColorAt(0.1, 0.1), QColor(40, 150, 110)));  // the harbour page
     EXPECT_EQ(fixture::graphicsInPageFile(beachPath), 1);  // discarded: the file holds the disc only
 }
@@ -244,7 +244,7 @@ TEST_F(MainWindowTest, ChangingAlbumsWithAnEditedPageAsksFirst)
         QTest::mouseClick(albums->viewport(), Qt::LeftButton, {}, birthday);
         runEventsFor(200);
         EXPECT_EQ(alerts.shown().size(), 1);
-        EXPECT_EQ(controller()->loadedAlbumIndex(), 0);
+        EXPECT_EQ(controller()->library().loadedAlbumIndex(), 0);
         EXPECT_EQ(controller()->document(), beach);
         EXPECT_TRUE(beach->isDocumentEdited());
         EXPECT_TRUE(albums->item(0)->isSelected());
@@ -256,7 +256,7 @@ TEST_F(MainWindowTest, ChangingAlbumsWithAnEditedPageAsksFirst)
     ASSERT_TRUE(runEventsUntil([this] { return controller()->document()->fileName().endsWith(QLatin1String("Cake.albumora")); }));
     runEventsFor(50);
     EXPECT_EQ(alerts.shown().size(), 1);
-    EXPECT_EQ(controller()->loadedAlbumIndex(), 1);
+    EXPECT_EQ(controller()->library().loadedAlbumIndex(), 1);
     EXPECT_TRUE(near(pageColorAt(0.1, 0.1), QColor(250, 170, 200)));  // the birthday album's first page
     EXPECT_EQ(fixture::graphicsInPageFile(beachPath), 2);
 }
@@ -265,12 +265,12 @@ TEST_F(MainWindowTest, ClosingTheWindowQuitsAndWritesTheLibrary)
 {
     writeFixture();
     launch();
-    QFile::remove(ASWindowController::libraryFilePath());
+    QFile::remove(ASAlbumLibraryController::libraryFilePath());
     window()->close();
     runEventsFor(50);
     EXPECT_EQ(terminations, 1);
     EXPECT_TRUE(m_app->isTerminating());
-    EXPECT_TRUE(QFileInfo::exists(ASWindowController::libraryFilePath()));
+    EXPECT_TRUE(QFileInfo::exists(ASAlbumLibraryController::libraryFilePath()));
     EXPECT_EQ(appContext().ASSharedWindowController, nullptr);
 }
 
@@ -424,7 +424,7 @@ class PhotoPageWindowModes : public MainWindowTest, public ::testing::WithParamI
 TEST_P(PhotoPageWindowModes, OpeningThePageShowsThePhotoAsItsScalingModePlacesIt)
 {
     const ShownCase &c = GetParam();
-    fixture::writePhotoLibrary(ASWindowController::scrapbooksPath(), c.scaling);
+    fixture::writePhotoLibrary(ASAlbumLibraryController::scrapbooksPath(), c.scaling);
     launch();
     ASSERT_TRUE(controller()->document());
     const GraphicPtr shape = controller()->document()->graphicsOnPage(0).value(controller()->document()->layerCount() - 1).value(0);

@@ -31,7 +31,7 @@ protected:
         writeLibrary();
     }
     // The library the program finds on its first start; the fixture's unless a test writes its own.
-    virtual void writeLibrary() { fixture::writeLibrary(ASWindowController::scrapbooksPath()); }
+    virtual void writeLibrary() { fixture::writeLibrary(ASAlbumLibraryController::scrapbooksPath()); }
     void TearDown() override
     {
         quit();

@@ -6,8 +6,9 @@
 // An export never changes the page: the renderer draws its own copies of the graphics (the right half
 // of a spread is its copies moved), so the page keeps its undo history and stays unedited. A failed
 // export tells the user and answers false; nothing is ever reported as done that was not written.
-#include "ASWindowController.h"
+#include "ASExportController.h"
 
+#include "ASExportHost.h"
 #include "ASApplicationContext.h"
 #include "ASDocument.h"
 #include "ASExportAccessoryView.h"
@@ -161,7 +162,7 @@ private:
 
 }  // namespace
 
-void ASWindowController::reportExportFailure(const QString &path, const QString &reason)
+void ASExportController::reportExportFailure(const QString &path, const QString &reason)
 {
     Alert alert;
     alert.messageText = dialogString("The export could not be completed.");
@@ -170,24 +171,24 @@ void ASWindowController::reportExportFailure(const QString &path, const QString 
     alert.runModal(window());
 }
 
-bool ASWindowController::concludeExport(bool written, const QString &path, const QString &reason)
+bool ASExportController::concludeExport(bool written, const QString &path, const QString &reason)
 {
     if (!written) {
         reportExportFailure(path, reason);
         return false;
     }
     if (m_hideFileExtension)
-        hideFileExtension(path);
+        m_host.hideFileExtension(path);
     return true;
 }
 
-void ASWindowController::moveSpreadGraphicsToLeft(bool left, ASRenderingView &renderer)
+void ASExportController::moveSpreadGraphicsToLeft(bool left, ASRenderingView &renderer)
 {
-    const double width = m_albumPageSize.width();
+    const double width = m_host.albumPageSize().width();
     renderer.moveGraphicsBy(QPointF(left ? -width : width, 0));
 }
 
-bool ASWindowController::exportPageWithFormat(const QVariantMap &dictionary)
+bool ASExportController::exportPageWithFormat(const QVariantMap &dictionary)
 {
     const ExportFormatDictionary format = ExportFormatDictionary::fromDictionary(dictionary);
     ASDocument *page = document();
@@ -206,7 +207,7 @@ bool ASWindowController::exportPageWithFormat(const QVariantMap &dictionary)
 
     const int type = format.formatType;
     bool right = false;
-    if ((isBitmapFormat(type) || type == ExportFormatDictionary::Pdf) && selectedPageIsSpread()) {
+    if ((isBitmapFormat(type) || type == ExportFormatDictionary::Pdf) && m_host.selectedPageIsSpread()) {
         const bool printing = format.printing;
         Alert alert;
         alert.messageText = dialogString("This is a 2-page spread.");
@@ -230,7 +231,7 @@ bool ASWindowController::exportPageWithFormat(const QVariantMap &dictionary)
     bool written = false;
     QString reason;
     if (type == ExportFormatDictionary::Native) {
-        const QString package = m_pagePathsArray.value(selectedPageIndex());
+        const QString package = m_host.pagePathsArray().value(m_host.selectedPageIndex());
         written = !package.isEmpty() && copyReplacing(package, format.filePath);
     } else if (type == ExportFormatDictionary::Pdf) {
         m_printedPagePath.clear();
@@ -240,11 +241,11 @@ bool ASWindowController::exportPageWithFormat(const QVariantMap &dictionary)
         if (m_printingPage)
             printingComplete();
     } else if (isBitmapFormat(type)) {
-        ASRenderingView renderer(QRectF(QPointF(0, 0), m_albumPageSize), &page->graphicsArray());
+        ASRenderingView renderer(QRectF(QPointF(0, 0), m_host.albumPageSize()), &page->graphicsArray());
         deselectAll();
         renderer.setContactServer(this);
         renderer.updateLabelSettings();
-        renderer.setPageNum(std::max(0, selectedPageIndex()));
+        renderer.setPageNum(std::max(0, m_host.selectedPageIndex()));
         if (right)
             moveSpreadGraphicsToLeft(true, renderer);
         written = writeBitmap(format.filePath, renderer.bitmapForCurrentPageUsingDPI(resolution), format, &reason);
@@ -258,7 +259,7 @@ bool ASWindowController::exportPageWithFormat(const QVariantMap &dictionary)
     return concludeExport(written, format.filePath, reason);
 }
 
-bool ASWindowController::exportAlbumWithFormat(const QVariantMap &dictionary)
+bool ASExportController::exportAlbumWithFormat(const QVariantMap &dictionary)
 {
     const ExportFormatDictionary format = ExportFormatDictionary::fromDictionary(dictionary);
     const int type = format.formatType;
@@ -273,7 +274,7 @@ bool ASWindowController::exportAlbumWithFormat(const QVariantMap &dictionary)
     if (type == ExportFormatDictionary::Native) {
         if (progress)
             progress->setIndeterminate(true);
-        const QString album = albumPathAtIndex(selectedAlbumRow() >= 0 ? selectedAlbumRow() : loadedAlbumIndex());
+        const QString album = m_host.albumPathAtIndex(m_host.selectedAlbumRow() >= 0 ? m_host.selectedAlbumRow() : m_host.loadedAlbumIndex());
         written = !album.isEmpty() && copyReplacing(album, destination);
     } else if (type == ExportFormatDictionary::Pdf) {
         m_printedAlbumPath.clear();
@@ -290,7 +291,7 @@ bool ASWindowController::exportAlbumWithFormat(const QVariantMap &dictionary)
             reason = dialogString("The folder could not be made.");
         } else {
             const int resolution = format.resolution > 0 ? format.resolution : 72;
-            ASRenderingView renderer(QRectF(QPointF(0, 0), m_albumPageSize), nullptr);
+            ASRenderingView renderer(QRectF(QPointF(0, 0), m_host.albumPageSize()), nullptr);
             deselectAll();
             renderer.setContactServer(this);
             renderer.updateLabelSettings();
@@ -322,44 +323,44 @@ bool ASWindowController::exportAlbumWithFormat(const QVariantMap &dictionary)
     return concludeExport(written, destination, reason);
 }
 
-void ASWindowController::exportPageAction(QObject *)
+void ASExportController::exportPageAction(QObject *)
 {
     deselectAll();
-    QPointer<ASWindowController> self(this);
-    saveOrPromptForPage([self] {
+    QPointer<ASExportController> self(this);
+    m_host.saveOrPromptForPage([self] {
         if (self)
             self->exportPage();
     });
 }
 
-void ASWindowController::exportAlbumAction(QObject *)
+void ASExportController::exportAlbumAction(QObject *)
 {
     deselectAll();
-    QPointer<ASWindowController> self(this);
-    saveOrPromptForPage([self] {
+    QPointer<ASExportController> self(this);
+    m_host.saveOrPromptForPage([self] {
         if (self)
             self->exportAlbum();
     });
 }
 
-void ASWindowController::exportPage()
+void ASExportController::exportPage()
 {
     if (document())
         showExportPanel(false);
 }
 
-void ASWindowController::exportAlbum()
+void ASExportController::exportAlbum()
 {
-    if (loadedAlbumIndex() >= 0 || selectedAlbumRow() >= 0)
+    if (m_host.loadedAlbumIndex() >= 0 || m_host.selectedAlbumRow() >= 0)
         showExportPanel(true);
 }
 
-QWidget *ASWindowController::exportAccessoryView() const
+QWidget *ASExportController::exportAccessoryView() const
 {
     return m_exportAccessory.data();
 }
 
-void ASWindowController::showExportPanel(bool album)
+void ASExportController::showExportPanel(bool album)
 {
     if (m_exportPanel)
         return;  // one export panel at a time
@@ -369,15 +370,15 @@ void ASWindowController::showExportPanel(bool album)
     auto panel = std::make_shared<SavePanel>();
     m_exportPanel = panel;
     panel->accessoryView = accessory;
-    panel->nameFieldValue = album ? m_albumNamesArray.value(selectedAlbumRow() >= 0 ? selectedAlbumRow() : loadedAlbumIndex())
-                                  : m_pageNamesArray.value(selectedPageIndex());
+    panel->nameFieldValue = album ? m_host.albumNamesArray().value(m_host.selectedAlbumRow() >= 0 ? m_host.selectedAlbumRow() : m_host.loadedAlbumIndex())
+                                  : m_host.pageNamesArray().value(m_host.selectedPageIndex());
     panel->canSelectHiddenExtension = !album;
     if (album)
         panel->userEnteredFilename = [this](const QString &name) { return panelUserEnteredFilename(name, true); };
     connect(accessory, &ASExportAccessoryView::accessoryAction, this,
             [this](QObject *sender) { exportPanelAccessoryAction(sender); });
     exportPanelAccessoryAction(accessory->formatPopup());
-    QPointer<ASWindowController> self(this);
+    QPointer<ASExportController> self(this);
     SavePanel::beginSheet(panel, window(), [self, album, accessory](SavePanel::Answer answer) {
         if (!self)
             return;
@@ -391,7 +392,7 @@ void ASWindowController::showExportPanel(bool album)
     });
 }
 
-void ASWindowController::exportPanelAccessoryAction(QObject *sender)
+void ASExportController::exportPanelAccessoryAction(QObject *sender)
 {
     ASExportAccessoryView *accessory = m_exportAccessory.data();
     if (!accessory || sender != accessory->formatPopup())
@@ -412,7 +413,7 @@ void ASWindowController::exportPanelAccessoryAction(QObject *sender)
         accessory->compressionLabel()->setText(LocalizedString(QStringLiteral("Quality:"), QStringLiteral("Export Panel")));
 }
 
-QString ASWindowController::panelUserEnteredFilename(const QString &filename, bool) const
+QString ASExportController::panelUserEnteredFilename(const QString &filename, bool) const
 {
     const ASExportAccessoryView *accessory = m_exportAccessory.data();
     if (m_exportingAlbum && accessory && accessory->formatTag() >= ExportFormatDictionary::Tiff)
@@ -420,7 +421,7 @@ QString ASWindowController::panelUserEnteredFilename(const QString &filename, bo
     return filename;
 }
 
-QVariantMap ASWindowController::formatFromExportPanel(const QString &fileName, bool album) const
+QVariantMap ASExportController::formatFromExportPanel(const QString &fileName, bool album) const
 {
     const ASExportAccessoryView *accessory = m_exportAccessory.data();
     ExportFormatDictionary format;
@@ -451,44 +452,44 @@ QVariantMap ASWindowController::formatFromExportPanel(const QString &fileName, b
     return format.toDictionary();
 }
 
-void ASWindowController::exportPagePanelDidEnd(bool ok, const QString &fileName, bool extensionHidden)
+void ASExportController::exportPagePanelDidEnd(bool ok, const QString &fileName, bool extensionHidden)
 {
     if (!ok)
         return;
     m_hideFileExtension = extensionHidden;
     const QVariantMap format = formatFromExportPanel(fileName, false);
     // The export runs once the sheet has gone.
-    QPointer<ASWindowController> self(this);
+    QPointer<ASExportController> self(this);
     QTimer::singleShot(0, this, [self, format] {
         if (self)
             self->exportPageWithFormat(format);
     });
 }
 
-void ASWindowController::exportAlbumPanelDidEnd(bool ok, const QString &fileName, bool extensionHidden)
+void ASExportController::exportAlbumPanelDidEnd(bool ok, const QString &fileName, bool extensionHidden)
 {
     if (!ok)
         return;
     m_hideFileExtension = extensionHidden;
     const QVariantMap format = formatFromExportPanel(fileName, true);
-    QPointer<ASWindowController> self(this);
+    QPointer<ASExportController> self(this);
     QTimer::singleShot(0, this, [self, format] {
         if (self)
             self->exportAlbumWithFormat(format);
     });
 }
 
-void ASWindowController::cancelExport(QObject *)
+void ASExportController::cancelExport(QObject *)
 {
     Beep();
 }
 
-bool ASWindowController::validatePrintMenuItem(const QString &action) const
+bool ASExportController::validatePrintMenuItem(const QString &action) const
 {
     if (action == QLatin1String("printPage:") || action == QLatin1String("exportPageAction:"))
         return document() != nullptr && !m_exportPanel;
     if (action == QLatin1String("printAlbum:") || action == QLatin1String("exportAlbumAction:"))
-        return !m_pagePathsArray.isEmpty() && !m_exportPanel;
+        return !m_host.pagePathsArray().isEmpty() && !m_exportPanel;
     if (action == QLatin1String("openPrinterCalibrationSheet:"))
         return !m_printerCalibrationOpen;
     return false;

@@ -3,8 +3,9 @@
 // from files. Every name the user typed passes the file-name cleaner before it names a folder or a
 // package, and every move is checked: when one fails, the lists keep the old name and path and the user
 // is told, so the lists never name something that is not on disk.
-#include "ASWindowController.h"
+#include "ASAlbumLibraryController.h"
 
+#include "ASAlbumLibraryHost.h"
 #include "ASAlbumTableView.h"
 #include "ASApplicationContext.h"
 #include "ASDocument.h"
@@ -13,7 +14,6 @@
 #include "ASPageGridView.h"
 #include "Alert.h"
 #include "Archiver.h"
-#include "HUDWindowController.h"
 #include "LocalizedString.h"
 #include "OpenPanel.h"
 #include "PagePackageFormat.h"
@@ -66,7 +66,7 @@ QString albumoraString(const char *key)
 // The dictionary file of an album folder, read; nothing when there is none or it is damaged.
 std::optional<QVariantMap> readAlbumDictionary(const QString &albumPath, QString *dictPath = nullptr)
 {
-    const QString path = stringByAppendingPathComponent(albumPath, ASWindowController::albumDictNameForAlbumAtPath(albumPath));
+    const QString path = stringByAppendingPathComponent(albumPath, ASAlbumLibraryController::albumDictNameForAlbumAtPath(albumPath));
     if (dictPath)
         *dictPath = path;
     return PagePackageFormat::readDictionaryFile(path, kMaxDictionaryBytes);
@@ -133,24 +133,24 @@ bool copyFolder(const QString &from, const QString &to, const QString &root)
 
 }  // namespace
 
-const QString ASWindowController::PagePboardType = QStringLiteral("AOPagePboardType");
-const QString ASWindowController::AlbumPboardType = QStringLiteral("AOAlbumPboardType");
+const QString ASAlbumLibraryController::PagePboardType = QStringLiteral("AOPagePboardType");
+const QString ASAlbumLibraryController::AlbumPboardType = QStringLiteral("AOAlbumPboardType");
 
 // ---- File-system steps
 
-bool ASWindowController::moveItemAtPath(const QString &from, const QString &to)
+bool ASAlbumLibraryController::moveItemAtPath(const QString &from, const QString &to)
 {
     if (from.isEmpty() || to.isEmpty() || QFileInfo::exists(to))
         return false;
     return QDir().rename(from, to);
 }
 
-bool ASWindowController::moveItemToTrash(const QString &path)
+bool ASAlbumLibraryController::moveItemToTrash(const QString &path)
 {
     return QFile::moveToTrash(path);
 }
 
-bool ASWindowController::copyItemAtPath(const QString &from, const QString &to)
+bool ASAlbumLibraryController::copyItemAtPath(const QString &from, const QString &to)
 {
     const QFileInfo source(from);
     // A copy inside its own source would copy itself for ever.
@@ -167,7 +167,7 @@ bool ASWindowController::copyItemAtPath(const QString &from, const QString &to)
     return copied;
 }
 
-void ASWindowController::tellUser(const QString &message, const QString &information)
+void ASAlbumLibraryController::tellUser(const QString &message, const QString &information)
 {
     Alert alert;
     alert.messageText = message;
@@ -176,7 +176,7 @@ void ASWindowController::tellUser(const QString &message, const QString &informa
     alert.beginSheet(window(), [](Alert::Answer) {});
 }
 
-std::unique_ptr<ASWindowController::Progress> ASWindowController::startProgress(const QString &title, double max)
+std::unique_ptr<ASAlbumLibraryController::Progress> ASAlbumLibraryController::startProgress(const QString &title, double max)
 {
     if (m_progressMaker)
         return m_progressMaker(title, max, window());
@@ -201,7 +201,7 @@ std::unique_ptr<ASWindowController::Progress> ASWindowController::startProgress(
     return std::make_unique<Sheet>(ProgressWindow::startProgressWindow(title, max, window()));
 }
 
-void ASWindowController::rebuildPageList()
+void ASAlbumLibraryController::rebuildPageList()
 {
     clearDummyPages();
     loadDummyPages();
@@ -210,7 +210,7 @@ void ASWindowController::rebuildPageList()
 
 // ---- Renaming
 
-bool ASWindowController::replaceAlbumNameAtIndex(int index, const QString &name)
+bool ASAlbumLibraryController::replaceAlbumNameAtIndex(int index, const QString &name)
 {
     if (index < 0 || index >= m_albumNamesArray.size() || name == m_albumNamesArray.at(index))
         return false;
@@ -223,7 +223,7 @@ bool ASWindowController::replaceAlbumNameAtIndex(int index, const QString &name)
     QString newPath = oldPath;
     if (lastPathComponent(oldPath) != component) {
         newPath = stringByMakingPathUnique(stringByAppendingPathComponent(scrapbooksPath(), component));
-        if (newPath.isEmpty() || !moveItemAtPath(oldPath, newPath)) {
+        if (newPath.isEmpty() || !m_host.moveItemAtPath(oldPath, newPath)) {
             tellUser(dialogString("The album could not be renamed."),
                      dialogString("The album folder could not be moved to its new name."));
             return false;
@@ -246,9 +246,9 @@ bool ASWindowController::replaceAlbumNameAtIndex(int index, const QString &name)
             if (!isDummyEntry(entry))
                 entry = stringByAppendingPathComponent(newPath, lastPathComponent(entry));
         }
-        if (m_document && !m_document->fileName().isEmpty()
-            && stringByDeletingLastPathComponent(m_document->fileName()) == oldPath)
-            m_document->setFileName(stringByAppendingPathComponent(newPath, lastPathComponent(m_document->fileName())));
+        if (document() && !document()->fileName().isEmpty()
+            && stringByDeletingLastPathComponent(document()->fileName()) == oldPath)
+            document()->setFileName(stringByAppendingPathComponent(newPath, lastPathComponent(document()->fileName())));
         saveAlbumXMLFile();
     }
     reloadAlbumTableView();
@@ -257,7 +257,7 @@ bool ASWindowController::replaceAlbumNameAtIndex(int index, const QString &name)
     return true;
 }
 
-bool ASWindowController::replacePageNameAtIndex(int index, const QString &name)
+bool ASAlbumLibraryController::replacePageNameAtIndex(int index, const QString &name)
 {
     if (index < 0 || index >= m_pagePathsArray.size() || isDummyEntry(m_pagePathsArray.at(index)))
         return false;
@@ -276,7 +276,7 @@ bool ASWindowController::replacePageNameAtIndex(int index, const QString &name)
     QString newPath = oldPath;
     if (lastPathComponent(oldPath) != fileName) {
         newPath = stringByMakingPathUnique(stringByAppendingPathComponent(albumPath, fileName));
-        if (newPath.isEmpty() || !moveItemAtPath(oldPath, newPath)) {
+        if (newPath.isEmpty() || !m_host.moveItemAtPath(oldPath, newPath)) {
             tellUser(dialogString("The page could not be renamed."),
                      dialogString("The page file could not be moved to its new name."));
             return false;
@@ -287,8 +287,8 @@ bool ASWindowController::replacePageNameAtIndex(int index, const QString &name)
     m_pagePathsArray[index] = newPath;
     hideFileExtension(newPath);
     saveAlbumXMLFile();
-    if (index == selectedPageIndex() && m_document && m_document->fileName() == oldPath)
-        m_document->setFileName(newPath);
+    if (index == selectedPageIndex() && document() && document()->fileName() == oldPath)
+        document()->setFileName(newPath);
     refreshPageGrid();
     updatePageSelectorPopup();
     m_ignoreTableSelectionChanges = false;
@@ -297,19 +297,19 @@ bool ASWindowController::replacePageNameAtIndex(int index, const QString &name)
 
 // ---- Which list, which pages
 
-int ASWindowController::firstResponderTable() const
+int ASAlbumLibraryController::firstResponderTable() const
 {
-    if (!m_window)
+    if (!mainWindow())
         return -1;
     const QWidget *focus = QApplication::focusWidget();
-    if (focus && (focus == m_window->albumTable || m_window->albumTable->isAncestorOf(focus)))
+    if (focus && (focus == mainWindow()->albumTable || mainWindow()->albumTable->isAncestorOf(focus)))
         return AlbumTable;
-    if (focus && (focus == m_window->pageTable || m_window->pageTable->isAncestorOf(focus)))
+    if (focus && (focus == mainWindow()->pageTable || mainWindow()->pageTable->isAncestorOf(focus)))
         return PageGrid;
     return -1;
 }
 
-QList<int> ASWindowController::selectedPageIndexes() const
+QList<int> ASAlbumLibraryController::selectedPageIndexes() const
 {
     QList<int> indexes;
     for (const QString &cell : m_selectedCells) {
@@ -322,7 +322,7 @@ QList<int> ASWindowController::selectedPageIndexes() const
     return indexes;
 }
 
-void ASWindowController::setSelectedPageIndexes(const QList<int> &indexes)
+void ASAlbumLibraryController::setSelectedPageIndexes(const QList<int> &indexes)
 {
     QStringList cells;
     for (int index : indexes) {
@@ -335,7 +335,7 @@ void ASWindowController::setSelectedPageIndexes(const QList<int> &indexes)
     m_selectedCells = cells;
 }
 
-QList<QPoint> ASWindowController::selectedCellPoints() const
+QList<QPoint> ASAlbumLibraryController::selectedCellPoints() const
 {
     QList<QPoint> cells;
     for (const QString &cell : m_selectedCells)
@@ -345,7 +345,7 @@ QList<QPoint> ASWindowController::selectedCellPoints() const
 
 // ---- Duplicating
 
-void ASWindowController::duplicate(QObject *sender)
+void ASAlbumLibraryController::duplicate(QObject *sender)
 {
     const int table = firstResponderTable();
     if (table == AlbumTable)
@@ -354,31 +354,29 @@ void ASWindowController::duplicate(QObject *sender)
         duplicatePageAction(sender);
 }
 
-void ASWindowController::duplicateAlbumAction(QObject *)
+void ASAlbumLibraryController::duplicateAlbumAction(QObject *)
 {
-    if (auto *inspector = dynamic_cast<HUDWindowController *>(ASApplicationContext::current().ASSmartInspector))
-        inspector->orderOut();
+    m_host.orderOutInspector();
     deselectAll();
-    QPointer<ASWindowController> self(this);
+    QPointer<ASAlbumLibraryController> self(this);
     saveOrPromptForPage([self] {
         if (self)
             self->duplicateSelectedAlbums();
     });
 }
 
-void ASWindowController::duplicatePageAction(QObject *)
+void ASAlbumLibraryController::duplicatePageAction(QObject *)
 {
-    if (auto *inspector = dynamic_cast<HUDWindowController *>(ASApplicationContext::current().ASSmartInspector))
-        inspector->orderOut();
+    m_host.orderOutInspector();
     deselectAll();
-    QPointer<ASWindowController> self(this);
+    QPointer<ASAlbumLibraryController> self(this);
     saveOrPromptForPage([self] {
         if (self)
             self->duplicateSelectedPages();
     });
 }
 
-void ASWindowController::duplicateSelectedAlbums()
+void ASAlbumLibraryController::duplicateSelectedAlbums()
 {
     QList<int> rows = m_selectedAlbumRows;
     if (rows.isEmpty())
@@ -423,7 +421,7 @@ void ASWindowController::duplicateSelectedAlbums()
     saveLibraryXMLFile();
 }
 
-void ASWindowController::duplicateSelectedPages()
+void ASAlbumLibraryController::duplicateSelectedPages()
 {
     QList<int> indexes;
     for (int index : selectedPageIndexes())
@@ -473,16 +471,16 @@ void ASWindowController::duplicateSelectedPages()
 
 // ---- Deleting
 
-void ASWindowController::deletePageOrAlbumAction(int tag)
+void ASAlbumLibraryController::deletePageOrAlbumAction(int tag)
 {
     deleteKeyPressedInTableView(tag == 1 ? PageGrid : AlbumTable);
 }
 
-void ASWindowController::deleteKeyPressedInTableView(int table)
+void ASAlbumLibraryController::deleteKeyPressedInTableView(int table)
 {
     Alert alert;
     alert.buttons = {dialogString("Delete"), dialogString("Cancel")};
-    QPointer<ASWindowController> self(this);
+    QPointer<ASAlbumLibraryController> self(this);
     if (table == PageGrid) {
         QList<int> pages;
         for (int index : selectedPageIndexes())
@@ -525,7 +523,7 @@ void ASWindowController::deleteKeyPressedInTableView(int table)
     });
 }
 
-void ASWindowController::deleteAlbumAlertDidEnd(int returnCode, const QList<int> &rows)
+void ASAlbumLibraryController::deleteAlbumAlertDidEnd(int returnCode, const QList<int> &rows)
 {
     if (returnCode != 1)
         return;
@@ -541,12 +539,12 @@ void ASWindowController::deleteAlbumAlertDidEnd(int returnCode, const QList<int>
             continue;
         // In the Trash an album is a package that opening brings back into a library.
         const QString package = folder + QLatin1Char('.') + kAlbumExtension;
-        const bool renamed = !QFileInfo::exists(package) && moveItemAtPath(folder, package);
-        if (moveItemToTrash(renamed ? package : folder)) {
+        const bool renamed = !QFileInfo::exists(package) && m_host.moveItemAtPath(folder, package);
+        if (m_host.moveItemToTrash(renamed ? package : folder)) {
             deleted.append(row);
             continue;
         }
-        if (renamed && !moveItemAtPath(package, folder))
+        if (renamed && !m_host.moveItemAtPath(package, folder))
             noteLibraryProblem(QStringLiteral("the album %1 is left at %2").arg(folder, package));
         failed.append(m_albumNamesArray.at(row));
     }
@@ -557,9 +555,9 @@ void ASWindowController::deleteAlbumAlertDidEnd(int returnCode, const QList<int>
 
     // The open page of a deleted album must never be saved back into the library.
     const bool loadedDeleted = deleted.contains(m_loadedAlbumIndex);
-    if (loadedDeleted && m_document) {
-        m_document->deleteTemporaryFile();
-        m_document->updateChangeCount(Document::ChangeCleared);
+    if (loadedDeleted && document()) {
+        document()->deleteTemporaryFile();
+        document()->updateChangeCount(Document::ChangeCleared);
     }
     for (qsizetype i = deleted.size() - 1; i >= 0; --i) {
         m_albumPathsArray.removeAt(deleted.at(i));
@@ -580,15 +578,15 @@ void ASWindowController::deleteAlbumAlertDidEnd(int returnCode, const QList<int>
         m_numPageSpreads = 0;
         m_selectedCells.clear();
         loadPageThumbnails();
-        if (m_document)
-            m_document->updateChangeCount(Document::ChangeCleared);
+        if (document())
+            document()->updateChangeCount(Document::ChangeCleared);
         emptyTemporaryFilesFolder();
         hidePageView(true, albumoraString("Nothing Selected"));
     }
     saveLibraryXMLFile();
 }
 
-void ASWindowController::deletePageAlertDidEnd(int returnCode, const QList<int> &pageIndexes)
+void ASAlbumLibraryController::deletePageAlertDidEnd(int returnCode, const QList<int> &pageIndexes)
 {
     if (returnCode != 1 || pageIndexes.isEmpty())
         return;
@@ -602,14 +600,14 @@ void ASWindowController::deletePageAlertDidEnd(int returnCode, const QList<int> 
         if (index < 0 || index >= m_pagePathsArray.size() || isDummyEntry(m_pagePathsArray.at(index)))
             continue;
         const QString path = m_pagePathsArray.at(index);
-        if (!isPathInside(path, albumPath) || !moveItemToTrash(path)) {
+        if (!isPathInside(path, albumPath) || !m_host.moveItemToTrash(path)) {
             failed.append(m_pageNamesArray.value(index));
             continue;
         }
-        if (m_document && m_document->fileName() == path) {
+        if (document() && document()->fileName() == path) {
             // Gone to the Trash: its changes must not bring it back on the next save.
-            m_document->deleteTemporaryFile();
-            m_document->updateChangeCount(Document::ChangeCleared);
+            document()->deleteTemporaryFile();
+            document()->updateChangeCount(Document::ChangeCleared);
         }
         if (m_pageSpreadsArray.value(index))
             --m_numPageSpreads;
@@ -636,7 +634,7 @@ void ASWindowController::deletePageAlertDidEnd(int returnCode, const QList<int> 
 
 // ---- Copying pages into another album
 
-void ASWindowController::copyPages(const QList<int> &pageIndexes, int albumIndex)
+void ASAlbumLibraryController::copyPages(const QList<int> &pageIndexes, int albumIndex)
 {
     const QString albumPath = albumPathAtIndex(albumIndex);
     if (albumPath.isEmpty())
@@ -652,10 +650,10 @@ void ASWindowController::copyPages(const QList<int> &pageIndexes, int albumIndex
         if (target.isEmpty())
             continue;
         bool copied = false;
-        if (m_document && m_document->fileName() == source && m_document->isDocumentEdited()) {
+        if (document() && document()->fileName() == source && document()->isDocumentEdited()) {
             // The open page's unsaved changes go along: the copy is written from the page itself.
             QString error;
-            copied = m_document->writeToFile(target, kFormat, &error);
+            copied = document()->writeToFile(target, kFormat, &error);
             if (copied)
                 hideFileExtension(target);
         } else {
@@ -687,7 +685,7 @@ void ASWindowController::copyPages(const QList<int> &pageIndexes, int albumIndex
 
 // ---- Pasteboard payloads
 
-QList<QPoint> ASWindowController::cellsFromPasteboard(const QMimeData *drag)
+QList<QPoint> ASAlbumLibraryController::cellsFromPasteboard(const QMimeData *drag)
 {
     QList<QPoint> cells;
     if (!drag || !drag->hasFormat(PagePboardType))
@@ -708,7 +706,7 @@ QList<QPoint> ASWindowController::cellsFromPasteboard(const QMimeData *drag)
     return cells;
 }
 
-QList<int> ASWindowController::rowsFromPasteboard(const QMimeData *drag)
+QList<int> ASAlbumLibraryController::rowsFromPasteboard(const QMimeData *drag)
 {
     QList<int> rows;
     if (!drag || !drag->hasFormat(AlbumPboardType))
@@ -727,7 +725,7 @@ QList<int> ASWindowController::rowsFromPasteboard(const QMimeData *drag)
     return rows;
 }
 
-bool ASWindowController::tableViewWriteCells(const QList<QPoint> &cells, QMimeData *pasteboard)
+bool ASAlbumLibraryController::tableViewWriteCells(const QList<QPoint> &cells, QMimeData *pasteboard)
 {
     if (!pasteboard)
         return true;
@@ -741,12 +739,12 @@ bool ASWindowController::tableViewWriteCells(const QList<QPoint> &cells, QMimeDa
     return true;
 }
 
-int ASWindowController::tableViewValidateDropProposedCell(const QMimeData *drag, const QPoint &, int position) const
+int ASAlbumLibraryController::tableViewValidateDropProposedCell(const QMimeData *drag, const QPoint &, int position) const
 {
     return drag && drag->hasFormat(PagePboardType) && position == DropAbove ? DragOperationGeneric : DragOperationNone;
 }
 
-bool ASWindowController::tableViewAcceptDropCell(const QMimeData *drag, const QPoint &cell, int)
+bool ASAlbumLibraryController::tableViewAcceptDropCell(const QMimeData *drag, const QPoint &cell, int)
 {
     if (!drag || !drag->hasFormat(PagePboardType))
         return false;
@@ -779,7 +777,7 @@ bool ASWindowController::tableViewAcceptDropCell(const QMimeData *drag, const QP
     for (const QString &path : std::as_const(moving))
         selection.append(int(m_pagePathsArray.indexOf(path)));
     setNeedsAlbumXMLFileSave(true);
-    const QString openPage = m_document ? QDir::cleanPath(m_document->fileName()) : QString();
+    const QString openPage = document() ? QDir::cleanPath(document()->fileName()) : QString();
     if (selection.size() == 1 && !openPage.isEmpty()
         && QDir::cleanPath(pagePathAtIndex(selection.first())) == openPage) {
         // The open page only moved in the list: it stays open as it is. Opening it again would read
@@ -796,7 +794,7 @@ bool ASWindowController::tableViewAcceptDropCell(const QMimeData *drag, const QP
     return true;
 }
 
-bool ASWindowController::tableViewWriteRowsWithIndexes(const QList<int> &rows, QMimeData *pasteboard)
+bool ASAlbumLibraryController::tableViewWriteRowsWithIndexes(const QList<int> &rows, QMimeData *pasteboard)
 {
     if (!pasteboard)
         return true;
@@ -807,7 +805,7 @@ bool ASWindowController::tableViewWriteRowsWithIndexes(const QList<int> &rows, Q
     return true;
 }
 
-int ASWindowController::tableViewValidateDropProposedRow(const QMimeData *drag, int row, int position) const
+int ASAlbumLibraryController::tableViewValidateDropProposedRow(const QMimeData *drag, int row, int position) const
 {
     if (drag && drag->hasFormat(PagePboardType)) {
         if (position == DropAbove || row == selectedAlbumRow())
@@ -820,7 +818,7 @@ int ASWindowController::tableViewValidateDropProposedRow(const QMimeData *drag, 
     return DragOperationGeneric;
 }
 
-bool ASWindowController::tableViewAcceptDropRow(const QMimeData *drag, int row, int)
+bool ASAlbumLibraryController::tableViewAcceptDropRow(const QMimeData *drag, int row, int)
 {
     if (drag && drag->hasFormat(AlbumPboardType)) {
         QStringList moving;
@@ -869,7 +867,7 @@ bool ASWindowController::tableViewAcceptDropRow(const QMimeData *drag, int row, 
 
 // ---- Bringing files in
 
-QString ASWindowController::nameForPageSize(const QSizeF &size)
+QString ASAlbumLibraryController::nameForPageSize(const QSizeF &size)
 {
     const int width = int(size.width());
     const int height = int(size.height());
@@ -882,7 +880,7 @@ QString ASWindowController::nameForPageSize(const QSizeF &size)
     return QString::asprintf("%d x %d pt", width, height);
 }
 
-void ASWindowController::copyAlbumFilesToLibrary(const QStringList &paths)
+void ASAlbumLibraryController::copyAlbumFilesToLibrary(const QStringList &paths)
 {
     const int formerCount = int(m_albumPathsArray.size());
     QDir().mkpath(scrapbooksPath());
@@ -904,7 +902,7 @@ void ASWindowController::copyAlbumFilesToLibrary(const QStringList &paths)
     saveLibraryXMLFile();
 }
 
-bool ASWindowController::copyPageFilesToSelectedAlbum(const QStringList &paths)
+bool ASAlbumLibraryController::copyPageFilesToSelectedAlbum(const QStringList &paths)
 {
     const QString albumPath = albumPathAtIndex(m_loadedAlbumIndex);
     if (albumPath.isEmpty())
@@ -950,7 +948,7 @@ bool ASWindowController::copyPageFilesToSelectedAlbum(const QStringList &paths)
             select = int(m_pagePathsArray.size()) - 1;
         reloadPageTableAndSelectIndex(select);
         refreshPageGrid();
-        zoomToFit();
+        m_host.zoomToFit();
         saveAlbumXMLFile();
         updatePageSelectorPopup();
     }
@@ -966,7 +964,7 @@ bool ASWindowController::copyPageFilesToSelectedAlbum(const QStringList &paths)
     return false;
 }
 
-ASWindowController::AddedFilesSheet ASWindowController::addedFilesSheetFor(const OpenedCounts &c)
+ASAlbumLibraryController::AddedFilesSheet ASAlbumLibraryController::addedFilesSheetFor(const OpenedCounts &c)
 {
     AddedFilesSheet sheet;
     const int items = c.pages + c.albums + c.pageTemplates + c.smartPageTemplates + c.albumTemplates + c.smartAlbumTemplates;
@@ -1020,7 +1018,7 @@ ASWindowController::AddedFilesSheet ASWindowController::addedFilesSheetFor(const
     return sheet;
 }
 
-void ASWindowController::displayAddedFilesSheet(const AddedFilesSheet &sheet)
+void ASAlbumLibraryController::displayAddedFilesSheet(const AddedFilesSheet &sheet)
 {
     Alert alert;
     alert.style = Alert::Informational;
@@ -1030,7 +1028,7 @@ void ASWindowController::displayAddedFilesSheet(const AddedFilesSheet &sheet)
     // The file-added sheet carries the switch that silences it; the template-added sheet's first
     // button is the create button (tag 2).
     alert.showsSuppressionButton = !sheet.templates;
-    QPointer<ASWindowController> self(this);
+    QPointer<ASAlbumLibraryController> self(this);
     const bool templates = sheet.templates;
     alert.beginSheet(window(), [self, templates](Alert::Answer answer) {
         if (!self)
@@ -1042,7 +1040,7 @@ void ASWindowController::displayAddedFilesSheet(const AddedFilesSheet &sheet)
     });
 }
 
-void ASWindowController::finishOpeningFiles(const OpenedCounts &counts, bool refusedNone)
+void ASAlbumLibraryController::finishOpeningFiles(const OpenedCounts &counts, bool refusedNone)
 {
     if (!UserDefaults::standardUserDefaults().boolForKey(QStringLiteral("Notify User When File Is Added")) || !refusedNone)
         return;
@@ -1053,13 +1051,13 @@ void ASWindowController::finishOpeningFiles(const OpenedCounts &counts, bool ref
     const AddedFilesSheet sheet = addedFilesSheetFor(counts);
     connect(timer, &QTimer::timeout, this, [this, timer, sheet] {
         timer->deleteLater();
-        displayAddedFilesSheet(sheet);
+        m_host.displayAddedFilesSheet(sheet);
     });
     m_addedSheetTimer = timer;
     timer->start(1000);
 }
 
-void ASWindowController::openFiles(const QStringList &paths)
+void ASAlbumLibraryController::openFiles(const QStringList &paths)
 {
     if (m_albumPathsArray.isEmpty()) {
         // Before the library is in, the first path waits for its load.
@@ -1128,19 +1126,19 @@ void ASWindowController::openFiles(const QStringList &paths)
         refusedNone = copyPageFilesToSelectedAlbum(pages);
     if (!albums.isEmpty())
         copyAlbumFilesToLibrary(albums);
-    m_newPageTemplatePaths = pageTemplates.isEmpty() ? QStringList() : copyPageTemplateFiles(pageTemplates, false);
-    m_newAlbumTemplatePaths = albumTemplates.isEmpty() ? QStringList() : copyAlbumTemplateFiles(albumTemplates, false);
-    m_newSmartPageTemplatePaths = smartPageTemplates.isEmpty() ? QStringList() : copyPageTemplateFiles(smartPageTemplates, true);
-    m_newSmartAlbumTemplatePaths = smartAlbumTemplates.isEmpty() ? QStringList() : copyAlbumTemplateFiles(smartAlbumTemplates, true);
+    m_newPageTemplatePaths = pageTemplates.isEmpty() ? QStringList() : m_host.copyPageTemplateFiles(pageTemplates, false);
+    m_newAlbumTemplatePaths = albumTemplates.isEmpty() ? QStringList() : m_host.copyAlbumTemplateFiles(albumTemplates, false);
+    m_newSmartPageTemplatePaths = smartPageTemplates.isEmpty() ? QStringList() : m_host.copyPageTemplateFiles(smartPageTemplates, true);
+    m_newSmartAlbumTemplatePaths = smartAlbumTemplates.isEmpty() ? QStringList() : m_host.copyAlbumTemplateFiles(smartAlbumTemplates, true);
     if (!libraries.isEmpty())
-        copyTemplateLibraryFiles(libraries);
+        m_host.copyTemplateLibraryFiles(libraries);
     if (!kits.isEmpty()) {
         for (qsizetype i = 0; i < kits.size(); ++i)
-            importTessakit(kits.at(i), int(i), int(kits.size()));
+            m_host.importTessakit(kits.at(i), int(i), int(kits.size()));
         return;
     }
     for (const QString &image : std::as_const(images))
-        placeImageFile(image);
+        m_host.placeImageFile(image);
     OpenedCounts counts;
     counts.pages = int(pages.size());
     counts.albums = int(albums.size());
@@ -1155,9 +1153,9 @@ void ASWindowController::openFiles(const QStringList &paths)
 
 // ---- Images on the open page
 
-bool ASWindowController::placeImageFile(const QString &path)
+bool ASAlbumLibraryController::placeImageFile(const QString &path)
 {
-    ASDocument *page = m_document.data();
+    ASDocument *page = document();
     QImageReader reader(path);
     const QSize natural = reader.size();
     if (!page || !natural.isValid() || natural.isEmpty())
@@ -1173,7 +1171,7 @@ bool ASWindowController::placeImageFile(const QString &path)
     return true;
 }
 
-void ASWindowController::importAction(QObject *)
+void ASAlbumLibraryController::importAction(QObject *)
 {
     OpenPanel panel;
     panel.allowsMultipleSelection = true;
@@ -1182,23 +1180,23 @@ void ASWindowController::importAction(QObject *)
     for (const QByteArray &format : QImageReader::supportedImageFormats())
         patterns.append(QStringLiteral("*.") + QString::fromLatin1(format));
     panel.nameFilters = {QStringLiteral("Images (%1)").arg(patterns.join(QLatin1Char(' ')))};
-    QPointer<ASWindowController> self(this);
+    QPointer<ASAlbumLibraryController> self(this);
     panel.beginSheet(window(), [self](int returnCode, const QStringList &paths) {
         if (self)
             self->importPanelDidEnd(returnCode, paths);
     });
 }
 
-void ASWindowController::importPanelDidEnd(int returnCode, const QStringList &paths)
+void ASAlbumLibraryController::importPanelDidEnd(int returnCode, const QStringList &paths)
 {
     if (returnCode != 1)
         return;
     for (const QString &path : paths) {
         if (QFileInfo(path).isDir()) {
             for (const QFileInfo &entry : QDir(path).entryInfoList(QDir::Files, QDir::Name))
-                placeImageFile(entry.filePath());
+                m_host.placeImageFile(entry.filePath());
         } else {
-            placeImageFile(path);
+            m_host.placeImageFile(path);
         }
     }
 }
