@@ -1,7 +1,8 @@
-// Export of the selected page or album: the export panel with its accessory, and the writers that turn
-// an ExportFormatDictionary into files: the native package or album folder, PDF through the print
-// system (text as text, shapes as vectors), and TIFF, JPEG and PNG bitmaps rendered at the chosen
-// resolution.
+// Export of the selected page or album: the export panel with its accessory, the exporters that turn
+// an ExportFormatDictionary into files (one per format, registered with their rows of the format table:
+// the native package or album folder, PDF through the print system with text as text and shapes as
+// vectors, and TIFF, JPEG and PNG bitmaps rendered at the chosen resolution), and the export session
+// the exporters write through.
 //
 // An export never changes the page: the renderer draws its own copies of the graphics (the right half
 // of a spread is its copies moved), so the page keeps its undo history and stays unedited. A failed
@@ -11,11 +12,13 @@
 #include "ASExportHost.h"
 #include "ASApplicationContext.h"
 #include "ASDocument.h"
+#include "ASBitmapExporter.h"
 #include "ASExportAccessoryView.h"
+#include "ASNativeExporter.h"
+#include "ASPdfExporter.h"
 #include "ASRenderingView.h"
 #include "Alert.h"
 #include "Beep.h"
-#include "BitmapWriter.h"
 #include "ExportFormatDictionary.h"
 #include "LocalizedString.h"
 #include "PathUtilities.h"
@@ -25,15 +28,12 @@
 
 #include <QComboBox>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPointer>
 #include <QSlider>
 #include <QTimer>
-
-#include <unistd.h>
 
 namespace {
 
@@ -46,92 +46,6 @@ int imageQuality()
 {
     const int dpi = UserDefaults::standardUserDefaults().integerForKey(QStringLiteral("Image Quality"));
     return dpi > 0 ? dpi : 150;
-}
-
-bool isBitmapFormat(int type)
-{
-    return type == ExportFormatDictionary::Tiff || type == ExportFormatDictionary::Jpeg || type == ExportFormatDictionary::Png;
-}
-
-BitmapWriter::Format bitmapFormat(int type)
-{
-    if (type == ExportFormatDictionary::Tiff)
-        return BitmapWriter::Format::Tiff;
-    if (type == ExportFormatDictionary::Jpeg)
-        return BitmapWriter::Format::Jpeg;
-    return BitmapWriter::Format::Png;
-}
-
-bool writeBitmap(const QString &path, const QImage &bitmap, const ExportFormatDictionary &format, QString *reason)
-{
-    IoError error;
-    const bool written = BitmapWriter::writeImage(path, bitmap, bitmapFormat(format.formatType), format.tiffCompression,
-                                                  format.jpegQuality, &error);
-    *reason = error.message;
-    return written;
-}
-
-// Copies a folder's tree to an absent destination; answers false (leaving nothing) when any of it
-// could not be copied.
-bool copyTree(const QString &from, const QString &to)
-{
-    if (!QDir().mkpath(to))
-        return false;
-    QDirIterator it(from, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString source = it.next();
-        const QFileInfo info = it.fileInfo();
-        const QString target = to + QLatin1Char('/') + QDir(from).relativeFilePath(source);
-        if (info.isSymLink()) {
-            // A link inside a package stays the link it was (relative links keep pointing inside).
-            char link[4096];
-            const ssize_t length = ::readlink(QFile::encodeName(source).constData(), link, sizeof link - 1);
-            if (length < 0 || ::symlink(QByteArray(link, length).constData(), QFile::encodeName(target).constData()) != 0)
-                return false;
-        } else if (info.isDir()) {
-            if (!QDir().mkpath(target))
-                return false;
-        } else if (!QFile::copy(source, target)) {
-            return false;
-        }
-    }
-    return true;
-}
-
-// Copies a package or folder over the destination: beside it first, then swapped in, so a failed copy
-// leaves what stood there.
-bool copyReplacing(const QString &from, const QString &to)
-{
-    const QFileInfo source(from);
-    if (!source.exists() || QDir::cleanPath(source.absoluteFilePath()) == QDir::cleanPath(QFileInfo(to).absoluteFilePath()))
-        return false;
-    const QString beside = stringByMakingPathUnique(to + QStringLiteral(".copying"));
-    bool copied = source.isDir() ? copyTree(from, beside) : QFile::copy(from, beside);
-    if (!copied) {
-        QDir(beside).removeRecursively();
-        QFile::remove(beside);
-        return false;
-    }
-    const QString old = stringByMakingPathUnique(to + QStringLiteral(".old"));
-    const bool hadOld = QFileInfo::exists(to) || QFileInfo(to).isSymLink();
-    if (hadOld && !QDir().rename(to, old)) {
-        QDir(beside).removeRecursively();
-        return false;
-    }
-    if (!QDir().rename(beside, to)) {
-        if (hadOld)
-            QDir().rename(old, to);
-        QDir(beside).removeRecursively();
-        return false;
-    }
-    if (hadOld) {
-        if (QFileInfo(old).isDir() && !QFileInfo(old).isSymLink())
-            QDir(old).removeRecursively();
-        else
-            QFile::remove(old);
-    }
-    return true;
 }
 
 // The progress sheet of an export, when it has a message; ended with the scope.
@@ -206,8 +120,9 @@ bool ASExportController::exportPageWithFormat(const QVariantMap &dictionary)
     };
 
     const int type = format.formatType;
+    const ASExportFormat *row = m_exporters.format(type);
     bool right = false;
-    if ((isBitmapFormat(type) || type == ExportFormatDictionary::Pdf) && m_host.selectedPageIsSpread()) {
+    if (row && row->asksForSpreadSide && m_host.selectedPageIsSpread()) {
         const bool printing = format.printing;
         Alert alert;
         alert.messageText = dialogString("This is a 2-page spread.");
@@ -224,39 +139,101 @@ bool ASExportController::exportPageWithFormat(const QVariantMap &dictionary)
         right = answer.button == Alert::FirstButton;
     }
 
-    ExportProgress progress(format.progressString, type != ExportFormatDictionary::Pdf, window());
+    ExportProgress progress(format.progressString, !row || row->showsProgress, window());
     if (progress)
         progress->setIndeterminate(true);
 
     bool written = false;
     QString reason;
-    if (type == ExportFormatDictionary::Native) {
-        const QString package = m_host.pagePathsArray().value(m_host.selectedPageIndex());
-        written = !package.isEmpty() && copyReplacing(package, format.filePath);
-    } else if (type == ExportFormatDictionary::Pdf) {
-        m_printedPagePath.clear();
-        m_printingPage = true;
-        m_printRightSideOfSpread = right;
-        written = printShowingPrintPanel(false, format.filePath);
-        if (m_printingPage)
-            printingComplete();
-    } else if (isBitmapFormat(type)) {
-        ASRenderingView renderer(QRectF(QPointF(0, 0), m_host.albumPageSize()), &page->graphicsArray());
-        deselectAll();
-        renderer.setContactServer(this);
-        renderer.updateLabelSettings();
-        renderer.setPageNum(std::max(0, m_host.selectedPageIndex()));
-        if (right)
-            moveSpreadGraphicsToLeft(true, renderer);
-        written = writeBitmap(format.filePath, renderer.bitmapForCurrentPageUsingDPI(resolution), format, &reason);
-        releaseLoadedPrintingDocument();
-    } else {
+    if (const std::unique_ptr<ASExporter> exporter = m_exporters.createExporter(type))
+        written = exporter->writePage(*this, format, right, &reason);
+    else
         reason = dialogString("The format is not known.");
-    }
     if (progress)
         progress->endProgressWindow();
     restoreDisplayResolution();
     return concludeExport(written, format.filePath, reason);
+}
+
+// ---- The export session the exporters write through
+
+QString ASExportController::selectedPagePackage() const
+{
+    return m_host.pagePathsArray().value(m_host.selectedPageIndex());
+}
+
+QString ASExportController::selectedAlbumFolder() const
+{
+    return m_host.albumPathAtIndex(m_host.selectedAlbumRow() >= 0 ? m_host.selectedAlbumRow() : m_host.loadedAlbumIndex());
+}
+
+bool ASExportController::printPageToPdf(const QString &path, bool rightSideOfSpread)
+{
+    m_printedPagePath.clear();
+    m_printingPage = true;
+    m_printRightSideOfSpread = rightSideOfSpread;
+    const bool written = printShowingPrintPanel(false, path);
+    if (m_printingPage)
+        printingComplete();
+    return written;
+}
+
+bool ASExportController::printAlbumToPdf(const QString &path)
+{
+    m_printedAlbumPath.clear();
+    m_printingAlbum = true;
+    const bool written = printShowingPrintPanel(false, path);
+    if (m_printingAlbum)
+        printingComplete();
+    return written;
+}
+
+QImage ASExportController::renderPage(int resolution, bool rightSideOfSpread)
+{
+    ASDocument *page = document();
+    if (!page)
+        return QImage();
+    ASRenderingView renderer(QRectF(QPointF(0, 0), m_host.albumPageSize()), &page->graphicsArray());
+    deselectAll();
+    renderer.setContactServer(this);
+    renderer.updateLabelSettings();
+    renderer.setPageNum(std::max(0, m_host.selectedPageIndex()));
+    if (rightSideOfSpread)
+        moveSpreadGraphicsToLeft(true, renderer);
+    const QImage bitmap = renderer.bitmapForCurrentPageUsingDPI(resolution);
+    releaseLoadedPrintingDocument();
+    return bitmap;
+}
+
+bool ASExportController::renderAlbumPages(int resolution, const std::function<bool(int, const QImage &)> &write)
+{
+    ASRenderingView renderer(QRectF(QPointF(0, 0), m_host.albumPageSize()), nullptr);
+    deselectAll();
+    renderer.setContactServer(this);
+    renderer.updateLabelSettings();
+    const bool wasPrintingAlbum = m_printingAlbum;
+    m_printingAlbum = true;
+    const int pages = numberOfPagesToPrint();
+    m_printingAlbum = wasPrintingAlbum;
+    if (m_progressWindow) {
+        m_progressWindow->setMaxValue(pages > 0 ? pages : 1);
+        m_progressWindow->setIndeterminate(false);
+    }
+    bool written = true;
+    for (int i = 0; i < pages && written; ++i) {
+        if (m_progressWindow)
+            m_progressWindow->setValue(i + 1);
+        renderer.loadPageAtIndex(i);
+        written = write(i, renderer.bitmapForCurrentPageUsingDPI(resolution));
+    }
+    releaseLoadedPrintingDocument();
+    return written;
+}
+
+void ASExportController::setProgressIndeterminate()
+{
+    if (m_progressWindow)
+        m_progressWindow->setIndeterminate(true);
 }
 
 bool ASExportController::exportAlbumWithFormat(const QVariantMap &dictionary)
@@ -267,54 +244,16 @@ bool ASExportController::exportAlbumWithFormat(const QVariantMap &dictionary)
         reportExportFailure(format.filePath, dialogString("There is no album to export."));
         return false;
     }
-    ExportProgress progress(format.progressString, type != ExportFormatDictionary::Pdf, window());
+    const ASExportFormat *row = m_exporters.format(type);
+    ExportProgress progress(format.progressString, !row || row->showsProgress, window());
     bool written = false;
     QString reason;
     QString destination = format.filePath;
-    if (type == ExportFormatDictionary::Native) {
-        if (progress)
-            progress->setIndeterminate(true);
-        const QString album = m_host.albumPathAtIndex(m_host.selectedAlbumRow() >= 0 ? m_host.selectedAlbumRow() : m_host.loadedAlbumIndex());
-        written = !album.isEmpty() && copyReplacing(album, destination);
-    } else if (type == ExportFormatDictionary::Pdf) {
-        m_printedAlbumPath.clear();
-        m_printingAlbum = true;
-        written = printShowingPrintPanel(false, destination);
-        if (m_printingAlbum)
-            printingComplete();
-    } else if (isBitmapFormat(type)) {
-        // The folder is new: whatever already stands at the typed name is kept, and the folder takes a
-        // name of its own beside it.
-        if (QFileInfo::exists(destination) || QFileInfo(destination).isSymLink())
-            destination = stringByMakingPathUnique(destination);
-        if (!QDir().mkpath(destination)) {
-            reason = dialogString("The folder could not be made.");
-        } else {
-            const int resolution = format.resolution > 0 ? format.resolution : 72;
-            ASRenderingView renderer(QRectF(QPointF(0, 0), m_host.albumPageSize()), nullptr);
-            deselectAll();
-            renderer.setContactServer(this);
-            renderer.updateLabelSettings();
-            const bool wasPrintingAlbum = m_printingAlbum;
-            m_printingAlbum = true;
-            const int pages = numberOfPagesToPrint();
-            m_printingAlbum = wasPrintingAlbum;
-            if (progress) {
-                progress->setMaxValue(pages > 0 ? pages : 1);
-                progress->setIndeterminate(false);
-            }
-            written = true;
-            const QString extension = ExportFormatDictionary::pageFileExtension(type);
-            for (int i = 0; i < pages && written; ++i) {
-                if (progress)
-                    progress->setValue(i + 1);
-                renderer.loadPageAtIndex(i);
-                const QString file = QString::asprintf("%s/Page %d.%s", destination.toUtf8().constData(), i + 1,
-                                                       extension.toUtf8().constData());
-                written = writeBitmap(file, renderer.bitmapForCurrentPageUsingDPI(resolution), format, &reason);
-            }
-            releaseLoadedPrintingDocument();
-        }
+    if (const std::unique_ptr<ASExporter> exporter = m_exporters.createExporter(type)) {
+        // The exporter tells the progress sheet what it counts.
+        m_progressWindow = progress ? progress.operator->() : nullptr;
+        written = exporter->writeAlbum(*this, format, &destination, &reason);
+        m_progressWindow = nullptr;
     } else {
         reason = dialogString("The format is not known.");
     }
@@ -365,7 +304,7 @@ void ASExportController::showExportPanel(bool album)
     if (m_exportPanel)
         return;  // one export panel at a time
     m_exportingAlbum = album;
-    auto *accessory = new ASExportAccessoryView;
+    auto *accessory = new ASExportAccessoryView(m_exporters.formats());
     m_exportAccessory = accessory;
     auto panel = std::make_shared<SavePanel>();
     m_exportPanel = panel;
@@ -397,26 +336,28 @@ void ASExportController::exportPanelAccessoryAction(QObject *sender)
     ASExportAccessoryView *accessory = m_exportAccessory.data();
     if (!accessory || sender != accessory->formatPopup())
         return;
-    const int tag = accessory->formatTag();
-    if (m_exportPanel) {
-        static const QList<QStringList> pageTypes{{}, {"albumora"}, {"pdf"}, {"tif", "tiff"}, {"jpg", "jpeg"}, {"png"}};
-        static const QList<QStringList> albumTypes{{}, {"albumoraa"}, {"pdf"}, {}, {}, {}};
-        m_exportPanel->allowedFileTypes = (m_exportingAlbum ? albumTypes : pageTypes).value(tag);
-    }
-    accessory->resolutionPopup()->setVisible(tag != ExportFormatDictionary::Native);
-    accessory->jpegView()->setVisible(tag == ExportFormatDictionary::Jpeg);
-    accessory->compressionPopup()->setVisible(tag == ExportFormatDictionary::Tiff);
-    accessory->compressionLabel()->setVisible(tag == ExportFormatDictionary::Tiff || tag == ExportFormatDictionary::Jpeg);
-    if (tag == ExportFormatDictionary::Tiff)
+    // What the chosen format's row says applies; a pop-up without a choice allows any type and shows
+    // nothing of its own.
+    const ASExportFormat none;
+    const ASExportFormat *chosen = m_exporters.format(accessory->formatTag());
+    const ASExportFormat &row = chosen ? *chosen : none;
+    if (m_exportPanel)
+        m_exportPanel->allowedFileTypes = m_exportingAlbum ? row.albumFileTypes : row.pageFileTypes;
+    accessory->resolutionPopup()->setVisible(chosen ? row.hasResolution : true);
+    accessory->jpegView()->setVisible(row.hasQuality);
+    accessory->compressionPopup()->setVisible(row.hasCompression);
+    accessory->compressionLabel()->setVisible(row.hasCompression || row.hasQuality);
+    if (row.hasCompression)
         accessory->compressionLabel()->setText(LocalizedString(QStringLiteral("Compression:"), QStringLiteral("Export Panel")));
-    else if (tag == ExportFormatDictionary::Jpeg)
+    else if (row.hasQuality)
         accessory->compressionLabel()->setText(LocalizedString(QStringLiteral("Quality:"), QStringLiteral("Export Panel")));
 }
 
 QString ASExportController::panelUserEnteredFilename(const QString &filename, bool) const
 {
     const ASExportAccessoryView *accessory = m_exportAccessory.data();
-    if (m_exportingAlbum && accessory && accessory->formatTag() >= ExportFormatDictionary::Tiff)
+    const ASExportFormat *row = accessory ? m_exporters.format(accessory->formatTag()) : nullptr;
+    if (m_exportingAlbum && row && row->albumIsFolderOfPages)
         return stringByDeletingPathExtension(filename);
     return filename;
 }
@@ -427,7 +368,9 @@ QVariantMap ASExportController::formatFromExportPanel(const QString &fileName, b
     ExportFormatDictionary format;
     format.filePath = fileName;
     format.formatType = accessory ? accessory->formatTag() : ExportFormatDictionary::Native;
-    if (format.formatType == ExportFormatDictionary::Native) {
+    // A format without a resolution copies the page as it is: its settings are those a print takes.
+    const ASExportFormat *row = m_exporters.format(format.formatType);
+    if (row && !row->hasResolution) {
         format.resolution = ASRenderingView::printQuality();
         format.tiffCompression = ExportFormatDictionary::TiffLzw;
         format.jpegQuality = 1.0;
@@ -435,12 +378,12 @@ QVariantMap ASExportController::formatFromExportPanel(const QString &fileName, b
         format.resolution = accessory->resolutionTag();
         format.tiffCompression = ExportFormatDictionary::TiffLzw;
         format.jpegQuality = 1.0;
-        if (format.formatType == ExportFormatDictionary::Tiff) {
+        if (row && row->hasCompression) {
             static const int schemes[] = {ExportFormatDictionary::TiffLzw, ExportFormatDictionary::TiffPackBits,
                                           ExportFormatDictionary::TiffNone};
             const int index = accessory->compressionPopup()->currentIndex();
             format.tiffCompression = (index >= 0 && index < 3) ? schemes[index] : ExportFormatDictionary::TiffLzw;
-        } else if (format.formatType == ExportFormatDictionary::Jpeg) {
+        } else if (row && row->hasQuality) {
             format.jpegQuality = accessory->jpegQuality();
         }
     }

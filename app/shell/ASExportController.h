@@ -6,7 +6,11 @@
 //
 // The controller is handed the album library whose page or album it writes (ASExportHost) and the
 // page background the renderer draws (ASPageBackground) at construction, and knows no window of its
-// own: with a fake host it exports without a main window.
+// own: with a fake host it exports without a main window. Each output format is an exporter registered
+// with its row of the format table (registerExporters); the exporters write through this controller's
+// export session.
+#include "ASExportSession.h"
+#include "ASExporterRegistry.h"
 #include "ASPrintOnlineController.h"
 #include "ASRenderContactServer.h"
 
@@ -26,14 +30,20 @@ class ASPrintCalibrationController;
 class ASPrintOnlineController;
 class ASRenderingView;
 class SavePanel;
+class VLProgressWindow;
 class QWidget;
 
-class ASExportController : public QObject, public ASRenderContactServer
+class ASExportController : public QObject, public ASRenderContactServer, private ASExportSession
 {
     Q_OBJECT
 public:
     ASExportController(ASExportHost &host, ASPageBackground &background, QObject *parent = nullptr);
     ~ASExportController() override;
+
+    // The program's exporters with their rows, in the order the export panel offers them: the native
+    // format, PDF, TIFF, JPEG and PNG.
+    static void registerExporters(ASExporterRegistry &registry);
+    const ASExporterRegistry &exporters() const { return m_exporters; }
 
     // ---- Printing and export of pages and albums (ASExportControllerPrinting.cpp, ASExportController.cpp) ----
     // Menu actions: print the selected page or album (rendered to PNG files at "Print Quality", then
@@ -106,6 +116,15 @@ public:
     QWidget *window() const;
 
 private:
+    // The export session (ASExportSession) of the exporters.
+    QString selectedPagePackage() const override;
+    QString selectedAlbumFolder() const override;
+    bool printPageToPdf(const QString &path, bool rightSideOfSpread) override;
+    bool printAlbumToPdf(const QString &path) override;
+    QImage renderPage(int resolution, bool rightSideOfSpread) override;
+    bool renderAlbumPages(int resolution, const std::function<bool(int page, const QImage &bitmap)> &write) override;
+    void setProgressIndeterminate() override;
+
     void exportPagePanelDidEnd(bool ok, const QString &fileName, bool extensionHidden);
     void exportAlbumPanelDidEnd(bool ok, const QString &fileName, bool extensionHidden);
     void showExportPanel(bool album);
@@ -120,6 +139,9 @@ private:
 
     ASExportHost &m_host;
     ASPageBackground &m_background;
+    ASExporterRegistry m_exporters;
+    // The progress sheet of the album export under way, which the session counts on.
+    QPointer<VLProgressWindow> m_progressWindow;
     QPointer<ASDocument> m_printingDocument;
     std::unique_ptr<ASDocument> m_loadedPrintingDocument;
     QPointer<ASPrintCalibrationController> m_printCalibrationController;

@@ -12,6 +12,9 @@
 #include "ASPrintCalibrationController.h"
 #include "ASPrintOnlineController.h"
 #include "ASPrintSystem.h"
+#include "ASBitmapExporter.h"
+#include "ASNativeExporter.h"
+#include "ASPdfExporter.h"
 #include "ASRenderingView.h"
 #include "ExportFormatDictionary.h"
 #include "LocalizedString.h"
@@ -53,6 +56,41 @@ ExportFormatDictionary printFormat(const QString &path, const char *progress)
 ASExportController::ASExportController(ASExportHost &host, ASPageBackground &background, QObject *parent)
     : QObject(parent), m_host(host), m_background(background)
 {
+    registerExporters(m_exporters);
+}
+
+void ASExportController::registerExporters(ASExporterRegistry &registry)
+{
+    using F = ExportFormatDictionary;
+    using B = BitmapWriter::Format;
+    // An album in a bitmap format is a folder of page files: it has no file types of its own. PDF
+    // shows the print system's progress instead of a sheet of its own.
+    struct Row {
+        ASExportFormat format;
+        ASExporterRegistry::Factory factory;
+    };
+    const auto bitmap = [](B writer) { return [writer] { return std::make_unique<ASBitmapExporter>(writer); }; };
+    //        tag        title                       page types                                          album types
+    //        resolution compression quality folder-of-pages asks-spread-side shows-progress
+    const Row rows[] = {
+        {{F::Native, QStringLiteral("Albumora"), {QStringLiteral("albumora")}, {QStringLiteral("albumoraa")},
+          false, false, false, false, false, true},
+         [] { return std::make_unique<ASNativeExporter>(); }},
+        {{F::Pdf, QStringLiteral("PDF"), {QStringLiteral("pdf")}, {QStringLiteral("pdf")},
+          true, false, false, false, true, false},
+         [] { return std::make_unique<ASPdfExporter>(); }},
+        {{F::Tiff, QStringLiteral("TIFF"), {QStringLiteral("tif"), QStringLiteral("tiff")}, {},
+          true, true, false, true, true, true},
+         bitmap(B::Tiff)},
+        {{F::Jpeg, QStringLiteral("JPEG"), {QStringLiteral("jpg"), QStringLiteral("jpeg")}, {},
+          true, false, true, true, true, true},
+         bitmap(B::Jpeg)},
+        {{F::Png, QStringLiteral("PNG"), {QStringLiteral("png")}, {},
+          true, false, false, true, true, true},
+         bitmap(B::Png)},
+    };
+    for (const Row &row : rows)
+        registry.registerExporter(row.format, row.factory);
 }
 
 ASExportController::~ASExportController()
