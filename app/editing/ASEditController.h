@@ -155,7 +155,7 @@ public:
     QList<HUDWindowController *> inspectors() const;
     void updateUtilityWindowsForSelection(const Notification *notification);
     void updateTextControlsForSelection(const Notification *notification);
-    void centerInspectorWindow(const Notification *notification);
+    virtual void centerInspectorWindow(const Notification *notification);
 
     // ---- Notification handlers ----
     bool needsUpdate() const { return m_needsUpdate; }

@@ -119,8 +119,7 @@ public:
     // The window became or stopped being the main window: the utility windows follow it.
     void windowDidBecomeMain();
     void windowDidResignMain();
-    // The window moved: the edit area puts the main inspector back under the selection
-    // (its centerInspectorWindow: command, once it carries one).
+    // The window moved: the edit area puts the main inspector back under the selection.
     void windowDidMove();
     static const QString UpdateUtilityWindowsForSelectionNotification;  // "ASUpdateUtilityWindowsForSelection"
     // The drawer shown in the drawer column (0 graphics, 2 Favorites, 3 text), -1 for none.
@@ -144,17 +143,12 @@ public:
     void snapToGrid(QObject *sender);
     void drawAlignmentGuides(QObject *sender);
     bool textMode() const override;
-    // A command named by its action ("bringForward:") sent on to whoever carries it: the canvas that
-    // holds the selection, then the edit area, then this controller. Answers false when none does.
-    bool sendDesignAction(const QString &action, QObject *sender);
-    // Sends the command to target when target declares it as a slot taking the sender.
-    static bool sendAction(QObject *target, const QString &action, QObject *sender);
-    // The canvas commands of the toolbar, design mode only: stacking, grouping (group turns into
-    // ungroup when only that applies), locking (lock into unlock when everything selected is locked)
-    // and trimming to the page. The crop command works in every mode: it crops or uncrops one picture
-    // when that applies, else crops a picture with the other selected graphic.
+    // The canvas commands of the toolbar, design mode only. Trimming to the page goes to the canvas;
+    // stacking, grouping, locking and cropping come with the canvas's arrange commands and act on
+    // nothing until then (the items' looks and enabling already follow the selection).
     void performCanvasCommand(const QString &action, QObject *sender);
-    // A new text box (the sender's tag 1) or curved text box (2) from the edit area, design mode only.
+    // A new text box (the sender's tag 1) or curved text box (2): comes with the edit area's text
+    // tools and acts on nothing until then.
     void createTextBoxAction(QObject *sender);
 
     // ---- The toolbar ----
@@ -281,8 +275,8 @@ public:
     // The selected album rendered at 72 dpi into "<temporary files>/Slideshow" and shown full screen,
     // one page per screen or two side by side as an open book. The rendered pages are kept until the
     // open page is really edited, the album changes or this controller goes away.
-    Q_INVOKABLE void slideshow1Action(QObject *sender);
-    Q_INVOKABLE void slideshow2Action(QObject *sender);
+    void slideshow1Action(QObject *sender);
+    void slideshow2Action(QObject *sender);
     void slideShowAction(QObject *sender);
     void startSlideshow();
     // The same as startSlideshow, for a save prompt that runs it once the open page is saved or

@@ -66,22 +66,6 @@ QString drawerName(int drawer)
     default: return {};
     }
 }
-
-// Tells the edit area when the main window moves, so the main inspector can follow the selection.
-class WindowMoveRelay : public QObject
-{
-public:
-    explicit WindowMoveRelay(ASEditController *edit) : QObject(edit), m_edit(edit) {}
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Move)
-            m_edit->centerInspectorWindow(nullptr);
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    ASEditController *m_edit;
-};
 }  // namespace
 
 const QString ASWindowController::UpdateUtilityWindowsForSelectionNotification =
@@ -261,9 +245,8 @@ void ASWindowController::setMode(int mode, bool closingWindow)
         return;
     if (mode == DesignMode && m_window) {
         if (!editController()) {
-            auto *controller = new ASEditController(this);
-            setEditController(controller);
-            m_window->installEventFilter(new WindowMoveRelay(controller));
+            // The window's moves reach it through windowDidMove.
+            setEditController(new ASEditController(this));
         }
         ASEditController *edit = editController();
         edit->setWindowController(this);

@@ -788,8 +788,7 @@ class MoveWatchingEditArea : public ASEditController
 public:
     using ASEditController::ASEditController;
     int moves = 0;
-public slots:
-    void centerInspectorWindow(QObject *) { ++moves; }
+    void centerInspectorWindow(const Notification *) override { ++moves; }
 };
 
 TEST_F(WindowShellTest, MovingTheWindowReachesTheEditAreasInspectorPlacement)
