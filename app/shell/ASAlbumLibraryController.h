@@ -69,6 +69,9 @@ public:
     // whose last component names no folder ("", ".", "..").
     QString albumPathAtIndex(int index) const override;
     static QString albumDictNameForAlbumAtPath(const QString &albumPath);
+    // A stored "PagePaths" list re-based onto the folder: only the last components of the stored paths
+    // are kept, and the dummy entries stay bare.
+    static QVariantList rebasedPagePaths(const QVariant &stored, const QString &folder);
     // Writes the loaded album's dictionary; clears the pending-write flag in every case.
     bool saveAlbumXMLFile();
     void selectAlbumAtIndex(int index);
@@ -140,7 +143,8 @@ public:
     void hideFileExtension(const QString &) override {}
 
     // ---- Albums and pages as wholes: rename, duplicate, delete, copy, drag, bring in, create, Get Info
-    // (ASAlbumLibraryControllerAlbumOps.cpp, ASAlbumLibraryControllerNewPages.cpp, ASGetInfoController.cpp).
+    // (ASAlbumLibraryControllerAlbumOps.cpp, ASAlbumLibraryControllerOpenFiles.cpp,
+    // ASAlbumLibraryControllerNewPages.cpp, ASGetInfoController.cpp).
     // Names the user types reach the disk only through the file-name cleaner; every move is checked, and
     // on failure the lists keep the old name and path and the user is told.
     static const QString PagePboardType;   // "AOPagePboardType": archived list of cell point strings

@@ -327,14 +327,7 @@ void ASAlbumLibraryController::createAlbumWithName(const QString &name, const QS
         const QString dictPath =
             stringByAppendingPathComponent(folder, lastPathComponent(folder) + QLatin1Char('.') + kAlbumDictExtension);
         if (std::optional<QVariantMap> dict = PagePackageFormat::readDictionaryFile(dictPath, kMaxDictionaryBytes)) {
-            QVariantList paths;
-            for (const QString &stored : PagePackageFormat::storedStrings(dict->value(QStringLiteral("PagePaths")))) {
-                const QString entryName = storedNameComponent(stored);
-                paths.append(entryName.isEmpty() || entryName == QLatin1String("in") || entryName == QLatin1String("dum")
-                                 ? lastPathComponent(stored)
-                                 : stringByAppendingPathComponent(folder, entryName));
-            }
-            dict->insert(QStringLiteral("PagePaths"), paths);
+            dict->insert(QStringLiteral("PagePaths"), rebasedPagePaths(dict->value(QStringLiteral("PagePaths")), folder));
             if (PropertyList::writeXmlFile(dictPath, *dict))
                 hideFileExtension(dictPath);
         }

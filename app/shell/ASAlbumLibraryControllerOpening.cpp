@@ -82,14 +82,11 @@ struct StoredPageLists {
 
 StoredPageLists readPageLists(const QVariantMap &dict)
 {
-    StoredPageLists lists;
-    lists.paths = PagePackageFormat::storedStrings(dict.value(QStringLiteral("PagePaths")));
-    lists.names = PagePackageFormat::storedStrings(dict.value(QStringLiteral("PageNames")));
+    const PagePackageFormat::Album album = PagePackageFormat::albumFromDictionary(dict);
+    StoredPageLists lists{album.pagePaths, album.pageNames, album.pageSpreads};
     while (lists.names.size() < lists.paths.size())
         lists.names.append(QStringLiteral("(Recovered)"));
     lists.names.resize(lists.paths.size());
-    for (const QVariant &flag : dict.value(QStringLiteral("PageSpreads")).toList())
-        lists.spreads.append(PagePackageFormat::storedFlag(flag));
     ASAlbumLibraryController::errorCheckSpreadsArray(lists.spreads, lists.paths.size());
     return lists;
 }

@@ -213,23 +213,14 @@ void ASTemplateController::templatePanelDidEnd(bool ok, const QString &fileName,
 
 // ---- Filing opened templates
 
-QStringList ASTemplateController::copyPageTemplateFiles(const QStringList &paths, bool isSmartTemplates)
+QStringList ASTemplateController::fileTemplates(const QStringList &paths, bool isSmartTemplates,
+                                               const std::function<TemplateFolder(const QString &)> &folderOf)
 {
     QStringList copies;
     for (const QString &path : paths) {
-        double width = kUnknownTemplateSide, height = kUnknownTemplateSide;
-        bool spread = false;
-        if (const std::optional<QVariantMap> info = ASAlbumLibraryController::dimensionInfoForFileAtPath(path)) {
-            width = info->value(QStringLiteral("pageWidth")).toDouble();
-            height = info->value(QStringLiteral("pageHeight")).toDouble();
-            spread = info->contains(QStringLiteral("isPageSpread"))
-                     && PagePackageFormat::storedFlag(info->value(QStringLiteral("isPageSpread")));
-            // A spread is filed under the size of one of its pages.
-            if (spread)
-                width /= 2;
-        }
-        const QString folder = createMyTemplatesFolderWithProjectString(kProject, templateSizeString(QSizeF(width, height)),
-                                                                        !spread, spread, isSmartTemplates);
+        const TemplateFolder where = folderOf(path);
+        const QString folder = createMyTemplatesFolderWithProjectString(kProject, templateSizeString(where.pageSize),
+                                                                        where.singlePages, where.spreads, isSmartTemplates);
         const QString name = lastPathComponent(path);
         if (folder.isEmpty() || !isUsableComponent(name))
             continue;
@@ -243,34 +234,34 @@ QStringList ASTemplateController::copyPageTemplateFiles(const QStringList &paths
     return copies;
 }
 
+QStringList ASTemplateController::copyPageTemplateFiles(const QStringList &paths, bool isSmartTemplates)
+{
+    return fileTemplates(paths, isSmartTemplates, [](const QString &path) {
+        TemplateFolder where{QSizeF(kUnknownTemplateSide, kUnknownTemplateSide), true, false};
+        if (const std::optional<QVariantMap> info = ASAlbumLibraryController::dimensionInfoForFileAtPath(path)) {
+            double width = info->value(QStringLiteral("pageWidth")).toDouble();
+            const double height = info->value(QStringLiteral("pageHeight")).toDouble();
+            const bool spread = info->contains(QStringLiteral("isPageSpread"))
+                                && PagePackageFormat::storedFlag(info->value(QStringLiteral("isPageSpread")));
+            // A spread is filed under the size of one of its pages.
+            if (spread)
+                width /= 2;
+            where = TemplateFolder{QSizeF(width, height), !spread, spread};
+        }
+        return where;
+    });
+}
+
 QStringList ASTemplateController::copyAlbumTemplateFiles(const QStringList &paths, bool isSmartTemplates)
 {
-    QStringList copies;
-    for (const QString &path : paths) {
-        double width = kUnknownTemplateSide, height = kUnknownTemplateSide;
+    return fileTemplates(paths, isSmartTemplates, [](const QString &path) {
+        TemplateFolder where{QSizeF(kUnknownTemplateSide, kUnknownTemplateSide), false, false};
         const QString dictPath = stringByAppendingPathComponent(path, ASAlbumLibraryController::albumDictNameForAlbumAtPath(path));
-        if (const std::optional<QVariantMap> dict = PagePackageFormat::readDictionaryFile(dictPath, kMaxDictionaryBytes)) {
-            bool wOk = false, hOk = false;
-            const double w = dict->value(QStringLiteral("PageWidth")).toDouble(&wOk);
-            const double h = dict->value(QStringLiteral("PageHeight")).toDouble(&hOk);
-            if (wOk && hOk && w >= 1 && h >= 1) {
-                width = w;
-                height = h;
-            }
-        }
-        const QString folder = createMyTemplatesFolderWithProjectString(kProject, templateSizeString(QSizeF(width, height)),
-                                                                        false, false, isSmartTemplates);
-        const QString name = lastPathComponent(path);
-        if (folder.isEmpty() || !isUsableComponent(name))
-            continue;
-        const QString copy = stringByMakingPathUnique(stringByAppendingPathComponent(folder, name));
-        if (copy.isEmpty() || !ASAlbumLibraryController::copyItemAtPath(path, copy)) {
-            m_host.noteLibraryProblem(QStringLiteral("the template %1 could not be copied into %2").arg(path, folder));
-            continue;
-        }
-        copies.append(copy);
-    }
-    return copies;
+        if (const std::optional<PagePackageFormat::Album> album = PagePackageFormat::readAlbum(dictPath, kMaxDictionaryBytes))
+            if (album->pageWidth >= 1 && album->pageHeight >= 1)
+                where.pageSize = QSizeF(album->pageWidth, album->pageHeight);
+        return where;
+    });
 }
 
 QStringList ASTemplateController::copyTemplateLibraryFiles(const QStringList &paths)

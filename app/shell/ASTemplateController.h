@@ -11,6 +11,7 @@
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 class ASTemplateHost;
@@ -47,6 +48,15 @@ public:
 
 private:
     void beginTemplateSavePanel(bool album);
+    // Where a template is filed: the folder of its page size, for single pages, spreads or albums.
+    struct TemplateFolder {
+        QSizeF pageSize;
+        bool singlePages = false;
+        bool spreads = false;
+    };
+    // Copies each template into the user's folder that folderOf names for it; answers the copies.
+    QStringList fileTemplates(const QStringList &paths, bool isSmartTemplates,
+                              const std::function<TemplateFolder(const QString &)> &folderOf);
 
     ASTemplateHost &m_host;
     // Saving a template: the panel and the two folders live until the panel ends.
