@@ -4,4 +4,7 @@
 
 namespace TessakitGUI {
 QString frameworkVersion();
+// Adds the framework's strings tables to the search folders (":/TessakitGUI/strings"); once is enough,
+// more calls do nothing.
+void initResources();
 }

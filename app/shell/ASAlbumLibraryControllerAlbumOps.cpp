@@ -30,7 +30,6 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QMimeData>
-#include <QTimer>
 
 #include <algorithm>
 #include <cmath>

@@ -13,12 +13,12 @@
 #include "OpenPanel.h"
 #include "PagePackageFormat.h"
 #include "PathUtilities.h"
+#include "RunLoop.h"
 #include "UserDefaults.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QTimer>
 
 #include <algorithm>
 
@@ -226,10 +226,10 @@ void ASAlbumLibraryController::finishOpeningFiles(const OpenedCounts &counts, bo
         return;
     // Only the sheet for the latest files shows; other pending work (a page about to open) stays.
     delete m_addedSheetTimer.data();
-    auto *timer = new QTimer(this);
+    auto *timer = new RunLoop::Timer(this);
     timer->setSingleShot(true);
     const AddedFilesSheet sheet = addedFilesSheetFor(counts);
-    connect(timer, &QTimer::timeout, this, [this, timer, sheet] {
+    connect(timer, &RunLoop::Timer::timeout, this, [this, timer, sheet] {
         timer->deleteLater();
         m_host.displayAddedFilesSheet(sheet);
     });

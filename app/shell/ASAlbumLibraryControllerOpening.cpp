@@ -13,6 +13,7 @@
 #include "ASGraphic.h"
 #include "ASMainWindow.h"
 #include "ASPageGridView.h"
+#include "ASShellContext.h"
 #include "Alert.h"
 #include "IoError.h"
 #include "LocalizedString.h"
@@ -454,7 +455,7 @@ void ASAlbumLibraryController::savePromptPanelAction(int tag, bool skipPromptChe
         if (goOn) {
             m_host.runPostponedCommand(code);
         } else if (code == QuitAfterSave) {
-            if (auto *app = ASApplicationContext::current().ASSharedAppController)
+            if (auto *app = ASShellContext::current().ASSharedAppController)
                 app->cancelTermination();
         }
     }
@@ -497,7 +498,7 @@ void ASAlbumLibraryController::runPostponedCommand(int code)
     switch (code) {
     case QuitAfterSave:
         emptyTemporaryFilesFolder();
-        if (auto *app = ASApplicationContext::current().ASSharedAppController)
+        if (auto *app = ASShellContext::current().ASSharedAppController)
             app->myTerminateAction(this);
         break;
     case NewAlbumAfterSave:
@@ -527,7 +528,7 @@ void ASAlbumLibraryController::saveThenQuit()
     if (!defaults().boolForKey(kPromptKey)) {
         saveCurrentPage();
         emptyTemporaryFilesFolder();
-        if (auto *app = ASApplicationContext::current().ASSharedAppController)
+        if (auto *app = ASShellContext::current().ASSharedAppController)
             app->myTerminateAction(nullptr);
         return;
     }

@@ -5,6 +5,7 @@
 #include "ASLayoutSheetController.h"
 #include "ASAlbumLibraryController.h"
 #include "ASExportController.h"
+#include "ASShellContext.h"
 #include "ASWindowController.h"
 #include "Alert.h"
 #include "HUDWindowController.h"
@@ -37,7 +38,7 @@ UserDefaults &defaults()
 ASAppController::ASAppController(QObject *parent) : QObject(parent)
 {
     checkForTemporaryFiles();
-    ASApplicationContext::current().ASSharedAppController = this;
+    ASShellContext::current().ASSharedAppController = this;
 }
 
 ASAppController::~ASAppController()
@@ -53,8 +54,8 @@ ASAppController::~ASAppController()
         context.ASSharedWindowController = nullptr;
     if (m_smartInspector && context.ASSmartInspector == m_smartInspector.data())
         context.ASSmartInspector = nullptr;
-    if (context.ASSharedAppController == this)
-        context.ASSharedAppController = nullptr;
+    if (ASShellContext::current().ASSharedAppController == this)
+        ASShellContext::current().ASSharedAppController = nullptr;
 }
 
 void ASAppController::checkForTemporaryFiles()

@@ -7,6 +7,7 @@
 #include "ASMainWindow.h"
 #include "ASAlbumLibraryController.h"
 #include "ASAlbumLibraryHost.h"
+#include "ASSettings.h"
 #include "Alert.h"
 #include "Archiver.h"
 #include "LocalizedString.h"
@@ -314,7 +315,7 @@ void ASAlbumLibraryController::getInfoAction(QObject *)
     if (!m_getInfo)
         m_getInfo = std::make_unique<ASGetInfoController>(this, window());
     ASGetInfoController &info = *m_getInfo;
-    info.unitsType = UserDefaults::standardUserDefaults().integerForKey(QStringLiteral("Units Type"));
+    info.unitsType = int(ASSettings::UnitsType.value());
 
     info.albumNameField->setText(m_albumNamesArray.value(album));
     info.pageNameField->setText(hasPage ? m_pageNamesArray.value(page) : QString());

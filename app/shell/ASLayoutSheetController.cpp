@@ -5,6 +5,7 @@
 #include "ASLayoutItem.h"
 #include "ASAlbumLibraryController.h"
 #include "ASTemplateController.h"
+#include "ASSettings.h"
 #include "Archiver.h"
 #include "Beep.h"
 #include "LocalizedString.h"
@@ -1028,7 +1029,7 @@ std::optional<QSizeF> ASLayoutSheetController::presetSizeForTag(int tag)
 
 double ASLayoutSheetController::unitFactor()
 {
-    switch (defaults().integerForKey(QStringLiteral("Units Type"))) {
+    switch (ASSettings::UnitsType.value()) {
     case 1: return 28.3464567;
     case 2: return 1.0;
     default: return 72.0;
@@ -1037,7 +1038,7 @@ double ASLayoutSheetController::unitFactor()
 
 QString ASLayoutSheetController::unitsLabel()
 {
-    switch (defaults().integerForKey(QStringLiteral("Units Type"))) {
+    switch (ASSettings::UnitsType.value()) {
     case 1: return QStringLiteral("cm");
     case 2: return QStringLiteral("pt");
     default: return QStringLiteral("in");

@@ -8,6 +8,7 @@
 #include "ControlBar.h"
 #include "ImageButton.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QLabel>
@@ -163,8 +164,8 @@ void ASMainWindow::changeEvent(QEvent *event)
         pageTable->viewport()->update();
         if (isActiveWindow())
             m_controller->windowDidBecomeMain();
-        else
-            m_controller->windowDidResignMain();
+        else if (!QApplication::activeWindow() || QApplication::activeWindow()->windowType() != Qt::Tool)
+            m_controller->windowDidResignMain();  // a floating panel taking the keyboard leaves it main
     }
     QMainWindow::changeEvent(event);
 }

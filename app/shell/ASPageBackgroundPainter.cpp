@@ -3,6 +3,7 @@
 #include "ASPageBackgroundPainter.h"
 
 #include "ASDocument.h"
+#include "PainterStateGuard.h"
 #include "PdfPicture.h"
 
 #include <QBrush>
@@ -55,7 +56,7 @@ void drawPlaceholderLabel(QPainter *painter, const ASDocument &document, const Q
     const QString label = document.placeholderLabel();
     if (label.isEmpty())
         return;
-    painter->save();
+    const PainterStateGuard saved(painter);
     QFont font(QStringLiteral("Helvetica"));
     font.setPointSizeF(kPlaceholderLabelPointSize);
     painter->setFont(font);
@@ -78,7 +79,6 @@ void drawPlaceholderLabel(QPainter *painter, const ASDocument &document, const Q
     default: break;
     }
     painter->drawText(frame, int(alignment) | Qt::TextWordWrap, label);
-    painter->restore();
 }
 } // namespace
 
@@ -102,7 +102,7 @@ void ASPageBackgroundPainter::drawBackgroundImage(QPainter *painter, const QRect
     const QRectF area = rect.intersected(viewBounds);
     if (area.isEmpty())
         return;
-    painter->save();
+    const PainterStateGuard clipped(painter);
     painter->setClipRect(area, Qt::IntersectClip);
     painter->setRenderHint(QPainter::SmoothPixmapTransform);
 
@@ -110,7 +110,7 @@ void ASPageBackgroundPainter::drawBackgroundImage(QPainter *painter, const QRect
     const PdfPicture pdf = document->backgroundPdfPicture();
     const QSizeF own = !pdf.isNull() ? pdf.pageSize(0) : QSizeF(image.size()) / image.devicePixelRatio();
     if ((!pdf.isNull() || !image.isNull()) && own.width() > 0 && own.height() > 0) {
-        painter->save();
+        const PainterStateGuard faded(painter);
         painter->setOpacity(painter->opacity() * std::clamp(document->backgroundImageTransparency(), 0.0, 1.0));
         const QRectF &page = viewBounds;
         switch (document->backgroundImageScaling()) {
@@ -130,9 +130,7 @@ void ASPageBackgroundPainter::drawBackgroundImage(QPainter *painter, const QRect
             tileBackgroundPicture(painter, image, pdf, own, page, area);
             break;
         }
-        painter->restore();
     }
     if (document->hasBackgroundPlaceholder())
         drawPlaceholderLabel(painter, *document, viewBounds);
-    painter->restore();
 }

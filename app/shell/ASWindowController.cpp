@@ -108,19 +108,12 @@ void ASWindowController::deselectAll()
         m_editController->deselectAll();
 }
 
-void ASWindowController::invalidateGraphic(ASGraphic *graphic, int page)
-{
-    if (!drawsToScreen())
-        return;
-    if (m_editController)
-        m_editController->invalidateGraphic(graphic, page);
-}
-
-void ASWindowController::graphicChanged(ASGraphic *graphic, const QRectF &, int page)
+void ASWindowController::graphicChanged(ASGraphic *graphic, ASGraphicChange change, const QRectF &, int)
 {
     // A graphic edited in place that left its page is no longer the canvas's to edit.
     ASPageCanvas *pageCanvas = m_library->pageCanvas();
-    if (pageCanvas && graphic && pageCanvas->editingGraphic() == graphic && m_document) {
+    if (change == ASGraphicChange::Removed && pageCanvas && graphic && pageCanvas->editingGraphic() == graphic
+        && m_document) {
         bool onPage = false;
         for (int p = 0; p < m_document->numPages() && !onPage; ++p)
             for (const GraphicList &layer : m_document->graphicsOnPage(p))
@@ -128,7 +121,6 @@ void ASWindowController::graphicChanged(ASGraphic *graphic, const QRectF &, int 
         if (!onPage)
             pageCanvas->forgetEditingGraphic();
     }
-    invalidateGraphic(graphic, page);
 }
 
 void ASWindowController::refreshWindow()

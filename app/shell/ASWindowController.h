@@ -121,7 +121,6 @@ public:
     void windowDidResignMain();
     // The window moved: the edit area puts the main inspector back under the selection.
     void windowDidMove();
-    static const QString UpdateUtilityWindowsForSelectionNotification;  // "ASUpdateUtilityWindowsForSelection"
     // The drawer shown in the drawer column (0 graphics, 2 Favorites, 3 text), -1 for none.
     int openDrawerIndex() const { return m_openDrawerIndex; }
     void toggleDrawer(int index);
@@ -186,10 +185,9 @@ public:
     QImage templateAddedAppIcon() const { return m_templateAddedAppIcon; }
 
     void deselectAll() override;
-    // Redraws the graphic's area on that page's view, only while drawing goes to the screen.
-    virtual void invalidateGraphic(ASGraphic *graphic, int page);
-    // The document's changes reach the edit area from here.
-    void graphicChanged(ASGraphic *graphic, const QRectF &rect, int page) override;
+    // The page's canvases and the edit area hear the document's changes themselves; a canvas that
+    // stands in for them (setPageCanvas) is told to forget a graphic edited in place that left its page.
+    void graphicChanged(ASGraphic *graphic, ASGraphicChange change, const QRectF &rect, int page) override;
     bool drawsToScreen() const override { return true; }
     virtual void refreshWindow();
 
@@ -199,9 +197,8 @@ public:
     void drawBackgroundColor(QPainter *painter, const QRectF &rect) override;
     void drawBackgroundImage(QPainter *painter, const QRectF &rect, const QRectF &viewBounds) override;
 
-    // The edit area's zoom (1.0 = 100 %), read by the canvases at every use.
-    double zoomFactor() const override { return m_zoomFactor; }
-    void setZoomFactor(double zoom) { m_zoomFactor = zoom; }
+    // The edit area's zoom (1.0 = 100 %), which the edit area keeps; read by the canvases at every use.
+    double zoomFactor() const override;
     // The zoom slider holds a position on a cubic scale (6.0 is 100 %), not the factor itself; these
     // turn positions into factors and hand every new factor to the edit area in the design mode.
     static double presetZoomFactorForIndex(int index);
@@ -316,7 +313,6 @@ private:
     // The window after the teardown let go of it, until it is deleted: a controller going away
     // first deletes it, so that no canvas in it outlives the controller it reports to.
     QPointer<QWidget> m_closingWindow;
-    double m_zoomFactor = 1.0;
     bool m_columnWidthsInitialized = false;
     bool m_firstTimeInEditView = true;
     bool m_tornDown = false;

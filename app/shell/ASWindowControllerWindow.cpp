@@ -11,9 +11,11 @@
 #include "ASDoubleSlider.h"
 #include "ASDocument.h"
 #include "ASEditController.h"
+#include "ASGraphic.h"
 #include "ASGraphicView.h"
 #include "ASMainWindow.h"
 #include "ASPageGridView.h"
+#include "ASShellContext.h"
 #include "Alert.h"
 #include "ControlBar.h"
 #include "DraggedTypes.h"
@@ -68,12 +70,9 @@ QString drawerName(int drawer)
 }
 }  // namespace
 
-const QString ASWindowController::UpdateUtilityWindowsForSelectionNotification =
-    QStringLiteral("ASUpdateUtilityWindowsForSelection");
-
 void ASWindowController::windowDidBecomeMain()
 {
-    NotificationCenter::defaultCenter().postNotification(UpdateUtilityWindowsForSelectionNotification, this);
+    NotificationCenter::defaultCenter().postNotification(ASGraphic::UpdateUtilityWindowsForSelectionNotification, this);
 }
 
 void ASWindowController::windowDidResignMain()
@@ -226,7 +225,7 @@ void ASWindowController::teardown()
 
 bool ASWindowController::shouldCloseDocument()
 {
-    auto *app = ASApplicationContext::current().ASSharedAppController;
+    auto *app = ASShellContext::current().ASSharedAppController;
     if (!app || app->isTerminating())
         return true;
     app->myTerminateAction(nullptr);

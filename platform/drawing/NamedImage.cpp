@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QSet>
 
 namespace {
 
@@ -12,6 +13,7 @@ struct Registry
     QMutex mutex;
     QStringList frameworkFolders;
     QHash<QString, QImage> cache;  // null images remember misses
+    QSet<QString> reportedMissing;
 };
 
 Registry &registry()
@@ -68,6 +70,25 @@ QImage NamedImage::image(const QString &name)
     QMutexLocker lock(&r.mutex);
     r.cache.insert(name, image);
     return image;
+}
+
+QImage NamedImage::controlImage(const QString &name)
+{
+    const QImage found = image(name);
+    if (!found.isNull())
+        return found;
+    Registry &r = registry();
+    bool first = false;
+    {
+        QMutexLocker lock(&r.mutex);
+        if (!r.reportedMissing.contains(name)) {
+            r.reportedMissing.insert(name);
+            first = true;
+        }
+    }
+    if (first)
+        qWarning("Albumora: the image \"%s\" is missing; its control is drawn plain", qPrintable(name));
+    return found;
 }
 
 void NamedImage::registerImageFolder(const QString &folder)

@@ -17,6 +17,9 @@ public:
     // Null when no folder holds the name.
     static QImage image(const QString &name);
     static bool exists(const QString &name) { return !image(name).isNull(); }
+    // As image(), for pictures a control is drawn from: a name that no folder holds is logged (once
+    // per name for the life of the process), since the control then draws a plain stand-in.
+    static QImage controlImage(const QString &name);
 
     static void registerImageFolder(const QString &folder);
     static void unregisterImageFolder(const QString &folder);

@@ -1,5 +1,9 @@
 #include "PopUpImageButton.h"
 
+#include "ImageDrawing.h"
+#include "PullDownBehaviour.h"
+
+#include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -8,6 +12,8 @@ PopUpImageButton::PopUpImageButton(const QRect &frame, bool pullsDown, QWidget *
 {
     setGeometry(frame);
     setFixedSize(frame.size());
+    if (pullsDown)
+        PullDownBehaviour::install(this);
 }
 
 PopUpImageButton::~PopUpImageButton() = default;
@@ -32,20 +38,51 @@ void PopUpImageButton::setTitleRectOffsets(const QMarginsF &offsets)
 
 QRectF PopUpImageButton::titleRect() const
 {
-    return QRectF(rect()).marginsRemoved(m_titleRectOffsets);
+    const QMarginsF &o = m_titleRectOffsets;
+    return QRectF(o.left(), o.top(), width() - o.left() - o.right(), height());
+}
+
+QString PopUpImageButton::title() const
+{
+    if (m_pullsDown)
+        return count() > 0 ? itemText(0) : QString();
+    return currentText();
+}
+
+QString PopUpImageButton::drawnTitle() const
+{
+    const QString t = title();
+    return t.isEmpty() ? t : fitString(t, font(), titleRect().width());
+}
+
+QString PopUpImageButton::fitString(const QString &text, const QFont &font, double width)
+{
+    const QFontMetricsF metrics(font);
+    if (metrics.horizontalAdvance(text) <= width)
+        return text;
+    QString fitted = text;
+    while (fitted.size() >= 2 && metrics.horizontalAdvance(fitted) > width) {
+        fitted.chop(2);
+        fitted.append(QChar(0x2026));
+    }
+    return fitted;
 }
 
 void PopUpImageButton::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
+    const qreal opacity = isEnabled() ? 1.0 : 0.5;
     const QImage &picture = m_pressed && !m_alternatePopupImage.isNull() ? m_alternatePopupImage : m_popupImage;
     if (!picture.isNull())
-        painter.drawImage(QRectF(rect()), picture);
+        ImageDrawing::drawInRect(&painter, picture, QRectF(rect()), QRectF(), opacity);
     else
         painter.fillRect(rect(), palette().button());
+    const QString shown = drawnTitle();
+    if (shown.isEmpty())
+        return;
     painter.setFont(font());
     painter.setPen(isEnabled() ? QColor(20, 20, 20) : QColor(128, 128, 128));
-    painter.drawText(titleRect(), int(Qt::AlignLeft | Qt::AlignVCenter), currentText());
+    painter.drawText(titleRect(), int(Qt::AlignLeft | Qt::AlignTop), shown);
 }
 
 void PopUpImageButton::mousePressEvent(QMouseEvent *event)

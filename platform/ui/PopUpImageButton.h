@@ -1,8 +1,14 @@
 #pragma once
-// A pop-up button drawn over a picture instead of the style's button: the small zoom, layer and image
-// resolution pop-ups of the edit area. The title of the selected item is drawn inside the picture,
-// in the rectangle left after the title offsets (left, top, right, bottom, in pixels); the alternate
-// picture is drawn while the button is pressed. Separator items are the combo box's.
+// A pop-up (or pull-down) button drawn as a picture with the chosen item's title laid over it: the
+// small zoom, layer and image resolution pop-ups of the edit area and the inspector's image pop-ups.
+// The picture fills the frame (the alternate picture while the button is held down), dimmed while the
+// button is disabled. The title is the first item's for a pull-down button, else the selected
+// item's; it is drawn in the control's font from (offsets left, offsets top), as wide as the frame
+// less offsets left and offsets right, and shortened with an ellipsis when it is wider
+// (fitString). The title offsets are the design's four numbers (x, y, width, height) carried as
+// margins: left = x, top = y, right = width; the fourth is kept and not used.
+// A pull-down button's first item is its title and is not listed in its menu. Separator items are
+// the combo box's.
 #include <QComboBox>
 #include <QImage>
 #include <QMarginsF>
@@ -23,6 +29,15 @@ public:
     void setTitleRectOffsets(const QMarginsF &offsets);
     // The rectangle the title is drawn in.
     QRectF titleRect() const;
+    // The title as drawn now: the first item's (pull-down) or the selected item's, fitted to the
+    // title rectangle's width.
+    QString title() const;
+    QString drawnTitle() const;
+
+    // `text` unchanged when it is no wider than `width` in `font`; otherwise shortened from its end,
+    // each step putting "…" in place of its last two characters, until it fits or has fewer than
+    // two characters left.
+    static QString fitString(const QString &text, const QFont &font, double width);
 
     QSize sizeHint() const override { return m_frameSize; }
     QSize minimumSizeHint() const override { return m_frameSize; }

@@ -23,7 +23,6 @@
 
 namespace {
 
-using fixture::runEventsFor;
 using fixture::runEventsUntil;
 
 // The platform's print system with its print panel answered "save as PDF" into one file.
@@ -93,7 +92,7 @@ TEST_F(EndToEndExportPrintTest, FileExportWritesTheOpenPageAsAPngOfItsPixels)
     choose("exportPageAction:");
     const QString png = documents() + QStringLiteral("/Beach.png");
     ASSERT_TRUE(runEventsUntil([&png] { return QFileInfo(png).size() > 0; })) << png.toStdString();
-    runEventsFor(50);
+    advanceClock(50);
     EXPECT_EQ(panels.allowedTypesWhenAnswered().value(0), QStringList{QStringLiteral("png")});
     const QImage written(png);
     ASSERT_EQ(written.size(), QSize(864, 864));
@@ -113,7 +112,7 @@ TEST_F(EndToEndExportPrintTest, FilePrintSavedAsPdfWritesOnePageOfThePageSize)
     } installed{ASPrintSystem::setCurrent(&printSystem)};
     choose("printPage:");
     ASSERT_TRUE(runEventsUntil([&pdf] { return QFileInfo(pdf).size() > 0; })) << pdf.toStdString();
-    runEventsFor(50);
+    advanceClock(50);
     EXPECT_EQ(printSystem.panels, 1);
     QFile file(pdf);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -158,7 +157,7 @@ TEST_F(EndToEndExportPrintTest, APageAndAnAlbumGoToTheTrashThroughTheirMenusOnce
             return controller()->library().albumNamesArray() == c.albumsAfter && pageNames() == c.pagesAfter;
         })) << controller()->library().albumNamesArray().join(QLatin1Char(',')).toStdString() << " / "
             << pageNames().join(QLatin1Char(',')).toStdString();
-        runEventsFor(150);
+        advanceClock(150);
     }
     EXPECT_TRUE(QFileInfo(trash + QStringLiteral("/Beach.albumora/") + PagePackageFormat::ContentsFile).isFile());
     EXPECT_TRUE(QFileInfo(trash + QStringLiteral("/Summer Holiday.albumoraa/Harbour.albumora")).isDir());

@@ -122,7 +122,7 @@ TEST_F(MainMenuTest, ThePageCommandsNeedASelectedPageAndTheAlbumCommandsOneAlbum
     launch();
     // Two albums selected: nothing that acts on one album or its page applies.
     controller()->library().userSelectedAlbumRows({0, 1});
-    fixture::runEventsFor(50);
+    advanceClock(50);
     struct Case {
         const char *menu;
         const char *action;

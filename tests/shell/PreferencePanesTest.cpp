@@ -30,7 +30,6 @@
 
 namespace {
 
-using fixture::runEventsFor;
 using fixture::runEventsUntil;
 
 UserDefaults &defaults() { return UserDefaults::standardUserDefaults(); }
@@ -330,7 +329,7 @@ TEST_F(PanesWindowTest, PrintOnlineOpensTheOrderingPageAndSavesThePageOrAlbumThr
         ASSERT_TRUE(runEventsUntil([&panels] { return panels.shownCount() == 1; })) << c.button;
         EXPECT_EQ(panels.proposedNames(), QStringList{c.proposedName});
         EXPECT_EQ(controller()->exportController().printOnlineController(), nullptr);
-        runEventsFor(20);
+        runPendingEvents();
     }
     // Done closes the sheet and lets its controller go.
     printOnline->trigger();

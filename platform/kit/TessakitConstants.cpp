@@ -1,0 +1,35 @@
+#include "TessakitConstants.h"
+
+namespace Tessakit {
+
+#define TESSAKIT_CONSTANT(name) const QString name = QStringLiteral(#name)
+
+TESSAKIT_CONSTANT(AOAlphabetKitType);
+TESSAKIT_CONSTANT(AOCompleteKitType);
+TESSAKIT_CONSTANT(AOEmbellishmentKitType);
+TESSAKIT_CONSTANT(AOOverlayKitType);
+TESSAKIT_CONSTANT(AOPaperKitType);
+TESSAKIT_CONSTANT(AOQuickAlbumKitType);
+TESSAKIT_CONSTANT(AOQuickPageKitType);
+TESSAKIT_CONSTANT(AOStampKitType);
+TESSAKIT_CONSTANT(AOTextureKitType);
+TESSAKIT_CONSTANT(AOWordArtKitType);
+
+TESSAKIT_CONSTANT(AO12x12KitSize);
+TESSAKIT_CONSTANT(AOLetterKitSize);
+TESSAKIT_CONSTANT(AO4x6KitSize);
+TESSAKIT_CONSTANT(AONotApplicableKitSize);
+
+TESSAKIT_CONSTANT(AOCommercialLicense);
+TESSAKIT_CONSTANT(AOPublicDomainLicense);
+
+TESSAKIT_CONSTANT(AOReleaseDate);
+TESSAKIT_CONSTANT(AOReleaseVersion);
+TESSAKIT_CONSTANT(AOReleaseSummary);
+
+TESSAKIT_CONSTANT(AOName);
+TESSAKIT_CONSTANT(AOColorActual);
+
+#undef TESSAKIT_CONSTANT
+
+}  // namespace Tessakit

@@ -1,0 +1,89 @@
+#pragma once
+// An object store over one SQLite file: the entities of a StoreSchema as tables, records in memory,
+// and a unit of work that changes the file only when it is saved.
+//
+//     auto schema = std::make_shared<StoreSchema>(…);
+//     ObjectStore store;
+//     if (StoreError e = store.open(path, schema); !e.ok()) …           // e.kind tells why
+//     RecordPtr kit = store.insert("Kit");
+//     kit->setValue("name", "Spring");
+//     StoreFetchResult r = store.fetch({"Kit", StorePredicate::containsIgnoringCase("name", "spr")});
+//     store.save();                                                     // or store.rollback()
+//
+// Opening: the file is made when it is missing (unless read-only), foreign keys are switched on, the
+// file's schema version (PRAGMA user_version) is read and the migrations above it run in one
+// transaction. A version later than the schema's is StoreError::NewerVersion and the file is left
+// as it is; a file SQLite calls damaged or not a database is StoreError::Damaged; a lock held by
+// another connection that outlasts the busy timeout is StoreError::Busy. The store never deletes or
+// replaces its file: a caller that may do so decides on the error's kind (removeFiles()).
+//
+// Unit of work: insert(), setValue(), setRelated() and remove() are pending until save(), which
+// writes them all in one transaction, or rollback(), which drops them and puts every record in memory
+// back as it was saved. remove() deletes, with the record, every record whose to-one relationship
+// points at it, and theirs in turn (the cascade). Fetches answer the pending state (StoreFetchRequest).
+// A failed save changes nothing in the file and keeps the pending work, so the caller can roll back.
+//
+// Read-only: opened with Options::readOnly, the store reads and refuses every write (insert,
+// setValue, setRelated, remove) with StoreError::ReadOnly, and never writes to the file, not even
+// to upgrade it: a file that would need a migration does not open.
+//
+// Each store keeps up to 32 MiB of the file's pages in memory, so repeated searches of a large store
+// do not read it from the file each time.
+//
+// Main thread only (one SQLite connection per store, used by the thread that opened it). Errors are
+// values: nothing here throws, and a failure never leaves half a change in the file.
+#include "StoreError.h"
+#include "StoreFetchRequest.h"
+#include "StoreFetchResult.h"
+#include "StoreMigration.h"
+#include "StoreRecord.h"
+#include "StoreSchema.h"
+
+#include <QList>
+#include <QString>
+#include <memory>
+
+class ObjectStore
+{
+public:
+    struct Options {
+        bool readOnly = false;
+        int busyTimeoutMs = 2000;  // how long to wait for another connection's lock
+    };
+
+    ObjectStore();
+    ~ObjectStore();
+    ObjectStore(const ObjectStore &) = delete;
+    ObjectStore &operator=(const ObjectStore &) = delete;
+
+    // Closes what is open first. On failure the store stays closed.
+    StoreError open(const QString &path, std::shared_ptr<const StoreSchema> schema, const Options &options);
+    StoreError open(const QString &path, std::shared_ptr<const StoreSchema> schema) { return open(path, std::move(schema), Options()); }
+    // Drops pending work and closes the file. Records already handed out keep their values but lose
+    // their store: relationships answer nothing and changes are refused.
+    void close();
+    bool isOpen() const;
+    bool isReadOnly() const;
+    QString path() const;
+    const StoreSchema *schema() const;
+
+    // A new record, pending until save(); null (with *error) for an unknown entity or a store that is
+    // closed or read-only.
+    RecordPtr insert(const QString &entity, StoreError *error = nullptr);
+    // A record of one of the schema's entities that belongs to no store and is never saved.
+    static RecordPtr makeTransientRecord(std::shared_ptr<const StoreSchema> schema, const QString &entity);
+    // Deletes the record and its cascade when the work is saved. A pending insert is simply dropped.
+    StoreError remove(const RecordPtr &record);
+    StoreFetchResult fetch(const StoreFetchRequest &request);
+
+    bool hasChanges() const;
+    StoreError save();
+    void rollback();
+
+    // Deletes a store file and the files SQLite keeps beside it ("-journal", "-wal", "-shm"). True
+    // when none of them is left.
+    static bool removeFiles(const QString &path);
+
+private:
+    std::shared_ptr<ObjectStorePrivate> d;
+};
