@@ -24,11 +24,11 @@ public:
         if (m_document != document) {
             if (m_document) {
                 m_document->removePageObserver(this);
-                m_document->removeWindowController(this);
+                m_document->removeWindowHost(this);
             }
             m_document = document;
             if (document) {
-                document->addWindowController(this);
+                document->addWindowHost(this, this);
                 document->addPageObserver(this);
             }
         }
