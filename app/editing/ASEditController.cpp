@@ -9,6 +9,7 @@
 #include "ASEditAreaHost.h"
 #include "ASGraphic.h"
 #include "ASGraphicView.h"
+#include "ASInspectorWindows.h"
 #include "ASImage.h"
 #include "ASLine.h"
 #include "ASModifiedShape.h"
@@ -509,11 +510,11 @@ QList<HUDWindowController *> ASEditController::inspectors() const
 {
     QList<HUDWindowController *> all;
     if (!m_inspectorsSet) {
-        const ASApplicationContext &context = ASApplicationContext::current();
-        if (auto *main = dynamic_cast<HUDWindowController *>(context.ASSmartInspector))
-            all.append(main);
-        for (ASInspectorHost *inspector : context.ASStandaloneInspectors)
-            if (auto *standalone = dynamic_cast<HUDWindowController *>(inspector))
+        const ASInspectorWindows &windows = ASInspectorWindows::current();
+        if (windows.main)
+            all.append(windows.main);
+        for (HUDWindowController *standalone : windows.standalone)
+            if (standalone)
                 all.append(standalone);
         return all;
     }
@@ -547,8 +548,7 @@ void ASEditController::updateTextControlsForSelection(const Notification *)
 
 void ASEditController::centerInspectorWindow(const Notification *)
 {
-    HUDWindowController *main = m_inspectorsSet ? m_mainInspector.data()
-                                                : dynamic_cast<HUDWindowController *>(ASApplicationContext::current().ASSmartInspector);
+    HUDWindowController *main = m_inspectorsSet ? m_mainInspector.data() : ASInspectorWindows::current().main;
     if (main)
         main->centerWindowUnderSelectedGraphics();
 }

@@ -2,6 +2,7 @@
 
 #include "ASApplicationContext.h"
 #include "ASDocument.h"
+#include "ASInspectorWindows.h"
 #include "ASLayoutSheetController.h"
 #include "ASAlbumLibraryController.h"
 #include "ASExportController.h"
@@ -47,13 +48,15 @@ ASAppController::~ASAppController()
     if (SoftwareUpdater::shared().delegate() == this)
         SoftwareUpdater::shared().setDelegate(nullptr);
     ASApplicationContext &context = ASApplicationContext::current();
+    QList<HUDWindowController *> others = ASInspectorWindows::current().standalone;
     for (const QPointer<HUDWindowController> &inspector : std::as_const(m_standaloneInspectors))
         if (inspector)
-            context.ASStandaloneInspectors.removeAll(inspector.data());
+            others.removeAll(inspector.data());
+    ASInspectorWindows::setStandalone(others);
     if (m_windowController && context.ASSharedWindowController == m_windowController.data())
         context.ASSharedWindowController = nullptr;
-    if (m_smartInspector && context.ASSmartInspector == m_smartInspector.data())
-        context.ASSmartInspector = nullptr;
+    if (m_smartInspector && ASInspectorWindows::current().main == m_smartInspector.data())
+        ASInspectorWindows::setMain(nullptr);
     if (ASShellContext::current().ASSharedAppController == this)
         ASShellContext::current().ASSharedAppController = nullptr;
 }
@@ -168,7 +171,7 @@ void ASAppController::applicationDidFinishLaunching()
 
     const bool contextual = defaults().boolForKey(QStringLiteral("Show Contextual Inspector"));
     m_smartInspector = new HUDWindowController(contextual ? HUDWindowController::ContextualMode : HUDWindowController::NonContextualMode, this);
-    context.ASSmartInspector = m_smartInspector.data();
+    ASInspectorWindows::setMain(m_smartInspector.data());
     if (!contextual && m_toggleInspectorMenuItem)
         m_toggleInspectorMenuItem->setText(LocalizedString(QStringLiteral("Show Smart Inspector"), QStringLiteral("Miscellaneous")));
     m_smartInspector->setToolsMenu(m_inspectorToolsMenu);

@@ -7,6 +7,7 @@
 #include "ASAlbumLibraryController.h"
 #include "ASApplicationContext.h"
 #include "ASDocument.h"
+#include "ASInspectorWindows.h"
 #include "ASEditController.h"
 #include "ASExportController.h"
 #include "ASGraphicView.h"
@@ -88,7 +89,7 @@ void ASWindowController::pageOpened()
 
 void ASWindowController::orderOutInspector()
 {
-    if (auto *inspector = dynamic_cast<HUDWindowController *>(ASApplicationContext::current().ASSmartInspector))
+    if (auto *inspector = ASInspectorWindows::current().main)
         inspector->orderOut();
 }
 

@@ -10,6 +10,7 @@
 #include "ASApplicationContext.h"
 #include "ASDoubleSlider.h"
 #include "ASDocument.h"
+#include "ASInspectorWindows.h"
 #include "ASEditController.h"
 #include "ASGraphic.h"
 #include "ASGraphicView.h"
@@ -79,7 +80,7 @@ void ASWindowController::windowDidResignMain()
 {
     // The main inspector belongs to the design area of the main window: it hides with it.
     if (m_windowMode == DesignMode)
-        if (auto *inspector = dynamic_cast<HUDWindowController *>(ASApplicationContext::current().ASSmartInspector))
+        if (auto *inspector = ASInspectorWindows::current().main)
             inspector->orderOut();
 }
 
@@ -238,7 +239,7 @@ void ASWindowController::setMode(int mode, bool closingWindow)
 {
     // Leaving the design area: the main inspector has nothing to follow.
     if (m_windowMode == DesignMode)
-        if (auto *inspector = dynamic_cast<HUDWindowController *>(ASApplicationContext::current().ASSmartInspector))
+        if (auto *inspector = ASInspectorWindows::current().main)
             inspector->resetAndHide();
     if (closingWindow)
         return;
