@@ -718,9 +718,9 @@ void ASLayoutSheetController::addTemplatesInFolder(const QString &folder)
 {
     const QString albumXml = stringByAppendingPathComponent(folder, QStringLiteral("Album.xml"));
     if (QFileInfo(albumXml).isFile()) {
-        if (const std::optional<QVariantMap> dict = PagePackageFormat::readDictionaryFile(albumXml, kMaxAlbumXmlBytes)) {
-            const QStringList paths = PagePackageFormat::storedStrings(dict->value(QStringLiteral("PagePaths")));
-            const QStringList names = PagePackageFormat::storedStrings(dict->value(QStringLiteral("PageNames")));
+        if (const std::optional<PagePackageFormat::Album> album = PagePackageFormat::readAlbum(albumXml, kMaxAlbumXmlBytes)) {
+            const QStringList &paths = album->pagePaths;
+            const QStringList &names = album->pageNames;
             for (qsizetype i = 0; i < paths.size(); ++i) {
                 // A stored path names its page by its last component only, inside this folder.
                 const QString component = lastPathComponent(paths.at(i));
