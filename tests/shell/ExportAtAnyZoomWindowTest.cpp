@@ -21,6 +21,7 @@
 
 namespace {
 
+using eventloop::runEventsFor;
 using fixture::runEventsUntil;
 
 const QColor TurnedBlue(30, 60, 220);
@@ -33,7 +34,7 @@ protected:
         PopUpImageButton *popup = controller()->editController()->zoomScrollView()->zoomPopupButton();
         popup->setCurrentIndex(item);
         Q_EMIT popup->activated(item);
-        advanceClock(30);
+        runEventsFor(30);
     }
     ScrollView *scrollView() const { return controller()->editController()->scrollView(); }
 
@@ -59,7 +60,7 @@ protected:
             item->trigger();
         const QString file = homePath() + QLatin1Char('/') + name + QStringLiteral(".png");
         EXPECT_TRUE(runEventsUntil([&file] { return QFileInfo(file).size() > 0; })) << file.toStdString();
-        advanceClock(30);
+        runEventsFor(30);
         return QImage(file).convertToFormat(QImage::Format_RGB32);
     }
 
@@ -123,7 +124,7 @@ TEST_F(ExportAtAnyZoomWindowTest, ThePageExportedAtAnyZoomScrolledMatchesThePage
     page->undoManager()->closeEventGroup();
     // Saved with the keyboard shortcut, so the page on disk is what is open.
     QTest::keyClick(window(), Qt::Key_S, Qt::ControlModifier);
-    advanceClock(30);
+    runEventsFor(30);
     ASSERT_FALSE(page->isDocumentEdited());
     const QStringList inMemory = pageInMemory();
     const QMap<QString, QByteArray> onDisk = packageOnDisk(page->fileName());
@@ -161,7 +162,7 @@ TEST_F(ExportAtAnyZoomWindowTest, ThePageExportedAtAnyZoomScrolledMatchesThePage
         ASSERT_NEAR(controller()->zoomFactor(), c.zoom, 0.01) << c.name;
         const QSizeF backdrop = controller()->editController()->pageView()->bounds().size();
         scrollView()->scrollToPoint(QPointF(backdrop.width() * c.scrollFraction.x(), backdrop.height() * c.scrollFraction.y()));
-        advanceClock(30);
+        runEventsFor(30);
         const QImage exported = exportThroughTheFileMenu(QString::fromLatin1(c.name).remove(QLatin1Char(' ')).remove(QLatin1Char('%')).remove(QLatin1Char(',')));
         ASSERT_EQ(exported.size(), reference.size()) << c.name;
         expectSameEdges(boxOf(exported, Qt::white), squareAtOne, "the square", c.name);
@@ -187,7 +188,7 @@ TEST_F(ExportAtAnyZoomWindowTest, APageOpenedWhileTheViewIsAt200PercentIsHitAtTh
     ASSERT_NE(square, nullptr);
     // A click selects the square; its corner knob is then 5 screen pixels either side of the corner.
     QTest::mouseClick(canvas(), Qt::LeftButton, {}, pixelsOf(square->bounds().center()));
-    advanceClock(20);
+    runEventsFor(20);
     ASSERT_EQ(canvas()->selectedGraphics().size(), 1u);
     const QPointF corner = square->bounds().topLeft();
     struct Case {
@@ -207,7 +208,7 @@ TEST_F(ExportAtAnyZoomWindowTest, APageOpenedWhileTheViewIsAt200PercentIsHitAtTh
     for (int step = 1; step <= 4; ++step)
         QTest::mouseMove(canvas(), press + QPoint(-10 * step, -10 * step));
     QTest::mouseRelease(canvas(), Qt::LeftButton, {}, press + QPoint(-40, -40));
-    advanceClock(20);
+    runEventsFor(20);
     const QRectF after = pageBounds(*square);
     EXPECT_NEAR(after.left(), before.left() - 21.5, 1.0);
     EXPECT_NEAR(after.top(), before.top() - 21.5, 1.0);
