@@ -13,6 +13,8 @@
 #include <QByteArray>
 #include <QColor>
 #include <QImage>
+#include <QPair>
+#include <QPointer>
 #include <QList>
 #include <QRectF>
 #include <QSet>
@@ -59,6 +61,11 @@ public:
     bool initWithContentsOfFile(const QString &path, const QString &typeName, QString *error = nullptr) override;
     // Makes the window controller through the application context's maker, when there is one.
     void makeWindowControllers() override;
+    // A window controller that shows this page, with the role the page asks of it: registered as the
+    // document's window controller (addWindowController) and answered by windowController() while that
+    // object lives. A window controller without the role (a sheet's) is registered as before.
+    void addWindowHost(QObject *controller, ASWindowHost *host);
+    void removeWindowHost(QObject *controller);
     ASWindowHost *windowController() const;           // the first, or null
     QList<ASWindowHost *> pageWindowControllers() const;
     QWidget *appropriateWindowForDocModalOperations() const;
@@ -406,6 +413,9 @@ private:
     QList<bool> m_layerVisibilityArray;
     qint64 m_selectedLayerIndex = 1;
     bool m_closeThisDocument = false;
+    // The window controllers with the role the page asks of them, each with the object it lives as.
+    QList<QPair<QPointer<QObject>, ASWindowHost *>> m_windowHosts;
+    ASWindowHost *windowHostOf(const QObject *controller) const;
     QString m_authorName;
     QString m_authorURL;
     QByteArray m_authorPictureData;
