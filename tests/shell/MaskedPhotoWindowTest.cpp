@@ -16,7 +16,7 @@
 
 namespace {
 
-using fixture::runEventsFor;
+using eventloop::runEventsFor;
 using fixture::runEventsUntil;
 
 class MaskedPhotoWindowTest : public RealWindowTest
