@@ -1,6 +1,6 @@
 // A photo with an external mask on the open page, in the real window: a change of the design area's
-// image quality reads every picture again, and the mask stays on it; File ▸ Export… as PNG shows the
-// mask in the pixels; File ▸ Save and a new start give the picture back with the same alpha.
+// image quality reads every picture again, and the mask stays on it; after File ▸ Save, File ▸ Export…
+// as PNG shows the mask in the pixels; a new start gives the picture back with the same alpha.
 #include "ASExportAccessoryView.h"
 #include "ASImage.h"
 #include "ASZoomScrollView.h"
@@ -106,18 +106,21 @@ TEST_F(MaskedPhotoWindowTest, AnExternalMaskStaysThroughImageQualityExportSaveAn
     }
     EXPECT_NEAR(alphaAtCentre(*photo), 128, 2) << "the mask is on the picture read again";
 
-    // Exported on white: half the photo's blue shows through the mask.
+    // Saved with File ▸ Save's shortcut, so the export that follows need not ask.
+    QTest::keyClick(window(), Qt::Key_S, Qt::ControlModifier);
+    runPendingEvents();
+    ASSERT_FALSE(controller()->document()->isDocumentEdited());
+
+    // Exported: the photo's blue shows at half strength over what lies under it on the page.
     const QImage exported = exportPng(QStringLiteral("masked"));
     ASSERT_FALSE(exported.isNull());
     const QRectF onPage = pageBounds(*photo);
     const QColor centre = exported.pixelColor(onPage.center().toPoint());
-    EXPECT_NEAR(centre.red(), 127, 12) << "white shows through half";
-    EXPECT_NEAR(centre.blue(), 207, 12);
+    const QColor under = exported.pixelColor((onPage.topLeft() - QPointF(5, 5)).toPoint());
+    EXPECT_NEAR(centre.red(), under.red() / 2, 8) << "half of the page shows through";
+    EXPECT_NEAR(centre.green(), under.green() / 2, 8);
+    EXPECT_NEAR(centre.blue(), under.blue() / 2 + 80, 8);
     EXPECT_NEAR(alphaAtCentre(*photo), 128, 2) << "the export left the mask on";
-
-    QTest::keyClick(window(), Qt::Key_S, Qt::ControlModifier);
-    runPendingEvents();
-    ASSERT_FALSE(controller()->document()->isDocumentEdited());
 
     restart();
     const GraphicPtr reopened = thePhoto();
