@@ -365,7 +365,11 @@ void ASAlbumLibraryController::emptyTemporaryFilesFolder()
     const QString folder = ASApplicationContext::current().ASTemporaryFilesPath;
     if (folder.isEmpty())
         return;
+    // The page being opened may already draw from files here (a converted background).
+    const QStringList inUse = m_document ? m_document->temporaryFilesInUse() : QStringList();
     for (const QFileInfo &item : QDir(folder).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)) {
+        if (inUse.contains(QDir::cleanPath(item.filePath())))
+            continue;
         if (item.isDir() && !item.isSymLink())
             QDir(item.filePath()).removeRecursively();
         else
