@@ -1,0 +1,33 @@
+#pragma once
+// Decoded grid pictures, kept by (UID, version). The grids are given pictures as encoded bytes (the
+// item's imageRepresentation); a picture is decoded the first time a cell needs it and kept until the
+// cache runs out of room (least recently used first). A new version (shift held, the authors grid)
+// is a new key, so the grids decode the other picture after they reload.
+//
+// Decoding is bounded: pictures are read scaled down to maxSide on their longer side (never up), and
+// a picture whose header claims more than the allocation limit is not decoded at all (an empty cell).
+#include <QCache>
+#include <QImage>
+#include <QString>
+#include <functional>
+
+class KVBrowserPictureCache
+{
+public:
+    explicit KVBrowserPictureCache(int costLimitKiB = 96 * 1024) : m_cache(costLimitKiB) {}
+
+    static constexpr int AllocationLimitMiB = 256;
+
+    // The picture of the item, decoding bytes() when it is not cached; null when there are none or
+    // they do not decode.
+    QImage picture(const QString &uid, int version, const std::function<QByteArray()> &bytes, int maxSide);
+    void clear() { m_cache.clear(); }
+    int decodeCount() const { return m_decodes; }
+
+    // Decodes encoded picture bytes within the limits above.
+    static QImage decode(const QByteArray &bytes, int maxSide);
+
+private:
+    QCache<QString, QImage> m_cache;
+    int m_decodes = 0;
+};
