@@ -7,10 +7,12 @@
 #include <QTemporaryDir>
 #include <QtGlobal>
 
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace BenchSupport {
 
@@ -97,5 +99,47 @@ inline double statusMB(const char *key)
             return std::stod(line.substr(n + 1)) / 1024.0;
     return 0;
 }
+
+// The one-minute load average of the machine (the first figure of /proc/loadavg), 0 when unknown. The
+// machine is shared: a figure means little without the load it was measured at.
+inline double loadAverage()
+{
+    double load = 0;
+    if (FILE *f = std::fopen("/proc/loadavg", "r")) {
+        if (std::fscanf(f, "%lf", &load) != 1)
+            load = 0;
+        std::fclose(f);
+    }
+    return load;
+}
+
+// The arguments with alternating rounds and medians asked for, unless the caller chose repetitions
+// itself or this is the smoke run: every case runs `rounds` times, the rounds of all cases shuffled
+// together, so that a pair of cases sees the same changes of the machine's load, and each case is
+// reported by its median (and mean, spread) over the rounds. Keeps the strings it adds alive.
+class AlternatingRounds
+{
+public:
+    AlternatingRounds(int &argc, char **&argv, int rounds)
+    {
+        bool chosen = false;
+        for (int i = 1; i < argc; ++i)
+            chosen = chosen || std::strncmp(argv[i], "--benchmark_repetitions", 23) == 0;
+        m_args.assign(argv, argv + argc);
+        if (!chosen && !smokeRun()) {
+            m_extra = {"--benchmark_repetitions=" + std::to_string(rounds), "--benchmark_enable_random_interleaving=true",
+                       "--benchmark_report_aggregates_only=true"};
+            for (std::string &a : m_extra)
+                m_args.push_back(a.data());
+        }
+        m_args.push_back(nullptr);
+        argc = int(m_args.size()) - 1;
+        argv = m_args.data();
+    }
+
+private:
+    std::vector<std::string> m_extra;
+    std::vector<char *> m_args;
+};
 
 }  // namespace BenchSupport

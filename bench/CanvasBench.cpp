@@ -105,7 +105,6 @@ struct Scene {
                 g->setRotation(n.real(-45, 45));
             if (i % 3 == 0)
                 g->setShadowInfo(1, 3, 3, qint64(n.next() % 360), 0.25, QColor(Qt::black));
-            g->setZoomFactor(zoom);
             doc->insertGraphic(g, 0, 1, 0);
         }
         // A graphic in the middle of the stack, shadowed, where others overlap it.

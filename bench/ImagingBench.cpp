@@ -1,16 +1,19 @@
 // The image filters on a 4000 × 3000 photo, each beside libvips doing the same work in the same program
-// on the same pixels: Gaussian blur of radius 5, 10 and 50 (vips_gaussblur), unsharp mask
-// (vips_sharpen), colour controls (vips_linear), hue (vips_recomb with the same matrix) and a Lanczos
-// quarter (vips_resize, lanczos3).
+// on the same pixels, on one thread and on all of them: Gaussian blur of radius 5, 10 and 50
+// (vips_gaussblur; radius 50 on all threads only, where vips alone takes most of a minute on one),
+// unsharp mask (the same blur chain in vips: in + intensity × (in − gaussblur(in))), colour controls
+// (vips_linear), hue (vips_recomb with the same matrix) and a Lanczos quarter (vips_resize with
+// lanczos3, exactly, "gap" 0, the same work as ours; and with its default shrink-then-reduce, an
+// approximation, for reference as BM_LanczosQuarter_vipsApprox).
 //
 // Both sides start from the decoded 8-bit rows in memory and end with 8-bit rows in memory of the
-// picture's size: ours goes through ImageFilter::applyToBitmap (bands of rows converted to the float
-// working format, filtered and converted back); vips wraps the same rows and writes its result to
-// memory. The peak is the largest resident memory during the case above what the process held with
-// only the photo in memory. Every case sets the same counters: pixels per second and the peak resident
-// memory above what the process held before the case (peak_MB), so a CSV writer sees one set of
-// columns. The picture (smooth gradients under a fine pattern, the same on every run) is also written
-// to ALBUMORA_BENCH_DATA/input.png for the command-line peers of scripts/bench.
+// picture's size: ours goes through ImageFilter::applyToBitmap; vips wraps the same rows and writes
+// its result to memory. Every case sets the same counters: pixels per second, the peak resident
+// memory above what the process held with only the photo in memory (peak_MB) and the machine's load
+// average when the case ended (load), so a CSV writer sees one set of columns. The rounds of all
+// cases alternate (BenchSupport::AlternatingRounds) and each is reported by its median. The picture
+// (smooth gradients under a fine pattern, the same on every run) is also written to
+// ALBUMORA_BENCH_DATA/input.png and input.jpg for the command-line peers of scripts/bench.
 //
 // After the runs it prints the largest difference between our blur of radius 5, 10 and 50 and the
 // Gaussian on the same picture.
@@ -22,11 +25,14 @@
 #include "ImageBuffer.h"
 #include "ImageFilter.h"
 #include "ImagingKernels.h"
+#include "JpegWriter.h"
 
 #include <QDir>
 #include <QImage>
 #include <QRectF>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QThreadPool>
 
 #include <benchmark/benchmark.h>
 
@@ -75,13 +81,23 @@ struct MemoryCounter
     void finish(benchmark::State &state) const
     {
         state.counters["peak_MB"] = statusMB("VmHWM:") - before;
+        state.counters["load"] = BenchSupport::loadAverage();
         state.SetItemsProcessed(state.iterations() * qint64(Width) * Height);
     }
 };
 
+// The case's argument is the number of threads both sides may use: our shared pool's and vips's.
+void useThreads(const benchmark::State &state)
+{
+    const int threads = int(state.range(0));
+    QThreadPool::globalInstance()->setMaxThreadCount(threads);
+    vips_concurrency_set(threads);
+}
+
 void runOurs(benchmark::State &state, const QString &name, const QVariantMap &params)
 {
     const auto filter = ImageFilter::create(name);
+    useThreads(state);
     const MemoryCounter memory;
     for (auto _ : state) {
         QString error;
@@ -99,6 +115,7 @@ using VipsOperation = VipsImage *(*)(VipsImage *);
 
 void runVips(benchmark::State &state, VipsOperation operation)
 {
+    useThreads(state);
     const MemoryCounter memory;
     for (auto _ : state) {
         VipsImage *in = vips_image_new_from_memory(photo->constBits(), std::size_t(photo->sizeInBytes()), Width, Height,
@@ -140,16 +157,24 @@ VipsImage *vipsBlur(VipsImage *in)
     return out;
 }
 
-VipsImage *vipsSharpen(VipsImage *in)
+// The unsharp mask as ours computes it, in + intensity × (in − blur), blur a Gaussian of the radius,
+// on every band (the photo's alpha is opaque and stays so).
+VipsImage *vipsUnsharp(VipsImage *in)
 {
-    // vips_sharpen works on the lightness of an sRGB picture: say what the bytes are.
-    VipsImage *srgb = nullptr;
-    if (vips_copy(in, &srgb, "interpretation", VIPS_INTERPRETATION_sRGB, nullptr))
+    VipsImage *blur = nullptr, *difference = nullptr, *scaled = nullptr, *sum = nullptr;
+    int failed = vips_gaussblur(in, &blur, 2.5, nullptr);
+    failed = failed || vips_subtract(in, blur, &difference, nullptr);
+    failed = failed || vips_linear1(difference, &scaled, 0.5, 0.0, nullptr);
+    failed = failed || vips_add(in, scaled, &sum, nullptr);
+    for (VipsImage *step : {blur, difference, scaled})
+        if (step)
+            g_object_unref(step);
+    if (failed) {
+        if (sum)
+            g_object_unref(sum);
         return nullptr;
-    VipsImage *out = nullptr;
-    const int failed = vips_sharpen(srgb, &out, "sigma", 2.5, nullptr);
-    g_object_unref(srgb);
-    return failed ? nullptr : out;
+    }
+    return castBack(sum);
 }
 
 VipsImage *vipsLinear(VipsImage *in)
@@ -181,7 +206,17 @@ VipsImage *vipsHue(VipsImage *in)
     return castBack(out);
 }
 
+// The Lanczos quarter exactly: every output pixel from the full lanczos3 kernel over the input.
 VipsImage *vipsResize(VipsImage *in)
+{
+    VipsImage *out = nullptr;
+    vips_resize(in, &out, 0.25, "kernel", VIPS_KERNEL_LANCZOS3, "gap", 0.0, nullptr);
+    return out;
+}
+
+// vips's default: a box shrink by 2 first, then lanczos3 over the rest; faster and not the same
+// result.
+VipsImage *vipsResizeApprox(VipsImage *in)
 {
     VipsImage *out = nullptr;
     vips_resize(in, &out, 0.25, "kernel", VIPS_KERNEL_LANCZOS3, nullptr);
@@ -204,7 +239,7 @@ void BM_UnsharpMask(benchmark::State &s)
 {
     runOurs(s, QStringLiteral("UnsharpMask"), {{"inputRadius", 2.5}, {"inputIntensity", 0.5}});
 }
-void BM_UnsharpMask_vips(benchmark::State &s) { runVips(s, vipsSharpen); }
+void BM_UnsharpMask_vips(benchmark::State &s) { runVips(s, vipsUnsharp); }
 void BM_ColorControls(benchmark::State &s) { runOurs(s, QStringLiteral("ColorControls"), colourParams); }
 void BM_ColorControls_vips(benchmark::State &s) { runVips(s, vipsLinear); }
 void BM_HueAdjust(benchmark::State &s) { runOurs(s, QStringLiteral("HueAdjust"), {{"inputAngle", 1.0}}); }
@@ -214,6 +249,7 @@ void BM_LanczosQuarter(benchmark::State &s)
     runOurs(s, QStringLiteral("LanczosScaleTransform"), {{"inputScale", 0.25}});
 }
 void BM_LanczosQuarter_vips(benchmark::State &s) { runVips(s, vipsResize); }
+void BM_LanczosQuarter_vipsApprox(benchmark::State &s) { runVips(s, vipsResizeApprox); }
 
 // Largest difference, over every sample, between the filter's blur and the Gaussian taken out to five
 // standard deviations (beyond which it is below single precision).
@@ -238,24 +274,37 @@ double largestDifferenceFromExact(double sigma)
     return worst;
 }
 
-}  // namespace
+// Each case on one thread and on every thread the machine has.
+void oneAndAll(benchmark::internal::Benchmark *b)
+{
+    b->ArgName("threads")->Arg(1);
+    if (QThread::idealThreadCount() > 1)
+        b->Arg(QThread::idealThreadCount());
+}
+void allOnly(benchmark::internal::Benchmark *b)
+{
+    b->ArgName("threads")->Arg(std::max(1, QThread::idealThreadCount()));
+}
 
-#define CASE(name) BENCHMARK(name)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0)
-CASE(BM_ConvertOnly);
-CASE(BM_GaussianBlur_R5);
-CASE(BM_GaussianBlur_R5_vips);
-CASE(BM_GaussianBlur_R10);
-CASE(BM_GaussianBlur_R10_vips);
-CASE(BM_GaussianBlur_R50);
-CASE(BM_GaussianBlur_R50_vips);
-CASE(BM_UnsharpMask);
-CASE(BM_UnsharpMask_vips);
-CASE(BM_ColorControls);
-CASE(BM_ColorControls_vips);
-CASE(BM_HueAdjust);
-CASE(BM_HueAdjust_vips);
-CASE(BM_LanczosQuarter);
-CASE(BM_LanczosQuarter_vips);
+#define CASE(name, threads) BENCHMARK(name)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.3)->Apply(threads)
+CASE(BM_ConvertOnly, oneAndAll);
+CASE(BM_GaussianBlur_R5, oneAndAll);
+CASE(BM_GaussianBlur_R5_vips, oneAndAll);
+CASE(BM_GaussianBlur_R10, oneAndAll);
+CASE(BM_GaussianBlur_R10_vips, oneAndAll);
+CASE(BM_GaussianBlur_R50, allOnly);
+CASE(BM_GaussianBlur_R50_vips, allOnly);
+CASE(BM_UnsharpMask, oneAndAll);
+CASE(BM_UnsharpMask_vips, oneAndAll);
+CASE(BM_ColorControls, oneAndAll);
+CASE(BM_ColorControls_vips, oneAndAll);
+CASE(BM_HueAdjust, oneAndAll);
+CASE(BM_HueAdjust_vips, oneAndAll);
+CASE(BM_LanczosQuarter, oneAndAll);
+CASE(BM_LanczosQuarter_vips, oneAndAll);
+CASE(BM_LanczosQuarter_vipsApprox, oneAndAll);
+
+}  // namespace
 
 int main(int argc, char **argv)
 {
@@ -267,6 +316,7 @@ int main(int argc, char **argv)
         return 1;
     // No operation cache: each iteration does the whole work, and memory is not held between cases.
     vips_cache_set_max(0);
+    const BenchSupport::AlternatingRounds rounds(argc, argv, 5);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
@@ -285,11 +335,19 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
         return 1;
     }
+    // The photo as a camera would store it: quality 90, the colour halved both ways.
+    const QString jpeg = QDir(folder).filePath(QStringLiteral("input.jpg"));
+    QString problem;
+    if (!JpegWriter::writeFile(source, jpeg, 90, &problem)) {
+        std::fprintf(stderr, "cannot write %s: %s\n", qPrintable(jpeg), qPrintable(problem));
+        return 1;
+    }
     photo = &source;
     malloc_trim(0);
     baselineMB = statusMB("VmRSS:");
     std::printf("kernels: %s\n", imagingUsesAvx2() ? "AVX2 + FMA" : "SSE2");
     benchmark::RunSpecifiedBenchmarks();
+    QThreadPool::globalInstance()->setMaxThreadCount(QThread::idealThreadCount());
     for (const double sigma : {5.0, 10.0, 50.0})
         std::printf("blur radius %.0f: largest difference from the Gaussian %.6f (samples 0 to 1)\n", sigma,
                     largestDifferenceFromExact(sigma));

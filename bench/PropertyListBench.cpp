@@ -7,7 +7,9 @@
 // libplist, the one other library that reads and writes this XML form, runs in the same program on the
 // same bytes (its own node tree in place of ours), and each of our XML cases is printed at the end as a
 // ratio of its time, ours / libplist: at or below 1.0 is the goal. libplist has no old-style form, so
-// our old-style cases are paired with libplist reading and writing the same contents as XML.
+// our old-style cases are paired with libplist reading and writing the same contents as XML. The
+// rounds of all cases alternate and each is reported by its median (BenchSupport::AlternatingRounds),
+// with the machine's load when it ended (load).
 #include "BenchSupport.h"
 #include "PlistDictionary.h"
 #include "PropertyList.h"
@@ -168,6 +170,7 @@ void read(benchmark::State &state, const QByteArray &bytes, QVariant (*reader)(c
         benchmark::DoNotOptimize(value);
     }
     state.SetBytesProcessed(state.iterations() * bytes.size());
+    state.counters["load"] = BenchSupport::loadAverage();
 }
 
 void write(benchmark::State &state, const QByteArray &bytes, bool asXml)
@@ -178,6 +181,7 @@ void write(benchmark::State &state, const QByteArray &bytes, bool asXml)
         benchmark::DoNotOptimize(text);
     }
     state.SetBytesProcessed(state.iterations() * bytes.size());
+    state.counters["load"] = BenchSupport::loadAverage();
 }
 
 void BM_ReadXml_10MB(benchmark::State &state) { read(state, inputs->largeXml, &PropertyList::readXml); }
@@ -213,6 +217,7 @@ void readLibplist(benchmark::State &state, const QByteArray &bytes)
         plist_free(root);
     }
     state.SetBytesProcessed(state.iterations() * bytes.size());
+    state.counters["load"] = BenchSupport::loadAverage();
 }
 
 void writeLibplist(benchmark::State &state, const QByteArray &bytes)
@@ -231,6 +236,7 @@ void writeLibplist(benchmark::State &state, const QByteArray &bytes)
     }
     plist_free(root);
     state.SetBytesProcessed(state.iterations() * bytes.size());
+    state.counters["load"] = BenchSupport::loadAverage();
 }
 
 void BM_ReadXml_10MB_libplist(benchmark::State &state) { readLibplist(state, inputs->largeXml); }
@@ -306,6 +312,7 @@ void BM_StringFormReaders(benchmark::State &state)
         benchmark::DoNotOptimize(sum);
     }
     state.SetItemsProcessed(state.iterations() * 3000);
+    state.counters["load"] = BenchSupport::loadAverage();
 }
 
 }  // namespace
@@ -342,6 +349,7 @@ BENCHMARK(BM_WriteOldStyle_Deep400)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)
 {
+    const BenchSupport::AlternatingRounds rounds(argc, argv, 7);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

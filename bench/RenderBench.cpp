@@ -144,7 +144,6 @@ QByteArray renderPdf(const ASDocument::GraphicsTree &tree)
 {
     ASRenderingView renderer(QRectF(0, 0, Side, Side), &tree);
     renderer.updateLabelSettings();
-    renderer.setZoomFactorForAllGraphics(1.0);
     renderer.preloadHiResImages();
     QByteArray pdf;
     QBuffer buffer(&pdf);

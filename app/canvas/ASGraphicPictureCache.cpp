@@ -1,6 +1,7 @@
 #include "ASGraphicPictureCache.h"
 
 #include "ASGraphic.h"
+#include "PainterStateGuard.h"
 
 #include <QPaintDevice>
 #include <QPainter>
@@ -79,7 +80,7 @@ bool ASGraphicPictureCache::draw(QPainter *painter, ASGraphic &graphic, const AS
     if (it != m_entries.end()) {
         const Entry &e = *it;
         if (e.graphic.lock() != owner || e.area != area || e.scale != scale || e.subpixel != subpixel
-            || e.zoom != graphic.zoomFactor() || e.selected != selected) {
+            || e.zoom != context.zoom || e.resolution != context.resolution || e.selected != selected) {
             drop(it);
             it = m_entries.end();
         }
@@ -94,7 +95,8 @@ bool ASGraphicPictureCache::draw(QPainter *painter, ASGraphic &graphic, const AS
         e.area = area;
         e.scale = scale;
         e.subpixel = subpixel;
-        e.zoom = graphic.zoomFactor();
+        e.zoom = context.zoom;
+        e.resolution = context.resolution;
         e.selected = selected;
         e.pixel = pixels.topLeft() - whole.toPoint();
         e.picture = QImage(pixels.size(), QImage::Format_ARGB32_Premultiplied);
@@ -123,9 +125,8 @@ bool ASGraphicPictureCache::draw(QPainter *painter, ASGraphic &graphic, const AS
     it->paint = m_paint;
     // Composited one device pixel to one picture pixel: with no world transform the painter maps
     // through toDevice alone.
-    painter->save();
+    const PainterStateGuard saved(painter);
     painter->setWorldTransform(QTransform());
     painter->drawImage(toDevice.inverted().map(QPointF(it->pixel + whole.toPoint())), it->picture);
-    painter->restore();
     return true;
 }

@@ -11,9 +11,10 @@
 // When a picture is used: only for screen drawing through a painter that scales and moves but does not
 // turn, never for the graphic being edited in place, and only for a picture of at most MaxPicturePixels.
 // What makes a picture stale: the canvas forgets a graphic that its document reports changed; besides,
-// a picture is made again when the graphic's area, its zoom, the selection state it was drawn with, or
-// the painter's scale or sub-pixel offset differ. A picture of a graphic that has gone (its weak
-// reference expired) is never used, even when a new graphic takes its address.
+// a picture is made again when the graphic's area, the zoom or picture resolution of the draw context,
+// the selection state it was drawn with, or the painter's scale or sub-pixel offset differ. A picture
+// of a graphic that has gone (its weak reference expired) is never used, even when a new graphic takes
+// its address.
 //
 // The pictures together stay within a byte budget. Room for a new picture is made by dropping the
 // least recently used pictures that the current paint has not used; when that is not enough the
@@ -62,7 +63,8 @@ private:
         QRectF area;         // what was drawn, in the painter's units
         QPointF subpixel;    // the painter's offset within a pixel
         double scale = 0.0;  // pixels per unit
-        double zoom = 0.0;   // the graphic's zoom
+        double zoom = 0.0;        // the draw context's zoom and picture resolution
+        double resolution = 0.0;
         bool selected = false;
         quint64 lastUsed = 0;
         quint64 paint = 0;  // the last paint that used it

@@ -7,9 +7,11 @@
 #include "ASGraphic.h"
 #include "ASGraphicViewClient.h"
 #include "ASInspectorHost.h"
+#include "ASSettings.h"
 #include "LocalizedString.h"
 #include "NamedImage.h"
 #include "NotificationCenter.h"
+#include "PathGeometry.h"
 #include "RulerView.h"
 #include "ScrollView.h"
 #include "StringForms.h"
@@ -41,18 +43,11 @@ const QString ASGraphicView::UpdateLayerControlsNotification = QStringLiteral("A
 const QString ASGraphicView::DragStartedInTextViewNotification = QStringLiteral("ASDragStartedInTextViewNotification");
 const QString ASGraphicView::DragEndedInTextViewNotification = QStringLiteral("ASDragEndedInTextViewNotification");
 const QString ASGraphicView::GraphicAddedToFavoritesNotification = QStringLiteral("ASGraphicAddedToFavorites");
-const QString ASGraphicView::ShowPagePreviewWhileLoadingNotification = QStringLiteral("ASShowPagePreviewWhileLoadingDocument");
-const QString ASGraphicView::ImageQualityChangedNotification = QStringLiteral("ASImageQualityChanged");
 
 namespace {
 
 const QString UndoStringsTable = QStringLiteral("UndoStrings");
-const QString SnapToGridKey = QStringLiteral("Snap To Grid");
-const QString ShowGridKey = QStringLiteral("Show Grid");
-const QString ShowGridBelowKey = QStringLiteral("Show Grid Below");
 const QString TrimToPageKey = QStringLiteral("Trim To Page");
-const QString GridSpacingKey = QStringLiteral("Grid Spacing");
-const QString GridGuideSpacingKey = QStringLiteral("Grid Guide Spacing");
 
 
 UndoManager *undoManagerOf(const ASGraphic *graphic)
@@ -127,9 +122,9 @@ ASGraphicView::ASGraphicView(QWidget *parent) : View(parent), m_pictures(std::ma
     setFocusPolicy(Qt::StrongFocus);
 
     const UserDefaults &defaults = UserDefaults::standardUserDefaults();
-    m_gvFlags.snapsToGrid = defaults.boolForKey(SnapToGridKey);
-    m_gvFlags.showsGridAbove = defaults.boolForKey(ShowGridKey);
-    m_gvFlags.showsGridBelow = defaults.boolForKey(ShowGridBelowKey);
+    m_gvFlags.snapsToGrid = ASSettings::SnapToGrid.value();
+    m_gvFlags.showsGridAbove = ASSettings::ShowGrid.value();
+    m_gvFlags.showsGridBelow = ASSettings::ShowGridBelow.value();
     m_gridColor = defaultGridColor();
     m_trimToPage = defaults.boolForKey(TrimToPageKey);
 
@@ -157,10 +152,11 @@ void ASGraphicView::initCommon()
                        [this](const Notification &n) { draggingTextFromTextView(n); });
     center.addObserver(this, GraphicAddedToFavoritesNotification, nullptr,
                        [this](const Notification &n) { graphicAddedToFavorites(n); });
-    center.addObserver(this, ShowPagePreviewWhileLoadingNotification, nullptr,
+    center.addObserver(this, ASDocument::ShowPagePreviewWhileLoadingNotification, nullptr,
                        [this](const Notification &n) { showPagePreviewWhileLoadingDocument(n); });
     // Images are prepared again at the new resolution; the pictures of them must go.
-    center.addObserver(this, ImageQualityChangedNotification, nullptr, [this](const Notification &) { forgetGraphicPictures(); });
+    center.addObserver(this, ASDocument::ImageQualityChangedNotification, nullptr,
+                       [this](const Notification &) { forgetGraphicPictures(); });
 }
 
 void ASGraphicView::forgetGraphicPictures()
@@ -271,8 +267,7 @@ QList<GraphicList> ASGraphicView::graphics() const
 
 double ASGraphicView::zoomFactor() const
 {
-    const double zoom = m_windowController ? m_windowController->zoomFactor() : 1.0;
-    return std::isfinite(zoom) && zoom > 0.0 ? zoom : 1.0;
+    return usableZoom(m_windowController ? m_windowController->zoomFactor() : 1.0);
 }
 
 void ASGraphicView::setPageIsHidden(bool hidden, const QString &message)
@@ -336,12 +331,12 @@ void ASGraphicView::setShowsGrid(int where)
 
 double ASGraphicView::gridSpacing() const
 {
-    return UserDefaults::standardUserDefaults().doubleForKey(GridSpacingKey);
+    return ASSettings::GridSpacing.value();
 }
 
 int ASGraphicView::guideSpacing() const
 {
-    return UserDefaults::standardUserDefaults().integerForKey(GridGuideSpacingKey);
+    return int(ASSettings::GridGuideSpacing.value());
 }
 
 QColor ASGraphicView::gridColor() const
@@ -457,10 +452,12 @@ void ASGraphicView::forgetEditingGraphicIfGone()
     invalidateCursorRects();
 }
 
-void ASGraphicView::graphicChanged(ASGraphic *graphic, const QRectF &, int page)
+void ASGraphicView::graphicChanged(ASGraphic *graphic, ASGraphicChange, const QRectF &rect, int page)
 {
     if (page != m_multitextPageNum || !graphic)
         return;
+    // Every change makes its kept picture stale, a removal included; the checks below are cheap for
+    // any graphic other than the three the canvas keeps.
     m_pictures->forget(graphic);
     if (graphic == m_editingGraphic)
         forgetEditingGraphicIfGone();
@@ -468,7 +465,7 @@ void ASGraphicView::graphicChanged(ASGraphic *graphic, const QRectF &, int page)
         m_dragImageTarget = nullptr;
     if (graphic == m_editingBezierGraphic)
         forgetEditingBezierGraphicIfGone();
-    invalidateGraphic(graphic);
+    invalidateGraphicArea(graphic, rect);
 }
 
 void ASGraphicView::forgetEditingBezierGraphicIfGone()
@@ -669,11 +666,9 @@ QTransform ASGraphicView::pageToViewTransform() const
 ASDrawContext ASGraphicView::drawContext(const QPainter *painter)
 {
     ASDrawContext context;
-    if (ASApplicationContext::current().ASCreatingFilePreview)
-        context.target = ASDrawContext::Preview;
-    else
-        context.target = drawsToScreen(painter) ? ASDrawContext::Screen : ASDrawContext::Output;
+    context.purpose = drawsToScreen(painter) ? ASDrawContext::Screen : ASDrawContext::Export;
     context.zoom = zoomFactor();
+    context.resolution = ASApplicationContext::current().ASImageDisplayDPI;
     context.canvas = this;
     return context;
 }

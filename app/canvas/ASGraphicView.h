@@ -77,8 +77,6 @@ public:
     static const QString DragStartedInTextViewNotification;     // "ASDragStartedInTextViewNotification"
     static const QString DragEndedInTextViewNotification;       // "ASDragEndedInTextViewNotification"
     static const QString GraphicAddedToFavoritesNotification;   // "ASGraphicAddedToFavorites"
-    static const QString ShowPagePreviewWhileLoadingNotification;  // "ASShowPagePreviewWhileLoadingDocument"
-    static const QString ImageQualityChangedNotification;       // "ASImageQualityChanged"
 
     // The colour around and behind the page, (131, 148, 165).
     static QColor canvasColor();
@@ -346,7 +344,10 @@ public:
     // ---- Drawing ----
     // Marks the graphic's area for redrawing (its group frame, or its shadow bounds with handles, grown
     // by 16 / zoom), and drops it from the selection when it is no longer on the selected layer.
+    // Marks the graphic's drawn area (a group member's share of its group frame included) for the next
+    // paint; a graphic that left the selected layer is deselected.
     void invalidateGraphic(ASGraphic *graphic);
+    void invalidateGraphicArea(ASGraphic *graphic, const QRectF &area);
     void invalidateGraphics(const GraphicList &graphics);
     // The same for a graphic held by the list (the form the bulk helpers send).
     void invalidateGraphicPtr(const GraphicPtr &graphic) { invalidateGraphic(graphic.get()); }
@@ -414,7 +415,10 @@ public:
     }
 
     // ---- Page observer ----
-    void graphicChanged(ASGraphic *graphic, const QRectF &rect, int page) override;
+    // The canvas of the page redraws the rectangle it is told, once, whatever the change; a graphic
+    // that left the page is also forgotten as the one edited in place, dragged onto or drawn point by
+    // point.
+    void graphicChanged(ASGraphic *graphic, ASGraphicChange change, const QRectF &rect, int page) override;
     void pageRemoved(int page) override;
     void pageMoved(int from, int to) override;
 

@@ -40,7 +40,7 @@ void ASGraphicView::trackBezierMouseWithEvent(const QPointF &pressPixels)
         return;
     const QPointF p = eventPointToCanvas(pressPixels);
     const qint64 n = c->numControlPoints();
-    const qint64 h = c->controlPointUnderPoint(p);
+    const qint64 h = c->controlPointUnderPoint(p, zoomFactor());
     if (h == 0 && n >= 2) {
         c->setClosedPath(true);
     } else if (h == -1) {

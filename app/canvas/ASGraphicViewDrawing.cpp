@@ -2,7 +2,6 @@
 // background image, the grid, the graphics of every visible layer, and what is drawn over them.
 #include "ASGraphicView.h"
 
-#include "ASApplicationContext.h"
 #include "ASCanvasHost.h"
 #include "ASCurvedLine.h"
 #include "ASDocument.h"
@@ -10,6 +9,7 @@
 #include "ASPerformExtras.h"
 #include "ASGraphic.h"
 #include "ASPageShadowPicture.h"
+#include "PainterStateGuard.h"
 #include "LocalizedString.h"
 #include "Shadow.h"
 #include "StringForms.h"
@@ -76,25 +76,28 @@ void ASGraphicView::drawGrid(QPainter *painter, const QRectF &clip, const QPoint
         }
         painter->strokePath(path, hairline(c));
     };
-    painter->save();
+    const PainterStateGuard saved(painter);
     painter->setRenderHint(QPainter::Antialiasing, false);
     QColor minor = color;
     minor.setAlphaF(color.alphaF() * 0.5f);
     strokeLines(step, minor);
     if (majorCount >= 1)
         strokeLines(step * majorCount, color);
-    painter->restore();
 }
 
 // ---- Redraw requests
 
 void ASGraphicView::invalidateGraphic(ASGraphic *graphic)
 {
-    if (!graphic)
-        return;
-    const double z = zoomFactor();
-    const QRectF area = graphic->isGrouped() ? graphic->groupDrawingBounds() : graphic->shadowDrawingBoundsWithHandles(true);
-    setNeedsDisplayInRect(grown(area, InvalidateMargin / z));
+    if (graphic)
+        invalidateGraphicArea(graphic, graphic->shadowDrawingBoundsWithHandles(true));
+}
+
+void ASGraphicView::invalidateGraphicArea(ASGraphic *graphic, const QRectF &area)
+{
+    // A member of a group also draws its share of the group's frame and knobs.
+    const QRectF drawn = graphic->isGrouped() ? area.united(graphic->groupDrawingBounds()) : area;
+    setNeedsDisplayInRect(grown(drawn, InvalidateMargin / zoomFactor()));
     if (graphicIsSelected(graphic) && !selectedLayerHolds(graphic))
         deselectGraphic(graphic);
 }
@@ -119,20 +122,20 @@ void ASGraphicView::drawNotice(QPainter *painter, const QString &text)
     const QRectF v = visibleRect();
     const double w = metrics.horizontalAdvance(text);
     const QPointF topLeft(v.x() + v.width() / 2.0 - w / 2.0, v.y() + v.height() / 2.0);
-    painter->save();
+    const PainterStateGuard saved(painter);
     painter->setFont(font);
     painter->setPen(QColor::fromRgbF(0.28f, 0.28f, 0.28f, 1.0f));
     painter->drawText(topLeft + QPointF(0.0, metrics.ascent()), text);
-    painter->restore();
 }
 
 void ASGraphicView::drawLoadingPreview(QPainter *painter)
 {
-    painter->save();
-    painter->setOpacity(0.5);
-    painter->setRenderHint(QPainter::SmoothPixmapTransform);
-    painter->drawImage(pageRectForSubpageNum(0), m_pagePreviewImage);
-    painter->restore();
+    {
+        const PainterStateGuard saved(painter);
+        painter->setOpacity(0.5);
+        painter->setRenderHint(QPainter::SmoothPixmapTransform);
+        painter->drawImage(pageRectForSubpageNum(0), m_pagePreviewImage);
+    }
     if (m_loadingPageImage.isNull())
         return;
     const QRectF v = visibleRect();
@@ -147,7 +150,7 @@ void ASGraphicView::drawDynamicGuides(QPainter *painter)
 {
     if (m_horizontalDynamicGuides.isEmpty() && m_verticalDynamicGuides.isEmpty())
         return;
-    painter->save();
+    const PainterStateGuard saved(painter);
     painter->setPen(hairline(Qt::blue));
     for (const QString &guide : std::as_const(m_horizontalDynamicGuides)) {
         const QRectF g = rectFromString(guide);
@@ -157,7 +160,6 @@ void ASGraphicView::drawDynamicGuides(QPainter *painter)
         const QRectF g = rectFromString(guide);
         painter->drawLine(QPointF(g.x() + 0.5, g.y()), QPointF(g.x() + 0.5, g.y() + g.height()));
     }
-    painter->restore();
 }
 
 void ASGraphicView::drawFoldLine(QPainter *painter)
@@ -166,20 +168,18 @@ void ASGraphicView::drawFoldLine(QPainter *painter)
     QPen pen = hairline(QColor(0, 0, 0, 128));
     pen.setDashPattern({7.0, 4.0});
     pen.setDashOffset(0.0);
-    painter->save();
+    const PainterStateGuard saved(painter);
     painter->setPen(pen);
     painter->drawLine(QPointF(p.x() + p.width() / 2.0, p.y()), QPointF(p.x() + p.width() / 2.0, p.y() + p.height()));
-    painter->restore();
 }
 
 void ASGraphicView::drawDocumentOutline(QPainter *painter, const QRectF &rect)
 {
     const double z = zoomFactor();
-    painter->save();
+    const PainterStateGuard saved(painter);
     painter->setPen(hairline(QColor::fromRgbF(0.0f, 0.0f, 0.0f, 0.4f)));
     painter->setBrush(Qt::NoBrush);
     painter->drawRect(grown(rect, 1.0 / z));
-    painter->restore();
 }
 
 // ---- The paint
@@ -190,9 +190,8 @@ void ASGraphicView::drawGraphic(QPainter *painter, ASGraphic &graphic, const ASD
     if (m_pictures->draw(painter, graphic, context, selected, reach))
         return;
     // Each graphic in a painter state of its own, so what it changes cannot reach the next.
-    painter->save();
+    const PainterStateGuard saved(painter);
     graphic.drawInView(painter, context, selected);
-    painter->restore();
 }
 
 void ASGraphicView::drawRect(QPainter *painter, const QRectF &dirty)
@@ -243,14 +242,16 @@ void ASGraphicView::drawRect(QPainter *painter, const QRectF &dirty)
             m_windowController->drawBackgroundImage(painter, part, page);
     }
     // Clipping to each sub-page in turn would leave only their common part; their union is meant.
-    painter->save();
+    const PainterStateGuard trimmed(painter);
     if (m_trimToPage) {
         QPainterPath clip;
         for (qint64 i = 0; i < m_numSubpages; ++i)
             clip.addRect(pageRectForSubpageNum(i));
         painter->setClipPath(clip, Qt::IntersectClip);
     }
-    const bool creatingPreview = ASApplicationContext::current().ASCreatingFilePreview;
+    const ASDrawContext context = drawContext(painter);
+    // A preview of the page shows it without the grid.
+    const bool creatingPreview = context.isPreview();
     auto paintGrid = [&] {
         const double step = gridSpacing();
         const int majors = guideSpacing();
@@ -266,7 +267,6 @@ void ASGraphicView::drawRect(QPainter *painter, const QRectF &dirty)
     QList<ASGraphic *> handles;
     handles.reserve(m_selectedGraphics.size());
     const QList<GraphicList> layers = graphics();
-    const ASDrawContext context = drawContext(painter);
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setRenderHint(QPainter::SmoothPixmapTransform);
     m_pictures->beginPaint();
@@ -322,5 +322,4 @@ void ASGraphicView::drawRect(QPainter *painter, const QRectF &dirty)
     // 15. The points of a curve being edited.
     if (m_editingBezierGraphic)
         m_editingBezierGraphic->drawControlAndModifierPointsInView(painter, context);
-    painter->restore();
 }

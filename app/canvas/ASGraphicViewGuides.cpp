@@ -8,6 +8,7 @@
 #include "ASGraphic.h"
 #include "ASPerformExtras.h"
 #include "ASRulerView.h"
+#include "ASSettings.h"
 #include "ScrollView.h"
 #include "StringForms.h"
 #include "UserDefaults.h"
@@ -18,13 +19,12 @@
 
 namespace {
 
-const QString DrawDynamicGuidesKey = QStringLiteral("Draw Dynamic Guides");
 // A further line on an axis that already matched is taken when it is this nearly as close.
 constexpr double FollowOnTolerance = 0.15;
 
 bool guidesOn()
 {
-    return UserDefaults::standardUserDefaults().boolForKey(DrawDynamicGuidesKey);
+    return ASSettings::DrawDynamicGuides.value();
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "ASDocument.h"
 #include "ASGraphic.h"
 #include "ASGraphicViewClient.h"
+#include "ASSettings.h"
 #include "ASTextArea.h"
 #include "KeyBindings.h"
 #include "LocalizedString.h"
@@ -36,7 +37,6 @@
 namespace {
 
 const QString UndoStrings = QStringLiteral("UndoStrings");
-const QString DrawDynamicGuidesKey = QStringLiteral("Draw Dynamic Guides");
 
 // Strictly more than this many window points on either axis turns a press into a drag.
 constexpr double DragThreshold = 3.0;
@@ -347,7 +347,7 @@ void ASGraphicView::selectAndTrackMouseWithEvent(QMouseEvent *event)
         if (graphic->isGrouped())
             if (GraphicPtr parent = groupParentOfGraphic(graphic.get(), true))
                 target = parent;
-        const KnobNumber knob = target->knobUnderPoint(point);
+        const KnobNumber knob = target->knobUnderPoint(point, zoomFactor());
         if (knob != 0)
             trackKnob(knob, target, pixels, modifiers);
         return knob != 0;
@@ -357,12 +357,12 @@ void ASGraphicView::selectAndTrackMouseWithEvent(QMouseEvent *event)
     // only selected one instead of adding it.
     auto trackCurvePoint = [this, curve, &point, &pixels](bool clear) {
         bool first = false;
-        const qint64 modifier = curve->modifierPointUnderPoint(point, &first);
+        const qint64 modifier = curve->modifierPointUnderPoint(point, &first, zoomFactor());
         if (modifier >= 0) {
             trackBezierModifierPointAtIndex(modifier, first, curve, pixels);
             return true;
         }
-        const qint64 index = curve->controlPointUnderPoint(point);
+        const qint64 index = curve->controlPointUnderPoint(point, zoomFactor());
         if (index < 0)
             return false;
         const bool pointWasSelected = curve->isControlPointSelected(index);
@@ -561,7 +561,7 @@ void ASGraphicView::moveSelectedGraphicsByPoint(const QPointF &d)
     if (c.x() != 0.0 || c.y() != 0.0)
         for (const GraphicPtr &g : moving)
             g->moveBy(c);
-    if (UserDefaults::standardUserDefaults().boolForKey(DrawDynamicGuidesKey)) {
+    if (ASSettings::DrawDynamicGuides.value()) {
         if (!m_hideDynamicGuidesTimer) {
             m_hideDynamicGuidesTimer = new QTimer(this);
             m_hideDynamicGuidesTimer->setSingleShot(true);

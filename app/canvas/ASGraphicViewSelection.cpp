@@ -384,14 +384,18 @@ QRectF ASGraphicView::boundsForHit(const ASGraphic *graphic) const
 
 GraphicPtr ASGraphicView::graphicUnderPointCheckForPlaceholder(const QPointF &point, bool checkForPlaceholder)
 {
+    // Knob squares keep their size on screen, so what lies under the point depends on the zoom.
+    const double zoom = zoomFactor();
     if (!checkForPlaceholder) {
         for (const GraphicPtr &s : selectedGraphics(false)) {
             if (auto *curve = dynamic_cast<ASCurvedLine *>(s.get())) {
                 bool first = false;
-                if (curve->controlPointUnderPoint(point) >= 0 || curve->modifierPointUnderPoint(point, &first) >= 0)
+                if (curve->controlPointUnderPoint(point, zoom) >= 0
+                    || curve->modifierPointUnderPoint(point, &first, zoom) >= 0)
                     return s;
             }
-            if (pointInRect(point, boundsForHit(s.get())) && s->hitTest(point, true) && s->knobUnderPoint(point) != 0)
+            if (pointInRect(point, boundsForHit(s.get())) && s->hitTest(point, true, zoom)
+                && s->knobUnderPoint(point, zoom) != 0)
                 return s;
         }
     }
@@ -407,7 +411,7 @@ GraphicPtr ASGraphicView::graphicUnderPointCheckForPlaceholder(const QPointF &po
                                               : selectedLayerGraphics();
     GraphicPtr first;
     for (const GraphicPtr &g : candidates) {
-        if (!pointInRect(point, boundsForHit(g.get())) || !g->hitTest(point, selected.contains(g.get())))
+        if (!pointInRect(point, boundsForHit(g.get())) || !g->hitTest(point, selected.contains(g.get()), zoom))
             continue;
         if (!first)
             first = g;
@@ -530,7 +534,7 @@ QList<ASGraphicView::HitMenuEntry> ASGraphicView::menuEntriesUnderPoint(const QP
     for (const GraphicPtr &g : layer) {
         if (listed.contains(g.get()))
             continue;
-        if (!pointInRect(point, boundsForHit(g.get())) || !g->hitTest(point, graphicIsSelected(g.get())))
+        if (!pointInRect(point, boundsForHit(g.get())) || !g->hitTest(point, graphicIsSelected(g.get()), zoomFactor()))
             continue;
         if (g->isGrouped()) {
             qsizetype q = 0;

@@ -1,6 +1,7 @@
 #include "ASPageShadowPicture.h"
 
 #include "AlphaBlur.h"
+#include "PainterStateGuard.h"
 #include "Shadow.h"
 
 #include <QPaintDevice>
@@ -71,8 +72,7 @@ void ASPageShadowPicture::draw(QPainter *painter, const QRectF &page)
     // On the y-down screen an offset whose y points up moves the shadow down by that much.
     const QPointF at = toDevice.map(page.topLeft()) + QPointF(m_offset.x(), -m_offset.y())
                        - QPointF(m_margin, m_margin) / ratio;
-    painter->save();
+    const PainterStateGuard saved(painter);
     painter->setTransform(QTransform());
     painter->drawImage(at, m_picture);
-    painter->restore();
 }

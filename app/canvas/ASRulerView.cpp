@@ -1,5 +1,7 @@
 #include "ASRulerView.h"
 
+#include "PainterStateGuard.h"
+#include "PathGeometry.h"
 #include "ScrollView.h"
 
 #include <QApplication>
@@ -29,11 +31,15 @@ void ASRulerView::installAsRulerClass()
     });
 }
 
-void ASRulerView::setZoomFactor(double zoom)
+void ASRulerView::setZoomSource(ZoomSource source)
 {
-    m_zoomFactor = zoom;
-    calculateUnitSizeForUnitName(measurementUnits());
+    m_zoomSource = std::move(source);
     update();
+}
+
+double ASRulerView::zoomFactor() const
+{
+    return m_zoomSource ? usableZoom(m_zoomSource()) : 1.0;
 }
 
 void ASRulerView::setMeasurementUnits(const QString &unitName)
@@ -42,10 +48,19 @@ void ASRulerView::setMeasurementUnits(const QString &unitName)
     RulerView::setMeasurementUnits(unitName);
 }
 
-void ASRulerView::calculateUnitSizeForUnitName(const QString &unitName)
+const ASRulerView::Units &ASRulerView::units() const
 {
-    const double z = m_zoomFactor;
-    m_labelMultiplier = 1;
+    if (m_units.zoom != zoomFactor() || m_units.unitName != measurementUnits())
+        calculateUnitSizeForUnitName(measurementUnits());
+    return m_units;
+}
+
+void ASRulerView::calculateUnitSizeForUnitName(const QString &unitName) const
+{
+    const double z = zoomFactor();
+    Units units;
+    units.zoom = z;
+    units.unitName = unitName;
     double u;
     if (unitName == QLatin1String("Inches")) {
         u = PointsPerInch * z;
@@ -53,32 +68,33 @@ void ASRulerView::calculateUnitSizeForUnitName(const QString &unitName)
         u = PointsPerCentimeter * z;
     } else {
         u = PointsPerPointsUnit * z;
-        m_labelMultiplier = 100;
+        units.labelMultiplier = 100;
     }
     const double multiplier = std::trunc(30.0 / u + 1.0);
-    m_unitMultiplier = std::isfinite(multiplier) ? qint64(multiplier) : 1;
-    if (m_unitMultiplier < 2) {
-        m_unitDivider = 1;
+    units.multiplier = std::isfinite(multiplier) ? qint64(multiplier) : 1;
+    if (units.multiplier < 2) {
+        units.divider = 1;
         if (u > 200.0) {
             u /= 2.0;
-            m_unitDivider = 2;
+            units.divider = 2;
         }
         if (u > 200.0) {
             u /= 2.0;
-            m_unitDivider = 4;
+            units.divider = 4;
         }
     } else {
-        u *= double(m_unitMultiplier);
+        u *= double(units.multiplier);
     }
-    m_unitSize = u;
+    units.size = u;
+    m_units = units;
 }
 
 QString ASRulerView::labelForStep(qint64 l) const
 {
     const qint64 w = isHorizontal() ? l : -l;
-    const qint64 m = m_unitMultiplier;
-    const qint64 d = m_unitDivider;
-    const qint64 k = m_labelMultiplier;
+    const qint64 m = unitMultiplier();
+    const qint64 d = unitDivider();
+    const qint64 k = labelMultiplier();
     if (m >= 2)
         return QString::number(w * m * k);
     if (k >= 2)
@@ -166,11 +182,11 @@ void ASRulerView::drawHashMarksAndLabelsInRect(QPainter *painter, const QRectF &
 {
     const QRectF b = bounds();
     const double t = ruleThickness();
-    const double u = m_unitSize;
+    const double u = unitSize();
     if (!(u > 0.0) || !std::isfinite(u))
         return;
     const QRectF v = scrollView() ? scrollView()->documentVisibleRect() : QRectF();
-    painter->save();
+    const PainterStateGuard saved(painter);
     painter->setPen(QPen(Qt::black, 1.0));
     double p;
     qint64 a;
@@ -201,7 +217,6 @@ void ASRulerView::drawHashMarksAndLabelsInRect(QPainter *painter, const QRectF &
     const double extent = std::trunc((double(a + n) - z0) / u + 1.0) * u + z0 - first;
     const QRectF band = isHorizontal() ? QRectF(first, b.height() - t, extent, t) : QRectF(b.width() - t, first, t, extent);
     drawMarksInRect(painter, band, u, a, n, p, firstLabel);
-    painter->restore();
 }
 
 void ASRulerView::moveRulerlineFromLocation(double from, double to)
@@ -230,7 +245,7 @@ void ASRulerView::drawRect(QPainter *painter, const QRectF &dirty)
     // The locations are in the ruler's pixels, y downward on both rulers.
     const double s = usableScale();
     const QRectF b = bounds();
-    painter->save();
+    const PainterStateGuard saved(painter);
     QPen pen(rulerlineColor(), 0.0);
     painter->setPen(pen);
     for (double location : std::as_const(m_rulerlines)) {
@@ -240,5 +255,4 @@ void ASRulerView::drawRect(QPainter *painter, const QRectF &dirty)
         else
             painter->drawLine(QPointF(0.0, at), QPointF(b.width(), at));
     }
-    painter->restore();
 }

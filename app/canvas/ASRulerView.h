@@ -9,9 +9,14 @@
 //
 // The vertical ruler is unflipped, as the page backdrop it rules; its labels count downward from the
 // origin, so a page reads the same on both rulers.
+//
+// Zoom: the ruler keeps no zoom of its own. It reads the zoom of the view it rules from its zoom source
+// (the edit area's) at every use, so it cannot fall behind the view; the unit figures below follow.
 #include "RulerView.h"
 
 #include <QColor>
+
+#include <functional>
 
 class ASRulerView : public RulerView
 {
@@ -26,14 +31,16 @@ public:
     // Makes every scroll view rule with this class.
     static void installAsRulerClass();
 
-    double zoomFactor() const { return m_zoomFactor; }
-    void setZoomFactor(double zoom);
+    // Where the zoom of the ruled view is read; without a source the ruler rules at zoom 1.
+    using ZoomSource = std::function<double()>;
+    void setZoomSource(ZoomSource source);
+    double zoomFactor() const;
     void setMeasurementUnits(const QString &unitName) override;
-    void calculateUnitSizeForUnitName(const QString &unitName);
-    double unitSize() const { return m_unitSize; }
-    qint64 unitMultiplier() const { return m_unitMultiplier; }
-    qint64 unitDivider() const { return m_unitDivider; }
-    qint64 labelMultiplier() const { return m_labelMultiplier; }
+    void calculateUnitSizeForUnitName(const QString &unitName) const;
+    double unitSize() const { return units().size; }
+    qint64 unitMultiplier() const { return units().multiplier; }
+    qint64 unitDivider() const { return units().divider; }
+    qint64 labelMultiplier() const { return units().labelMultiplier; }
 
     // Ruler lines echoing a moving selection, at locations in the ruler's pixels along its axis: the
     // line at `from` moves to `to`; -1 for `from` adds one, -1 for `to` removes one.
@@ -57,11 +64,20 @@ protected:
     void drawHashMarksAndLabelsInRect(QPainter *painter, const QRectF &rect) override;
 
 private:
-    double m_zoomFactor = 1.0;
-    double m_unitSize = 72.0;
-    qint64 m_unitMultiplier = 1;
-    qint64 m_unitDivider = 1;
-    qint64 m_labelMultiplier = 1;
+    // The unit figures as last worked out, with the zoom and unit name they were worked out for.
+    struct Units {
+        double size = 72.0;
+        qint64 multiplier = 1;
+        qint64 divider = 1;
+        qint64 labelMultiplier = 1;
+        double zoom = 1.0;
+        QString unitName;
+    };
+    // The figures for the zoom in force and the ruler's units, worked out again when either changed.
+    const Units &units() const;
+
+    ZoomSource m_zoomSource;
+    mutable Units m_units;
     QList<double> m_rulerlines;
     // Lines and labels along the ruler's axis at content position c, scrolled by p.
     void strokeTick(QPainter *painter, const QRectF &band, double position);

@@ -285,21 +285,22 @@ void ASDocument::removePageAtIndex(int index)
 
 // ---- Redraw
 
-void ASDocument::invalidateGraphic(ASGraphic *graphic)
+void ASDocument::invalidateGraphic(ASGraphic *graphic, ASGraphicChange change)
 {
     // The graphic carries the page it stands on, so no search is needed; one taken off its page, or
     // one of another document, causes nothing.
     if (!graphic || graphic->document() != this || !hasPage(graphic->pageIndex()))
         return;
-    invalidateGraphic(graphic, -1, graphic->pageIndex());
+    invalidateGraphicOnPage(graphic, change, graphic->pageIndex());
 }
 
-void ASDocument::invalidateGraphic(ASGraphic *graphic, int, int page)
+void ASDocument::invalidateGraphicOnPage(ASGraphic *graphic, ASGraphicChange change, int page)
 {
     if (!graphic)
         return;
     const QRectF rect = graphic->shadowDrawingBoundsWithHandles(true);
-    tellPageObservers([graphic, &rect, page](ASPageObserver &o) { o.graphicChanged(graphic, rect, page); });
+    tellPageObservers(
+        [graphic, change, &rect, page](ASPageObserver &o) { o.graphicChanged(graphic, change, rect, page); });
 }
 
 void ASDocument::addPageObserver(ASPageObserver *observer)

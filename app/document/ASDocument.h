@@ -83,10 +83,10 @@ public:
     void removeGraphicAtIndex(int index, int layer, int page);
     void removeGraphic(const GraphicPtr &graphic, int layer, int page);
     void moveGraphic(const GraphicPtr &graphic, int toIndex, int layer, int page);
-    // Redraw requests, handed to the page observers: the first takes the page the graphic stands on
-    // (nothing for a graphic on no page of this document).
-    void invalidateGraphic(ASGraphic *graphic) override;
-    void invalidateGraphic(ASGraphic *graphic, int layer, int page);
+    // Redraw requests, handed to the page observers with what changed: the first takes the page the
+    // graphic stands on (nothing for a graphic on no page of this document), the second the page given.
+    void invalidateGraphic(ASGraphic *graphic, ASGraphicChange change = ASGraphicChange::Look) override;
+    void invalidateGraphicOnPage(ASGraphic *graphic, ASGraphicChange change, int page);
 
     // The observers of the pages' changes, not owned; each is told once per change, in the order
     // added. An observer removes itself before it goes away.
@@ -188,7 +188,6 @@ public:
     void setDownsampledImageDPI(qint64 dpi) { m_downsampledImageDPI = dpi; }
     bool createFilePreview() const { return m_createFilePreview; }
     void setCreateFilePreview(bool on) { m_createFilePreview = on; }
-    double prePrintZoomFactor() const { return m_prePrintZoomFactor; }
     bool updateDocumentForPrintInfoChanges() const { return m_updateDocumentForPrintInfoChanges; }
     // The page's print settings, kept in its package's print record.
     const PrintSettings &printInfo() const { return m_printInfo; }
@@ -254,13 +253,11 @@ public:
     // or orientation is asked about first ("Cancel" keeps the settings); the windows are set up for
     // the document again, then the settings are stored.
     void setPrintInfo(const PrintSettings &settings);
-    // Gives every graphic that zoom, in tree order; answers the zoom the last one had, 1.0 without any.
-    double setZoomFactorForAllGraphics(double zoom);
     // Prints the page through the renderer (or the calibration page while the calibration sheet asks
     // for it), at the "Print Quality" resolution, with the printer its labels or "Preferred Printer"
     // choose. The page itself is not changed by printing.
     void printShowingPrintPanel(bool showPanels);
-    // Ends a print run: the display resolution comes back.
+    // Ends a print run (the renderer of the run is going).
     void printingComplete();
     // TIFF of graphics as they are drawn for output: a flat list, or one page's layers (the first page
     // of a pages list); empty when they draw nothing.
@@ -400,7 +397,6 @@ private:
     QTimer *m_saveTempFileTimer = nullptr;
     bool m_temporaryFileIsDirty = false;
     bool m_createFilePreview = true;
-    double m_prePrintZoomFactor = 1.0;
     QVariantMap m_projectDescription;
     qint64 m_labelRepeatCount = 1;
     qint64 m_downsampledImageDPI = 0;

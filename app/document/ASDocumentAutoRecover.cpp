@@ -5,9 +5,9 @@
 #include "ASDocument.h"
 
 #include "ASApplicationContext.h"
+#include "ASSettings.h"
 #include "PathUtilities.h"
 #include "RunLoop.h"
-#include "UserDefaults.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,8 +17,6 @@
 #include <limits>
 
 namespace {
-const QString kIntervalKey = QStringLiteral("AutoRecover Save Interval");
-
 // The copy may only ever be written or removed inside the temporary-files folder.
 bool isInsideTemporaryFiles(const QString &path)
 {
@@ -39,7 +37,7 @@ void removeEntry(const QString &path)
 void ASDocument::createTempFileTimer()
 {
     killTempFileTimer();
-    const qint64 minutes = UserDefaults::standardUserDefaults().integerForKey(kIntervalKey);
+    const qint64 minutes = ASSettings::AutoRecoverSaveInterval.value();
     if (minutes <= 0)
         return;
     const qint64 milliseconds = qMin<qint64>(minutes * 60 * 1000, std::numeric_limits<int>::max());

@@ -5,6 +5,7 @@
 
 #include "ASApplicationContext.h"
 #include "ASImageDownsampler.h"
+#include "ASSettings.h"
 #include "NamedImage.h"
 #include "NotificationCenter.h"
 #include "PagePackageFormat.h"
@@ -12,7 +13,6 @@
 #include "PostScriptConverter.h"
 #include "PsdReader.h"
 #include "UndoManager.h"
-#include "UserDefaults.h"
 
 #include <QBuffer>
 #include <QDateTime>
@@ -326,7 +326,7 @@ void ASDocument::setBackgroundImagePath(const QString &path, bool updateImage)
             drawing = QSizeF(page.width(), page.width() / w * h);
         else
             drawing = QSizeF(w * page.height() / h, page.height());
-        const double dpi = std::max(double(UserDefaults::standardUserDefaults().integerForKey(QStringLiteral("Print Quality"))),
+        const double dpi = std::max(double(ASSettings::PrintQuality.value()),
                                     ASApplicationContext::current().ASImageDisplayDPI);
         const QImage smaller = ASImageDownsampler::downsampleImage(image, drawing, dpi);
         if (smaller.cacheKey() != image.cacheKey()) {

@@ -65,7 +65,7 @@ void ASDocument::insertGraphic(const GraphicPtr &graphic, int index, int layer, 
     list->insert(index, graphic);
     graphic->setDocument(this);
     graphic->setPageIndex(page);
-    invalidateGraphic(graphic.get(), layer, page);
+    invalidateGraphicOnPage(graphic.get(), ASGraphicChange::Geometry, page);
 }
 
 void ASDocument::removeGraphicAtIndex(int index, int layer, int page)
@@ -82,7 +82,7 @@ void ASDocument::removeGraphicAtIndex(int index, int layer, int page)
     // Off its page it is still this document's (the undo stack may put it back), but draws nowhere;
     // the observers are told of its old area with its page already cleared.
     graphic->setPageIndex(-1);
-    invalidateGraphic(graphic.get(), layer, page);
+    invalidateGraphicOnPage(graphic.get(), ASGraphicChange::Removed, page);
     registerUndo([this, graphic, index, layer, page] { insertGraphic(graphic, index, layer, page); });
     if (ASWindowHost *controller = windowController())
         if (controller->bezierMode())
@@ -120,7 +120,7 @@ void ASDocument::moveGraphic(const GraphicPtr &graphic, int toIndex, int layer, 
     registerUndo([this, graphic, inverseIndex, layer, page] { moveGraphic(graphic, inverseIndex, layer, page); });
     list->removeAt(c);
     list->insert(c < toIndex ? toIndex - 1 : toIndex, graphic);
-    invalidateGraphic(graphic.get(), layer, page);
+    invalidateGraphicOnPage(graphic.get(), ASGraphicChange::Geometry, page);
 }
 
 void ASDocument::setGraphics(const Layers &layers, int page)

@@ -47,7 +47,7 @@ void ASDocument::createMultitextStorage()
     NotificationCenter::defaultCenter().addObserver(this, TextStorage::DidProcessEditingNotification,
                                                     m_multitextStorage.get(), [this](const Notification &) {
                                                         for (const GraphicPtr &box : linkedBoxes())
-                                                            invalidateGraphic(box.get());
+                                                            invalidateGraphic(box.get(), ASGraphicChange::Content);
                                                     });
 }
 

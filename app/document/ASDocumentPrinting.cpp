@@ -1,9 +1,9 @@
 // The page document's side of printing: its own print settings, the print run of one page through
 // the renderer (and the calibration page), and images of graphics and of the page.
 //
-// Printing never changes the page: the renderer draws copies of the graphics, so the zoom they are
-// printed at, their print-resolution copies and the undo stack are the renderer's affair. Only the
-// resolution the page's pictures are prepared at is raised for the run and comes back at its end.
+// Printing never changes the page, nor anything of the process: the renderer draws the page's own
+// graphics through a print draw context (zoom 1, photos prepared at "Print Quality"), and what they
+// render for it, their print-resolution copies included, stays with the renderer.
 #include "ASDocument.h"
 
 #include "ASApplicationContext.h"
@@ -11,11 +11,11 @@
 #include "ASPrintSystem.h"
 #include "ASRenderContactServer.h"
 #include "ASRenderingView.h"
+#include "ASRenditionStore.h"
 #include "Alert.h"
 #include "LocalizedString.h"
 #include "PainterStateGuard.h"
 #include "StringForms.h"
-#include "UserDefaults.h"
 
 #include <QBuffer>
 #include <QImageWriter>
@@ -41,12 +41,6 @@ QByteArray tiffData(const QImage &image)
     if (!writer.write(image))
         return {};
     return data;
-}
-
-int preference(const char *key, int fallback)
-{
-    const int value = UserDefaults::standardUserDefaults().integerForKey(QString::fromLatin1(key));
-    return value > 0 ? value : fallback;
 }
 
 // The calibration test page: a frame one inch in from the paper's edges and a cross through the
@@ -95,28 +89,12 @@ void ASDocument::setPrintInfo(const PrintSettings &settings)
     m_printInfo = settings;
 }
 
-double ASDocument::setZoomFactorForAllGraphics(double zoom)
-{
-    double previous = 1.0;
-    for (const Layers &layers : std::as_const(m_graphics))
-        for (const GraphicList &layer : layers)
-            for (const GraphicPtr &graphic : layer)
-                if (graphic) {
-                    previous = graphic->zoomFactor();
-                    graphic->setZoomFactor(zoom);
-                }
-    return previous;
-}
-
 void ASDocument::printShowingPrintPanel(bool showPanels)
 {
     ASApplicationContext &context = ASApplicationContext::current();
     auto *server = dynamic_cast<ASRenderContactServer *>(windowController());
     ASPrintSystem &system = ASPrintSystem::current();
 
-    const double displayDPI = context.ASImageDisplayDPI;
-    context.ASImageDisplayDPI = preference("Print Quality", 300);
-    imageQualityChanged(false);
     if (server)
         server->deselectAll();
 
@@ -133,16 +111,12 @@ void ASDocument::printShowingPrintPanel(bool showPanels)
         job.showPanels = showPanels;
         job.window = appropriateWindowForDocModalOperations();
         system.runJob(job, [&settings](QPainter *painter) { drawCalibrationPage(painter, settings.paperSize); });
-        // The test page changed nothing of the page, and the resolution it raised comes back.
-        context.ASImageDisplayDPI = displayDPI;
-        imageQualityChanged(false);
         if (auto *owner = dynamic_cast<QObject *>(windowController()))
             QMetaObject::invokeMethod(owner, "printOpDidRun", Qt::DirectConnection);
         return;
     }
 
     m_printing = true;
-    m_prePrintZoomFactor = 1.0;
     auto renderer = std::make_unique<ASRenderingView>(QRectF(QPointF(0, 0), documentSize()), &m_graphics);
     m_printRenderingView = renderer.get();
     renderer->setPrintingDocument(this);
@@ -151,7 +125,6 @@ void ASDocument::printShowingPrintPanel(bool showPanels)
         renderer->setContactServer(server);
     }
     renderer->updateLabelSettings();
-    renderer->setZoomFactorForAllGraphics(1.0);
     renderer->preloadHiResImages();
 
     ASPrintSystem::Job job;
@@ -171,9 +144,6 @@ void ASDocument::printingComplete()
 {
     m_printRenderingView = nullptr;
     m_printing = false;
-    ASApplicationContext &context = ASApplicationContext::current();
-    context.ASImageDisplayDPI = preference("Image Quality", 150);
-    imageQualityChanged(false);
 }
 
 QByteArray ASDocument::TIFFRepresentationForGraphics(const GraphicList &graphics)
@@ -201,6 +171,9 @@ QByteArray ASDocument::TIFFRepresentationForGraphics(const Layers &layers)
     QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     {
+        // Drawn as output at zoom 1; what the graphics render for it is kept apart from the screen's.
+        ASRenditionStore renditions;
+        const ASDrawContext context = ASDrawContext::output();
         QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.translate(-bounds.topLeft());
@@ -212,7 +185,8 @@ QByteArray ASDocument::TIFFRepresentationForGraphics(const Layers &layers)
                     continue;
                 const PainterStateGuard guard(&painter);
                 painter.setClipRect(graphic->shadowDrawingBoundsWithHandles(true));
-                graphic->drawInView(&painter, ASDrawContext::output(), false);
+                const ASRenditionStore::Use use(renditions, *graphic, context);
+                graphic->drawInView(&painter, context, false);
             }
         }
     }

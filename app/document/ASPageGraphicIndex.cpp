@@ -148,10 +148,10 @@ GraphicList ASPageGraphicIndex::candidatesAtPoint(const QPointF &point, int laye
 }
 
 GraphicPtr ASPageGraphicIndex::graphicUnderPoint(const QPointF &point, int layer, int page,
-                                                 const QSet<const ASGraphic *> &selected)
+                                                 const QSet<const ASGraphic *> &selected, double zoom)
 {
     for (const GraphicPtr &graphic : candidatesAtPoint(point, layer, page, selected))
-        if (graphic->hitTest(point, selected.contains(graphic.get())))
+        if (graphic->hitTest(point, selected.contains(graphic.get()), zoom))
             return graphic;
     return nullptr;
 }
@@ -166,14 +166,14 @@ void ASPageGraphicIndex::invalidateAll()
     m_grids.clear();
 }
 
-void ASPageGraphicIndex::graphicChanged(ASGraphic *graphic, const QRectF &rect, int page)
+void ASPageGraphicIndex::graphicChanged(ASGraphic *graphic, ASGraphicChange change, const QRectF &rect, int page)
 {
     const auto grid = m_grids.find(page);
     if (grid == m_grids.end() || !grid->built || !graphic)
         return;
     unfile(*grid, graphic);
     // A graphic taken off the page is told of once more, with its page already cleared.
-    if (graphic->document() == m_document.data() && graphic->pageIndex() == page)
+    if (change != ASGraphicChange::Removed && graphic->document() == m_document.data() && graphic->pageIndex() == page)
         if (GraphicPtr held = graphic->weak_from_this().lock())
             file(*grid, held, rect);
 }

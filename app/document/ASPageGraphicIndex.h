@@ -37,17 +37,17 @@ public:
     // them; the selected graphics of the layer are among them wherever the point is.
     GraphicList candidatesAtPoint(const QPointF &point, int layer, int page,
                                   const QSet<const ASGraphic *> &selected = {});
-    // The frontmost graphic of the layer whose hit test answers yes (selected ones tested as
-    // selected), or null.
+    // The frontmost graphic of the layer whose hit test at the view's zoom answers yes (selected ones
+    // tested as selected, on their knobs too), or null.
     GraphicPtr graphicUnderPoint(const QPointF &point, int layer, int page,
-                                 const QSet<const ASGraphic *> &selected = {});
+                                 const QSet<const ASGraphic *> &selected = {}, double zoom = 1.0);
 
     // Rebuilds the page's grid when next asked.
     void invalidatePage(int page);
     void invalidateAll();
 
     // ASPageObserver
-    void graphicChanged(ASGraphic *graphic, const QRectF &rect, int page) override;
+    void graphicChanged(ASGraphic *graphic, ASGraphicChange change, const QRectF &rect, int page) override;
     void pageInserted(int page) override;
     void pageRemoved(int page) override;
     void pageMoved(int from, int to) override;

@@ -1,7 +1,8 @@
 #include "ASPrintSystem.h"
 
+#include "ASApplicationContext.h"
 #include "ASRenderingView.h"
-#include "UserDefaults.h"
+#include "ASSettings.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,8 +19,6 @@
 #include <QPrinterInfo>
 
 namespace {
-
-ASPrintSystem *g_installed = nullptr;
 
 ASPrintSystem &platformSystem()
 {
@@ -88,13 +87,15 @@ private:
 
 ASPrintSystem &ASPrintSystem::current()
 {
-    return g_installed ? *g_installed : platformSystem();
+    ASPrintSystem *installed = ASApplicationContext::current().installedPrintSystem;
+    return installed ? *installed : platformSystem();
 }
 
 ASPrintSystem *ASPrintSystem::setCurrent(ASPrintSystem *system)
 {
-    ASPrintSystem *previous = g_installed;
-    g_installed = system;
+    ASPrintSystem *&installed = ASApplicationContext::current().installedPrintSystem;
+    ASPrintSystem *previous = installed;
+    installed = system;
     return previous;
 }
 
@@ -122,7 +123,7 @@ int ASPrintSystem::labelPrinterIndex(const QList<Printer> &printers, const QStri
 
 QString ASPrintSystem::preferredPrinterName(const QList<Printer> &printers)
 {
-    const int n = UserDefaults::standardUserDefaults().integerForKey(QStringLiteral("Preferred Printer"));
+    const int n = int(ASSettings::PreferredPrinter.value());
     if (n >= 1 && n - 1 < printers.size())
         return printers.at(n - 1).name;
     return QString();

@@ -47,7 +47,8 @@ public:
 
     // The system in force (the platform's, unless a test installed another).
     static ASPrintSystem &current();
-    // Installs a system for a test; null restores the platform's. Answers the one in place before.
+    // Installs a system for a test, in the application context in force (so the test's context Scope
+    // ends it too); null restores the platform's. Answers the one in place before.
     static ASPrintSystem *setCurrent(ASPrintSystem *system);
 
     // The index in `printers` of the first printer whose type name begins with the label-printer prefix

@@ -1,12 +1,12 @@
 #include "ASRenderingView.h"
 
 #include "ASImage.h"
-#include "ASLine.h"
 #include "ASRenderContactServer.h"
+#include "ASSettings.h"
 #include "ASTextArea.h"
 #include "AttributedString.h"
+#include "PainterStateGuard.h"
 #include "StringForms.h"
-#include "TextStorage.h"
 #include "UndoManager.h"
 #include "UserDefaults.h"
 
@@ -15,8 +15,6 @@
 #include <cmath>
 
 namespace {
-
-constexpr int DefaultPrintQuality = 300;
 
 double dimensionValue(const QVariantMap &info, const char *key)
 {
@@ -55,35 +53,6 @@ void forEachGraphic(const ASDocument::GraphicsTree &tree, Visit visit)
                     visit(graphic);
 }
 
-// Scales what a graphic's look depends on besides its bounds: the stroke width when it draws one, the
-// arrows of a line (so that they keep their look, as their size counts in stroke widths plus 6
-// points), the shadow's height and radius (whole numbers), the text's font sizes, and with kerning its
-// kerning too (standard kerning left alone).
-void scaleLookOfGraphic(ASGraphic &graphic, double k, bool kerning)
-{
-    double sw = 1.0;
-    if (graphic.drawsStroke()) {
-        sw = graphic.strokeLineWidth();
-        graphic.setStrokeLineWidth(sw * k);
-    }
-    if (auto *line = dynamic_cast<ASLine *>(&graphic)) {
-        const double arrows = (sw + 6.0) * k / (sw * k + 6.0);
-        line->setArrow1Size(line->arrow1Size() * arrows);
-        line->setArrow2Size(line->arrow2Size() * arrows);
-    }
-    qint64 height = 0, radius = 0, azimuth = 0;
-    double alpha = 0.0;
-    const qint64 type = graphic.shadowInfo(&height, &radius, &azimuth, &alpha);
-    graphic.setShadowInfo(type, qint64(double(height) * k), qint64(double(radius) * k), azimuth, alpha, QColor());
-    if (graphic.isTextBox() || graphic.isShapeWithText())
-        if (auto *text = dynamic_cast<ASTextArea *>(&graphic))
-            if (TextStorage *contents = text->contents()) {
-                ASTextArea::adjustFontSizeInString(*contents, k);
-                if (kerning)
-                    ASTextArea::adjustKerningInString(*contents, k, true);
-            }
-}
-
 }  // namespace
 
 ASRenderingView::ASRenderingView(const QRectF &frame, const ASDocument::GraphicsTree *graphics, QObject *parent)
@@ -105,61 +74,32 @@ ASRenderingView::~ASRenderingView()
 
 int ASRenderingView::printQuality()
 {
-    const int quality = UserDefaults::standardUserDefaults().integerForKey(QStringLiteral("Print Quality"));
-    return quality > 0 ? quality : DefaultPrintQuality;
-}
-
-GraphicPtr ASRenderingView::renderCopyOfGraphic(const GraphicPtr &graphic)
-{
-    if (!graphic)
-        return nullptr;
-    GraphicPtr copy = graphic->copy();
-    if (!copy)
-        return nullptr;
-    // A picture read from a file is not copied by copy(): the copy takes the pixels already in memory
-    // (masked as they are drawn) and only notes the paths, so rendering never reads or writes a file.
-    for (qint64 type = ASGraphic::FillImage; type <= ASGraphic::ExternalMaskImage; ++type) {
-        const QString path = graphic->imageFilePathOfType(type);
-        if (!path.isEmpty())
-            copy->setImageFilePath(path, false, false, type);
-    }
-    if (!graphic->imageFilePathOfType(ASGraphic::FillImage).isEmpty())
-        copy->setImage(graphic->imageOfType(ASGraphic::FillImage), ASGraphic::FillImage);
-    // A vector picture (PDF) goes to a PDF as vectors, so the copy keeps the data it came from.
-    const QByteArray vector = graphic->fillImageSourceData();
-    if (!vector.isEmpty())
-        copy->setFillImageSourceData(vector);
-    copy->setVisiblePageOrigin(graphic->visiblePageOrigin());
-    copy->setPageIndex(graphic->pageIndex());
-    if (auto *source = dynamic_cast<const ASImage *>(graphic.get()))
-        if (auto *image = dynamic_cast<ASImage *>(copy.get()))
-            image->setSpecialImageType(source->specialImageType());
-    return copy;
-}
-
-ASDocument::GraphicsTree ASRenderingView::renderCopyOfTree(const ASDocument::GraphicsTree &tree)
-{
-    ASDocument::GraphicsTree copied;
-    copied.reserve(tree.size());
-    for (const ASDocument::Layers &page : tree) {
-        ASDocument::Layers layers;
-        layers.reserve(page.size());
-        for (const GraphicList &layer : page) {
-            GraphicList graphics;
-            graphics.reserve(layer.size());
-            for (const GraphicPtr &graphic : layer)
-                if (GraphicPtr copy = renderCopyOfGraphic(graphic))
-                    graphics.append(copy);
-            layers.append(graphics);
-        }
-        copied.append(layers);
-    }
-    return copied;
+    return ASSettings::PrintQuality.resolution();
 }
 
 void ASRenderingView::setGraphics(const ASDocument::GraphicsTree &tree)
 {
-    m_graphics = renderCopyOfTree(tree);
+    // The tree's own graphics: what they rendered for another page's run has no use for these.
+    m_graphics = tree;
+    m_renditions.clear();
+}
+
+ASDrawContext ASRenderingView::drawContext() const
+{
+    if (m_drawsPreview)
+        return ASDrawContext::preview(m_bitmapZoom > 0.0 ? m_bitmapZoom : 1.0);
+    if (m_bitmapZoom > 0.0)
+        return ASDrawContext::exportAt(m_bitmapZoom, m_bitmapZoom * 72.0);
+    return ASDrawContext::print(printQuality());
+}
+
+QTransform ASRenderingView::graphicTransform(const ASGraphic &graphic) const
+{
+    // A graphic's bounds include the origin of the page on the canvas it was last shown in; on the
+    // page it lies that much nearer the page's corner.
+    const QPointF origin = graphic.visiblePageOrigin();
+    return QTransform::fromTranslate(-origin.x(), -origin.y()) * QTransform::fromScale(m_scale, m_scale)
+           * QTransform::fromTranslate(m_offset.x(), m_offset.y());
 }
 
 ASDocument *ASRenderingView::openDocument() const
@@ -210,6 +150,7 @@ void ASRenderingView::loadPageAtIndex(int printedPage)
 {
     m_pageNum = printedPage;
     m_graphics.clear();
+    m_renditions.clear();
     m_hiResImageArray.clear();
     m_renderedImage = QImage();
     m_drawRenderedImage = false;
@@ -224,15 +165,16 @@ void ASRenderingView::loadPageAtIndex(int printedPage)
 
 void ASRenderingView::preloadHiResImages()
 {
-    forEachGraphic(m_graphics, [this](const GraphicPtr &graphic) {
+    const ASDrawContext print = ASDrawContext::print(printQuality());
+    forEachGraphic(m_graphics, [this, &print](const GraphicPtr &graphic) {
         auto *image = dynamic_cast<ASImage *>(graphic.get());
         if (graphic->shouldCreateHiResImageWhenPrinting()
             || (image && image->specialImageType() == ASImage::PrintThroughCopyImage)) {
             createHiResImageFromGraphic(graphic, graphic);
-        } else {
-            graphic->clearCachedImage();
-            if (image)
-                image->transformedImage(true);
+        } else if (image) {
+            // Rendered for print once, into this run's renditions: the screen keeps its own.
+            const ASRenditionStore::Use use(m_renditions, *image, print);
+            image->transformedImage(true, print.zoom);
         }
     });
 }
@@ -241,42 +183,37 @@ void ASRenderingView::createHiResImageFromGraphic(const GraphicPtr &g, const Gra
 {
     if (!g)
         return;
-    // The copy is rendered from a graphic of its own, enlarged by k: the graphic itself, its stroke,
-    // arrows, shadow and text all stay exactly as they are.
-    const GraphicPtr work = renderCopyOfGraphic(g);
-    if (!work)
-        return;
-    auto c = std::make_shared<ASImage>();
-    c->setSourceGraphicForHiResImage(s);
-    work->setZoomFactor(1.0);
-
     const auto *sourceImage = dynamic_cast<const ASImage *>(s.get());
     const double k = (sourceImage && sourceImage->specialImageType() == ASImage::PrintThroughCopyImage)
                          ? 1.0
                          : double(printQuality()) / 72.0;
 
-    const QRectF original = g->bounds();
-    work->setBoundsNoOtherChanges(QRectF(original.x(), original.y(), original.width() * k, original.height() * k));
-    scaleLookOfGraphic(*work, k, true);
-    const QRectF b = work->shadowDrawingBoundsWithHandles(false);
-    work->setBoundsNoOtherChanges(QRectF(original.x() - b.x(), original.y() - b.y(), original.width() * k, original.height() * k));
-
-    const QSize pixels(int(std::ceil(b.width())), int(std::ceil(b.height())));
+    // The graphic drawn k times larger: the painter scales it, and the context tells it the zoom, so
+    // that its stroke, arrows, shadow and text grow with it as they would on a canvas at that zoom.
+    const QRectF b = g->shadowDrawingBoundsWithHandles(false);
+    const QSize pixels(int(std::ceil(b.width() * k)), int(std::ceil(b.height() * k)));
     if (pixels.isEmpty() || pixels.width() > 30000 || pixels.height() > 30000)
         return;
     QImage picture(pixels, QImage::Format_ARGB32_Premultiplied);
+    if (picture.isNull())
+        return;
     picture.fill(Qt::transparent);
     {
         QPainter painter(&picture);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        work->drawInView(&painter, ASDrawContext::output(), false);
+        painter.scale(k, k);
+        painter.translate(-b.topLeft());
+        const ASDrawContext context = ASDrawContext::exportAt(k, double(printQuality()));
+        const ASRenditionStore::Use use(m_renditions, *g, context);
+        g->drawInView(&painter, context, false);
     }
 
+    auto c = std::make_shared<ASImage>();
+    c->setSourceGraphicForHiResImage(s);
     c->setImage(picture, ASGraphic::FillImage);
-    c->setBoundsNoOtherChanges(QRectF(0, 0, picture.width(), picture.height()));
-    const QPointF at = g->shadowDrawingBoundsWithHandles(false).topLeft();
-    c->setBoundsNoOtherChanges(QRectF(at, QSizeF(picture.width(), picture.height())));
+    c->setBoundsNoOtherChanges(QRectF(b.topLeft(), QSizeF(picture.width(), picture.height())));
+    c->setVisiblePageOrigin(g->visiblePageOrigin());
     c->clearCachedImage();
     c->setScaledForPrinting(true);
     c->transformedImage(true);
@@ -295,14 +232,16 @@ GraphicPtr ASRenderingView::drawGraphic(QPainter *painter, const GraphicPtr &gra
 {
     if (!graphic)
         return nullptr;
+    const ASDrawContext context = drawContext();
     if (m_drawsToPrinter && graphic->shouldCreateHiResImageWhenPrinting()) {
         std::shared_ptr<ASImage> copy = hiResImageFromGraphic(graphic);
         if (!copy)
             return nullptr;
-        copy->drawInView(painter, drawContext(), false);
+        copy->drawInView(painter, context, false);
         return copy;
     }
-    graphic->drawInView(painter, drawContext(), false);
+    const ASRenditionStore::Use use(m_renditions, *graphic, context);
+    graphic->drawInView(painter, context, false);
     return graphic;
 }
 
@@ -319,7 +258,8 @@ void ASRenderingView::renderGraphicsInRect(QPainter *painter, const QRectF &r, i
             const GraphicPtr &graphic = graphics.at(i);
             if (!graphic)
                 continue;
-            const QRectF d = graphic->drawingBounds();
+            const QTransform place = graphicTransform(*graphic);
+            const QRectF d = place.mapRect(graphic->drawingBounds());
             bool draw = r.width() == 0.0 || d.intersects(r);
             if (!draw && (graphic->isTextBox() || graphic->isShapeWithText())) {
                 // Text can grow out of its box: a box beside the rectangle still draws when its
@@ -335,9 +275,9 @@ void ASRenderingView::renderGraphicsInRect(QPainter *painter, const QRectF &r, i
             }
             if (!draw)
                 continue;
-            painter->save();
+            const PainterStateGuard saved(painter);
+            painter->setWorldTransform(place, true);
             drawGraphic(painter, graphic);
-            painter->restore();
         }
     }
 }
@@ -348,16 +288,15 @@ void ASRenderingView::drawRect(QPainter *painter, const QRectF &rect)
         return;
     if (m_drawRenderedImage && !m_renderedImage.isNull()) {
         // The file holds the page at a resolution of its own: its pixels are spread over the frame.
-        painter->save();
+        const PainterStateGuard saved(painter);
         painter->setRenderHint(QPainter::SmoothPixmapTransform);
         painter->drawImage(QRectF(QPointF(0, 0), m_frame.size()), m_renderedImage);
-        painter->restore();
         return;
     }
     ASDocument *document = openDocument();
     UndoRegistrationPause pause(document && document->hasUndoManager() ? document->undoManager() : nullptr);
     painter->fillRect(rect, Qt::white);
-    painter->save();
+    const PainterStateGuard saved(painter);
     painter->setClipRect(bounds(), Qt::IntersectClip);
     if (m_contactServer) {
         m_contactServer->drawBackgroundColor(painter, rect);
@@ -365,7 +304,6 @@ void ASRenderingView::drawRect(QPainter *painter, const QRectF &rect)
             m_contactServer->drawBackgroundImage(painter, rect, bounds());
     }
     renderGraphicsInRect(painter, rect, 0);
-    painter->restore();
 }
 
 bool ASRenderingView::knowsPageRange(int *first, int *last, const QString &printerName)
@@ -420,10 +358,9 @@ int ASRenderingView::printPages(QPainter *painter, int first, int last, const st
             break;
         const QRectF rect = rectForPage(page);
         beginPageInRect(rect);
-        painter->save();
+        const PainterStateGuard saved(painter);
         painter->translate(-rect.topLeft());
         drawRect(painter, rect);
-        painter->restore();
         ++drawn;
     }
     return drawn;
@@ -432,7 +369,6 @@ int ASRenderingView::printPages(QPainter *painter, int first, int last, const st
 QImage ASRenderingView::bitmapForCurrentPageUsingDPI(int dpi)
 {
     const double k = double(dpi) / 72.0;
-    forEachGraphic(m_graphics, [k](const GraphicPtr &graphic) { graphic->setZoomFactor(k); });
     m_drawRenderedImage = false;
     const QSize pixels(int(std::lround(m_frame.width() * k)), int(std::lround(m_frame.height() * k)));
     if (pixels.isEmpty() || dpi <= 0)
@@ -444,8 +380,10 @@ QImage ASRenderingView::bitmapForCurrentPageUsingDPI(int dpi)
         return QImage();
     image.fill(Qt::white);
     const bool toPrinter = m_drawsToPrinter;
-    // Rendering into a bitmap counts as a screen destination: the graphics draw themselves.
+    // Rendering into a bitmap counts as a screen destination: the graphics draw themselves, at the
+    // bitmap's zoom.
     m_drawsToPrinter = false;
+    m_bitmapZoom = k;
     {
         QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing);
@@ -455,6 +393,7 @@ QImage ASRenderingView::bitmapForCurrentPageUsingDPI(int dpi)
             painter.scale(k, k);
         drawRect(&painter, bounds());
     }
+    m_bitmapZoom = 0.0;
     m_drawsToPrinter = toPrinter;
     const int dotsPerMeter = int(std::lround(double(dpi) / 0.0254));
     image.setDotsPerMeterX(dotsPerMeter);
@@ -462,32 +401,19 @@ QImage ASRenderingView::bitmapForCurrentPageUsingDPI(int dpi)
     return image;
 }
 
-void ASRenderingView::setZoomFactorForAllGraphics(double zoom)
-{
-    forEachGraphic(m_graphics, [zoom](const GraphicPtr &graphic) { graphic->setZoomFactor(zoom); });
-}
-
 void ASRenderingView::moveGraphicsBy(const QPointF &offset)
 {
     if (ASDocument *document = m_printingDocument.data())
         document->setPrinting(true);
-    const auto move = [&offset](const GraphicPtr &graphic) {
-        graphic->setBoundsNoOtherChanges(graphic->bounds().translated(offset));
-    };
-    forEachGraphic(m_graphics, move);
-    for (const std::shared_ptr<ASImage> &copy : m_hiResImageArray)
-        move(copy);
+    m_offset += offset;
 }
 
 void ASRenderingView::scaleGraphicsByFactor(double factor)
 {
     if (!(factor > 0) || !std::isfinite(factor))
         return;
-    forEachGraphic(m_graphics, [factor](const GraphicPtr &graphic) {
-        const QRectF b = graphic->bounds();
-        graphic->setBoundsNoOtherChanges(QRectF(b.x() * factor, b.y() * factor, b.width() * factor, b.height() * factor));
-        scaleLookOfGraphic(*graphic, factor, false);
-    });
+    m_scale *= factor;
+    m_offset *= factor;
 }
 
 void ASRenderingView::printCalibrationMarksForRect(QPainter *painter, const QRectF &rect)
@@ -517,9 +443,8 @@ void ASRenderingView::printCalibrationMarksForRect(QPainter *painter, const QRec
         auto graphic = std::make_shared<ASImage>();
         graphic->setImage(picture, ASGraphic::FillImage);
         graphic->setBoundsNoOtherChanges(QRectF(at, QSizeF(picture.size())));
-        painter->save();
+        const PainterStateGuard saved(painter);
         graphic->drawInView(painter, drawContext(), false);
-        painter->restore();
     }
 }
 

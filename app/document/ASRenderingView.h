@@ -3,9 +3,12 @@
 // by page, exports take a bitmap of a page at a chosen resolution, the page document takes its
 // previews and thumbnails from it. It is never shown.
 //
-// The renderer works on its own copies of the graphics it is given, so nothing a print or an export
-// does to draw (zoom, print-resolution copies, moving the right half of a spread, scaled fonts) ever
-// reaches the user's page: no undo step, no edited mark, no value that drifts.
+// The renderer draws the graphics it is given as they are, the page's own: what a drawing is for, its
+// zoom and its resolution go to them in the draw context, the page's place on the canvas (the visible
+// page origin the graphics carry), the right half of a spread and a scale are the painter's transform,
+// and what the graphics render for the output (effects at the output's zoom, photos read again at the
+// output's resolution) is kept in the renderer's rendition store, never on the graphics. So a print or
+// an export changes nothing of the user's page: no value, no picture, no undo step, no edited mark.
 //
 // It draws the first page of its graphics tree, or a page image rendered to a file beforehand, and
 // asks its contact server (the main window controller) for the album pages of a print run, the page
@@ -15,6 +18,7 @@
 // printingComplete runs, and its printing window controller's when that one is still printing.
 #include "ASDocument.h"
 #include "ASDrawContext.h"
+#include "ASRenditionStore.h"
 #include "GraphicPtr.h"
 
 #include <QImage>
@@ -36,7 +40,7 @@ class ASRenderingView : public QObject
 {
     Q_OBJECT
 public:
-    // Copies the tree (null: no graphics); pageNum -1, drawing enabled.
+    // Holds the tree's graphics (null: none), not copies of them; pageNum -1, drawing enabled.
     ASRenderingView(const QRectF &frame, const ASDocument::GraphicsTree *graphics, QObject *parent = nullptr);
     ~ASRenderingView() override;
 
@@ -61,7 +65,7 @@ public:
     // Makes the print-resolution copies of the graphics that need one.
     void preloadHiResImages();
     // The page rendered at the resolution: an image of the frame's size × dpi / 72 whose dots per
-    // metre say that resolution. The graphics keep zoom dpi / 72 afterwards.
+    // metre say that resolution, its graphics drawn at zoom dpi / 72 with their photos prepared at dpi.
     QImage bitmapForCurrentPageUsingDPI(int dpi);
 
     // The print machinery's side, in the order it calls them for each page. The page range is 1 to
@@ -73,14 +77,17 @@ public:
     // Reads the page's rendered file, when the contact server names one.
     void beginPageInRect(const QRectF &rect);
     void drawRect(QPainter *painter, const QRectF &rect);
-    // Draws the graphics of one page that can reach the rectangle (every one for a zero width).
+    // Draws the graphics of one page that can reach the rectangle (every one for a zero width), each
+    // at its place on the page.
     void renderGraphicsInRect(QPainter *painter, const QRectF &rect, int page);
-    // Draws one graphic, or its print-resolution copy on a printer or PDF destination; answers the
-    // graphic drawn (null when it was left out).
+    // Draws one graphic in its own coordinates, or its print-resolution copy on a printer or PDF
+    // destination; answers the graphic drawn (null when it was left out).
     GraphicPtr drawGraphic(QPainter *painter, const GraphicPtr &graphic);
     // The copy that stands for the graphic, or null.
     std::shared_ptr<ASImage> hiResImageFromGraphic(const GraphicPtr &graphic) const;
-    // Makes one print-resolution copy of g that stands for s.
+    // Makes one print-resolution copy that stands for s: a picture of g drawn at "Print Quality" / 72
+    // (1 for a picture printed through a copy at scale 1), placed where g's drawing starts. g itself
+    // is drawn as it is, through the draw context; nothing of it is enlarged or changed.
     void createHiResImageFromGraphic(const GraphicPtr &g, const GraphicPtr &s);
 
     // Whether what is drawn goes to a printer or PDF file (the default) or into a bitmap.
@@ -91,14 +98,15 @@ public:
     void setDrawsPreview(bool on) { m_drawsPreview = on; }
     // An album printed without rendered files: each page is loaded as the print reaches it.
     void setLoadsAlbumPages(bool on) { m_loadsAlbumPages = on; }
-    // Gives every graphic the renderer draws that zoom.
-    void setZoomFactorForAllGraphics(double zoom);
-    // Moves every graphic and every copy by the offset (the right half of a spread is drawn this way).
+    // Draws every graphic and every copy moved by the offset (the right half of a spread is drawn
+    // this way), and marks the printing document as printing. The graphics themselves do not move.
     void moveGraphicsBy(const QPointF &offset);
+    QPointF graphicsOffset() const { return m_offset; }
 
-    // Multiplies every graphic's bounds, stroke width, shadow height and radius (whole numbers) and its
-    // text's font sizes by the factor; arrows keep their look as the print-resolution copies do.
+    // Draws every graphic scaled by the factor about the page's origin: its bounds, stroke, shadow,
+    // arrows and text all grow with it. The graphics themselves are not changed.
     void scaleGraphicsByFactor(double factor);
+    double graphicsScale() const { return m_scale; }
     // Draws the calibration marks: the horizontal one centred on the rectangle's right edge, the
     // vertical one on its bottom edge.
     void printCalibrationMarksForRect(QPainter *painter, const QRectF &rect);
@@ -110,7 +118,14 @@ public:
     // starts a new device page between them through nextPage. Answers the number of pages drawn.
     int printPages(QPainter *painter, int first, int last, const std::function<bool()> &nextPage);
 
+    // The graphics drawn: the very graphics of the tree given or of the page loaded.
     const ASDocument::GraphicsTree &graphics() const { return m_graphics; }
+    // What the graphics rendered for this renderer's output.
+    const ASRenditionStore &renditions() const { return m_renditions; }
+    // What the graphics are told when the renderer draws them now: printer or PDF output (zoom 1,
+    // photos at "Print Quality"), a bitmap (zoom dpi / 72, photos at its resolution), or the page's
+    // preview.
+    ASDrawContext drawContext() const;
     const QList<std::shared_ptr<ASImage>> &hiResImageArray() const { return m_hiResImageArray; }
     QPointF printerCalibrationAdjustment() const { return m_printerCalibrationAdjustment; }
     bool drawsRenderedImage() const { return m_drawRenderedImage; }
@@ -118,19 +133,21 @@ public:
     double topMargin() const { return m_topMargin; }
     double leftMargin() const { return m_leftMargin; }
 
-    // The copy of a graphic the renderer draws instead of the original: same class and settings, its
-    // pictures and text, no document.
-    static GraphicPtr renderCopyOfGraphic(const GraphicPtr &graphic);
-    static ASDocument::GraphicsTree renderCopyOfTree(const ASDocument::GraphicsTree &tree);
     // "Print Quality" in dots per inch (300 when unset).
     static int printQuality();
 
 private:
     void setGraphics(const ASDocument::GraphicsTree &tree);
     ASDocument *openDocument() const;
+    // The painter's transform from a graphic's coordinates (its page on the canvas) to the page.
+    QTransform graphicTransform(const ASGraphic &graphic) const;
 
     QRectF m_frame;
     ASDocument::GraphicsTree m_graphics;
+    ASRenditionStore m_renditions;
+    QPointF m_offset;
+    double m_scale = 1.0;
+    double m_bitmapZoom = 0.0;  // while a bitmap is drawn: its dots per inch / 72
     QList<std::shared_ptr<ASImage>> m_hiResImageArray;
     QPointer<ASDocument> m_printingDocument;
     ASRenderContactServer *m_contactServer = nullptr;
@@ -150,6 +167,4 @@ private:
     bool m_drawsToPrinter = true;
     bool m_drawsPreview = false;
     bool m_loadsAlbumPages = false;
-
-    ASDrawContext drawContext() const { return m_drawsPreview ? ASDrawContext::preview() : ASDrawContext::output(); }
 };

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cmath>
 
 namespace PagePackageFormat {
@@ -44,7 +45,20 @@ QByteArray readBoundedFile(const QString &path, qint64 maxBytes, IoError *error)
         IoError::fail(error, QStringLiteral("\"%1\" is too large (%2 bytes).").arg(path).arg(file.size()), path);
         return QByteArray();
     }
-    QByteArray bytes = file.read(maxBytes + 1);
+    // What the file holds and one byte more, which tells a file that grew past the limit. A read asks
+    // for no more than the file's size at first, because a read of n bytes sets aside n bytes whatever
+    // the file holds (the limit of a page's contents is half a gigabyte).
+    QByteArray bytes;
+    qint64 ask = std::min(file.size(), maxBytes) + 1;
+    for (;;) {
+        const QByteArray chunk = file.read(std::min(ask, maxBytes + 1 - bytes.size()));
+        if (chunk.isEmpty())
+            break;
+        bytes += chunk;
+        if (bytes.size() > maxBytes)
+            break;
+        ask = qint64(1) << 16;  // the file grew since its size was read: on in small steps
+    }
     if (file.error() != QFileDevice::NoError) {
         IoError::fail(error, QStringLiteral("\"%1\" could not be read: %2").arg(path, file.errorString()), path);
         return QByteArray();

@@ -13,6 +13,7 @@
 #include "ASLine.h"
 #include "ASModifiedShape.h"
 #include "ASPageView.h"
+#include "ASSettings.h"
 #include "ASTextArea.h"
 #include "ASWindowHost.h"
 #include "ASZoomScale.h"
@@ -55,12 +56,16 @@ struct Observation {
 };
 } // namespace
 
+const QString ASEditController::UnitsTypeChangedNotification = QStringLiteral("ASUnitsTypeChanged");
+const QString ASEditController::RefreshEditViewNotification = QStringLiteral("ASRefreshEditView");
+const QString ASEditController::UpdateDpiPopupNotification = QStringLiteral("ASUpdateDpiPopup");
+
 QString ASEditController::drawerWidthKey(int drawer)
 {
     switch (drawer) {
-    case 0: return QStringLiteral("Graphics Drawer Width");
-    case 2: return QStringLiteral("Scrapbook Drawer Width");
-    case 3: return QStringLiteral("Text Drawer Width");
+    case 0: return ASSettings::GraphicsDrawerWidth.name();
+    case 2: return ASSettings::ScrapbookDrawerWidth.name();
+    case 3: return ASSettings::TextDrawerWidth.name();
     default: return {};
     }
 }
@@ -74,6 +79,8 @@ ASEditController::ASEditController(QObject *parent) : QObject(parent)
 ASEditController::~ASEditController()
 {
     NotificationCenter::defaultCenter().removeObserver(this);
+    if (m_observedDocument)
+        m_observedDocument->removePageObserver(this);
     // The open drawer keeps its width for the next time, one point wider, as the drawers always have.
     const QString key = drawerWidthKey(m_openDrawerIndex);
     if (!key.isEmpty() && m_drawerViews[size_t(m_openDrawerIndex)]) {
@@ -156,7 +163,6 @@ QList<Observation> observations(ASEditController *c, const void *mainView, const
     const auto centre = [c](N n) { c->centerInspectorWindow(&n); };
     return {
         {View::FrameDidChangeNotification, mainView, layout},
-        {ASGraphic::DidChangeNotification, nullptr, [c](N n) { c->updateGraphicsOnMatchingPages(n); }},
         {ASGraphicView::SelectionDidChangeNotification, nullptr, [c](N n) { c->selectionDidChange(n); }},
         {WindowUpdates::WindowDidUpdateNotification, nullptr, [c](N n) { c->windowDidUpdate(&n); }},
         {ASTextArea::StartEditingTextNotification, nullptr, [c](N n) { c->startEditingText(&n); }},
@@ -169,15 +175,15 @@ QList<Observation> observations(ASEditController *c, const void *mainView, const
         {ASTextArea::EndEditingMultitextNotification, nullptr, [c](N n) { c->stopEditingMultitextObject(&n); }},
         {ASGraphicView::InsertGraphicNotification, nullptr, [c](N n) { c->insertGraphicOnMatchingPages(n); }},
         {ASGraphicView::DeleteGraphicNotification, nullptr, [c](N n) { c->deleteGraphicOnMatchingPages(n); }},
-        {QStringLiteral("ASUpdateUtilityWindowsForSelection"), nullptr, [c](N n) { c->updateUtilityWindowsForSelection(&n); }},
+        {ASGraphic::UpdateUtilityWindowsForSelectionNotification, nullptr, [c](N n) { c->updateUtilityWindowsForSelection(&n); }},
         {View::BoundsDidChangeNotification, scrollView, centre},
         {View::FrameDidChangeNotification, mainView, centre},
         {ASGraphic::StopBoundsManipulationNotification, nullptr, centre},
-        {QStringLiteral("ASUnitsTypeChanged"), nullptr, [c](N n) { c->changeDisplayUnits(&n); }},
-        {QStringLiteral("ASRefreshEditView"), nullptr, layout},
+        {ASEditController::UnitsTypeChangedNotification, nullptr, [c](N n) { c->changeDisplayUnits(&n); }},
+        {ASEditController::RefreshEditViewNotification, nullptr, layout},
         {ASGraphicView::UpdateEditingViewNotification, nullptr, [c](N n) { c->updateViewFromNotification(n); }},
         {ASGraphicView::UpdateLayerControlsNotification, nullptr, [c](N n) { c->updateLayerControls(&n); }},
-        {QStringLiteral("ASUpdateDpiPopup"), nullptr, [c](N n) { c->updateDpiPopup(&n); }},
+        {ASEditController::UpdateDpiPopupNotification, nullptr, [c](N n) { c->updateDpiPopup(&n); }},
         {ASGraphicView::PlaceholderDoubleClickedNotification, nullptr, [c](N n) { c->placeholderDoubleClickedNotification(n); }},
     };
 }
@@ -226,13 +232,19 @@ ASDocument *ASEditController::document() const
     return controller ? controller->document() : nullptr;
 }
 
-void ASEditController::observeDocument(const ASDocument *document)
+void ASEditController::observeDocument(ASDocument *document)
 {
     if (document == m_observedDocument)
         return;
     NotificationCenter &center = NotificationCenter::defaultCenter();
     center.removeObserver(this, ASDocument::RedrawGraphicViewsNotification);
+    if (m_observedDocument)
+        m_observedDocument->removePageObserver(this);
     m_observedDocument = document;
+    // The changes of the document's graphics come through its page observers, as they come to the
+    // canvases.
+    if (document)
+        document->addPageObserver(this);
     // Only the bound document's redraws concern this edit area, and the window controller changes
     // documents under the same edit area: each new document is observed in place of the last. With
     // none, nothing is observed rather than every document's redraws.
@@ -686,9 +698,20 @@ void ASEditController::updateViewFromNotification(const Notification &notificati
 
 void ASEditController::updateGraphicsOnMatchingPages(const Notification &notification)
 {
-    // A changed graphic refreshes the tools as a drag does; the other pages of a linked group follow
-    // once linked text flow exists.
+    // A linked box that changed its bounds refreshes the tools as a drag does; the other pages of a
+    // linked group follow once linked text flow exists.
     updateHUD(notification);
+}
+
+void ASEditController::graphicChanged(ASGraphic *graphic, ASGraphicChange, const QRectF &, int)
+{
+    // The document tells only of its own graphics; the inspectors refresh the tools they show as for
+    // a drag, the crop tools excepted.
+    if (!graphic)
+        return;
+    for (HUDWindowController *inspector : inspectors())
+        if (inspector->selectedToolsTag() != CropToolsTag)
+            inspector->updateSelectedTools();
 }
 
 void ASEditController::insertGraphicOnMatchingPages(const Notification &notification)

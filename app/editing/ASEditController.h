@@ -9,7 +9,14 @@
 //
 // Inspector intake is coalesced: a selection change of this document only marks the inspectors as
 // stale, and the next update of the edit area's own window brings each of them up to date once,
-// however many changes came in between.
+// however many changes came in between. A changed graphic reaches the edit area as it reaches the
+// canvases, through the document's page observers, and refreshes the tools the inspectors show.
+//
+// Zoom: the edit area is the one place the view's zoom is kept. The canvases read it through their
+// window controller, the rulers from their zoom source, the graphics from the draw context; none keeps
+// a copy.
+#include "ASPageObserver.h"
+
 #include <QColor>
 #include <QHash>
 #include <QList>
@@ -36,10 +43,15 @@ class ScrollView;
 class View;
 class ASWindowHost;
 
-class ASEditController : public QObject
+class ASEditController : public QObject, public ASPageObserver
 {
     Q_OBJECT
 public:
+    // Notifications the edit area observes that the preference panes post.
+    static const QString UnitsTypeChangedNotification;  // "ASUnitsTypeChanged", object the units as a number
+    static const QString RefreshEditViewNotification;   // "ASRefreshEditView"
+    static const QString UpdateDpiPopupNotification;    // "ASUpdateDpiPopup"
+
     explicit ASEditController(QObject *parent = nullptr);
     ~ASEditController() override;
 
@@ -89,8 +101,13 @@ public:
     void selectGraphicView(ASGraphicView *view);
     virtual void redrawGraphicViews();
     virtual void deselectAll();
-    // The canvas of that page invalidates the graphic; a page without a canvas beeps.
+    // The canvas of that page invalidates the graphic; a page without a canvas beeps. A changed graphic
+    // does not come this way: its canvas is told by the document.
     virtual void invalidateGraphic(ASGraphic *graphic, int page);
+
+    // ---- Page observer ----
+    // A graphic of the document changed: the inspectors refresh the tools they show, as for a drag.
+    void graphicChanged(ASGraphic *graphic, ASGraphicChange change, const QRectF &rect, int page) override;
 
     // ---- State kept while the design area is left ----
     void saveState(double zoomSliderValue);
@@ -108,8 +125,10 @@ public:
     void setOpenDrawer(int index, QWidget *drawerView);
 
     // ---- Zoom and layout ----
+    // Keeps the zoom (1.0 = 100 %; one that is not a finite number above 0 counts as 1) and lays the
+    // backdrop and canvases out for it, the visible centre kept.
     virtual void setZoomFactor(double zoom);
-    double zoomFactor() const;
+    double zoomFactor() const { return m_zoomFactor; }
     // The rectangle of page 0 on the backdrop.
     QRectF topPageRect() const;
     virtual void updateView();
@@ -189,7 +208,9 @@ private:
     // A single selected graphic's style and size become those of new lines or shapes.
     void recordDefaultsFromGraphic(const ASGraphic &graphic);
     void registerObservations();
-    void observeDocument(const ASDocument *document);
+    void observeDocument(ASDocument *document);
+    // Gives both rulers the edit area's zoom as theirs.
+    void connectRulersToZoom();
     bool sameDocument(const ASGraphicView *view) const;
     bool sameDocument(const ASGraphic *graphic) const;
     void toggleGrid(int mode);
@@ -229,7 +250,8 @@ private:
     QPointer<HUDWindowController> m_mainInspector;
     QList<QPointer<HUDWindowController>> m_standaloneInspectors;
     bool m_inspectorsSet = false;
-    const ASDocument *m_observedDocument = nullptr;
+    double m_zoomFactor = 1.0;
+    QPointer<ASDocument> m_observedDocument;
     // The editor whose selection changes update the text tools while a text box is edited.
     const void *m_observedEditor = nullptr;
 };

@@ -6,6 +6,7 @@
 #include "ASDocument.h"
 #include "ASEditAreaHost.h"
 #include "ASGraphicView.h"
+#include "ASSettings.h"
 #include "ASWindowHost.h"
 #include "ASZoomScrollView.h"
 #include "Alert.h"
@@ -19,7 +20,6 @@
 #include <QWidget>
 
 namespace {
-const QString ImageQualityKey = QStringLiteral("Image Quality");
 const QString DisableAlertKey = QStringLiteral("DisableImageResolutionChangeAlert");
 const QString DialogStrings = QStringLiteral("DialogStrings");
 // The three resolutions the pop-up offers by name.
@@ -183,7 +183,7 @@ void ASEditController::dpiPopupAction(QObject *)
     ASApplicationContext::current().ASImageDisplayDPI = dpi;
     updateDPIPopupButtonImage();
     UserDefaults &defaults = UserDefaults::standardUserDefaults();
-    defaults.setInteger(dpi, ImageQualityKey);
+    ASSettings::ImageQuality.setValue(dpi);
     NotificationCenter::defaultCenter().postNotification(ASDocument::ImageQualityChangedNotification);
     if (defaults.boolForKey(DisableAlertKey))
         return;
@@ -232,9 +232,8 @@ void ASEditController::toggleGrid(int mode)
         const int now = canvases[i]->showsGrid() == mode ? NoGrid : mode;
         canvases[i]->setShowsGrid(now);
         if (i == 0) {
-            UserDefaults &defaults = UserDefaults::standardUserDefaults();
-            defaults.setBool(now == GridAbove, QStringLiteral("Show Grid"));
-            defaults.setBool(now == GridBelow, QStringLiteral("Show Grid Below"));
+            ASSettings::ShowGrid.setValue(now == GridAbove);
+            ASSettings::ShowGridBelow.setValue(now == GridBelow);
         }
     }
 }
@@ -266,14 +265,12 @@ void ASEditController::snapToGrid(QObject *)
     for (ASGraphicView *canvas : canvases)
         canvas->setSnapsToGrid(!canvas->snapsToGrid());
     if (!canvases.isEmpty())
-        UserDefaults::standardUserDefaults().setBool(canvases.first()->snapsToGrid(), QStringLiteral("Snap To Grid"));
+        ASSettings::SnapToGrid.setValue(canvases.first()->snapsToGrid());
 }
 
 void ASEditController::drawAlignmentGuides(QObject *)
 {
-    UserDefaults &defaults = UserDefaults::standardUserDefaults();
-    const QString key = QStringLiteral("Draw Dynamic Guides");
-    defaults.setBool(!defaults.boolForKey(key), key);
+    ASSettings::DrawDynamicGuides.setValue(!ASSettings::DrawDynamicGuides.value());
 }
 
 void ASEditController::toggleRulers(QObject *)
@@ -288,7 +285,7 @@ void ASEditController::changeDisplayUnits(const Notification *)
 {
     if (!m_scrollView)
         return;
-    const int units = UserDefaults::standardUserDefaults().integerForKey(QStringLiteral("Units Type"));
+    const int units = int(ASSettings::UnitsType.value());
     const QString name = units == 0   ? QStringLiteral("Inches")
                          : units == 1 ? QStringLiteral("Centimeters")
                                       : QStringLiteral("Points");

@@ -1,12 +1,11 @@
-// The edit area's zoom and layout: applying a zoom factor to the backdrop, the canvases and their
-// graphics while the visible centre stays put, and placing the backdrop, rulers and canvases for the
-// paper size, the zoom and the room the edit area has.
+// The edit area's zoom and layout: keeping the zoom factor and applying it to the backdrop and the
+// canvases while the visible centre stays put, and placing the backdrop, rulers and canvases for the
+// paper size, the zoom and the room the edit area has. The canvases and rulers read the zoom kept here
+// whenever they draw; nothing is handed to the graphics, which learn it from the draw context.
 #include "ASEditController.h"
 
-#include "ASCanvasHost.h"
 #include "ASDocument.h"
 #include "ASEditAreaLayout.h"
-#include "ASGraphic.h"
 #include "ASGraphicView.h"
 #include "ASPageView.h"
 #include "ASRulerView.h"
@@ -15,14 +14,11 @@
 #include "ASZoomScrollView.h"
 #include "RulerView.h"
 #include "ScrollView.h"
+#include "PathGeometry.h"
 #include "View.h"
 
 #include <QApplication>
 #include <QStyle>
-
-namespace {
-const char *const AppliedZoomProperty = "albumoraAppliedZoom";
-}
 
 void ASEditController::updateView()
 {
@@ -38,12 +34,6 @@ void ASEditController::scrollerFrameChanged(QObject *)
     scrollerFrameChangedForPaperSize(paperSize(), numberOfSubpages());
 }
 
-double ASEditController::zoomFactor() const
-{
-    auto *host = dynamic_cast<ASCanvasHost *>(windowController());
-    return host ? host->zoomFactor() : 1.0;
-}
-
 QRectF ASEditController::topPageRect() const
 {
     return m_pageView ? m_pageView->pageRectForPageNum(0, ASEditAreaLayout::pageGap(zoomFactor())) : QRectF();
@@ -51,26 +41,17 @@ QRectF ASEditController::topPageRect() const
 
 void ASEditController::setZoomFactor(double zoom)
 {
+    zoom = usableZoom(zoom);
+    const bool changed = zoom != m_zoomFactor;
+    m_zoomFactor = zoom;
     if (!m_pageView)
         return;
     const QSizeF oldBounds = m_pageView->bounds().size();
     const QRectF oldVisible = m_scrollView->documentVisibleRect();
-    ASDocument *doc = document();
-    for (int page = 0; page < m_graphicViews.size(); ++page) {
-        ASGraphicView *canvas = m_graphicViews[page];
-        if (!canvas)
-            continue;
-        // A canvas's bounds are its frame over the zoom it reads from the window controller at every
-        // use, so frame and bounds always agree; what tells a canvas that is already at this zoom is
-        // the zoom it was last given. Its frame comes from the layout below.
-        if (canvas->property(AppliedZoomProperty).toDouble() == zoom)
-            continue;
-        canvas->setProperty(AppliedZoomProperty, zoom);
-        canvas->setNeedsDisplay();
-        if (doc && page < doc->graphicsArray().size())
-            for (const auto &layer : doc->graphicsArray()[page])
-                for (const GraphicPtr &graphic : layer)
-                    graphic->setZoomFactor(zoom);
+    if (changed) {
+        // The canvases draw at the new zoom from their next paint; their frames come from the layout.
+        for (ASGraphicView *canvas : graphicViews())
+            canvas->setNeedsDisplay();
     }
     m_pageView->setPageSize(ASEditAreaLayout::scaledPageSize(paperSize(), zoom), numberOfSubpages(), 1);
     scrollerFrameChanged(nullptr);
@@ -79,6 +60,14 @@ void ASEditController::setZoomFactor(double zoom)
     // The backdrop's units run upward from its bottom; the scroll view takes the visible area's top
     // left corner.
     m_scrollView->scrollToPoint(QPointF(origin.x(), origin.y() + oldVisible.height()));
+}
+
+void ASEditController::connectRulersToZoom()
+{
+    for (RulerView *ruler : {m_scrollView->horizontalRulerView(), m_scrollView->verticalRulerView()})
+        if (auto *zoomRuler = dynamic_cast<ASRulerView *>(ruler)) {
+            zoomRuler->setZoomSource([self = QPointer<ASEditController>(this)] { return self ? self->zoomFactor() : 1.0; });
+        }
 }
 
 double ASEditController::scrollerWidth()
@@ -115,9 +104,7 @@ void ASEditController::scrollerFrameChangedForPaperSize(const QSizeF &paper, int
     const QRectF page0 = m_pageView->pageRectForPageNum(0, gap);
     const QRectF last = m_pageView->pageRectForPageNum(subpages - 1, gap);
     if (m_scrollView->rulersVisible()) {
-        for (RulerView *ruler : {m_scrollView->horizontalRulerView(), m_scrollView->verticalRulerView()})
-            if (auto *zoomRuler = dynamic_cast<ASRulerView *>(ruler))
-                zoomRuler->setZoomFactor(zoom);
+        connectRulersToZoom();
         if (RulerView *horizontal = m_scrollView->horizontalRulerView())
             horizontal->setOriginOffset(ASEditAreaLayout::horizontalRulerOrigin(page0));
         if (RulerView *vertical = m_scrollView->verticalRulerView())

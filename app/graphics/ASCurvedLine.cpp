@@ -244,7 +244,7 @@ void ASCurvedLine::insertControlPoint(const QPointF &point, const QRectF &modifi
     m_modifierRects.insert(index, stringFromRect(modifierRect));
     registerUndo([index](ASGraphic &g) { static_cast<ASCurvedLine &>(g).removeControlPointAndModifiersAtIndex(index); });
     updateBounds();
-    didChange();
+    didChange(ASGraphicChange::Geometry);
 }
 
 void ASCurvedLine::addControlPointAndModifiersAtPoint(const QPointF &pagePoint)
@@ -259,14 +259,14 @@ void ASCurvedLine::removeControlPointAndModifiersAtIndex(qint64 index)
     if (!validIndex(index))
         return;
     matchModifierRectsToPoints();
-    didChange();  // the area the point leaves
+    didChange(ASGraphicChange::Geometry);  // the area the point leaves
     const QPointF point = controlPointAtIndex(index, true);
     QPointF in, out;
     pageHandles(index, &in, &out);
     m_controlPoints.removeAt(index);
     m_modifierRects.removeAt(index);
     updateBounds();
-    didChange();
+    didChange(ASGraphicChange::Geometry);
 
     // The undo inserts in stored units, so they must be those of the bounds in force when it runs:
     // the bounds this removal has just refitted.
@@ -298,7 +298,7 @@ void ASCurvedLine::moveControlPointAtIndex(qint64 index, const QPointF &pagePoin
     // A handle lying on its point stays on it: old + (new − old) need not be new again.
     storeHandles(index, in == old ? pagePoint : in + delta, out == old ? pagePoint : out + delta);
     updateBounds();
-    didChange();
+    didChange(ASGraphicChange::Geometry);
 }
 
 void ASCurvedLine::moveControlPointAtIndex(qint64 index, double byH, double byV)
@@ -348,7 +348,7 @@ void ASCurvedLine::moveModifier(qint64 modifier, qint64 index, const QPointF &pa
     else
         storeHandles(index, opposite, pagePoint);
     updateBounds();
-    didChange();
+    didChange(ASGraphicChange::Geometry);
 }
 
 void ASCurvedLine::setHandleOffsetsAtIndex(qint64 index, const QPointF &inOffset, const QPointF &outOffset)
@@ -366,7 +366,7 @@ void ASCurvedLine::setHandleOffsetsAtIndex(qint64 index, const QPointF &inOffset
     });
     storeHandles(index, point + inOffset, point + outOffset);
     updateBounds();
-    didChange();
+    didChange(ASGraphicChange::Geometry);
 }
 
 void ASCurvedLine::setClosedPath(bool closed)
@@ -429,7 +429,7 @@ void ASCurvedLine::doFlipHorizontally()
         const QRectF r = rectFromString(handles);
         handles = handlesString(QPointF(1.0 - r.x(), r.y()), QPointF(1.0 - r.width(), r.height()));
     }
-    didChange();
+    didChange(ASGraphicChange::Geometry);
 }
 
 void ASCurvedLine::doFlipVertically()
@@ -442,7 +442,7 @@ void ASCurvedLine::doFlipVertically()
         const QRectF r = rectFromString(handles);
         handles = handlesString(QPointF(r.x(), 1.0 - r.y()), QPointF(r.width(), 1.0 - r.height()));
     }
-    didChange();
+    didChange(ASGraphicChange::Geometry);
 }
 
 // ---- Property-list form ----

@@ -88,14 +88,14 @@ public:
     quint64 knobMask() const override { return 0x4FF; }
     // The first control point whose knob square (turned with the graphic) holds the page point; −1
     // for none and for a member of a group.
-    qint64 controlPointUnderPoint(const QPointF &point) const;
+    qint64 controlPointUnderPoint(const QPointF &point, double zoom = 1.0) const;
     // The selected point one of whose handles (not lying on the point itself) lies under the page
     // point, in index order, the in-handle first; −1 for none and for a member of a group.
     // isFirstModifier tells which handle was hit.
-    qint64 modifierPointUnderPoint(const QPointF &point, bool *isFirstModifier) const;
+    qint64 modifierPointUnderPoint(const QPointF &point, bool *isFirstModifier, double zoom = 1.0) const;
     // A knob of a selected curve, else the area the path encloses (an open curve counted as closed
     // by a straight line); a rotated curve tests its turned bounds rectangle.
-    bool hitTest(const QPointF &point, bool isSelected) const override;
+    bool hitTest(const QPointF &point, bool isSelected, double zoom = 1.0) const override;
 
     // The resize knobs unless a point or handle is being dragged, then the points and handles.
     void drawHandlesInView(QPainter *painter, const ASDrawContext &context) override;

@@ -5,6 +5,7 @@
 #include "ASApplicationContext.h"
 #include "ImageDrawing.h"
 #include "NamedImage.h"
+#include "PathGeometry.h"
 
 #include <QColor>
 #include <QPainter>
@@ -20,34 +21,11 @@ constexpr double KnobHalfSize = 4.0;
 constexpr double KnobSlop = 1.0;
 constexpr double MinimumFittedExtent = 8.0;
 
-double usableZoom(double zoom)
-{
-    return zoom > 0.0 && std::isfinite(zoom) ? zoom : 1.0;
-}
-
 // Left and top edges inside, right and bottom outside, like every knob square.
 bool squareContains(const QPointF &centre, double half, const QPointF &point)
 {
     return point.x() >= centre.x() - half && point.x() < centre.x() + half && point.y() >= centre.y() - half
         && point.y() < centre.y() + half;
-}
-
-void include(std::optional<QRectF> &box, const QRectF &rect)
-{
-    if (!box) {
-        box = rect;
-        return;
-    }
-    const double left = std::min(box->left(), rect.left());
-    const double top = std::min(box->top(), rect.top());
-    const double right = std::max(box->right(), rect.right());
-    const double bottom = std::max(box->bottom(), rect.bottom());
-    box = QRectF(left, top, right - left, bottom - top);
-}
-
-void include(std::optional<QRectF> &box, const QPointF &point)
-{
-    include(box, QRectF(point, QSizeF(0.0, 0.0)));
 }
 
 }  // namespace
@@ -137,12 +115,12 @@ QRectF ASCurvedLine::bezierPathBoundsWithModifierRects(bool includeModifierRects
 
     std::optional<QRectF> box;
     if (n == 1)
-        include(box, controlPointAtIndex(0, true));
+        includeInBox(box, controlPointAtIndex(0, true));
     else
-        include(box, includeModifierRects ? path.controlPointBounds() : path.bounds());
+        includeInBox(box, includeModifierRects ? path.controlPointBounds() : path.bounds());
     for (const BezierPath *decoration : {&arrow1, &arrow2}) {
         if (!decoration->isEmpty())
-            include(box, decoration->bounds());
+            includeInBox(box, decoration->bounds());
     }
     // Never smaller than 8 × 8, so that the units of the bounds stay finite; the origin stays.
     QRectF rect = *box;
@@ -156,8 +134,8 @@ QRectF ASCurvedLine::bezierPathBoundsWithModifierRects(bool includeModifierRects
         for (const qint64 i : {qint64(0), n - 1}) {
             QPointF in, out;
             pageHandles(i, &in, &out);
-            include(withHandles, in);
-            include(withHandles, out);
+            includeInBox(withHandles, in);
+            includeInBox(withHandles, out);
         }
         rect = *withHandles;
     }
@@ -179,11 +157,11 @@ QRectF ASCurvedLine::rotatedDrawingBounds() const
 
 // ---- Knobs and hit-testing ----
 
-qint64 ASCurvedLine::controlPointUnderPoint(const QPointF &point) const
+qint64 ASCurvedLine::controlPointUnderPoint(const QPointF &point, double viewZoom) const
 {
     if (isGrouped())
         return -1;
-    const double zoom = usableZoom(zoomFactor());
+    const double zoom = usableZoom(viewZoom);
     const double half = (KnobHalfSize + KnobSlop) / zoom;
     for (qint64 i = 0; i < numControlPoints(); ++i) {
         if (squareContains(rotatedPoint(controlPointAtIndex(i, true), false), half, point))
@@ -192,11 +170,11 @@ qint64 ASCurvedLine::controlPointUnderPoint(const QPointF &point) const
     return -1;
 }
 
-qint64 ASCurvedLine::modifierPointUnderPoint(const QPointF &point, bool *isFirstModifier) const
+qint64 ASCurvedLine::modifierPointUnderPoint(const QPointF &point, bool *isFirstModifier, double viewZoom) const
 {
     if (isGrouped())
         return -1;
-    const double zoom = usableZoom(zoomFactor());
+    const double zoom = usableZoom(viewZoom);
     const double half = (KnobHalfSize + KnobSlop) / zoom;
     for (const qint64 index : m_selectedPoints) {
         // The selection is not trimmed when points go; an index past the end has no handles.
@@ -219,9 +197,9 @@ qint64 ASCurvedLine::modifierPointUnderPoint(const QPointF &point, bool *isFirst
     return -1;
 }
 
-bool ASCurvedLine::hitTest(const QPointF &point, bool isSelected) const
+bool ASCurvedLine::hitTest(const QPointF &point, bool isSelected, double zoom) const
 {
-    if (isSelected && knobUnderPoint(point) != 0)
+    if (isSelected && knobUnderPoint(point, zoom) != 0)
         return true;
     const bool turned = rotation() != 0.0 || groupRotation() != 0.0;
     if (turned && beyondTurnedReach(bounds(), point))
@@ -255,7 +233,7 @@ void ASCurvedLine::drawControlAndModifierPointsInView(QPainter *painter, const A
 {
     if (!painter || isGrouped() || locked())
         return;
-    const double zoom = usableZoom(zoomFactor());
+    const double zoom = context.usableZoom();
     const double offset = KnobHalfSize / zoom;
     const QImage pointKnob = NamedImage::image(QStringLiteral("Knob2"));
     const QImage handleKnob = NamedImage::image(QStringLiteral("Knob3"));

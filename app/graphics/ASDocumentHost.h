@@ -2,6 +2,8 @@
 // What a graphic asks of the page document it stands in: the page document implements it. A graphic
 // holds its document through this interface only (not owned); graphics off any page (copies, library
 // items, pasteboard graphics) have none, record no undo and invalidate nothing.
+#include "ASGraphicChange.h"
+
 #include <QString>
 
 class ASGraphic;
@@ -17,9 +19,9 @@ public:
     // Where the graphic's changes are recorded.
     virtual UndoManager *undoManager() const = 0;
 
-    // The redraw request of a changed graphic: the document hands it, with the graphic's page, to
-    // everyone who observes its pages.
-    virtual void invalidateGraphic(ASGraphic *graphic) = 0;
+    // The redraw request of a changed graphic: the document hands it, with what changed and the
+    // graphic's page, to everyone who observes its pages.
+    virtual void invalidateGraphic(ASGraphic *graphic, ASGraphicChange change) = 0;
 
     // The page package the document was read from or saved to; empty for a page never saved.
     virtual QString packageFolder() const = 0;

@@ -1,8 +1,9 @@
 #pragma once
 // The image effect kinds (ImageEffectKind 1 to 35) and how one EffectDictionary turns into the inputs
-// of its filter. The graphic keeps the list of effects and their filters (ASGraphicEffects.cpp); the
-// renderer (ASGraphicEffectsPipeline.cpp) asks here for each effect's inputs, which depend on the
-// effect's modifiers and location and on the size of the picture being rendered.
+// of its filter: one row of a table per kind, with its filter, its defaults and its input mapping. The
+// graphic keeps the list of effects and their filters (ASGraphicEffects.cpp); the renderer
+// (ASEffectsRenderer.cpp) asks here for each effect's inputs, which depend on the effect's modifiers
+// and location and on the size of the picture being rendered.
 //
 // Keys of an EffectDictionary: "effect" (the kind), "modifier0" … "modifier5" (integers), "location0"
 // … "location3" (unit points of the picture, y up, in the point-string form) and "colorData" (an

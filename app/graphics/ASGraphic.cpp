@@ -16,6 +16,7 @@
 #include <typeinfo>
 
 const QString ASGraphic::DidChangeNotification = QStringLiteral("ASGraphicDidChange");
+const QString ASGraphic::UpdateUtilityWindowsForSelectionNotification = QStringLiteral("ASUpdateUtilityWindowsForSelection");
 const QString ASGraphic::StopBoundsManipulationNotification = QStringLiteral("ASStopBoundsManipulationNotification");
 
 namespace {
@@ -58,7 +59,6 @@ ASGraphic::ASGraphic()
     m_origBounds = QRectF();
     m_origGroupBounds = QRectF();
     m_gFlags.manipulatingBounds = 0;
-    m_zoomFactor = 1.0;
     m_rotationDegrees = 0.0;
     m_groupRotationDegrees = 0.0;
     m_lineDashPattern = {0.0, 0.0, 0.0, 0.0};
@@ -149,7 +149,6 @@ GraphicPtr ASGraphic::copy() const
     graphic->setPlaceholderColor(m_placeholderColor);
     graphic->setPlaceholderPatternIndex(m_placeholderPatternIndex);
     graphic->setPlaceholderLabelColor(m_placeholderLabelColor);
-    graphic->setZoomFactor(m_zoomFactor);
     graphic->setBrightness(m_brightness);
     graphic->setContrast(m_contrast);
     graphic->setHue(m_hue);
@@ -195,11 +194,11 @@ void ASGraphic::registerUndo(std::function<void(ASGraphic &)> inverse)
                           [self, inverse = std::move(inverse)]() { inverse(*self); });
 }
 
-void ASGraphic::didChange()
+void ASGraphic::didChange(ASGraphicChange change)
 {
     forgetHitOutline();
     if (m_document)
-        m_document->invalidateGraphic(this);
+        m_document->invalidateGraphic(this, change);
     NotificationCenter::defaultCenter().postNotification(DidChangeNotification, static_cast<const ASGraphic *>(this));
 }
 
@@ -209,7 +208,7 @@ void ASGraphic::refreshGraphic(bool clearCache)
     if (clearCache)
         clearCachedImage();
     if (m_document)
-        m_document->invalidateGraphic(this);
+        m_document->invalidateGraphic(this, clearCache ? ASGraphicChange::Content : ASGraphicChange::Look);
 }
 
 QImage ASGraphic::copyToImageWithScale(double scale, double alphaScaleFactor, bool flipVertically, bool isTextBox)

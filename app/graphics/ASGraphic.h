@@ -5,9 +5,15 @@
 // adjustments and effects, and the link to the page document that owns it.
 //
 // Change propagation: a user-visible setter compares, registers its inverse on the document's undo
-// manager, stores, drops what depends on the value and calls didChange(), which invalidates the graphic
-// in its document and posts DidChangeNotification synchronously. A graphic with no document (new,
-// copied, loading, library items) registers nothing and invalidates nothing but still posts.
+// manager, stores, drops what depends on the value and calls didChange() with what it changed, which
+// invalidates the graphic in its document (whose page observers are told once, with the kind of change
+// and the rectangle) and posts DidChangeNotification synchronously, from this one place. A graphic with
+// no document (new, copied, loading, library items) registers nothing and invalidates nothing but
+// still posts.
+//
+// Zoom, resolution and the purpose of a drawing are not kept here: each drawing, hit-test and knob
+// query is told them (ASDrawContext, or the view's zoom as an argument). What is kept is a cache of
+// the fill rendered for the zoom it was last drawn at (see Renditions below).
 //
 // Notifications from a graphic carry the ASGraphic base address as sender; observers read it with
 // Notification::objectAs<ASGraphic>().
@@ -15,6 +21,7 @@
 // Graphics live in std::shared_ptr (GraphicPtr): undo closures hold the graphic they act on, the way a
 // document's undo stack keeps removed graphics alive. A graphic that is not shared-owned registers no undo.
 #include "ASDrawContext.h"
+#include "ASGraphicChange.h"
 #include "BezierPath.h"
 #include "GraphicPtr.h"
 #include "PainterStateGuard.h"
@@ -56,6 +63,9 @@ public:
     // Posted with the graphic as sender.
     static const QString DidChangeNotification;                 // "ASGraphicDidChange"
     static const QString StopBoundsManipulationNotification;    // "ASStopBoundsManipulationNotification"
+    // Posted by the effect edits that ask for it, and by the shell when the inspectors are to follow
+    // the selection again; the edit area brings the inspectors up to date.
+    static const QString UpdateUtilityWindowsForSelectionNotification;  // "ASUpdateUtilityWindowsForSelection"
 
     // GraphicImageType
     enum ImageType : qint64 { FillImage = 0, ObjectMaskImage = 1, ExternalMaskImage = 2 };
@@ -124,13 +134,15 @@ public:
     virtual QPointF modifierKnob2Point() const { return {}; }
     // The selection knobs of the graphic, or for one drawing the outline that marks it as a drop target.
     virtual void drawHandlesInView(QPainter *painter, const ASDrawContext &context);
-    virtual bool hitTest(const QPointF &point, bool isSelected) const;
+    // Whether the point (page coordinates) hits the graphic; a selected graphic is also hit on its
+    // knobs, whose hit squares keep their size on screen at the view's zoom. Overrides repeat the
+    // default zoom of 1.
+    virtual bool hitTest(const QPointF &point, bool isSelected, double zoom = 1.0) const;
 
     virtual bool isEditable() const;
     virtual void startEditingWithEvent(QMouseEvent *event, ASEditingHost *view, bool selectContents);
     virtual void endEditingInView(ASEditingHost *) {}
 
-    virtual void setZoomFactor(double zoomFactor);
     virtual QRectF rotatedBounds() const { return rotatedDrawingBounds(); }
     virtual QRectF rotatedDrawingBounds() const;
     virtual bool scaledForPrinting() const { return false; }
@@ -160,7 +172,9 @@ public:
 
     // ---- Change propagation ----
 
-    void didChange();
+    void didChange(ASGraphicChange change = ASGraphicChange::Look);
+    // Redraws without announcing a change: the cached pictures dropped first when asked (a change of
+    // what the graphic shows), no notification, no undo.
     void refreshGraphic(bool clearCache);
 
     // ---- Geometry ----
@@ -177,7 +191,6 @@ public:
 
     void setVisiblePageOrigin(const QPointF &origin) { m_visiblePageOrigin = origin; }
     QPointF visiblePageOrigin() const { return m_visiblePageOrigin; }
-    double zoomFactor() const { return m_zoomFactor; }
 
     void setFlippedHorizontally(bool flag);
     void setFlippedVertically(bool flag);
@@ -271,11 +284,14 @@ public:
     // Answers the type; fills every out-parameter that is given.
     qint64 shadowInfo(qint64 *height, qint64 *radius, qint64 *azimuth, double *alpha, QColor *color = nullptr) const;
     qint64 shadowType() const { return m_shadowType; }
-    // The drawable shadow, built from the settings for the zoom in force; null until a shadow is first
-    // switched on. Its offset points y-up, as the platform's shadows do.
+    // The drawable shadow, built from the settings at zoom 1; null until a shadow is first switched on.
+    // Its offset points y-up, as the platform's shadows do.
     const Shadow *shadow() const { return m_shadow ? &*m_shadow : nullptr; }
+    // The shadow as it is cast for a drawing at `zoom`: offset and blur radius are device pixels, so
+    // they grow with the zoom and the shadow keeps its size relative to the graphic.
+    Shadow shadowAtZoom(double zoom) const;
     // A shadowed fill or stroke is drawn inside a ShadowScope (ShadowScope.h), which starts and stops
-    // the shadow below.
+    // the shadow below at the zoom of the drawing.
 
     // ---- Gradient ----
 
@@ -326,9 +342,9 @@ public:
     // The placeholder prompt, for a placeholder that shows one; drawInView calls it only when drawing
     // into a view.
     void drawPlaceholderText(QPainter *painter);
-    // The image fill composed at the graphic's size, transparent outside the outline; null without a
-    // fill image.
-    QImage fillImage();
+    // The image fill composed at the graphic's size, transparent outside the outline, for a drawing at
+    // `zoom`; null without a fill image.
+    QImage fillImage(double zoom = 1.0);
     // The colour-mask overlay as it is drawn over the fill; null without one.
     QImage colorMaskImage();
     // The gradient painter, made from the current settings on first use. Its colours are taken afresh
@@ -337,12 +353,13 @@ public:
 
     // ---- Knobs and hit-testing ----
 
-    // The knob whose hit square holds the point (0 for none). Modifier and effect-location knobs are
-    // tested before the resize knobs, so they win where they overlap.
-    KnobNumber knobUnderPoint(const QPointF &point) const;
+    // The knob whose hit square holds the point (0 for none), for a view at `zoom`: the squares keep
+    // their size on screen. Modifier and effect-location knobs are tested before the resize knobs, so
+    // they win where they overlap.
+    KnobNumber knobUnderPoint(const QPointF &point, double zoom = 1.0) const;
     // Where a knob (1–10, 12–15) sits, turned with the graphic; on the group bounds for a group parent.
     QPointF knobPoint(KnobNumber knob) const;
-    // One knob image at an already turned point; the images keep their screen size at every zoom.
+    // One knob image at an already turned point; the images keep their screen size at the context's zoom.
     void drawHandleAtPoint(QPainter *painter, const QPointF &point, const ASDrawContext &context) const;
     void drawModifierHandleAtPoint(QPainter *painter, const QPointF &point, const ASDrawContext &context) const;
     void drawEffectLocationHandleAtPoint(QPainter *painter, const QPointF &point, qint64 knobIndex,
@@ -368,13 +385,15 @@ public:
     QImage origImage() const { return m_origImage; }
     void clearCachedImage();
 
-    // Renders the fill image into the cache when the cache is empty: at its own size x zoom in scaling
-    // modes 0 and 1, at the size at which its cropped part fills the graphic x zoom in the others.
-    // Crop rectangles that were never set become the whole picture first.
-    virtual void recacheImage(bool aboutToPrint);
+    // Renders the fill image into the cache unless it holds a rendering that serves `zoom` (one made
+    // at that zoom, one made for print, or the picture itself where nothing needed rendering): at its
+    // own size x zoom in scaling modes 0 and 1, at the size at which its cropped part fills the graphic
+    // x zoom in the others; for print at the source's full resolution. Crop rectangles that were never
+    // set become the whole picture first.
+    virtual void recacheImage(bool aboutToPrint, double zoom = 1.0);
     // The rendered fill image and its filter-space form, rendered first when needed.
-    virtual QImage transformedImage(bool aboutToPrint);
-    QImage transformedCImage(bool aboutToPrint);
+    virtual QImage transformedImage(bool aboutToPrint, double zoom = 1.0);
+    QImage transformedCImage(bool aboutToPrint, double zoom = 1.0);
     // The size of the whole fill image at which the part under the shape fills the graphic's bounds, at
     // `zoom`; the bounds size x zoom when the crop rectangles are unset.
     QSizeF croppedImageSizeForZoomFactor(double zoom) const;
@@ -407,6 +426,8 @@ public:
 
     // Rewrites the fill image with the mask's brightness as alpha (colour premultiplied).
     void applyMask(const QImage &mask, bool isObjectMask);
+    // The picture with the mask's brightness as its alpha, as applyMask makes it; the graphic is unchanged.
+    QImage maskedImage(const QImage &picture, const QImage &mask, bool isObjectMask) const;
     void setMaskImage(const QImage &maskImage);
     QImage maskImage() const { return m_maskImage; }
     qint64 colorMaskType() const { return m_colorMaskType; }
@@ -480,14 +501,37 @@ public:
 
     // Renders the source through the adjustments and effects into the cache: for the screen at the
     // final size (cachedCIImage), for print at the source's full resolution (cachedImage, a bitmap).
+    // `zoom` is the drawing's, at which a vector source is rasterised first.
     void applyEffectsToImage(const QImage &source, bool isCroppedImage, const QSizeF &finalImageSize,
-                             bool aboutToPrint);
+                             bool aboutToPrint, double zoom = 1.0);
     // A rendered result as a bitmap (y turned down for drawing), the part from the offset on.
     static QImage bitmapImageRepFromCIImage(const ImageBuffer &image, const QPointF &offset);
     QImage cachedCIImage() const { return m_cachedCIImage; }
     QPointF perspectiveDrawingOffset() const { return m_perspectiveDrawingOffset; }
     void setSkipImageEffects(bool flag) { m_skipImageEffects = flag; }
     bool skipImageEffects() const { return m_skipImageEffects; }
+
+    // ---- Renditions ----
+    //
+    // What the image fill is drawn from and renders into, as one value: the fill picture, what the
+    // adjustments and effects made of it, and what that rendering was made for. The graphic keeps the
+    // one the screen draws. A drawing off screen (a print, an export, a preview) swaps in its own for
+    // its length (ASRenditionStore), so that what it renders at the output's zoom and resolution, and a
+    // photo read again at the output's resolution, never take the place of what the screen shows.
+    struct Rendition {
+        QImage image;            // the fill picture
+        QImage cachedImage;
+        QImage cachedCIImage;
+        QPointF perspectiveDrawingOffset;
+        double zoom = 0.0;       // the zoom the cache was rendered at; 0 when it serves every zoom
+        bool forPrint = false;   // rendered at the source's full resolution
+    };
+    // Exchanges the graphic's rendition with `other`.
+    void swapRendition(Rendition &other);
+    // The fill picture as the screen copy was made from its file, but at `dpi`: null when the picture
+    // in memory already has that much detail (it was never reduced, or not below `dpi`) or the file
+    // cannot be read again. The object mask is on it, as on the screen copy.
+    QImage fillImageAtResolution(double dpi) const;
 
     // ---- Property-list form (GraphicPropertyList) ----
     //
@@ -550,11 +594,14 @@ protected:
     // A fresh graphic of the receiver's class with its defaults: what copy() starts from. Every subclass
     // answers its own class.
     virtual GraphicPtr newGraphicOfSameClass() const;
+    // Whether the rendered fill image in the cache serves a drawing at `zoom`; and, after rendering,
+    // what it was rendered for (a cache that is the picture itself serves every zoom).
+    bool cacheServes(double zoom) const;
+    void noteCacheRenderedFor(double zoom, bool forPrint);
 
     // Fields in their declared order.
     double m_rotationDegrees = 0.0;
     double m_groupRotationDegrees = 0.0;
-    double m_zoomFactor = 1.0;
     double m_graphicAlpha = 1.0;
     QColor m_fillColor;
     QColor m_fillColor1;
@@ -564,6 +611,8 @@ protected:
     QImage m_externalMask;
     QImage m_cachedImage;
     QImage m_cachedCIImage;
+    double m_cachedImageZoom = 0.0;       // what the cache was rendered for (see Rendition)
+    bool m_cachedImageForPrint = false;
     QString m_imageFilePath;
     QString m_objectMaskFilePath;
     QString m_externalMaskFilePath;
@@ -668,7 +717,6 @@ protected:
         double rotation = 0.0;
         double groupRotation = 0.0;
         double lineWidth = 0.0;
-        double zoom = 0.0;
         bool flippedHorizontally = false;
         bool flippedVertically = false;
         bool drawsStroke = false;
@@ -691,8 +739,8 @@ protected:
 private:
     friend class ShadowScope;
     // The shadow's bracket: draw with the painter that start answers until stop. With the shadow off
-    // the answer is the painter itself and nothing is cast.
-    QPainter *startShadow(QPainter *painter, const QRectF &drawingBounds = QRectF());
+    // the answer is the painter itself and nothing is cast. The shadow is cast at `zoom`.
+    QPainter *startShadow(QPainter *painter, const QRectF &drawingBounds, double zoom);
     void stopShadow();
 
 private:

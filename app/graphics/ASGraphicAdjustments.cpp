@@ -61,7 +61,7 @@ void ASGraphic::setAdjustment(double &field, void (ASGraphic::*setter)(double), 
     field = value;
     updateAdjustmentFilters();
     clearCachedImage();
-    didChange();
+    didChange(ASGraphicChange::Content);
 }
 
 void ASGraphic::updateAdjustmentFilters()

@@ -115,7 +115,7 @@ void ASGraphic::setStrokeLineWidth(double width)
     registerUndo([old](ASGraphic &g) { g.setStrokeLineWidth(old); });
     // The area to redraw shrinks with the stroke: erase the wider stroke while it is still the one stored.
     if (old > width && m_document)
-        m_document->invalidateGraphic(this);
+        m_document->invalidateGraphic(this, ASGraphicChange::Look);
     if (width < 0.0) {
         setDrawsStroke(false);
         width = 0.0;
@@ -196,9 +196,9 @@ void ASGraphic::rebuildShadow()
         m_shadow.emplace();
     // The angle uses the five-decimal constant the stored pages were made with.
     const double theta = (double(m_shadowAzimuth) / 360.0) * 3.14159 * 2.0;
-    const double distance = double(m_shadowHeight) * m_zoomFactor;
+    const double distance = double(m_shadowHeight);
     m_shadow->setShadowOffset(QPointF(-std::cos(theta) * distance, -std::sin(theta) * distance));
-    m_shadow->setShadowBlurRadius(double(m_shadowRadius) * m_zoomFactor);
+    m_shadow->setShadowBlurRadius(double(m_shadowRadius));
     QColor shadowColor = m_shadowColor.isValid() ? m_shadowColor : QColor(Qt::black);
     // The stored alpha is a transparency: 0.25 draws the shadow at 75 % opacity.
     shadowColor.setAlphaF(float(std::clamp(1.0 - m_shadowAlpha, 0.0, 1.0)));
@@ -220,17 +220,33 @@ qint64 ASGraphic::shadowInfo(qint64 *height, qint64 *radius, qint64 *azimuth, do
     return m_shadowType;
 }
 
-QPainter *ASGraphic::startShadow(QPainter *painter, const QRectF &drawingBounds)
+Shadow ASGraphic::shadowAtZoom(double zoom) const
+{
+    Shadow cast = m_shadow ? *m_shadow : Shadow();
+    const double z = usableZoom(zoom);
+    cast.setShadowOffset(cast.shadowOffset() * z);
+    cast.setShadowBlurRadius(cast.shadowBlurRadius() * z);
+    return cast;
+}
+
+QPainter *ASGraphic::startShadow(QPainter *painter, const QRectF &drawingBounds, double zoom)
 {
     if (m_shadowType < 1 || !m_shadow)
         return painter;
+    // The kept shadow holds the settings at zoom 1 and the pictures it blurred; it is cast at the
+    // drawing's zoom and put back at zoom 1 when the bracket ends.
+    const Shadow atZoom = shadowAtZoom(zoom);
+    m_shadow->setShadowOffset(atZoom.shadowOffset());
+    m_shadow->setShadowBlurRadius(atZoom.shadowBlurRadius());
     return m_shadow->startShadow(painter, drawingBounds);
 }
 
 void ASGraphic::stopShadow()
 {
-    if (m_shadowType >= 1 && m_shadow)
+    if (m_shadowType >= 1 && m_shadow) {
         m_shadow->stopShadow();
+        rebuildShadow();
+    }
 }
 
 // ---- Gradient ----

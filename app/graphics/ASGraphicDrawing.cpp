@@ -178,7 +178,7 @@ void ASGraphic::drawInView(QPainter *painter, const ASDrawContext &context, bool
     bool strokeLast = outline;
     if (outline && shadowType() == 1) {
         if (stroke.isValid()) {
-            const ShadowScope shadow(*this, painter, reach);
+            const ShadowScope shadow(*this, painter, context, reach);
             path.stroke(shadow.painter(), stroke);
         }
         drawArrowsInView(painter, context, true);
@@ -191,7 +191,7 @@ void ASGraphic::drawInView(QPainter *painter, const ASDrawContext &context, bool
         if (colorFill) {
             const QColor color = solidPlaceholderFill ? placeholderColor() : fillColor();
             if (color.isValid()) {
-                const ShadowScope shadow(*this, painter, reach);
+                const ShadowScope shadow(*this, painter, context, reach);
                 path.fill(shadow.painter(), color);
             }
         }
@@ -202,7 +202,7 @@ void ASGraphic::drawInView(QPainter *painter, const ASDrawContext &context, bool
         if (!image.isNull() || gradient || solidPlaceholderFill || colorMaskType() != 0) {
             const PainterStateGuard saved(painter);
             if (!image.isNull()) {
-                composedFill = fillImage();
+                composedFill = fillImage(context.zoom);
             } else if (gradient) {
                 path.addClip(painter);
                 gradientFillForDrawing()->drawGradientInRect(painter, b);
@@ -214,7 +214,7 @@ void ASGraphic::drawInView(QPainter *painter, const ASDrawContext &context, bool
             if (pattern) {
                 ImageDrawing::drawInRect(painter, composedFill, b);
             } else {
-                const ShadowScope shadow(*this, painter, b);
+                const ShadowScope shadow(*this, painter, context, b);
                 ImageDrawing::drawInRect(shadow.painter(), composedFill, b);
             }
         }
@@ -235,7 +235,7 @@ void ASGraphic::drawInView(QPainter *painter, const ASDrawContext &context, bool
         }
 
         if (!colorMask.isNull()) {
-            const ShadowScope shadow(*this, painter, b);
+            const ShadowScope shadow(*this, painter, context, b);
             ImageDrawing::drawInRect(shadow.painter(), colorMask, b);
         }
     }
@@ -315,13 +315,13 @@ void ASGraphic::drawPlaceholderText(QPainter *painter)
 
 // ---- Composed pictures ----
 
-QImage ASGraphic::fillImage()
+QImage ASGraphic::fillImage(double zoom)
 {
     if (m_image.isNull())
         return QImage();
     const QRectF kept = m_bounds;
     const bool unrotated = isUnrotated(*this);
-    const double zoom = m_zoomFactor > 0.0 && std::isfinite(m_zoomFactor) ? m_zoomFactor : 1.0;
+    zoom = usableZoom(zoom);
     const double fraction = m_fillImageTransparency == 0.0 ? 0.01 : m_fillImageTransparency;
     const double angle = m_fillImageRotation - m_origShapeRotation;
     const bool vFlip = m_fillImageFlippedVertically != m_origShapeFlippedVertically;
@@ -357,7 +357,7 @@ QImage ASGraphic::fillImage()
     // Mode 2 adjusts and affects the composed fill, not the bare picture drawn into it.
     if (composedAtOwnResolution)
         m_skipImageEffects = true;
-    const QImage rendered = transformedImage(false);
+    const QImage rendered = transformedImage(false, zoom);
     const QImage renderedCI = m_cachedCIImage;
     if (composedAtOwnResolution)
         m_skipImageEffects = false;

@@ -15,8 +15,6 @@
 
 namespace {
 
-const QString UpdateUtilityWindowsForSelection = QStringLiteral("ASUpdateUtilityWindowsForSelection");
-
 using namespace EffectDictionary;
 
 // An effect read back the way it is added again: absent modifiers 0, absent locations the centre.
@@ -41,7 +39,7 @@ StoredEffect readEffect(const QVariantMap &effect)
 void notify(const ASGraphic *graphic, bool notifyHUD)
 {
     if (notifyHUD)
-        NotificationCenter::defaultCenter().postNotification(UpdateUtilityWindowsForSelection, graphic);
+        NotificationCenter::defaultCenter().postNotification(ASGraphic::UpdateUtilityWindowsForSelectionNotification, graphic);
 }
 
 }  // namespace
@@ -91,7 +89,7 @@ void ASGraphic::insertEffect(qint64 index, qint64 kind, const std::array<qint64,
     m_effects.insert(index, effect);
     m_effectFilters.insert(index, filters);
     clearCachedImage();
-    didChange();
+    didChange(ASGraphicChange::Content);
     notify(this, notifyHUD);
 }
 
@@ -106,7 +104,7 @@ void ASGraphic::removeEffectAtIndex(qint64 index, bool notifyHUD)
     m_effects.removeAt(index);
     m_effectFilters.removeAt(index);
     clearCachedImage();
-    didChange();
+    didChange(ASGraphicChange::Content);
     notify(this, notifyHUD);
 }
 
@@ -160,7 +158,7 @@ void ASGraphic::setEffectModifier(qint64 value, const QString &key, qint64 effec
     registerUndo([old, key, effectIndex](ASGraphic &g) { g.setEffectModifier(old, key, effectIndex, false); });
     effect->insert(key, value);
     clearCachedImage();
-    didChange();
+    didChange(ASGraphicChange::Content);
     notify(this, notifyHUD);
 }
 
@@ -174,7 +172,7 @@ void ASGraphic::setEffectColor(const QColor &color, qint64 effectIndex, bool not
     registerUndo([old, effectIndex](ASGraphic &g) { g.setEffectColor(old, effectIndex, false); });
     effect->insert(ColorDataKey, Archiver::archiveColor(color));
     clearCachedImage();
-    didChange();
+    didChange(ASGraphicChange::Content);
     notify(this, notifyHUD);
 }
 
@@ -190,7 +188,7 @@ void ASGraphic::setEffectLocation(const QPointF &unitPoint, const QString &key, 
     registerUndo([old, key, effectIndex](ASGraphic &g) { g.setEffectLocation(old, key, effectIndex); });
     effect->insert(key, stringFromPoint(unitPoint));
     clearCachedImage();
-    didChange();
+    didChange(ASGraphicChange::Content);
 }
 
 // ---- Location knobs ----

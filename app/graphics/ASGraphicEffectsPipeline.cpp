@@ -1,200 +1,28 @@
-// The effects renderer: the picture a graphic shows, made from its source image through the six
-// adjustments, the effect list in order, the backdrop and the tint, and cut or scaled back to the
-// working size. On screen it works at the size the picture is drawn and keeps the result for drawing
-// (cachedCIImage); for print it works at the source's full resolution and keeps a bitmap
-// (cachedImage). The filters of the adjustments and effects are the graphic's own and get their
-// size-dependent inputs here at every run; the steps in between are made for the one run.
-//
-// Where every step allows it the work runs in bands of rows from the picture's bytes to the result's,
-// so that a full-resolution photo never exists as whole float buffers (sixteen bytes a pixel for each
-// step's input and output); the other chains run over whole buffers, with the same result.
+// The graphic's side of the effects renderer (ASEffectsRenderer.h): the picture a graphic shows is
+// rendered from its settings and kept in its caches. On screen the result is drawn directly
+// (cachedCIImage); for print it is a bitmap at the source's full resolution (cachedImage). The
+// graphic's filters keep the size-dependent inputs of the last run, so that each reads what it last
+// rendered with.
 #include "ASGraphic.h"
 
-#include "ASEffectDictionary.h"
+#include "ASEffectsRenderer.h"
 #include "ASImageFilter.h"
-#include "ASImageSteps.h"
 
-#include "FilterChain.h"
-
-#include "PdfPicture.h"
-
-#include <QPainter>
-
-#include <algorithm>
-#include <array>
 #include <cmath>
-#include <vector>
 
 namespace {
-
-using namespace EffectDictionary;
-
-// The working picture is bounded like every composed picture: a graphic can be any size, its pixels
-// cannot.
-constexpr double MaxWorkingSide = 8192.0;
-constexpr double MaxWorkingPixels = 64.0 * 1024.0 * 1024.0;
-
-double usableZoom(double zoom)
-{
-    return zoom > 0.0 && std::isfinite(zoom) ? zoom : 1.0;
-}
-
-// The factor that brings a w × h picture within the bounds (1 when it is within them).
-double boundingFactor(double w, double h)
-{
-    double shrink = 1.0;
-    if (std::max(w, h) > MaxWorkingSide)
-        shrink = MaxWorkingSide / std::max(w, h);
-    if (w * h * shrink * shrink > MaxWorkingPixels)
-        shrink *= std::sqrt(MaxWorkingPixels / (w * h * shrink * shrink));
-    return shrink;
-}
-
-// Pixels of a copy drawn at `size`, rounded, within the bounds; empty when there are none.
-QSize copyPixelSize(const QSizeF &size)
-{
-    double w = size.width();
-    double h = size.height();
-    if (!(w > 0.0) || !(h > 0.0) || !std::isfinite(w * h))
-        return QSize();
-    const double shrink = boundingFactor(w, h);
-    return QSize(std::max(1, int(std::lround(w * shrink))), std::max(1, int(std::lround(h * shrink))));
-}
-
-// The working size on screen: the integer parts of the drawn size, within the bounds.
-QSize workingPixelSize(const QSizeF &size)
-{
-    const double w = size.width();
-    const double h = size.height();
-    if (!(w >= 1.0) || !(h >= 1.0) || !std::isfinite(w * h))
-        return QSize();
-    const double shrink = boundingFactor(w, h);
-    return QSize(int(w * shrink), int(h * shrink));
-}
-
-bool isVectorData(const QByteArray &data)
-{
-    return data.startsWith("%PDF") || data.startsWith("%!PS");
-}
 
 bool sameImage(const QImage &a, const QImage &b)
 {
     return a.cacheKey() == b.cacheKey();
 }
 
-// Applies one filter to the current image; a filter that refuses its inputs leaves the image as it was.
-void applyFilter(ASImageFilter *filter, ImageBuffer &current)
+void keepInputs(ASImageFilter *filter, const QVariantMap &inputs)
 {
-    if (!filter || current.isNull())
+    if (!filter)
         return;
-    FilterResult result = filter->outputImage({{ImageFilter::inputImageKey, &current}});
-    if (result.ok())
-        current = std::move(result.image);
-}
-
-// One adjustment or effect of a run, its filter's values set for the run.
-struct Operation
-{
-    enum class Type { Adjustment, Effect, Perspective, Mask, Generator };
-    Type type = Type::Effect;
-    ASImageFilter *filter = nullptr;
-    const QVariantMap *effect = nullptr;  // null for an adjustment
-    qint64 kind = 0;
-    bool cropAtEnd = false;  // sets the crop-at-end mark: an adjustment's always, an effect's once it ran
-};
-
-// The perspective's corners TL, TR, BL, BR in pixels of the whole working picture.
-std::array<QPointF, 4> perspectiveCorners(const QVariantMap &effect, int W, int H)
-{
-    std::array<QPointF, 4> corners;
-    for (int k = 0; k < 4; ++k) {
-        const QPointF u = locationOf(effect, k, QPointF());
-        corners[std::size_t(k)] = QPointF(W * u.x(), H * u.y());
-    }
-    return corners;
-}
-
-// The adjustments and effects from the working picture's bytes to the result's in bands of rows, so
-// that the picture is never held whole in floats; on screen the picture is first scaled to the
-// working size, as over whole buffers. Only where every step takes just the image before it (and
-// the generators, backdrop and tint what they lay on it) and the result is the working area cut
-// out, not squeezed back into it; a null image tells the caller to work over whole buffers
-// (perspective, masks, a spread squeezed back by scaling, a failure). A step whose
-// filter refuses its values is left out here as it is there.
-QImage renderInBands(const QImage &working, const std::vector<Operation> &operations, const QRect &workingArea,
-                     const QColor &backdrop, const QColor &tint)
-{
-    FilterChain chain(working.size());
-    if (!ImageSteps::appendScaledTo(chain, workingArea.width(), workingArea.height()))
-        return {};
-    // A filter of the platform's own standing for the graphic's, with the values the graphic set.
-    const auto filterFor = [](const ASImageFilter &filter, QVariantMap *values) {
-        std::unique_ptr<ImageFilter> own = ImageFilter::create(filter.name());
-        if (own)
-            for (const QString &key : own->defaults().keys())
-                if (filter.hasValue(key))
-                    values->insert(key, filter.value(key));
-        return own;
-    };
-    // What a generator makes over the working area, as the image `key` of a compositing step.
-    const auto generated = [&](std::unique_ptr<ImageFilter> generator, const QVariantMap &values, const QString &key) {
-        std::vector<FilterChain::Generated> others;
-        others.push_back({key, std::move(generator), values, workingArea});
-        return others;
-    };
-    bool cropAtEnd = false;
-    bool infinite = false;
-    for (const Operation &operation : operations) {
-        QVariantMap values;
-        std::unique_ptr<ImageFilter> filter = filterFor(*operation.filter, &values);
-        if (!filter)
-            return {};
-        if (operation.type == Operation::Type::Generator) {
-            // Laid over the picture; one with bounds, or refused, is left to whole buffers.
-            if (operation.filter->outputExtent({}))
-                return {};
-            if (!chain.append(ImageFilter::create(QStringLiteral("SourceOverCompositing")), {},
-                              ImageFilter::backgroundImageKey,
-                              generated(std::move(filter), values, ImageFilter::inputImageKey))
-                     .isEmpty())
-                return {};
-            infinite = true;
-            cropAtEnd = cropAtEnd || operation.cropAtEnd;
-            continue;
-        }
-        const bool adjustment = operation.type == Operation::Type::Adjustment;
-        if (!adjustment && operation.type != Operation::Type::Effect)
-            return {};
-        bool withoutBounds = false;
-        const bool ran = chain.append(std::move(filter), values,
-                                      adjustment ? std::nullopt : std::optional<QRect>(workingArea), &withoutBounds)
-                             .isEmpty();
-        if (adjustment || ran)
-            cropAtEnd = cropAtEnd || operation.cropAtEnd;
-        infinite = infinite || (ran && withoutBounds);
-    }
-    // The backdrop under the picture, then the tint over its opaque parts, each a colour over the
-    // working area; a compositing that fails leaves the picture as it was, as over whole buffers.
-    const auto colour = [&](const QColor &c, const QString &key) {
-        return generated(ImageFilter::create(QStringLiteral("ConstantColorGenerator")),
-                         {{QStringLiteral("inputColor"), c}}, key);
-    };
-    if (backdrop.isValid())
-        chain.append(ImageFilter::create(QStringLiteral("SourceOverCompositing")), {}, ImageFilter::inputImageKey,
-                     colour(backdrop, ImageFilter::backgroundImageKey));
-    if (tint.isValid())
-        chain.append(ImageFilter::create(QStringLiteral("SourceAtopCompositing")), {}, ImageFilter::backgroundImageKey,
-                     colour(tint, ImageFilter::inputImageKey));
-    if (!(cropAtEnd || infinite) && chain.extent() != workingArea)
-        return {};
-    // Bands read the picture's rows in place; another form is converted once, not once a band.
-    const QImage picture = ImageBuffer::readsRowsOf(working)
-        ? working
-        : working.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
-    // Bands twice the chain's usual size: the steps before a blur are made again over the blur's
-    // margins for every band, and taller bands make that a smaller share (a seventh less time for a
-    // 4000 × 3000 photo, for some 30 MB more).
-    return chain.applyToBitmap(picture, workingArea, nullptr, 2 * FilterChain::defaultBandPixels);
+    for (auto it = inputs.cbegin(); it != inputs.cend(); ++it)
+        filter->setValue(it.key(), it.value());
 }
 
 }  // namespace
@@ -210,314 +38,26 @@ QImage ASGraphic::bitmapImageRepFromCIImage(const ImageBuffer &image, const QPoi
 }
 
 void ASGraphic::applyEffectsToImage(const QImage &source, bool isCroppedImage, const QSizeF &finalImageSize,
-                                    bool aboutToPrint)
+                                    bool aboutToPrint, double drawingZoom)
 {
-    // 1. Decide.
-    m_cachedImage = source;
-    m_cachedCIImage = QImage();
-    const double zoom = usableZoom(m_zoomFactor);
-    const QSizeF drawn = m_bounds.size() * zoom;
-    const bool adjusted = m_brightness != 0.0 || m_contrast != 0.0 || m_hue != 0.0 || m_saturation != 0.0
-        || m_sharpness != 0.0 || m_exposure != 0.0;
-    const bool work = !m_skipImageEffects && (adjusted || !m_effects.isEmpty());
-    if (!work) {
-        const QSize pixels = copyPixelSize(finalImageSize);
-        if (pixels.isEmpty()) {
-            m_cachedImage = QImage();
-            return;
-        }
-        const bool sameSize = pixels == source.size();
-        if (sameSize && !(m_shadowType > 0 || m_rotationDegrees != 0.0 || m_groupRotationDegrees != 0.0
-                          || scaledForPrinting()))
-            return;
-        // A copy of the graphic's own; for print it keeps every pixel of the source.
-        if (aboutToPrint || sameSize)
-            m_cachedImage = source.copy();
-        else
-            m_cachedImage = source.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        return;
-    }
+    EffectsRenderer::Target target;
+    target.finalSize = finalImageSize;
+    target.drawnSize = m_bounds.size() * usableZoom(drawingZoom);
+    target.cropped = isCroppedImage;
+    target.forPrint = aboutToPrint;
+    if (sameImage(source, m_image))
+        target.vectorSource = fillImageSourceData();
+    const EffectsRenderer::Result result = EffectsRenderer::render(*this, source, target);
 
-    // 2. The working image: a vector picture, or one without pixels, is drawn at the drawn size first.
-    m_perspectiveDrawingOffset = QPointF(0.0, 0.0);
-    QImage working = source;
-    const QByteArray vector = sameImage(source, m_image) ? fillImageSourceData() : QByteArray();
-    if (source.isNull() || isVectorData(vector)) {
-        const QSize pixels = copyPixelSize(drawn);
-        const PdfPicture pdf = vector.startsWith("%PDF") ? PdfPicture::fromData(vector) : PdfPicture();
-        if (!pixels.isEmpty() && !pdf.isNull() && !pdf.pageSize().isEmpty()) {
-            const QSizeF page = pdf.pageSize();
-            const QImage raster = pdf.render(0, pixels.width() / page.width(), pixels.height() / page.height());
-            if (!raster.isNull())
-                working = raster;
-        } else if (!pixels.isEmpty() && !source.isNull()) {
-            working = source.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        }
-    }
-    if (working.isNull()) {
-        m_cachedImage = QImage();
-        return;
-    }
-    // The picture must fit a buffer, whichever way it is worked; one that does not is drawn as it is.
-    if (!ImageBuffer::sizeProblem(working.width(), working.height()).isEmpty())
-        return;
-
-    // 3. Size: on screen the effects see the drawn pixels, in print the full resolution.
-    int W = working.width();
-    int H = working.height();
-    if (!aboutToPrint) {
-        const QSize pixels = workingPixelSize(finalImageSize);
-        if (pixels.isEmpty()) {
-            m_cachedImage = QImage();
-            return;
-        }
-        W = pixels.width();
-        H = pixels.height();
-    }
-    const double L = std::max(W, H);
-
-    // 4. The part of the picture a cropped shape shows (y up), else the whole picture.
-    RenderGeometry geometry;
-    geometry.width = W;
-    geometry.height = H;
-    geometry.crop = QRectF(0, 0, W, H);
-    const QRectF g = m_origCropGraphicBounds;
-    const QRectF i = m_origCropImageBounds;
-    if (isCroppedImage && i.width() != 0.0 && i.height() != 0.0) {
-        const double cw = W * g.width() / i.width();
-        const double ch = H * g.height() / i.height();
-        geometry.crop = QRectF(W * (g.x() - i.x()) / i.width(), H - H * (g.y() - i.y()) / i.height() - ch, cw, ch);
-    }
-    const QRectF C = geometry.crop;
-
-    // 5. The adjustments, in their fixed order, and 6. the effects, in list order: each filter gets its
-    // values for this run here, before any pixel is worked.
-    std::vector<Operation> operations;
-    operations.reserve(std::size_t(5 + m_effects.size()));
-    const auto adjustment = [&](ASImageFilter *filter, bool marksCrop) {
-        if (filter)
-            operations.push_back({Operation::Type::Adjustment, filter, nullptr, 0, marksCrop});
-    };
-    adjustment(m_colorControlsFilter.get(), false);
-    adjustment(m_hueFilter.get(), false);
-    if (m_sharpness > 0.0 && m_sharpnessFilter) {
-        m_sharpnessFilter->setValue(QStringLiteral("inputRadius"), m_sharpness / 5000.0 * L);
-        adjustment(m_sharpnessFilter.get(), false);
-    }
-    if (m_sharpness < 0.0 && m_blurFilter) {
-        m_blurFilter->setValue(QStringLiteral("inputRadius"), m_sharpness / -5000.0 * L);
-        adjustment(m_blurFilter.get(), true);
-    }
-    adjustment(m_exposureFilter.get(), false);
-
-    bool haveTint = false;
-    qint64 tintAmount = 0;
-    QColor tintColor;
-    bool edgeWorkRan = false;
-    QColor edgeWorkColor;
-    for (qsizetype index = 0; index < m_effects.size() && index < m_effectFilters.size(); ++index) {
-        const QVariantMap &effect = m_effects.at(index);
-        const qint64 kind = kindOf(effect);
-        if (!isKnownKind(kind) || kind == NoneKind)
-            continue;
-        if (kind == TintKind) {
-            // Only the last tint counts, and it goes on after everything else.
-            haveTint = true;
-            tintAmount = modifiersOf(effect)[0];
-            tintColor = colorOf(effect);
-            continue;
-        }
-        const QList<std::shared_ptr<ASImageFilter>> &filters = m_effectFilters.at(index);
-        if (filters.isEmpty() || !filters.first())
-            continue;
-        ASImageFilter &filter = *filters.first();
-        const FilterInputs inputs = filterInputs(effect, geometry);
-        for (auto it = inputs.values.cbegin(); it != inputs.values.cend(); ++it)
-            filter.setValue(it.key(), it.value());
-        if (kind == EdgeWorkKind) {
-            edgeWorkRan = true;
-            edgeWorkColor = colorOf(effect);
-        }
-        Operation::Type type = Operation::Type::Effect;
-        if (kind == PerspectiveKind) {
-            type = Operation::Type::Perspective;
-            const std::array<QPointF, 4> corners = perspectiveCorners(effect, W, H);
-            filter.setValue(QStringLiteral("inputTopLeft"), corners[0]);
-            filter.setValue(QStringLiteral("inputTopRight"), corners[1]);
-            filter.setValue(QStringLiteral("inputBottomLeft"), corners[2]);
-            filter.setValue(QStringLiteral("inputBottomRight"), corners[3]);
-        } else if (kind == BlackMaskKind || kind == TransparentMaskKind || kind == BlurredMaskKind) {
-            type = Operation::Type::Mask;
-        } else if (kind == StarShineKind || kind == LenticularHaloKind) {
-            type = Operation::Type::Generator;
-        }
-        operations.push_back({type, &filter, &effect, kind, inputs.cropAtEnd});
-    }
-
-    // The tint's colour with alpha amount / 100.
-    QColor tint;
-    if (haveTint && tintColor.isValid()) {
-        const QColor rgb = tintColor.toRgb();
-        tint = QColor::fromRgbF(rgb.redF(), rgb.greenF(), rgb.blueF(),
-                                float(std::clamp(double(tintAmount) / 100.0, 0.0, 1.0)));
-    }
-
-    // 7 to 9 in bands of rows where every step allows it, else over whole buffers.
-    const QRect workingArea(0, 0, W, H);
-    QImage bitmap = renderInBands(working, operations, workingArea, edgeWorkRan ? edgeWorkColor : QColor(), tint);
-    if (bitmap.isNull()) {
-        ImageBuffer current = ImageBuffer::fromQImage(working);
-        if (current.isNull())
-            return;  // the source is drawn as it is
-        if (!aboutToPrint) {
-            current = ImageSteps::scaledTo(current, W, H);
-            if (current.isNull())
-                return;
-        }
-
-        bool cropAtEnd = false;
-        bool infinite = false;
-        bool blackMaskRan = false;
-        for (const Operation &operation : operations) {
-            ASImageFilter &filter = *operation.filter;
-            if (operation.type == Operation::Type::Adjustment) {
-                applyFilter(&filter, current);
-                cropAtEnd = cropAtEnd || operation.cropAtEnd;
-                continue;
-            }
-            const QVariantMap &effect = *operation.effect;
-            const qint64 kind = operation.kind;
-            const std::array<qint64, 6> m = modifiersOf(effect);
-            if (operation.type == Operation::Type::Perspective) {
-                const std::array<QPointF, 4> corners = perspectiveCorners(effect, W, H);
-                const QPointF &TL = corners[0], &TR = corners[1], &BL = corners[2], &BR = corners[3];
-                FilterResult result = filter.outputImage({{ImageFilter::inputImageKey, &current}});
-                if (!result.ok() || result.image.width() == 0 || result.image.height() == 0)
-                    continue;
-                const QRect E = result.image.extent();
-                const double sx = (std::max(BR.x(), TR.x()) - std::min(TL.x(), BL.x())) / E.width();
-                const double sy = (std::max(TR.y(), TL.y()) - std::min(BL.y(), BR.y())) / E.height();
-                ImageBuffer scaled = sx > 0.0 && sy > 0.0 ? ImageSteps::lanczosScaled(result.image, sy, sx / sy)
-                                                          : std::move(result.image);
-                if (scaled.isNull())
-                    continue;
-                // Where the corners' box starts is kept for drawing, and the image moved to the origin.
-                const QPoint origin = scaled.extent().topLeft();
-                m_perspectiveDrawingOffset = QPointF(origin);
-                if (origin != QPoint(0, 0))
-                    scaled.setOrigin(0, 0);
-                current = std::move(scaled);
-            } else if (operation.type == Operation::Type::Mask) {
-                const double f = (10.0 + 0.9 * double(m[0])) / 100.0;
-                const bool hasMaskImage = !m_maskImage.isNull();
-                qint64 s = m[5];
-                const qint64 r = m[3];
-                const bool reversed = m[2] == 1;
-                if (!hasMaskImage && s > 7)
-                    s = 0;
-                const bool upright = r == 0 || r == 2;
-                const double cw = C.width(), ch = C.height();
-                QSizeF base(cw, ch);
-                if (s == 0)
-                    base = upright ? QSizeF(4.0 / 3.0 * cw, 4.0 / 3.0 * ch) : QSizeF(4.0 / 3.0 * ch, 4.0 / 3.0 * cw);
-                else if (s == 1)
-                    base = upright ? QSizeF(cw, ch) : QSizeF(ch, cw);
-                else if (s == 2)
-                    base = QSizeF(4.0 / 3.0 * std::min(cw, ch), 4.0 / 3.0 * std::min(cw, ch));
-                else if (s == 3)
-                    base = QSizeF(std::min(cw, ch), std::min(cw, ch));
-                else if (s < 0 && !hasMaskImage)
-                    base = QSizeF(0, 0);
-                const double mw = base.width() * f;
-                const double mh = base.height() * f;
-                QPointF at(cw / 2.0 - mw / 2.0, ch / 2.0 - mh / 2.0);
-                if (isImageCrop())
-                    at += C.topLeft();
-                const QPointF u = locationOf(effect, 0, QPointF());
-                at += QPointF(W * u.x() - double(W / 2), H * u.y() - double(H / 2));
-                const double blur = kind == BlurredMaskKind ? 100.0 : double(m[1]);
-                const ImageBuffer mask = imageForMaskEffectOfSize(QSize(W, H), QRectF(at, QSizeF(mw, mh)), blur,
-                                                                  reversed, r, s);
-                const ImageBuffer background = ImageBuffer::create(W, H);
-                if (mask.isNull() || background.isNull())
-                    continue;
-                FilterResult result = filter.outputImage({{ImageFilter::inputImageKey, &current},
-                                                          {ImageFilter::backgroundImageKey, &background},
-                                                          {ImageFilter::maskImageKey, &mask}});
-                if (!result.ok())
-                    continue;
-                if (kind == BlurredMaskKind) {
-                    const ImageBuffer behind = ImageSteps::blurred(current, std::min(100.0, double(m[1]) / 8000.0 * L));
-                    ImageBuffer over = ImageSteps::sourceOver(result.image, behind);
-                    if (over.isNull())
-                        continue;
-                    current = std::move(over);
-                } else {
-                    if (kind == BlackMaskKind)
-                        blackMaskRan = true;
-                    current = std::move(result.image);
-                }
-            } else {
-                // The generators take no image and are laid over the picture.
-                const bool generator = operation.type == Operation::Type::Generator;
-                ImageInputs images;
-                if (!generator)
-                    images.insert(ImageFilter::inputImageKey, &current);
-                const std::optional<QRect> extent = filter.outputExtent(images);
-                FilterResult result = filter.outputImage(images, extent ? std::nullopt : std::optional<QRect>(workingArea));
-                if (!result.ok())
-                    continue;
-                if (!extent)
-                    infinite = true;
-                if (generator) {
-                    ImageBuffer over = ImageSteps::sourceOver(result.image, current);
-                    if (over.isNull())
-                        continue;
-                    current = std::move(over);
-                } else {
-                    current = std::move(result.image);
-                }
-            }
-            cropAtEnd = cropAtEnd || operation.cropAtEnd;
-        }
-
-        // 7. The backdrop, then the tint, which therefore always comes last.
-        if (W != 0 && H != 0) {
-            QColor backdrop;
-            if (blackMaskRan)
-                backdrop = QColor(Qt::black);
-            else if (edgeWorkRan)
-                backdrop = edgeWorkColor;
-            if (backdrop.isValid()) {
-                const ImageBuffer colour = ImageSteps::constantColor(backdrop, workingArea);
-                ImageBuffer over = ImageSteps::sourceOver(current, colour);
-                if (!over.isNull())
-                    current = std::move(over);
-            }
-            if (tint.isValid()) {
-                const ImageBuffer colour = ImageSteps::constantColor(tint, workingArea);
-                ImageBuffer atop = ImageSteps::sourceAtop(colour, current);
-                if (!atop.isNull())
-                    current = std::move(atop);
-            }
-        }
-
-        // 8. Back to the working size: cut where the effects spread or have no bounds, else scaled (a
-        // motion blur's spread edges are squeezed into the picture). The cut is the bitmap of the
-        // working area below, which leaves out what lies outside it without another copy of the pixels.
-        if (!(cropAtEnd || infinite) && current.extent() != workingArea) {
-            ImageBuffer scaled = ImageSteps::scaledTo(current, W, H);
-            if (!scaled.isNull())
-                current = std::move(scaled);
-        }
-        bitmap = current.toQImage(workingArea);
-    }
-
-    // 9. Keep the result: drawn directly on screen, a full-resolution bitmap for print.
-    if (bitmap.isNull())
-        return;
-    if (aboutToPrint)
-        m_cachedImage = bitmap;
-    else
-        m_cachedCIImage = bitmap;
+    m_cachedImage = result.image;
+    m_cachedCIImage = result.screenImage;
+    if (result.perspectiveOffset)
+        m_perspectiveDrawingOffset = *result.perspectiveOffset;
+    if (result.sharpnessRadius)
+        keepInputs(m_sharpnessFilter.get(), {{QStringLiteral("inputRadius"), *result.sharpnessRadius}});
+    if (result.blurRadius)
+        keepInputs(m_blurFilter.get(), {{QStringLiteral("inputRadius"), *result.blurRadius}});
+    for (qsizetype index = 0; index < result.effectInputs.size() && index < m_effectFilters.size(); ++index)
+        if (!m_effectFilters.at(index).isEmpty())
+            keepInputs(m_effectFilters.at(index).first().get(), result.effectInputs.at(index));
 }

@@ -47,7 +47,7 @@ void ASGraphic::setBounds(const QRectF &newBounds)
         if (m_imageWasDownsampled)
             m_downSampledImageBoundsWereChanged = true;
     } else {
-        didChange();  // invalidates the old area
+        didChange(ASGraphicChange::Geometry);  // invalidates the old area
         const QRectF old = m_bounds;
         registerUndo([old](ASGraphic &g) { g.setBounds(old); });
     }
@@ -58,7 +58,7 @@ void ASGraphic::setBounds(const QRectF &newBounds)
     }
     m_bounds = newBounds;
     if (!manipulating)
-        didChange();  // invalidates the new area
+        didChange(ASGraphicChange::Geometry);  // invalidates the new area
 }
 
 void ASGraphic::setBoundsNoOtherChanges(const QRectF &newBounds)
@@ -111,26 +111,6 @@ void ASGraphic::stopBoundsManipulation()
                                                          static_cast<const ASGraphic *>(this));
 }
 
-// ---- Zoom ----
-
-void ASGraphic::setZoomFactor(double zoomFactor)
-{
-    const double oldZoom = m_zoomFactor;
-    m_zoomFactor = zoomFactor;
-    if (m_shadow) {
-        const double ratio = zoomFactor / oldZoom;
-        if (oldZoom != 0.0 && std::isfinite(ratio)) {
-            // Keep the shadow the same size relative to the graphic.
-            m_shadow->setShadowOffset(m_shadow->shadowOffset() * ratio);
-            m_shadow->setShadowBlurRadius(m_shadow->shadowBlurRadius() * ratio);
-        } else {
-            // After a zoom of 0 there is no ratio to scale by; make the shadow from its settings again.
-            rebuildShadow();
-        }
-    }
-    clearCachedImage();
-}
-
 // ---- Flips and rotation ----
 
 void ASGraphic::setFlippedHorizontally(bool flag)
@@ -141,7 +121,7 @@ void ASGraphic::setFlippedHorizontally(bool flag)
     registerUndo([old](ASGraphic &g) { g.setFlippedHorizontally(old); });
     m_flippedHorizontally = flag;
     clearCachedImage();
-    didChange();
+    didChange(ASGraphicChange::Geometry);
 }
 
 void ASGraphic::setFlippedVertically(bool flag)
@@ -152,7 +132,7 @@ void ASGraphic::setFlippedVertically(bool flag)
     registerUndo([old](ASGraphic &g) { g.setFlippedVertically(old); });
     m_flippedVertically = flag;
     clearCachedImage();
-    didChange();
+    didChange(ASGraphicChange::Geometry);
 }
 
 void ASGraphic::flipHorizontally()
@@ -183,7 +163,7 @@ void ASGraphic::setRotation(double degrees)
     const double old = m_rotationDegrees;
     registerUndo([old](ASGraphic &g) { g.setRotation(old); });
     m_rotationDegrees = degrees;
-    didChange();
+    didChange(ASGraphicChange::Geometry);
     clearCachedImage();
 }
 
@@ -196,7 +176,7 @@ void ASGraphic::setGroupRotation(double degrees)
     const double old = m_groupRotationDegrees;
     registerUndo([old](ASGraphic &g) { g.setGroupRotation(old); });
     m_groupRotationDegrees = degrees;
-    didChange();
+    didChange(ASGraphicChange::Geometry);
     clearCachedImage();
 }
 
@@ -371,13 +351,13 @@ void ASGraphic::setGroupBounds(const QRectF &newGroupBounds)
         return;
     const bool manipulating = m_gFlags.manipulatingBounds;
     if (!manipulating) {
-        didChange();
+        didChange(ASGraphicChange::Geometry);
         const QRectF old = m_groupBounds;
         registerUndo([old](ASGraphic &g) { g.setGroupBounds(old); });
     }
     m_groupBounds = newGroupBounds;
     if (!manipulating)
-        didChange();
+        didChange(ASGraphicChange::Geometry);
 }
 
 void ASGraphic::setLocked(bool locked)

@@ -117,7 +117,7 @@ QString ASGraphic::imageFilePathOfType(qint64 type) const
 void ASGraphic::setImage(const QImage &image, qint64 type)
 {
     clearCachedImage();
-    didChange();
+    didChange(ASGraphicChange::Content);
     const QImage old = imageOfType(type);
     if (sameImage(image, old))
         return;
@@ -272,15 +272,71 @@ void ASGraphic::clearCachedImage()
 {
     m_cachedImage = QImage();
     m_cachedCIImage = QImage();
+    m_cachedImageZoom = 0.0;
+    m_cachedImageForPrint = false;
 }
 
-void ASGraphic::recacheImage(bool aboutToPrint)
+bool ASGraphic::cacheServes(double zoom) const
+{
+    if (m_cachedImage.isNull())
+        return false;
+    return m_cachedImageForPrint || m_cachedImageZoom == 0.0 || m_cachedImageZoom == zoom;
+}
+
+void ASGraphic::noteCacheRenderedFor(double zoom, bool forPrint)
+{
+    // Pixels that are the picture's own, untouched, look the same at every zoom.
+    const bool picture = m_cachedCIImage.isNull() && !m_cachedImage.isNull() && m_cachedImage.cacheKey() == m_image.cacheKey();
+    m_cachedImageZoom = picture ? 0.0 : zoom;
+    m_cachedImageForPrint = forPrint && !picture;
+}
+
+void ASGraphic::swapRendition(Rendition &other)
+{
+    std::swap(m_image, other.image);
+    std::swap(m_cachedImage, other.cachedImage);
+    std::swap(m_cachedCIImage, other.cachedCIImage);
+    std::swap(m_perspectiveDrawingOffset, other.perspectiveDrawingOffset);
+    std::swap(m_cachedImageZoom, other.zoom);
+    std::swap(m_cachedImageForPrint, other.forPrint);
+}
+
+QImage ASGraphic::fillImageAtResolution(double dpi) const
+{
+    if (!m_imageWasDownsampled || m_imageFilePath.isEmpty() || m_image.isNull() || !(dpi >= 1.0) || !std::isfinite(dpi))
+        return QImage();
+    const QRectF drawingRect = isImageCrop() ? m_origCropImageBounds : bounds();
+    if (!(drawingRect.width() > 1.0 && drawingRect.height() > 1.0))
+        return QImage();
+    // The copy in memory was reduced for the screen; when it holds this much detail already, it serves.
+    if (dpiOfImage(m_image, drawingRect.size()) >= dpi)
+        return QImage();
+    QString file = expandedPath(m_imageFilePath);
+    if (!QDir::isAbsolutePath(file) || !QFileInfo(file).isFile()) {
+        file.clear();
+        if (m_document)
+            file = resolveStoredNameInFolder(m_document->autoRecoverFolder(), m_imageFilePath);
+    }
+    if (file.isEmpty())
+        return QImage();
+    QByteArray vector;
+    const QImage full = readImageFile(file, &vector);
+    if (full.isNull() || !vector.isEmpty())
+        return QImage();
+    QImage prepared = ASImageDownsampler::downsampleImage(full, drawingRect.size(), dpi, false);
+    if (!m_objectMask.isNull())
+        prepared = maskedImage(prepared, m_objectMask, true);
+    return prepared;
+}
+
+void ASGraphic::recacheImage(bool aboutToPrint, double zoom)
 {
     if (m_image.isNull()) {
         clearCachedImage();
         return;
     }
-    if (!m_cachedImage.isNull())
+    zoom = usableZoom(zoom);
+    if (cacheServes(zoom))
         return;
     if (rotatedBounds().isEmpty())
         return;
@@ -298,12 +354,14 @@ void ASGraphic::recacheImage(bool aboutToPrint)
         || m_sharpness != 0.0 || m_exposure != 0.0;
     if (m_skipImageEffects || m_fillImageScaling == 2 || !(adjusted || !m_effects.isEmpty())) {
         m_cachedImage = m_image;
+        m_cachedCIImage = QImage();
+        noteCacheRenderedFor(zoom, false);
         return;
     }
-    const double zoom = m_zoomFactor > 0.0 && std::isfinite(m_zoomFactor) ? m_zoomFactor : 1.0;
     const bool ownSizeModes = m_fillImageScaling == 0 || m_fillImageScaling == 1;
     const QSizeF finalSize = ownSizeModes ? ownSize * zoom : croppedImageSizeForZoomFactor(zoom);
-    applyEffectsToImage(m_image, isImageCrop(), finalSize, aboutToPrint);
+    applyEffectsToImage(m_image, isImageCrop(), finalSize, aboutToPrint, zoom);
+    noteCacheRenderedFor(zoom, aboutToPrint);
 
     // The rendered pixels stand for the picture at its own size (modes 0 and 1) or at the size at which
     // its cut part fills the graphic: the fill places it by that size, not by its pixel count, which
@@ -320,15 +378,15 @@ void ASGraphic::recacheImage(bool aboutToPrint)
         standFor(m_cachedImage);
 }
 
-QImage ASGraphic::transformedImage(bool aboutToPrint)
+QImage ASGraphic::transformedImage(bool aboutToPrint, double zoom)
 {
-    recacheImage(aboutToPrint);
+    recacheImage(aboutToPrint, zoom);
     return m_cachedImage;
 }
 
-QImage ASGraphic::transformedCImage(bool aboutToPrint)
+QImage ASGraphic::transformedCImage(bool aboutToPrint, double zoom)
 {
-    recacheImage(aboutToPrint);
+    recacheImage(aboutToPrint, zoom);
     return m_cachedCIImage;
 }
 
@@ -435,7 +493,7 @@ void ASGraphic::setFillImageScaling(qint64 scaling)
     registerUndo([old](ASGraphic &g) { g.setFillImageScaling(old); });
     m_fillImageScaling = scaling;
     clearCachedImage();
-    didChange();
+    didChange(ASGraphicChange::Content);
 }
 
 void ASGraphic::setFillImageTransparency(double transparency)
@@ -446,7 +504,7 @@ void ASGraphic::setFillImageTransparency(double transparency)
     registerUndo([old](ASGraphic &g) { g.setFillImageTransparency(old); });
     m_fillImageTransparency = transparency;
     clearCachedImage();
-    didChange();
+    didChange(ASGraphicChange::Content);
 }
 
 void ASGraphic::setFillImageRotation(double rotation, bool flippedHorizontally, bool flippedVertically)
@@ -458,7 +516,7 @@ void ASGraphic::setFillImageRotation(double rotation, bool flippedHorizontally, 
     m_fillImageFlippedHorizontally = flippedHorizontally;
     m_fillImageFlippedVertically = flippedVertically;
     clearCachedImage();
-    didChange();
+    didChange(ASGraphicChange::Content);
 }
 
 void ASGraphic::getFillImageRotation(double *rotation, bool *flippedHorizontally, bool *flippedVertically) const

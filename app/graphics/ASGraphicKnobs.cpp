@@ -3,12 +3,14 @@
 //
 // Knob numbers: 1–8 resize knobs on the reference rectangle (the bounds, or the group bounds for a
 // group parent), 9 and 10 the shape modifiers, 12–15 the effect locations. Knob images are drawn at
-// their screen size whatever the zoom, so their half sizes in page units are divided by the zoom.
+// their screen size whatever the zoom, so their half sizes in page units are divided by the zoom: the
+// zoom of the drawing's context, or the one a hit-test is asked for.
 #include "ASGraphic.h"
 
 #include "ASApplicationContext.h"
 #include "ImageDrawing.h"
 #include "NamedImage.h"
+#include "PathGeometry.h"
 #include "StringForms.h"
 
 #include <QGuiApplication>
@@ -65,11 +67,6 @@ bool rectContains(const QRectF &rect, const QPointF &point)
     return point.x() >= r.left() && point.x() < r.right() && point.y() >= r.top() && point.y() < r.bottom();
 }
 
-double usableZoom(double zoom)
-{
-    return zoom > 0.0 && std::isfinite(zoom) ? zoom : 1.0;
-}
-
 }  // namespace
 
 // ---- Positions ----
@@ -106,9 +103,9 @@ QPointF ASGraphic::knobPoint(KnobNumber knob) const
 
 // ---- Knob and graphic under a point ----
 
-KnobNumber ASGraphic::knobUnderPoint(const QPointF &point) const
+KnobNumber ASGraphic::knobUnderPoint(const QPointF &point, double viewZoom) const
 {
-    const double zoom = usableZoom(zoomFactor());
+    const double zoom = usableZoom(viewZoom);
     const quint64 mask = knobMask();
     const double resizeHalf = ResizeKnobHalfSize / zoom;
     double effectHalf = 0.0;
@@ -141,7 +138,7 @@ const ASGraphic::HitOutline *ASGraphic::keptHitOutline(const std::array<double, 
                       && kept.bounds.y() == m_bounds.y() && kept.bounds.width() == m_bounds.width()
                       && kept.bounds.height() == m_bounds.height() && kept.rotation == m_rotationDegrees
                       && kept.groupRotation == m_groupRotationDegrees && kept.lineWidth == m_lineWidth
-                      && kept.zoom == m_zoomFactor && kept.flippedHorizontally == m_flippedHorizontally
+                      && kept.flippedHorizontally == m_flippedHorizontally
                       && kept.flippedVertically == m_flippedVertically
                       && kept.drawsStroke == bool(m_gFlags.drawsStroke) && kept.detail == detail;
     return same ? &kept : nullptr;
@@ -156,7 +153,6 @@ const ASGraphic::HitOutline &ASGraphic::keepHitOutline(BezierPath outline, Bezie
     kept.rotation = m_rotationDegrees;
     kept.groupRotation = m_groupRotationDegrees;
     kept.lineWidth = m_lineWidth;
-    kept.zoom = m_zoomFactor;
     kept.flippedHorizontally = m_flippedHorizontally;
     kept.flippedVertically = m_flippedVertically;
     kept.drawsStroke = m_gFlags.drawsStroke;
@@ -177,9 +173,9 @@ bool ASGraphic::beyondTurnedReach(const QRectF &rect, const QPointF &point)
 
 // ---- Hit-testing ----
 
-bool ASGraphic::hitTest(const QPointF &point, bool isSelected) const
+bool ASGraphic::hitTest(const QPointF &point, bool isSelected, double zoom) const
 {
-    if (isSelected && knobUnderPoint(point) != 0)
+    if (isSelected && knobUnderPoint(point, zoom) != 0)
         return true;
     if (rotation() != 0.0 || groupRotation() != 0.0) {
         if (beyondTurnedReach(bounds(), point))
@@ -217,7 +213,7 @@ void ASGraphic::drawHandlesInView(QPainter *painter, const ASDrawContext &contex
 {
     if (!painter || manipulatingBounds() || context.isPreview())
         return;
-    const double zoom = usableZoom(zoomFactor());
+    const double zoom = context.usableZoom();
 
     if (isDragTarget()) {
         const double turn = groupRotation() + rotation();
@@ -273,9 +269,9 @@ void ASGraphic::drawHandlesInView(QPainter *painter, const ASDrawContext &contex
 // The knob images are placed by their lower-left corner, offset by screen points so that they centre
 // on the knob at every zoom.
 
-void ASGraphic::drawHandleAtPoint(QPainter *painter, const QPointF &point, const ASDrawContext &) const
+void ASGraphic::drawHandleAtPoint(QPainter *painter, const QPointF &point, const ASDrawContext &context) const
 {
-    const double zoom = usableZoom(zoomFactor());
+    const double zoom = context.usableZoom();
     const QString name = locked() ? QStringLiteral("KnobLocked")
                          : isGrouped() ? QStringLiteral("KnobGroup")
                                        : QStringLiteral("Knob");
@@ -283,17 +279,17 @@ void ASGraphic::drawHandleAtPoint(QPainter *painter, const QPointF &point, const
                                    QPointF(point.x() - ResizeKnobHalfSize / zoom, point.y() + ResizeKnobHalfSize / zoom));
 }
 
-void ASGraphic::drawModifierHandleAtPoint(QPainter *painter, const QPointF &point, const ASDrawContext &) const
+void ASGraphic::drawModifierHandleAtPoint(QPainter *painter, const QPointF &point, const ASDrawContext &context) const
 {
-    const double zoom = usableZoom(zoomFactor());
+    const double zoom = context.usableZoom();
     ImageDrawing::compositeToPoint(painter, NamedImage::image(QStringLiteral("Knob1")),
                                    QPointF(point.x() - ResizeKnobHalfSize / zoom, point.y() + ResizeKnobHalfSize / zoom));
 }
 
 void ASGraphic::drawEffectLocationHandleAtPoint(QPainter *painter, const QPointF &point, qint64 knobIndex,
-                                                const ASDrawContext &) const
+                                                const ASDrawContext &context) const
 {
-    const double zoom = usableZoom(zoomFactor());
+    const double zoom = context.usableZoom();
     if (effectLocationKnobType() == 1) {
         ImageDrawing::compositeToPoint(painter, NamedImage::image(QStringLiteral("EffectLocationKnob")),
                                        QPointF(point.x() - 14.5 / zoom, point.y() + 14.5 / zoom));

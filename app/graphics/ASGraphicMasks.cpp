@@ -136,9 +136,18 @@ void ASGraphic::applyMask(const QImage &mask, bool isObjectMask)
 {
     if (m_image.isNull() || mask.isNull())
         return;
-    const QSize size = m_image.size();
-    const bool fillHasAlpha = m_image.hasAlphaChannel();
-    const QImage fill = m_image.convertToFormat(QImage::Format_ARGB32);
+    m_image = maskedImage(m_image, mask, isObjectMask);
+    clearCachedImage();
+    didChange(ASGraphicChange::Content);
+}
+
+QImage ASGraphic::maskedImage(const QImage &picture, const QImage &mask, bool isObjectMask) const
+{
+    if (picture.isNull() || mask.isNull())
+        return picture;
+    const QSize size = picture.size();
+    const bool fillHasAlpha = picture.hasAlphaChannel();
+    const QImage fill = picture.convertToFormat(QImage::Format_ARGB32);
 
     QImage placedMask = mask;
     if (!isObjectMask && isImageCrop() && m_origCropImageBounds.width() != 0.0 && m_origCropImageBounds.height() != 0.0) {
@@ -171,9 +180,7 @@ void ASGraphic::applyMask(const QImage &mask, bool isObjectMask)
             target[x] = qRgba(qRed(source[x]) * m / 255, qGreen(source[x]) * m / 255, qBlue(source[x]) * m / 255, m);
         }
     }
-    m_image = result;
-    clearCachedImage();
-    didChange();
+    return result;
 }
 
 void ASGraphic::setMaskImage(const QImage &maskImage)
@@ -236,7 +243,7 @@ void ASGraphic::setColorMaskType(qint64 type, qint64 size, qint64 softness, qint
         m_colorMaskOffset = offset;
     if (angle != -1)
         m_colorMaskAngle = angle;
-    didChange();
+    didChange(ASGraphicChange::Content);
 }
 
 void ASGraphic::updateColorMask()

@@ -2,8 +2,8 @@
 
 #include "ImageDrawing.h"
 #include "PdfPicture.h"
+#include "ASSettings.h"
 #include "ShadowScope.h"
-#include "UserDefaults.h"
 
 #include <QPainter>
 
@@ -13,7 +13,6 @@
 namespace {
 
 constexpr double NoPictureSide = 10.0;
-constexpr int DefaultPrintQuality = 300;
 const QColor MissingPictureFrame(128, 128, 128);
 
 bool isUnrotated(const ASGraphic &graphic)
@@ -61,13 +60,6 @@ void ASImage::makeNaturalSize()
     setFlippedVertically(false);
 }
 
-void ASImage::setZoomFactor(double zoomFactor)
-{
-    ASGraphic::setZoomFactor(zoomFactor);
-    // The picture is rendered at the zoom.
-    clearCachedImage();
-}
-
 bool ASImage::shouldCreateHiResImageWhenPrinting() const
 {
     // Only a vector picture gains from a print-resolution copy, and only when something would keep it
@@ -85,23 +77,24 @@ void ASImage::setScaledForPrinting(bool flag)
     m_scaledForPrinting = flag;
 }
 
-void ASImage::recacheImage(bool aboutToPrint)
+void ASImage::recacheImage(bool aboutToPrint, double zoom)
 {
     if (m_image.isNull()) {
         clearCachedImage();
         return;
     }
-    if (!m_cachedImage.isNull())
+    zoom = usableZoom(zoom);
+    if (cacheServes(zoom))
         return;
     // A picture graphic is rendered at its bounds at the zoom; crop rectangles and fill-image scaling
     // play no part for it.
-    const double zoom = zoomFactor() > 0.0 && std::isfinite(zoomFactor()) ? zoomFactor() : 1.0;
-    applyEffectsToImage(m_image, isImageCrop(), bounds().size() * zoom, aboutToPrint);
+    applyEffectsToImage(m_image, isImageCrop(), bounds().size() * zoom, aboutToPrint, zoom);
+    noteCacheRenderedFor(zoom, aboutToPrint);
 }
 
-QImage ASImage::transformedImage(bool aboutToPrint)
+QImage ASImage::transformedImage(bool aboutToPrint, double zoom)
 {
-    recacheImage(aboutToPrint);
+    recacheImage(aboutToPrint, zoom);
     return m_cachedImage;
 }
 
@@ -121,13 +114,13 @@ void ASImage::setTemporaryCropGraphic(const GraphicPtr &graphic)
     m_temporaryCropGraphic = graphic;
 }
 
-double ASImage::shadowMargin() const
+double ASImage::shadowMargin(double zoom) const
 {
     if (shadowType() != 1)
         return 0.0;
     qint64 height = 0, radius = 0;
     shadowInfo(&height, &radius, nullptr, nullptr);
-    return double(height + radius / 2) * zoomFactor();
+    return double(height + radius / 2) * zoom;
 }
 
 void ASImage::drawInView(QPainter *painter, const ASDrawContext &context, bool isSelected)
@@ -174,19 +167,13 @@ void ASImage::ourDrawInView(QPainter *painter, const ASDrawContext &context, boo
         b = roundRectToIntegerBoundaries(b);
     const auto snapped = [unrotated](const QRectF &rect) { return unrotated ? roundRectToIntegerBoundaries(rect) : rect; };
 
-    const QImage picture = transformedImage(false);
+    const double zoom = context.usableZoom();
+    const QImage picture = transformedImage(false, zoom);
     const QImage ciPicture = m_cachedCIImage;
     if (!picture.isNull() || !ciPicture.isNull()) {
         const bool onScreen = context.drawsIntoView();
         const bool printCopy = !onScreen && m_scaledForPrinting;
-        double s = 1.0;
-        if (printCopy) {
-            int quality = UserDefaults::standardUserDefaults().integerForKey(QStringLiteral("Print Quality"));
-            if (quality <= 0)
-                quality = DefaultPrintQuality;
-            s = 72.0 / double(quality);
-        }
-        const double zoom = zoomFactor() > 0.0 && std::isfinite(zoomFactor()) ? zoomFactor() : 1.0;
+        const double s = printCopy ? 72.0 / double(ASSettings::PrintQuality.resolution()) : 1.0;
         const double fraction = graphicAlpha() == 0.0 ? 0.01 : graphicAlpha();
 
         // The rendered picture is a y-down image like the page, so it is upright unless mirrored.
@@ -207,9 +194,9 @@ void ASImage::ourDrawInView(QPainter *painter, const ASDrawContext &context, boo
                 strokePath.setLineDash(dash.data(), int(lineDashCount()), 0.0);
             }
         }
-        const double margin = shadowMargin();
+        const double margin = shadowMargin(zoom);
         const QRectF reach = b.adjusted(-margin / zoom - w, -margin / zoom - w, margin / zoom + w, margin / zoom + w);
-        ShadowScope shadow(*this, painter, reach);
+        ShadowScope shadow(*this, painter, context, reach);
         QPainter *shadowed = shadow.painter();
         if (w > 0.0 && stroke.isValid())
             strokePath.stroke(shadowed, stroke);

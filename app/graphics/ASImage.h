@@ -34,7 +34,6 @@ public:
     bool isImageCrop() const override { return false; }
     // The picture's own size in points at the same origin (10 x 10 without a picture), unmirrored.
     void makeNaturalSize() override;
-    void setZoomFactor(double zoomFactor) override;
     bool shouldCreateHiResImageWhenPrinting() const override;
     bool scaledForPrinting() const override { return m_scaledForPrinting; }
     void setScaledForPrinting(bool flag);
@@ -43,11 +42,11 @@ public:
     // The picture itself, without the crop preview.
     void ourDrawInView(QPainter *painter, const ASDrawContext &context, bool isSelected);
 
-    // Renders the picture at bounds size x zoom when the cache is empty; the crop rectangles and the
-    // fill-image scaling play no part for a picture graphic.
-    void recacheImage(bool aboutToPrint) override;
+    // Renders the picture at bounds size x zoom unless the cache serves that zoom already; the crop
+    // rectangles and the fill-image scaling play no part for a picture graphic.
+    void recacheImage(bool aboutToPrint, double zoom = 1.0) override;
     // The rendered picture, rendered first when needed.
-    QImage transformedImage(bool aboutToPrint) override;
+    QImage transformedImage(bool aboutToPrint, double zoom = 1.0) override;
     // Drops the own cache and takes a copy of the other graphic's rendered fill image.
     void copyCachedImageFromObject(const ASGraphic &other);
 
@@ -71,7 +70,7 @@ public:
 
     // The shadow margin in pixels at the zoom: (shadow height + radius / 2) x zoom for a shadow of
     // type 1, else 0.
-    double shadowMargin() const;
+    double shadowMargin(double zoom) const;
 
     PlistDictionary propertyListRepresentation() const override;
     void loadPropertyListRepresentation(const QVariantMap &dictionary) override;

@@ -8,6 +8,17 @@ std::shared_ptr<ASImageFilter> ASImageFilter::withName(const QString &name)
     return std::shared_ptr<ASImageFilter>(new ASImageFilter(std::move(filter)));
 }
 
+std::shared_ptr<ASImageFilter> ASImageFilter::withValues(const QVariantMap &values) const
+{
+    std::shared_ptr<ASImageFilter> copy = withName(name());
+    if (!copy)
+        return nullptr;
+    copy->m_values = m_values;
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        copy->m_values.insert(it.key(), it.value());
+    return copy;
+}
+
 QVariant ASImageFilter::value(const QString &key) const
 {
     const auto it = m_values.constFind(key);

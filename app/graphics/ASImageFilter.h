@@ -2,7 +2,8 @@
 // A named image filter together with the values of its inputs, kept from one rendering to the next.
 // The image filters of the platform are stateless functions of their inputs; a graphic keeps one of
 // these per adjustment and per effect, so that inputs that depend only on a setting are set once by
-// the setter while the renderer sets the size-dependent ones and the images at every run.
+// the setter, while the renderer works out the size-dependent ones at every run over a copy
+// (withValues) and the graphic keeps those of the last run.
 //
 // value() answers a stored value or, for a key never set, the filter's own default, so a new filter
 // reads exactly what it will use.
@@ -26,6 +27,9 @@ public:
     QVariant value(const QString &key) const;
     // Whether the key was set since the filter was made.
     bool hasValue(const QString &key) const { return m_values.contains(key); }
+    // A filter of the same name holding these values over this one's: what one rendering runs, so
+    // that the inputs of that rendering leave this filter as it was.
+    std::shared_ptr<ASImageFilter> withValues(const QVariantMap &values) const;
 
     // The output for these images with the stored values; `area` is needed for an output without
     // bounds.

@@ -3,6 +3,7 @@
 #include "ASLine.h"
 
 #include "Beep.h"
+#include "PathGeometry.h"
 #include "StoredValues.h"
 #include "StringForms.h"
 
@@ -50,21 +51,6 @@ void turnedLineAndArrows(const ASLine &line, BezierPath *path, BezierPath *arrow
     }
 }
 
-// The smallest rectangle holding both; an empty optional holds nothing yet. QRectF's own union drops
-// rectangles without width and height, and a flat line's box has one of them 0.
-void include(std::optional<QRectF> &box, const QRectF &rect)
-{
-    if (!box) {
-        box = rect;
-        return;
-    }
-    const double left = std::min(box->left(), rect.left());
-    const double top = std::min(box->top(), rect.top());
-    const double right = std::max(box->right(), rect.right());
-    const double bottom = std::max(box->bottom(), rect.bottom());
-    box = QRectF(left, top, right - left, bottom - top);
-}
-
 }  // namespace
 
 ASLine::ASLine()
@@ -101,7 +87,7 @@ void ASLine::setStartsAtLowerLeft(bool flag)
     if (flag == m_startsAtLowerLeft)
         return;
     m_startsAtLowerLeft = flag;
-    didChange();
+    didChange(ASGraphicChange::Geometry);
 }
 
 void ASLine::setArrow1Type(qint64 type)
@@ -240,9 +226,9 @@ quint64 ASLine::knobMask() const
     }
 }
 
-bool ASLine::hitTest(const QPointF &point, bool isSelected) const
+bool ASLine::hitTest(const QPointF &point, bool isSelected, double zoom) const
 {
-    if (isSelected && knobUnderPoint(point) != 0)
+    if (isSelected && knobUnderPoint(point, zoom) != 0)
         return true;
     // The line and its arrows, turned, are kept until the line changes; the key holds every setting of
     // the line they are made from, so a setter that announces nothing cannot leave them stale.
@@ -300,7 +286,7 @@ QRectF ASLine::decorationPaintBounds() const
     std::optional<QRectF> box;
     for (const BezierPath *path : {&arrow1, &arrow2}) {
         if (!path->isEmpty())
-            include(box, path->bounds());
+            includeInBox(box, path->bounds());
     }
     if (!box)
         return QRectF();
@@ -348,7 +334,7 @@ QRectF ASLine::rotatedBounds() const
     std::optional<QRectF> box;
     for (const BezierPath *path : {&line, &arrow1, &arrow2}) {
         if (!path->isEmpty())
-            include(box, path->bounds());
+            includeInBox(box, path->bounds());
     }
     if (!box)
         return ASShape::rotatedBounds();

@@ -85,7 +85,7 @@ public:
     quint64 knobMask() const override;
     // A knob of a selected line, a decoration, or a point within half the stroke width plus 2 points of
     // the segment (between its ends).
-    bool hitTest(const QPointF &point, bool isSelected) const override;
+    bool hitTest(const QPointF &point, bool isSelected, double zoom = 1.0) const override;
 
     // ---- Bounds ----
 

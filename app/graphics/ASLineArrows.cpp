@@ -81,7 +81,7 @@ BezierPath ASLine::arrowPathForPoint(const QPointF &point, const QPointF &relati
     return path;
 }
 
-void ASLine::drawArrowsInView(QPainter *painter, const ASDrawContext &, bool drawShadow)
+void ASLine::drawArrowsInView(QPainter *painter, const ASDrawContext &context, bool drawShadow)
 {
     if (!painter || (arrow1Type() == 0 && arrow2Type() == 0))
         return;
@@ -95,7 +95,7 @@ void ASLine::drawArrowsInView(QPainter *painter, const ASDrawContext &, bool dra
 
     // The fills cast one shadow together; each stroke casts its own.
     {
-        const ShadowScope shadow(*this, painter, QRectF(), drawShadow);
+        const ShadowScope shadow(*this, painter, context, QRectF(), drawShadow);
         for (int i = 0; i < 2; ++i) {
             if (paths[i]->isEmpty() || !isFilled(types[i]))
                 continue;
@@ -110,7 +110,7 @@ void ASLine::drawArrowsInView(QPainter *painter, const ASDrawContext &, bool dra
     for (const BezierPath *path : paths) {
         if (path->isEmpty())
             continue;
-        const ShadowScope shadow(*this, painter, QRectF(), drawShadow);
+        const ShadowScope shadow(*this, painter, context, QRectF(), drawShadow);
         path->stroke(shadow.painter(), stroke);
     }
 }

@@ -57,7 +57,7 @@ void ASModifiedShape::setModifier1(double value)
     const double old = m_modifier1;
     registerUndo([old](ASGraphic &g) { static_cast<ASModifiedShape &>(g).setModifier1(old); });
     m_modifier1 = clampModifier(value, minModifier1(), maxModifier1());
-    didChange();
+    didChange(ASGraphicChange::Geometry);
 }
 
 void ASModifiedShape::setModifier2(double value)
@@ -65,7 +65,7 @@ void ASModifiedShape::setModifier2(double value)
     const double old = m_modifier2;
     registerUndo([old](ASGraphic &g) { static_cast<ASModifiedShape &>(g).setModifier2(old); });
     m_modifier2 = clampModifier(value, minModifier2(), maxModifier2());
-    didChange();
+    didChange(ASGraphicChange::Geometry);
 }
 
 PlistDictionary ASModifiedShape::propertyListRepresentation() const

@@ -209,7 +209,7 @@ TextStorage *ASTextArea::makeOwnStorage()
 
 void ASTextArea::contentsChanged()
 {
-    didChange();
+    didChange(ASGraphicChange::Content);
 }
 
 void ASTextArea::setContents(const AttributedString &text)
@@ -220,7 +220,7 @@ void ASTextArea::setContents(const AttributedString &text)
     TextStorage *storage = makeOwnStorage();
     registerUndo([old](ASGraphic &g) { static_cast<ASTextArea &>(g).setContents(old); });
     storage->setAttributedString(text);
-    didChange();
+    didChange(ASGraphicChange::Content);
 }
 
 void ASTextArea::setContents(const QString &text)
@@ -232,7 +232,7 @@ void ASTextArea::setContents(const QString &text)
     registerUndo([old](ASGraphic &g) { static_cast<ASTextArea &>(g).setContents(old); });
     // The new characters take the attributes of the text they replace.
     storage->replaceCharactersInRange(TextRange{0, storage->length()}, text);
-    didChange();
+    didChange(ASGraphicChange::Content);
 }
 
 QVariant ASTextArea::coerceValueForContents(const QVariant &value)
@@ -394,7 +394,7 @@ void ASTextArea::setTextBlockHorizontalAlignment(qint64 alignment)
     const qint64 old = m_horizontalAlignment;
     registerUndo([old](ASGraphic &g) { static_cast<ASTextArea &>(g).setTextBlockHorizontalAlignment(old); });
     m_horizontalAlignment = alignment;
-    didChange();
+    didChange(ASGraphicChange::Content);
 }
 
 void ASTextArea::setTextBlockVerticalAlignment(qint64 alignment)
@@ -402,7 +402,7 @@ void ASTextArea::setTextBlockVerticalAlignment(qint64 alignment)
     const qint64 old = m_verticalAlignment;
     registerUndo([old](ASGraphic &g) { static_cast<ASTextArea &>(g).setTextBlockVerticalAlignment(old); });
     m_verticalAlignment = alignment;
-    didChange();
+    didChange(ASGraphicChange::Content);
 }
 
 void ASTextArea::setTextBoxType(qint64 type)
@@ -440,7 +440,7 @@ void ASTextArea::setIsSpiral(bool flag)
     const bool old = m_isSpiral;
     registerUndo([old](ASGraphic &g) { static_cast<ASTextArea &>(g).setIsSpiral(old); });
     m_isSpiral = flag;
-    didChange();
+    didChange(ASGraphicChange::Content);
 }
 
 void ASTextArea::setDrawsOnInsideOfCurve(bool flag)
@@ -448,7 +448,7 @@ void ASTextArea::setDrawsOnInsideOfCurve(bool flag)
     const bool old = m_drawsOnInsideOfCurve;
     registerUndo([old](ASGraphic &g) { static_cast<ASTextArea &>(g).setDrawsOnInsideOfCurve(old); });
     m_drawsOnInsideOfCurve = flag;
-    didChange();
+    didChange(ASGraphicChange::Content);
 }
 
 void ASTextArea::setCurveStartingAngle(qint64 degrees)
@@ -456,7 +456,7 @@ void ASTextArea::setCurveStartingAngle(qint64 degrees)
     const qint64 old = m_curveStartingAngle;
     registerUndo([old](ASGraphic &g) { static_cast<ASTextArea &>(g).setCurveStartingAngle(old); });
     m_curveStartingAngle = degrees;
-    didChange();
+    didChange(ASGraphicChange::Content);
 }
 
 void ASTextArea::setSpiralRate(double rate)
@@ -464,7 +464,7 @@ void ASTextArea::setSpiralRate(double rate)
     const double old = m_spiralRate;
     registerUndo([old](ASGraphic &g) { static_cast<ASTextArea &>(g).setSpiralRate(old); });
     m_spiralRate = rate;
-    didChange();
+    didChange(ASGraphicChange::Content);
 }
 
 // ---- Linked text flow ----
@@ -658,12 +658,6 @@ void ASTextArea::setBounds(const QRectF &rect)
         NotificationCenter::defaultCenter().postNotification(MultitextBoundsChangeNotification,
                                                              static_cast<const ASGraphic *>(this));
     }
-    resetFieldRolloverArray();
-}
-
-void ASTextArea::setZoomFactor(double zoomFactor)
-{
-    ASGraphic::setZoomFactor(zoomFactor);
     resetFieldRolloverArray();
 }
 

@@ -208,7 +208,6 @@ public:
     virtual QSizeF minSize() const { return QSizeF(MinWidth, MinHeight); }
     virtual QSizeF maxSize() const { return QSizeF(MaxExtent, MaxExtent); }
     void setBounds(const QRectF &bounds) override;
-    void setZoomFactor(double zoomFactor) override;
     // The size the text needs wrapped at width: one point wider than the used width, never below minSize.
     QSizeF requiredSize(double width) const;
     void makeNaturalSize() override;
@@ -246,8 +245,10 @@ public:
     // ---- Drawing ----
 
     void drawInView(QPainter *painter, const ASDrawContext &context, bool isSelected) override;
+    // The first line's letters filled with the fill image (composed for a drawing at `zoom`) or the
+    // gradient.
     void drawFillImageForGlyphRange(QPainter *painter, TextRange glyphRange, LayoutManager *layoutManager,
-                                    TextStorage *text);
+                                    TextStorage *text, double zoom);
     void drawTab(QPainter *painter);
 
     // ---- Hooks filled by the curved-text and shape-outline layouts ----
@@ -327,7 +328,7 @@ private:
     void drawOutline(QPainter *painter, const ASDrawContext &context, bool isSelected, BezierPath outline);
     void drawText(QPainter *painter, const ASDrawContext &context);
     double blockAlignedX(LayoutManager *manager, TextContainer *container, TextStorage *text) const;
-    void drawMultitextBadge(QPainter *painter);
+    void drawMultitextBadge(QPainter *painter, const ASDrawContext &context);
 
     // Set while the box edits into a storage that was made for the editing; see endEditingInView.
     bool m_storageMadeForEditing = false;

@@ -111,7 +111,7 @@ void ASTextArea::drawInView(QPainter *painter, const ASDrawContext &context, boo
         const PainterStateGuard saved(painter);
         if (turned)
             painter->setWorldTransform(*turned, true);
-        const ShadowScope shadow(*this, painter, b.adjusted(-1, -1, 1, 1));
+        const ShadowScope shadow(*this, painter, context, b.adjusted(-1, -1, 1, 1));
         if (shadowType() == 0)
             shadow.painter()->fillRect(b, m_backgroundColor);
         else
@@ -160,7 +160,7 @@ void ASTextArea::drawInView(QPainter *painter, const ASDrawContext &context, boo
     }
 
     if (context.drawsIntoView() && linked && !edited)
-        drawMultitextBadge(painter);
+        drawMultitextBadge(painter, context);
 }
 
 std::optional<QTransform> ASTextArea::boxTransform() const
@@ -198,7 +198,7 @@ void ASTextArea::drawOutline(QPainter *painter, const ASDrawContext &context, bo
         drawTab(painter);
 }
 
-void ASTextArea::drawText(QPainter *painter, const ASDrawContext &)
+void ASTextArea::drawText(QPainter *painter, const ASDrawContext &context)
 {
     TextStorage *text = contents();
     if (!text || text->length() == 0)
@@ -211,7 +211,7 @@ void ASTextArea::drawText(QPainter *painter, const ASDrawContext &)
         const BezierPath path = bezierPath();
         const QColor color = text->attribute(TextAttributes::Color, 0).value<QColor>();
         // Over a background the background casts the shadow, not the letters.
-        const ShadowScope shadow(*this, painter, path.bounds().adjusted(-4, -4, 4, 4), !m_drawsBackgroundColor);
+        const ShadowScope shadow(*this, painter, context, path.bounds().adjusted(-4, -4, 4, 4), !m_drawsBackgroundColor);
         if (color.isValid())
             path.fill(shadow.painter(), color);
         else
@@ -253,7 +253,7 @@ void ASTextArea::drawText(QPainter *painter, const ASDrawContext &)
     if (!linked)
         glyphs = manager->glyphRangeForTextContainer(container);
 
-    const ShadowScope shadow(*this, painter, shadowReach, !m_drawsBackgroundColor);
+    const ShadowScope shadow(*this, painter, context, shadowReach, !m_drawsBackgroundColor);
     QPainter *target = shadow.painter();
     if (glyphs.length > 0) {
         manager->drawBackgroundForGlyphRange(glyphs, b.topLeft(), target);
@@ -261,7 +261,7 @@ void ASTextArea::drawText(QPainter *painter, const ASDrawContext &)
             // Letters filled with a picture or a gradient: the first line only.
             TextRange firstLine;
             manager->lineFragmentRectForGlyphAtIndex(glyphs.location, &firstLine);
-            drawFillImageForGlyphRange(target, firstLine, manager, text);
+            drawFillImageForGlyphRange(target, firstLine, manager, text, context.zoom);
         } else {
             const double x = blockAlignedX(manager, container, text);
             double textHeight = 0.0;
@@ -332,7 +332,7 @@ double ASTextArea::blockAlignedX(LayoutManager *manager, TextContainer *containe
 // ---- Letters filled with the fill image or the gradient ----
 
 void ASTextArea::drawFillImageForGlyphRange(QPainter *painter, TextRange glyphRange, LayoutManager *layoutManager,
-                                            TextStorage *text)
+                                            TextStorage *text, double zoom)
 {
     if (!painter || !layoutManager || !text || glyphRange.length <= 0)
         return;
@@ -381,7 +381,7 @@ void ASTextArea::drawFillImageForGlyphRange(QPainter *painter, TextRange glyphRa
     }
     painter->setClipPath(letters, Qt::IntersectClip);
     if (!imageOfType(FillImage).isNull()) {
-        const QImage picture = fillImage();
+        const QImage picture = fillImage(zoom);
         if (!picture.isNull())
             ImageDrawing::drawInRect(painter, picture, b, QRectF(), 1.0);
     } else {
@@ -429,14 +429,14 @@ void ASTextArea::drawTab(QPainter *painter)
     measuring.manager()->drawGlyphsForGlyphRange(glyphs, QPointF(t.x() + 6.0 - padding, t.y()), painter);
 }
 
-void ASTextArea::drawMultitextBadge(QPainter *painter)
+void ASTextArea::drawMultitextBadge(QPainter *painter, const ASDrawContext &context)
 {
     // NamedImage keeps the picture once found; a lookup made before the images were registered does
     // not keep the box without its badge for the rest of the run.
     const QImage badge = NamedImage::image(QStringLiteral("Multitext"));
     if (badge.isNull())
         return;
-    const double zoom = zoomFactor() > 0 ? zoomFactor() : 1.0;
+    const double zoom = context.usableZoom();
     const QRectF b = bounds();
     const QPointF corner = rotatedPoint(QPointF(b.x() + b.width() - 5.0 / zoom, b.y() + b.height() - 5.0 / zoom), false);
     ImageDrawing::compositeToPoint(painter, badge, QPointF(corner.x() - 7.0 / zoom, corner.y() + 7.0 / zoom));

@@ -15,16 +15,16 @@
 
 namespace {
 
-// The editor that standalone boxes share, and whether a box is editing with it now. The canvas that
-// hosts the editor may take it down with itself; the guarded pointer then makes the next box build a
-// new one instead of reaching a view that is gone.
+// The editor that standalone boxes share, kept in the application context (see there).
 QPointer<TextView> &sharedEditorSlot()
 {
-    static QPointer<TextView> editor;
-    return editor;
+    return ASApplicationContext::current().sharedTextEditor;
 }
 
-bool g_sharedEditorInUse = false;
+bool &sharedEditorInUse()
+{
+    return ASApplicationContext::current().sharedTextEditorInUse;
+}
 
 bool isRightAngleTurn(double degrees)
 {
@@ -51,12 +51,12 @@ TextView *ASTextArea::sharedTextEditor()
 
 bool ASTextArea::sharedTextEditorInUse()
 {
-    return g_sharedEditorInUse && sharedEditorSlot();
+    return sharedEditorInUse() && sharedEditorSlot();
 }
 
 void ASTextArea::releaseSharedTextEditor()
 {
-    g_sharedEditorInUse = false;
+    sharedEditorInUse() = false;
 }
 
 TextView *ASTextArea::textEditor() const
@@ -80,7 +80,7 @@ void ASTextArea::startEditingWithEvent(QMouseEvent *event, ASEditingHost *view, 
             QPointer<TextView> &shared = sharedEditorSlot();
             if (!shared)
                 shared = newTextEditor();
-            g_sharedEditorInUse = true;
+            sharedEditorInUse() = true;
             editor = shared;
         }
         setupEditor(editor, view);

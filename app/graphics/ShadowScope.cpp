@@ -2,13 +2,14 @@
 
 #include "ASGraphic.h"
 
-ShadowScope::ShadowScope(ASGraphic &graphic, QPainter *painter, const QRectF &drawingBounds, bool active)
+ShadowScope::ShadowScope(ASGraphic &graphic, QPainter *painter, const ASDrawContext &context,
+                         const QRectF &drawingBounds, bool active)
     : m_painter(painter)
 {
     if (!active)
         return;
     m_graphic = &graphic;
-    m_painter = graphic.startShadow(painter, drawingBounds);
+    m_painter = graphic.startShadow(painter, drawingBounds, context.zoom);
 }
 
 ShadowScope::~ShadowScope()

@@ -1,9 +1,10 @@
 #pragma once
 // A graphic's shadow as one scope: the shadow starts when the scope is made and is composited when
-// it ends, however the scope is left, so an early return cannot leave a shadow layer open.
+// it ends, however the scope is left, so an early return cannot leave a shadow layer open. It is cast
+// at the zoom of the drawing's context.
 //
 //     {
-//         const ShadowScope shadow(graphic, painter, reach);
+//         const ShadowScope shadow(graphic, painter, context, reach);
 //         path.fill(shadow.painter(), color);   // casts the shadow
 //     }                                         // shadow composited, the drawing on top
 //
@@ -15,11 +16,13 @@
 
 class ASGraphic;
 class QPainter;
+struct ASDrawContext;
 
 class ShadowScope
 {
 public:
-    ShadowScope(ASGraphic &graphic, QPainter *painter, const QRectF &drawingBounds = QRectF(), bool active = true);
+    ShadowScope(ASGraphic &graphic, QPainter *painter, const ASDrawContext &context,
+                const QRectF &drawingBounds = QRectF(), bool active = true);
     ~ShadowScope();
     ShadowScope(const ShadowScope &) = delete;
     ShadowScope &operator=(const ShadowScope &) = delete;

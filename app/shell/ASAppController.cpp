@@ -5,6 +5,7 @@
 #include "ASDocument.h"
 #include "ASGetInfoController.h"
 #include "ASLayoutSheetController.h"
+#include "ASShellContext.h"
 #include "ASWindowController.h"
 #include "Alert.h"
 #include "HUDWindowController.h"
@@ -43,7 +44,7 @@ UserDefaults &defaults()
 ASAppController::ASAppController(QObject *parent) : QObject(parent)
 {
     checkForTemporaryFiles();
-    ASApplicationContext::current().ASSharedAppController = this;
+    ASShellContext::current().ASSharedAppController = this;
 }
 
 ASAppController::~ASAppController()
@@ -59,8 +60,8 @@ ASAppController::~ASAppController()
         context.ASSharedWindowController = nullptr;
     if (m_smartInspector && context.ASSmartInspector == m_smartInspector.data())
         context.ASSmartInspector = nullptr;
-    if (context.ASSharedAppController == this)
-        context.ASSharedAppController = nullptr;
+    if (ASShellContext::current().ASSharedAppController == this)
+        ASShellContext::current().ASSharedAppController = nullptr;
 }
 
 void ASAppController::checkForTemporaryFiles()

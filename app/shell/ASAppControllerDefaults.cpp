@@ -5,6 +5,8 @@
 #include "ASRulerView.h"
 
 #include "ASApplicationContext.h"
+#include "ASSettings.h"
+#include "ASShellContext.h"
 #include "ASWindowController.h"
 #include "LocalizedString.h"
 #include "PathUtilities.h"
@@ -21,18 +23,6 @@ namespace {
 const QFileDevice::Permissions kPrivate = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
 const QFileDevice::Permissions kGroupOrOther = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
                                                | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
-
-QString &systemSupportOverride()
-{
-    static QString folder;
-    return folder;
-}
-
-QString &bundleOverride()
-{
-    static QString folder;
-    return folder;
-}
 
 // Makes the folder and its missing parents. A private folder is made with owner-only access, and one
 // that already exists is only accepted as a real folder (not a link somewhere else) and is tightened
@@ -137,6 +127,7 @@ QVariant integerDefault(qint64 value) { return QVariant::fromValue(value); }
 
 QList<QPair<QString, QVariant>> ASAppController::registeredDefaultList()
 {
+    // The keys the layers below read come with their defaults from ASSettings; the rest are the shell's.
     const QVariant yes(true), no(false);
     return {
         {QStringLiteral("New Preferences"), yes},
@@ -146,20 +137,20 @@ QList<QPair<QString, QVariant>> ASAppController::registeredDefaultList()
         {QStringLiteral("Last Checked For Updates"), 0.0},                  // seconds since the reference date
         {QStringLiteral("Display First Name First"), yes},
         {QStringLiteral("Contact Sort Field"), integerDefault(0)},
-        {QStringLiteral("Draw Dynamic Guides"), yes},
-        {QStringLiteral("Units Type"), integerDefault(0)},                  // 0 inches, 1 centimetres, 2 points
-        {QStringLiteral("Grid Spacing"), 9.0},                              // points
-        {QStringLiteral("Grid Guide Spacing"), integerDefault(8)},
-        {QStringLiteral("Show Grid"), no},
-        {QStringLiteral("Show Grid Below"), no},
-        {QStringLiteral("Snap To Grid"), no},
+        ASSettings::DrawDynamicGuides.registration(),
+        ASSettings::UnitsType.registration(),                               // 0 inches, 1 centimetres, 2 points
+        ASSettings::GridSpacing.registration(),                             // points
+        ASSettings::GridGuideSpacing.registration(),
+        ASSettings::ShowGrid.registration(),
+        ASSettings::ShowGridBelow.registration(),
+        ASSettings::SnapToGrid.registration(),
         {QStringLiteral("Draw Crop Marks"), no},
         {QStringLiteral("Draw Label Outlines"), yes},
         {QStringLiteral("Crop To Labels"), yes},
         {QStringLiteral("Bleed Size"), integerDefault(0)},
-        {QStringLiteral("Print Quality"), integerDefault(300)},             // dpi of printed and exported images
-        {QStringLiteral("Image Quality"), integerDefault(150)},             // dpi of images prepared for the screen
-        {QStringLiteral("Preferred Printer"), integerDefault(0)},           // 0 the system's default, n the n-th
+        ASSettings::PrintQuality.registration(),                            // dpi of printed and exported images
+        ASSettings::ImageQuality.registration(),                            // dpi of images prepared for the screen
+        ASSettings::PreferredPrinter.registration(),                        // 0 the system's default, n the n-th
         // There is no address book here to name the user's own card.
         {QStringLiteral("My Person ID"), QString(QLatin1String(""))},
         {QStringLiteral("My Logo"), QByteArray("")},
@@ -175,12 +166,12 @@ QList<QPair<QString, QVariant>> ASAppController::registeredDefaultList()
         {QStringLiteral("Confirm Delete Text Object"), yes},
         {QStringLiteral("Confirm Delete Field"), yes},
         {QStringLiteral("Graphics Drawer Open"), integerDefault(-1)},       // open drawer index, -1 none
-        {QStringLiteral("Graphics Drawer Width"), 211.0},
+        ASSettings::GraphicsDrawerWidth.registration(),
         {QStringLiteral("Graphics Drawer Selection"), integerDefault(0)},
         {QStringLiteral("Fields Drawer Width"), 211.0},
         {QStringLiteral("Fields Drawer Mode"), integerDefault(0)},
-        {QStringLiteral("Scrapbook Drawer Width"), 211.0},                  // the Favorites drawer
-        {QStringLiteral("Text Drawer Width"), 211.0},
+        ASSettings::ScrapbookDrawerWidth.registration(),                    // the Favorites drawer
+        ASSettings::TextDrawerWidth.registration(),
         {QStringLiteral("Shape Document Index"), integerDefault(0)},
         {QStringLiteral("Shape Cell Size"), QStringLiteral("{55, 55}")},
         {QStringLiteral("Clip Art Cell Size"), QStringLiteral("{61, 81}")},
@@ -202,7 +193,7 @@ QList<QPair<QString, QVariant>> ASAppController::registeredDefaultList()
         {QStringLiteral("Layout Sheet Document List Width"), 200.0},
         {QStringLiteral("Recent Layouts Array"), QVariantList()},
         {QStringLiteral("Layout Sheet Selected PaperCode"), QStringLiteral("5881")},
-        {QStringLiteral("AutoRecover Save Interval"), integerDefault(5)},   // minutes; 0 turns it off
+        ASSettings::AutoRecoverSaveInterval.registration(),                 // minutes; 0 turns it off
         {QStringLiteral("Show Contextual Inspector"), yes},
         {QStringLiteral("Standalone Inspector Location"), QStringLiteral("{-1, -1}")},
         {QStringLiteral("Crop Constraint Type"), integerDefault(0)},
@@ -214,7 +205,7 @@ QList<QPair<QString, QVariant>> ASAppController::registeredDefaultList()
         {QStringLiteral("Album Table Height"), 75.0},                       // the main window's album area
         {QStringLiteral("Tessakit Zoom Setting 1"), 0.4},
         {QStringLiteral("Tessakit Zoom Setting 2"), 0.4},
-        {QStringLiteral("Show Group HUD Window"), yes},
+        ASSettings::ShowGroupHUDWindow.registration(),
     };
 }
 
@@ -268,26 +259,27 @@ QString ASAppController::documentsFolder()
 
 QString ASAppController::systemSupportFolder()
 {
-    return systemSupportOverride().isEmpty() ? QStringLiteral("/usr/share/Veltrane") : systemSupportOverride();
+    const QString &chosen = ASShellContext::current().systemSupportFolder;
+    return chosen.isEmpty() ? QStringLiteral("/usr/share/Veltrane") : chosen;
 }
 
 void ASAppController::setSystemSupportFolder(const QString &folder)
 {
-    systemSupportOverride() = folder;
+    ASShellContext::current().systemSupportFolder = folder;
 }
 
 QString ASAppController::bundleResourcePath(const QString &name)
 {
-    const QString folder = bundleOverride().isEmpty()
-                               ? QCoreApplication::applicationDirPath() + QStringLiteral("/../share/albumora")
-                               : bundleOverride();
+    const QString &chosen = ASShellContext::current().bundleResourceFolder;
+    const QString folder = chosen.isEmpty() ? QCoreApplication::applicationDirPath() + QStringLiteral("/../share/albumora")
+                                            : chosen;
     const QString path = QDir::cleanPath(stringByAppendingPathComponent(folder, name));
     return existsAt(path) ? path : QString();
 }
 
 void ASAppController::setBundleResourceFolder(const QString &folder)
 {
-    bundleOverride() = folder;
+    ASShellContext::current().bundleResourceFolder = folder;
 }
 
 bool ASAppController::createFolders()
@@ -311,7 +303,7 @@ bool ASAppController::createFolders()
 
 void ASAppController::setupClipArtFolders()
 {
-    ASApplicationContext &context = ASApplicationContext::current();
+    ASShellContext &context = ASShellContext::current();
     context.ASSystemClipArtPath.clear();
     context.ASUserClipArtPath.clear();
     struct Candidate {
@@ -340,7 +332,7 @@ bool ASAppController::moveBundledClipArt()
     const QString bundled = bundleResourcePath(QStringLiteral("Clip Art"));
     if (bundled.isEmpty() || !QFileInfo(bundled).isDir())
         return true;
-    ASApplicationContext &context = ASApplicationContext::current();
+    ASShellContext &context = ASShellContext::current();
     const QString present = !context.ASUserClipArtPath.isEmpty() ? context.ASUserClipArtPath : context.ASSystemClipArtPath;
 
     QFileInfoList newItems;
@@ -402,7 +394,7 @@ bool ASAppController::initialize()
     // Before any window is made, so every scroll view's rulers are the edit area's.
     ASRulerView::installAsRulerClass();
     ASApplicationContext::current().ASImageDisplayDPI =
-        UserDefaults::standardUserDefaults().integerForKey(QStringLiteral("Image Quality"));
+        double(ASSettings::ImageQuality.value());
     ASWindowController::installDocumentWindowControllers();
     return createFolders();
 }

@@ -4,6 +4,8 @@
 #include "ASAppController.h"
 
 #include "ASApplicationContext.h"
+#include "ASGraphic.h"
+#include "ASSettings.h"
 #include "HUDWindowController.h"
 #include "LocalizedString.h"
 #include "NotificationCenter.h"
@@ -30,7 +32,7 @@ QString miscellaneous(const char *key)
 }
 
 const QString kShowContextualInspector = QStringLiteral("Show Contextual Inspector");
-const QString kPreferredPrinter = QStringLiteral("Preferred Printer");
+const QString kPreferredPrinter = ASSettings::PreferredPrinter.name();
 }  // namespace
 
 HUDWindowController *ASAppController::smartInspector() const
@@ -60,7 +62,7 @@ void ASAppController::toggleContextualInspector(QObject *)
     if (inspector)
         inspector->setInspectorMode(HUDWindowController::ContextualMode);
     // The edit area brings the inspector up to date with the selection.
-    NotificationCenter::defaultCenter().postNotification(ASWindowController::UpdateUtilityWindowsForSelectionNotification, this);
+    NotificationCenter::defaultCenter().postNotification(ASGraphic::UpdateUtilityWindowsForSelectionNotification, this);
     if (m_toggleInspectorMenuItem)
         m_toggleInspectorMenuItem->setText(miscellaneous("Hide Smart Inspector"));
 }
@@ -108,7 +110,7 @@ void ASAppController::newStandaloneInspector(QObject *)
     if (!inspector->isWindowVisible())
         inspector->setWindowOrigin(topRightInspectorOrigin());
     addStandaloneInspector(inspector);
-    NotificationCenter::defaultCenter().postNotification(ASWindowController::UpdateUtilityWindowsForSelectionNotification, this);
+    NotificationCenter::defaultCenter().postNotification(ASGraphic::UpdateUtilityWindowsForSelectionNotification, this);
 }
 
 HUDWindowController *ASAppController::newStandaloneInspector(int toolTag, const QPointF &origin)

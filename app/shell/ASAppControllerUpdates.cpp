@@ -2,6 +2,7 @@
 // check, the menu command, and what happens with the updater's answer.
 #include "ASAppController.h"
 
+#include "ASShellContext.h"
 #include "ASWindowController.h"
 #include "Alert.h"
 #include "LocalizedString.h"
@@ -33,24 +34,19 @@ constexpr double kSecondsPerDay = 86400.0;
 // The package's own interface follows its answer after a short pause, as the policy asks.
 constexpr int kInterfaceDelayMs = 100;
 
-ASAppController::Clock &installedClock()
-{
-    static ASAppController::Clock installed;
-    return installed;
-}
 }  // namespace
 
 double ASAppController::currentTime()
 {
-    if (installedClock())
-        return installedClock()();
+    if (const Clock &clock = ASShellContext::current().clock)
+        return clock();
     static const QDateTime reference(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC);
     return double(reference.msecsTo(QDateTime::currentDateTimeUtc())) / 1000.0;
 }
 
 void ASAppController::setClock(Clock clockFunction)
 {
-    installedClock() = std::move(clockFunction);
+    ASShellContext::current().clock = std::move(clockFunction);
 }
 
 int ASAppController::majorVersion(const QString &version)

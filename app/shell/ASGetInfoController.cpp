@@ -5,6 +5,7 @@
 #include "ASApplicationContext.h"
 #include "ASDocument.h"
 #include "ASMainWindow.h"
+#include "ASSettings.h"
 #include "ASWindowController.h"
 #include "Alert.h"
 #include "Archiver.h"
@@ -313,7 +314,7 @@ void ASWindowController::getInfoAction(QObject *)
     if (!m_getInfo)
         m_getInfo = std::make_unique<ASGetInfoController>(this, window());
     ASGetInfoController &info = *m_getInfo;
-    info.unitsType = UserDefaults::standardUserDefaults().integerForKey(QStringLiteral("Units Type"));
+    info.unitsType = int(ASSettings::UnitsType.value());
 
     info.albumNameField->setText(m_albumNamesArray.value(album));
     info.pageNameField->setText(hasPage ? m_pageNamesArray.value(page) : QString());

@@ -3,6 +3,7 @@
 #include "ASAppController.h"
 #include "ASApplicationContext.h"
 #include "ASLayoutItem.h"
+#include "ASSettings.h"
 #include "ASWindowController.h"
 #include "Archiver.h"
 #include "Beep.h"
@@ -1027,7 +1028,7 @@ std::optional<QSizeF> ASLayoutSheetController::presetSizeForTag(int tag)
 
 double ASLayoutSheetController::unitFactor()
 {
-    switch (defaults().integerForKey(QStringLiteral("Units Type"))) {
+    switch (ASSettings::UnitsType.value()) {
     case 1: return 28.3464567;
     case 2: return 1.0;
     default: return 72.0;
@@ -1036,7 +1037,7 @@ double ASLayoutSheetController::unitFactor()
 
 QString ASLayoutSheetController::unitsLabel()
 {
-    switch (defaults().integerForKey(QStringLiteral("Units Type"))) {
+    switch (ASSettings::UnitsType.value()) {
     case 1: return QStringLiteral("cm");
     case 2: return QStringLiteral("pt");
     default: return QStringLiteral("in");

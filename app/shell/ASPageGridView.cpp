@@ -1,6 +1,7 @@
 #include "ASPageGridView.h"
 
 #include "ASWindowController.h"
+#include "PainterStateGuard.h"
 
 #include <QDragMoveEvent>
 #include <QDropEvent>
@@ -32,7 +33,7 @@ public:
             return;
         const QRectF frame = option.rect;
         const double x = frame.x(), y = frame.y(), w = frame.width(), h = frame.height();
-        painter->save();
+        const PainterStateGuard saved(painter);
         QColor title(Qt::black);
         if (index.data(kSelectedRole).toBool()) {
             QLinearGradient gradient(frame.topLeft(), frame.bottomLeft());
@@ -81,7 +82,6 @@ public:
         painter->setFont(option.font);
         painter->drawText(titleRect, Qt::AlignCenter,
                           option.fontMetrics.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight, int(w) - 4));
-        painter->restore();
     }
     // Names are edited in the title band.
     void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option, const QModelIndex &) const override

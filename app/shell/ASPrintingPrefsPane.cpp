@@ -1,5 +1,6 @@
 #include "ASPrintingPrefsPane.h"
 
+#include "ASSettings.h"
 #include "Beep.h"
 #include "LocalizedString.h"
 #include "StringForms.h"
@@ -11,7 +12,7 @@
 #include <QLineEdit>
 
 namespace {
-const QString kPrintQuality = QStringLiteral("Print Quality");
+const QString kPrintQuality = ASSettings::PrintQuality.name();
 }
 
 ASPrintingPrefsPane::ASPrintingPrefsPane(QObject *parent) : PreferencePane(parent) {}

@@ -7,6 +7,7 @@
 #include "ASMainWindow.h"
 #include "ASPageView.h"
 #include "ASTemplateChooser.h"
+#include "PainterStateGuard.h"
 #include "PdfPicture.h"
 
 #include <QBrush>
@@ -106,18 +107,11 @@ void ASWindowController::deselectAll()
         m_editController->deselectAll();
 }
 
-void ASWindowController::invalidateGraphic(ASGraphic *graphic, int page)
-{
-    if (!drawsToScreen())
-        return;
-    if (m_editController)
-        m_editController->invalidateGraphic(graphic, page);
-}
-
-void ASWindowController::graphicChanged(ASGraphic *graphic, const QRectF &, int page)
+void ASWindowController::graphicChanged(ASGraphic *graphic, ASGraphicChange change, const QRectF &, int)
 {
     // A graphic edited in place that left its page is no longer the canvas's to edit.
-    if (m_pageCanvas && graphic && m_pageCanvas->editingGraphic() == graphic && m_document) {
+    if (change == ASGraphicChange::Removed && m_pageCanvas && graphic && m_pageCanvas->editingGraphic() == graphic
+        && m_document) {
         bool onPage = false;
         for (int p = 0; p < m_document->numPages() && !onPage; ++p)
             for (const GraphicList &layer : m_document->graphicsOnPage(p))
@@ -125,7 +119,6 @@ void ASWindowController::graphicChanged(ASGraphic *graphic, const QRectF &, int 
         if (!onPage)
             m_pageCanvas->forgetEditingGraphic();
     }
-    invalidateGraphic(graphic, page);
 }
 
 void ASWindowController::refreshWindow()
@@ -197,7 +190,7 @@ void drawPlaceholderLabel(QPainter *painter, const ASDocument &document, const Q
     const QString label = document.placeholderLabel();
     if (label.isEmpty())
         return;
-    painter->save();
+    const PainterStateGuard saved(painter);
     QFont font(QStringLiteral("Helvetica"));
     font.setPointSizeF(kPlaceholderLabelPointSize);
     painter->setFont(font);
@@ -220,7 +213,6 @@ void drawPlaceholderLabel(QPainter *painter, const ASDocument &document, const Q
     default: break;
     }
     painter->drawText(frame, int(alignment) | Qt::TextWordWrap, label);
-    painter->restore();
 }
 } // namespace
 
@@ -244,7 +236,7 @@ void ASWindowController::drawBackgroundImage(QPainter *painter, const QRectF &re
     const QRectF area = rect.intersected(viewBounds);
     if (area.isEmpty())
         return;
-    painter->save();
+    const PainterStateGuard clipped(painter);
     painter->setClipRect(area, Qt::IntersectClip);
     painter->setRenderHint(QPainter::SmoothPixmapTransform);
 
@@ -252,7 +244,7 @@ void ASWindowController::drawBackgroundImage(QPainter *painter, const QRectF &re
     const PdfPicture pdf = document->backgroundPdfPicture();
     const QSizeF own = !pdf.isNull() ? pdf.pageSize(0) : QSizeF(image.size()) / image.devicePixelRatio();
     if ((!pdf.isNull() || !image.isNull()) && own.width() > 0 && own.height() > 0) {
-        painter->save();
+        const PainterStateGuard faded(painter);
         painter->setOpacity(painter->opacity() * std::clamp(document->backgroundImageTransparency(), 0.0, 1.0));
         const QRectF &page = viewBounds;
         switch (document->backgroundImageScaling()) {
@@ -272,9 +264,7 @@ void ASWindowController::drawBackgroundImage(QPainter *painter, const QRectF &re
             tileBackgroundPicture(painter, image, pdf, own, page, area);
             break;
         }
-        painter->restore();
     }
     if (document->hasBackgroundPlaceholder())
         drawPlaceholderLabel(painter, *document, viewBounds);
-    painter->restore();
 }

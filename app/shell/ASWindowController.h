@@ -117,7 +117,6 @@ public:
     // The window moved: the edit area puts the main inspector back under the selection
     // (its centerInspectorWindow: command, once it carries one).
     void windowDidMove();
-    static const QString UpdateUtilityWindowsForSelectionNotification;  // "ASUpdateUtilityWindowsForSelection"
     // A page the user chose (a click on its cell): the grid's question first, then the selection.
     void userSelectedPageIndex(int index);
     // Albums the user chose in the album list: the album table's question first, then the selection.
@@ -200,10 +199,9 @@ public:
     void saveThenQuit();
 
     void deselectAll() override;
-    // Redraws the graphic's area on that page's view, only while drawing goes to the screen.
-    virtual void invalidateGraphic(ASGraphic *graphic, int page);
-    // The document's changes reach the edit area from here.
-    void graphicChanged(ASGraphic *graphic, const QRectF &rect, int page) override;
+    // The page's canvases and the edit area hear the document's changes themselves; a canvas that
+    // stands in for them (setPageCanvas) is told to forget a graphic edited in place that left its page.
+    void graphicChanged(ASGraphic *graphic, ASGraphicChange change, const QRectF &rect, int page) override;
     virtual bool drawsToScreen() const { return true; }
     virtual void refreshWindow();
     bool layerAtIndexIsVisible(int index) override;
@@ -219,9 +217,8 @@ public:
     // turned a quarter to the left when vertical, in the label colour or grey.
     void drawBackgroundImage(QPainter *painter, const QRectF &rect, const QRectF &viewBounds) override;
 
-    // The edit area's zoom (1.0 = 100 %), read by the canvases at every use.
-    double zoomFactor() const override { return m_zoomFactor; }
-    void setZoomFactor(double zoom) { m_zoomFactor = zoom; }
+    // The edit area's zoom (1.0 = 100 %), which the edit area keeps; read by the canvases at every use.
+    double zoomFactor() const override;
     // The zoom slider holds a position on a cubic scale (6.0 is 100 %), not the factor itself; these
     // turn positions into factors and hand every new factor to the edit area in the design mode.
     static double presetZoomFactorForIndex(int index);
@@ -785,7 +782,6 @@ private:
     // The window after the teardown let go of it, until it is deleted: a controller going away
     // first deletes it, so that no canvas in it outlives the controller it reports to.
     QPointer<QWidget> m_closingWindow;
-    double m_zoomFactor = 1.0;
     bool m_columnWidthsInitialized = false;
     bool m_firstTimeInEditView = true;
     bool m_tornDown = false;

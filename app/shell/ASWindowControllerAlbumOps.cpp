@@ -30,7 +30,6 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QMimeData>
-#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -1048,10 +1047,10 @@ void ASWindowController::finishOpeningFiles(const OpenedCounts &counts, bool ref
         return;
     // Only the sheet for the latest files shows; other pending work (a page about to open) stays.
     delete m_addedSheetTimer.data();
-    auto *timer = new QTimer(this);
+    auto *timer = new RunLoop::Timer(this);
     timer->setSingleShot(true);
     const AddedFilesSheet sheet = addedFilesSheetFor(counts);
-    connect(timer, &QTimer::timeout, this, [this, timer, sheet] {
+    connect(timer, &RunLoop::Timer::timeout, this, [this, timer, sheet] {
         timer->deleteLater();
         displayAddedFilesSheet(sheet);
     });

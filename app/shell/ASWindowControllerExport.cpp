@@ -3,12 +3,13 @@
 // system (text as text, shapes as vectors), and TIFF, JPEG and PNG bitmaps rendered at the chosen
 // resolution.
 //
-// An export never changes the page: the renderer draws its own copies of the graphics (the right half
-// of a spread is its copies moved), so the page keeps its undo history and stays unedited. A failed
-// export tells the user and answers false; nothing is ever reported as done that was not written.
+// An export never changes the page, nor anything of the process: the renderer draws the page's own
+// graphics at the export's zoom with their photos prepared at its resolution (the right half of a
+// spread is the painter moved), so the page keeps its pictures and undo history and stays unedited. A
+// failed export tells the user and answers false; nothing is ever reported as done that was not
+// written.
 #include "ASWindowController.h"
 
-#include "ASApplicationContext.h"
 #include "ASDocument.h"
 #include "ASExportAccessoryView.h"
 #include "ASRenderingView.h"
@@ -19,7 +20,6 @@
 #include "LocalizedString.h"
 #include "PathUtilities.h"
 #include "SavePanel.h"
-#include "UserDefaults.h"
 #include "VLProgressWindow.h"
 
 #include <QComboBox>
@@ -39,12 +39,6 @@ namespace {
 QString dialogString(const char *key)
 {
     return LocalizedString(QString::fromUtf8(key), QStringLiteral("DialogStrings"));
-}
-
-int imageQuality()
-{
-    const int dpi = UserDefaults::standardUserDefaults().integerForKey(QStringLiteral("Image Quality"));
-    return dpi > 0 ? dpi : 150;
 }
 
 bool isBitmapFormat(int type)
@@ -195,14 +189,7 @@ bool ASWindowController::exportPageWithFormat(const QVariantMap &dictionary)
         reportExportFailure(format.filePath, dialogString("There is no page to export."));
         return false;
     }
-    ASApplicationContext &context = ASApplicationContext::current();
     const int resolution = format.resolution > 0 ? format.resolution : 72;
-    context.ASImageDisplayDPI = resolution;
-    page->imageQualityChanged(false);
-    const auto restoreDisplayResolution = [&context, page] {
-        context.ASImageDisplayDPI = imageQuality();
-        page->imageQualityChanged(false);
-    };
 
     const int type = format.formatType;
     bool right = false;
@@ -216,10 +203,8 @@ bool ASWindowController::exportPageWithFormat(const QVariantMap &dictionary)
         alert.buttons = {dialogString(printing ? "Print Right Side" : "Export Right Side"), dialogString("Cancel"),
                          dialogString(printing ? "Print Left Side" : "Export Left Side")};
         const Alert::Answer answer = alert.runModal(window());
-        if (answer.button == Alert::SecondButton) {
-            restoreDisplayResolution();
+        if (answer.button == Alert::SecondButton)
             return false;
-        }
         right = answer.button == Alert::FirstButton;
     }
 
@@ -254,7 +239,6 @@ bool ASWindowController::exportPageWithFormat(const QVariantMap &dictionary)
     }
     if (progress)
         progress->endProgressWindow();
-    restoreDisplayResolution();
     return concludeExport(written, format.filePath, reason);
 }
 

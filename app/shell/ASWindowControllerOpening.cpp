@@ -12,6 +12,7 @@
 #include "ASGraphic.h"
 #include "ASMainWindow.h"
 #include "ASPageGridView.h"
+#include "ASShellContext.h"
 #include "Alert.h"
 #include "HUDWindowController.h"
 #include "IoError.h"
@@ -522,7 +523,7 @@ void ASWindowController::savePromptPanelAction(int tag, bool skipPromptChecked)
         if (goOn) {
             runPostponedCommand(code);
         } else if (code == QuitAfterSave) {
-            if (auto *app = ASApplicationContext::current().ASSharedAppController)
+            if (auto *app = ASShellContext::current().ASSharedAppController)
                 app->cancelTermination();
         }
     }
@@ -565,7 +566,7 @@ void ASWindowController::runPostponedCommand(int code)
     switch (code) {
     case QuitAfterSave:
         emptyTemporaryFilesFolder();
-        if (auto *app = ASApplicationContext::current().ASSharedAppController)
+        if (auto *app = ASShellContext::current().ASSharedAppController)
             app->myTerminateAction(this);
         break;
     case NewAlbumAfterSave:
@@ -595,7 +596,7 @@ void ASWindowController::saveThenQuit()
     if (!defaults().boolForKey(kPromptKey)) {
         saveCurrentPage();
         emptyTemporaryFilesFolder();
-        if (auto *app = ASApplicationContext::current().ASSharedAppController)
+        if (auto *app = ASShellContext::current().ASSharedAppController)
             app->myTerminateAction(nullptr);
         return;
     }

@@ -5,6 +5,8 @@
 
 #include "ASDocument.h"
 #include "ASGraphic.h"
+#include "ASRenditionStore.h"
+#include "PainterStateGuard.h"
 
 #include <QPainter>
 #include <QtMath>
@@ -28,14 +30,24 @@ QImage ASWindowController::previewImageFromGraphicView()
     drawBackgroundColor(&painter, pageRect);
     drawBackgroundImage(&painter, pageRect, pageRect);
     const ASDocument::Layers layers = page->graphicsOnPage(0);
+    // The graphics draw where they stand on the page, whatever the canvas's page origin, and what they
+    // render for the preview is kept apart from what the canvas shows.
+    ASRenditionStore renditions;
+    const ASDrawContext context = ASDrawContext::preview();
     for (int layer = 0; layer < layers.size(); ++layer) {
         // With the back layer selected every layer is shown, as the page view shows them.
         if (page->selectedLayerIndex() != 0 && !page->layerAtIndexIsVisible(layer))
             continue;
         const GraphicList &graphics = layers.at(layer);
-        for (qsizetype i = graphics.size() - 1; i >= 0; --i)
-            if (graphics.at(i))
-                graphics.at(i)->drawInView(&painter, ASDrawContext::preview(), false);
+        for (qsizetype i = graphics.size() - 1; i >= 0; --i) {
+            ASGraphic *graphic = graphics.at(i).get();
+            if (!graphic)
+                continue;
+            const PainterStateGuard placed(&painter);
+            painter.translate(-graphic->visiblePageOrigin());
+            const ASRenditionStore::Use use(renditions, *graphic, context);
+            graphic->drawInView(&painter, context, false);
+        }
     }
     painter.end();
     return image;

@@ -158,8 +158,8 @@ bool ASWindowController::printShowingPrintPanel(bool showPanels, const QString &
 {
     ASDocument *page = document();
     const QRectF frame(QPointF(0, 0), m_albumPageSize);
-    // A PDF of the page keeps its text and shapes as vectors: the renderer draws the page's graphics
-    // (its own copies) unless the page was rendered to a file beforehand.
+    // A PDF of the page keeps its text and shapes as vectors: the renderer draws the page's own
+    // graphics as they are, unless the page was rendered to a file beforehand.
     const bool drawsPage = m_printingPage && m_printedPagePath.isEmpty() && page;
     auto renderer = std::make_unique<ASRenderingView>(frame, drawsPage ? &page->graphicsArray() : nullptr);
     renderer->setPrintingWindowController(this);
@@ -169,7 +169,6 @@ bool ASWindowController::printShowingPrintPanel(bool showPanels, const QString &
     if (drawsPage && m_printRightSideOfSpread)
         moveSpreadGraphicsToLeft(true, *renderer);
     renderer->setLoadsAlbumPages(m_printingAlbum && m_printedAlbumPath.isEmpty());
-    renderer->setZoomFactorForAllGraphics(1.0);
     renderer->preloadHiResImages();
 
     ASPrintSystem &system = ASPrintSystem::current();

@@ -9,9 +9,11 @@
 #include "ASDoubleSlider.h"
 #include "ASDocument.h"
 #include "ASEditController.h"
+#include "ASGraphic.h"
 #include "ASGraphicView.h"
 #include "ASMainWindow.h"
 #include "ASPageGridView.h"
+#include "ASShellContext.h"
 #include "Alert.h"
 #include "ControlBar.h"
 #include "DraggedTypes.h"
@@ -82,12 +84,9 @@ private:
 };
 }  // namespace
 
-const QString ASWindowController::UpdateUtilityWindowsForSelectionNotification =
-    QStringLiteral("ASUpdateUtilityWindowsForSelection");
-
 void ASWindowController::windowDidBecomeMain()
 {
-    NotificationCenter::defaultCenter().postNotification(UpdateUtilityWindowsForSelectionNotification, this);
+    NotificationCenter::defaultCenter().postNotification(ASGraphic::UpdateUtilityWindowsForSelectionNotification, this);
 }
 
 void ASWindowController::windowDidResignMain()
@@ -239,7 +238,7 @@ void ASWindowController::teardown()
 
 bool ASWindowController::shouldCloseDocument()
 {
-    auto *app = ASApplicationContext::current().ASSharedAppController;
+    auto *app = ASShellContext::current().ASSharedAppController;
     if (!app || app->isTerminating())
         return true;
     app->myTerminateAction(nullptr);

@@ -14,11 +14,16 @@ double ASWindowController::presetZoomFactorForIndex(int index)
     return ASZoomScale::presetZoomFactorForIndex(index);
 }
 
+double ASWindowController::zoomFactor() const
+{
+    return m_editController ? m_editController->zoomFactor() : 1.0;
+}
+
 void ASWindowController::applyZoomFactor(double zoom)
 {
-    setZoomFactor(zoom);
+    // Outside design mode the slider alone keeps the position; entering design mode hands it on.
     if (m_windowMode == DesignMode && m_editController)
-        m_editController->setZoomFactor(m_zoomFactor);
+        m_editController->setZoomFactor(zoom);
 }
 
 void ASWindowController::zoomAction(QObject *)
@@ -64,7 +69,7 @@ void ASWindowController::zoomToFit()
     // Without a backdrop there is no page to fit; the callers make a page first.
     if (!scrollView)
         return;
-    const double fit = ASZoomScale::fitRatio(backdrop->pageRectForPageNum(0, 7.0), m_zoomFactor,
+    const double fit = ASZoomScale::fitRatio(backdrop->pageRectForPageNum(0, 7.0), zoomFactor(),
                                              QSizeF(scrollView->size()), ASEditController::scrollerWidth());
     setZoomSliderValue(ASZoomScale::fitSliderPosition(fit));
 }

@@ -1,30 +1,45 @@
 // Our side of scripts/bench's whole-process comparisons: each command starts from files and ends with
 // a file, as the peer's command it is timed against does, so both pay for starting, decoding and
 // encoding alike.
-//   albumora-bench-cli blur IN.png OUT.ppm RADIUS   like vips gaussblur / convert -gaussian-blur
-//   albumora-bench-cli filter NAME IN.png OUT.ppm [KEY=NUMBER...]
+//   albumora-bench-cli blur IN OUT RADIUS           like vips gaussblur / convert -blur
+//   albumora-bench-cli filter NAME IN OUT [KEY=NUMBER...]
 //                                                   any image filter by name, with number parameters
-//   albumora-bench-cli effects IN.png OUT.ppm       a picture graphic of the photo's size with sepia,
+//   albumora-bench-cli effects IN OUT               a picture graphic of the photo's size with sepia,
 //                                                   inverted colours and a blur of radius 16, as in
 //                                                   bench_effectspipeline, like a chain of vips commands
 //   albumora-bench-cli plist IN.xml OUT.xml         like plistutil -i IN.xml -o OUT.xml -f xml
 //   albumora-bench-cli page OUT.png                 the 500-shape page of bench_shapes, like
 //                                                   rsvg-convert of the same page as SVG
 //   albumora-bench-cli --self-test FOLDER           every command once on small inputs (the test build)
+// Pictures: IN is a JPEG (read by JpegReader straight into the filters' form) or any file Qt reads;
+// OUT ending in .jpg is written by JpegWriter at quality 85, any other as a binary PPM. From a JPEG
+// to a JPEG the three overlap, as the peer's pipeline does: the picture is decoded on one thread,
+// the filter makes the bitmap band by band from the top as the rows it reads arrive
+// (ImageFilter::BitmapProgress), and a third thread encodes each band as it is done.
 #include "../PageBenchSupport.h"
 #include "../ShapesPage.h"
 
 #include "ASImage.h"
 #include "ImageFilter.h"
+#include "JpegReader.h"
+#include "JpegWriter.h"
 #include "PropertyList.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QSaveFile>
 #include <QStringList>
 
+#include <condition_variable>
 #include <cstdio>
+#include <cstring>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -54,11 +69,153 @@ bool writePpm(const QImage &picture, const QString &path)
     return ok && file.commit();
 }
 
+constexpr int jpegQuality = 85;
+
+// A JPEG through our reader, anything else through Qt's.
+QImage readPicture(const QString &path, QString *error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = QStringLiteral("cannot open %1").arg(path);
+        return {};
+    }
+    const QByteArray bytes = file.readAll();
+    if (JpegReader::looksLikeJpeg(bytes))
+        return JpegReader::readBytes(bytes, error);
+    QImage image = QImage::fromData(bytes);
+    if (image.isNull())
+        *error = QStringLiteral("cannot read %1").arg(path);
+    return image;
+}
+
+bool writePicture(const QImage &picture, const QString &path, QString *error)
+{
+    if (path.endsWith(QLatin1String(".jpg"), Qt::CaseInsensitive))
+        return JpegWriter::writeFile(picture, path, jpegQuality, error);
+    if (!writePpm(picture, path)) {
+        *error = QStringLiteral("cannot write %1").arg(path);
+        return false;
+    }
+    return true;
+}
+
+// From a JPEG file to a JPEG file with reading, filtering and writing under way at once.
+int filterStreamed(const ImageFilter &made, const QByteArray &bytes, const QString &out, const QVariantMap &params)
+{
+    JpegReader reader(bytes);
+    QString problem;
+    if (!reader.readHeader(&problem))
+        return fail(problem);
+    std::mutex mutex;
+    std::condition_variable changed;
+    QImage picture;  // shared with the reader as it fills it in
+    int decoded = 0;
+    bool decoderDone = false;
+    QString decodeError;
+    std::thread decoder([&] {
+        QString why;
+        const QImage whole = reader.read(&why, [&](const QImage &filling, int rows) {
+            const std::lock_guard lock(mutex);
+            if (picture.isNull())
+                picture = filling;
+            decoded = rows;
+            changed.notify_all();
+        });
+        const std::lock_guard lock(mutex);
+        if (whole.isNull())
+            decodeError = why;
+        decoderDone = true;
+        changed.notify_all();
+    });
+    {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return !picture.isNull() || decoderDone; });
+    }
+    if (picture.isNull()) {
+        decoder.join();
+        return fail(decodeError);
+    }
+    // The bands the encoder has yet to write, in order; an empty picture ends them.
+    std::deque<QImage> bands;
+    bool encodeFailed = false;
+    QByteArray encoded;
+    std::thread encoder;
+    const auto startEncoder = [&](const QSize &size) {
+        encoder = std::thread([&, size] {
+            JpegWriter writer(size.width(), size.height(), jpegQuality);
+            for (;;) {
+                QImage band;
+                {
+                    std::unique_lock lock(mutex);
+                    changed.wait(lock, [&] { return !bands.empty(); });
+                    band = std::move(bands.front());
+                    bands.pop_front();
+                }
+                if (band.isNull())
+                    break;
+                writer.writeRows(band);
+            }
+            QString why;
+            encoded = writer.finish(&why);
+            if (encoded.isEmpty()) {
+                const std::lock_guard lock(mutex);
+                encodeFailed = true;
+                problem = why;
+            }
+        });
+    };
+    ImageFilter::BitmapProgress progress;
+    progress.waitForRows = [&](int rows) {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return decoded >= rows || decoderDone; });
+        return decoded >= rows;
+    };
+    progress.rowsReady = [&](const QImage &bitmap, int first, int count) {
+        if (!encoder.joinable())
+            startEncoder(bitmap.size());
+        QImage band = bitmap.copy(0, first, bitmap.width(), count);
+        const std::lock_guard lock(mutex);
+        bands.push_back(std::move(band));
+        changed.notify_all();
+    };
+    QString error;
+    const QImage result = made.applyToBitmap(picture, params, &error, 1 << 20, &progress);
+    if (encoder.joinable()) {
+        {
+            const std::lock_guard lock(mutex);
+            bands.emplace_back();
+            changed.notify_all();
+        }
+        encoder.join();
+    }
+    decoder.join();
+    if (!decodeError.isEmpty())
+        return fail(decodeError);
+    if (result.isNull())
+        return fail(error);
+    if (encodeFailed)
+        return fail(problem);
+    QSaveFile file(out);
+    if (!file.open(QIODevice::WriteOnly) || file.write(encoded) != encoded.size() || !file.commit())
+        return fail(QStringLiteral("cannot write %1").arg(out));
+    return 0;
+}
+
 int filter(const QString &name, const QString &in, const QString &out, const QVariantMap &params)
 {
-    const QImage source(in);
+    if (out.endsWith(QLatin1String(".jpg"), Qt::CaseInsensitive)) {
+        QFile file(in);
+        const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        const auto made = ImageFilter::create(name);
+        if (!made)
+            return fail(QStringLiteral("no filter %1").arg(name));
+        if (JpegReader::looksLikeJpeg(bytes))
+            return filterStreamed(*made, bytes, out, params);
+    }
+    QString problem;
+    const QImage source = readPicture(in, &problem);
     if (source.isNull())
-        return fail(QStringLiteral("cannot read %1").arg(in));
+        return fail(problem);
     const auto made = ImageFilter::create(name);
     if (!made)
         return fail(QStringLiteral("no filter %1").arg(name));
@@ -68,16 +225,17 @@ int filter(const QString &name, const QString &in, const QString &out, const QVa
     const QImage picture = made->applyToBitmap(source, params, &error);
     if (picture.isNull())
         return fail(error);
-    if (!writePpm(picture, out))
-        return fail(QStringLiteral("cannot write %1").arg(out));
+    if (!writePicture(picture, out, &error))
+        return fail(error);
     return 0;
 }
 
 int effects(const QString &in, const QString &out)
 {
-    const QImage source(in);
+    QString problem;
+    const QImage source = readPicture(in, &problem);
     if (source.isNull())
-        return fail(QStringLiteral("cannot read %1").arg(in));
+        return fail(problem);
     // Kinds 2, 1 and 24: sepia, invert, blur (radius 20 / 5000 of the longer side).
     auto graphic = std::make_shared<ASImage>();
     graphic->setBounds(QRectF(0, 0, source.width(), source.height()));
@@ -90,8 +248,8 @@ int effects(const QString &in, const QString &out)
     const QImage picture = graphic->cachedCIImage();
     if (picture.size() != source.size())
         return fail(QStringLiteral("the effects made no picture of the photo's size"));
-    if (!writePpm(picture, out))
-        return fail(QStringLiteral("cannot write %1").arg(out));
+    if (!writePicture(picture, out, &problem))
+        return fail(problem);
     return 0;
 }
 
@@ -147,6 +305,13 @@ int selfTest(const QString &folder)
         return status;
     if (int status = effects(dir.filePath(QStringLiteral("in.png")), dir.filePath(QStringLiteral("effects.ppm"))))
         return status;
+    // JPEG in and out, as scripts/bench times the filters.
+    if (!JpegWriter::writeFile(picture, dir.filePath(QStringLiteral("in.jpg")), 90))
+        return fail(QStringLiteral("cannot write the test JPEG"));
+    if (int status = blur(dir.filePath(QStringLiteral("in.jpg")), dir.filePath(QStringLiteral("out.jpg")), 3.0))
+        return status;
+    if (JpegReader::readFile(dir.filePath(QStringLiteral("out.jpg"))).size() != picture.size())
+        return fail(QStringLiteral("the blurred JPEG has another size"));
     if (int status = plist(dir.filePath(QStringLiteral("in.xml")), dir.filePath(QStringLiteral("out.xml"))))
         return status;
     if (PropertyList::readFile(dir.filePath(QStringLiteral("out.xml"))) != QVariant(list))
@@ -162,10 +327,19 @@ int selfTest(const QString &folder)
 
 int main(int argc, char **argv)
 {
-    BenchSupport::useOffscreenPlatformUnlessAsked();
-    QGuiApplication app(argc, argv);
-    initAlbumoraResources();
-    const QStringList args = app.arguments().mid(1);
+    // Only the commands that draw (fonts, the platform's pixmaps) need the GUI, whose start alone
+    // costs some tens of milliseconds: a filter or a list, like the peers' commands, does without.
+    const bool draws = argc > 1 && std::strcmp(argv[1], "blur") != 0 && std::strcmp(argv[1], "filter") != 0
+                       && std::strcmp(argv[1], "plist") != 0;
+    std::unique_ptr<QCoreApplication> app;
+    if (draws) {
+        BenchSupport::useOffscreenPlatformUnlessAsked();
+        app = std::make_unique<QGuiApplication>(argc, argv);
+        initAlbumoraResources();
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
+    const QStringList args = QCoreApplication::arguments().mid(1);
     const QString command = args.value(0);
     if (command == QLatin1String("blur") && args.size() == 4)
         return blur(args[1], args[2], args[3].toDouble());
@@ -189,5 +363,5 @@ int main(int argc, char **argv)
         return page(args[1]);
     if (command == QLatin1String("--self-test") && args.size() == 2)
         return selfTest(args[1]);
-    return fail(QStringLiteral("usage: blur IN.png OUT.ppm RADIUS | filter NAME IN.png OUT.ppm [KEY=NUMBER...] | effects IN.png OUT.ppm | plist IN.xml OUT.xml | page OUT.png | --self-test FOLDER"));
+    return fail(QStringLiteral("usage: blur IN OUT RADIUS | filter NAME IN OUT [KEY=NUMBER...] | effects IN OUT | plist IN.xml OUT.xml | page OUT.png | --self-test FOLDER"));
 }

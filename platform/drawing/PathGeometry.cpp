@@ -247,3 +247,26 @@ int lineWindingCrossings(const QPointF &a, const QPointF &b, const QPointF &poin
         return 0;
     return down ? 1 : -1;
 }
+
+qreal usableZoom(qreal zoom)
+{
+    return zoom > 0.0 && std::isfinite(zoom) ? zoom : 1.0;
+}
+
+void includeInBox(std::optional<QRectF> &box, const QRectF &rect)
+{
+    if (!box) {
+        box = rect;
+        return;
+    }
+    const qreal left = std::min(box->left(), rect.left());
+    const qreal top = std::min(box->top(), rect.top());
+    const qreal right = std::max(box->right(), rect.right());
+    const qreal bottom = std::max(box->bottom(), rect.bottom());
+    box = QRectF(left, top, right - left, bottom - top);
+}
+
+void includeInBox(std::optional<QRectF> &box, const QPointF &point)
+{
+    includeInBox(box, QRectF(point, QSizeF(0.0, 0.0)));
+}

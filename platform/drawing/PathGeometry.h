@@ -1,6 +1,8 @@
 #pragma once
 // Plain functions on cubic Bézier segments: evaluation, splitting, arc length, cutting at a length,
-// tight bounds and flattening. BezierPath builds its lengths, trimming and positions on these.
+// tight bounds and flattening. BezierPath builds its lengths, trimming and positions on these. At the
+// end, the small helpers that measured drawing shares: a zoom fit to divide by, and a box grown to hold
+// rectangles and points that may be flat.
 //
 // Coordinates are page coordinates (y down); an angle is atan2(dy, dx) in radians, so it grows
 // clockwise on the screen. Lengths and errors are in the same units as the points; a maximum error
@@ -8,6 +10,7 @@
 #include <QList>
 #include <QPointF>
 #include <QRectF>
+#include <optional>
 #include <utility>
 
 struct Cubic
@@ -57,3 +60,14 @@ void flattenCubic(const Cubic &c, qreal tolerance, QList<QPointF> &out);
 int cubicWindingCrossings(const Cubic &c, const QPointF &point);
 // The same for the straight segment a → b.
 int lineWindingCrossings(const QPointF &a, const QPointF &b, const QPointF &point);
+
+// A zoom that can be divided by and scaled with: the zoom itself when it is a finite number above 0,
+// else 1. Zooms come from views, contexts and files, and a zoom of 0, a NaN or an infinity must not
+// reach a division that places a knob or sizes a picture.
+qreal usableZoom(qreal zoom);
+
+// Grows the box to hold the rectangle (or the point); an empty optional holds nothing yet and becomes
+// the rectangle. Unlike QRectF's own union this keeps rectangles without width or height, so the box
+// of a flat line or of single points is not lost.
+void includeInBox(std::optional<QRectF> &box, const QRectF &rect);
+void includeInBox(std::optional<QRectF> &box, const QPointF &point);

@@ -5,6 +5,10 @@
 #include <algorithm>
 #include <map>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace PropertyList::text {
 
 QString fromUtf8(const char *s, qsizetype size, bool ascii)
@@ -81,7 +85,32 @@ qsizetype firstBad(const unsigned char *s, qsizetype begin, qsizetype end, bool 
     qsizetype i = begin;
     *isNul = false;
     while (i < end) {
-        // Sixteen, then eight clean ASCII bytes at a time: the usual case for files this program writes.
+#if defined(__SSE2__)
+        // Thirty-two clean ASCII bytes at a time: the usual case for files this program writes. A
+        // byte at or above 0x80 sets the sign; a control is below 0x20 and neither tab, line feed
+        // nor carriage return (those are clean where XML characters are asked for, and NUL alone is
+        // not where UTF-8 is).
+        {
+            const __m128i space = _mm_set1_epi8(0x20), tab = _mm_set1_epi8('\t'), lf = _mm_set1_epi8('\n'),
+                          cr = _mm_set1_epi8('\r'), zero = _mm_setzero_si128();
+            const auto dirty = [&](const __m128i v) {
+                const __m128i bad = check == Check::Utf8
+                    ? _mm_cmpeq_epi8(v, zero)
+                    : _mm_andnot_si128(_mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, tab), _mm_cmpeq_epi8(v, lf)),
+                                                    _mm_cmpeq_epi8(v, cr)),
+                                       _mm_cmplt_epi8(v, space));
+                return _mm_movemask_epi8(_mm_or_si128(bad, v)) != 0;
+            };
+            while (end - i >= 32) {
+                const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + i));
+                const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + i + 16));
+                if (dirty(a) || dirty(b))
+                    break;
+                i += 32;
+            }
+        }
+#endif
+        // Sixteen, then eight clean ASCII bytes at a time.
         while (end - i >= 16) {
             quint64 first, second;
             memcpy(&first, s + i, 8);

@@ -99,6 +99,16 @@ bool isXmlCharacter(char32_t c)
         || (c >= 0x10000 && c <= 0x10FFFF);
 }
 
+// Whether the bytes at p begin with the few of text: a loop the compiler writes out, where a call to
+// memcmp for the names of tags cost more than the comparison.
+inline bool same(const char *p, std::string_view text)
+{
+    for (size_t i = 0; i < text.size(); ++i)
+        if (p[i] != text[i])
+            return false;
+    return true;
+}
+
 // Every member answers false when the input is not in the subset of XML this reader takes; the caller
 // then hands the whole input to the stream reader.
 class ByteReader
@@ -117,19 +127,30 @@ private:
     qsizetype left() const { return m_end - m_p; }
     bool at(std::string_view text) const
     {
-        return left() >= qsizetype(text.size()) && memcmp(m_p, text.data(), text.size()) == 0;
+        return left() >= qsizetype(text.size()) && same(m_p, text);
     }
     bool skipSpace()
     {
         const char *from = m_p;
-        for (;;) {
-            // Indentation comes in runs of tabs after a line end, eight at a time here.
-            while (m_end - m_p >= 8 && memcmp(m_p, "\t\t\t\t\t\t\t\t", 8) == 0)
-                m_p += 8;
-            if (m_p >= m_end || !isSpace(*m_p))
+#if defined(__SSE2__)
+        // A line end and its indentation at a time: sixteen bytes compared at once.
+        const __m128i space = _mm_set1_epi8(' '), tab = _mm_set1_epi8('\t'), lf = _mm_set1_epi8('\n'),
+                      cr = _mm_set1_epi8('\r');
+        while (m_end - m_p >= 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(m_p));
+            const __m128i blank = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, space), _mm_cmpeq_epi8(v, tab)),
+                                               _mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr)));
+            const unsigned other = ~unsigned(_mm_movemask_epi8(blank)) & 0xFFFF;
+            if (other) {
+                m_p += __builtin_ctz(other);
                 return m_p > from;
-            ++m_p;
+            }
+            m_p += 16;
         }
+#endif
+        while (m_p < m_end && isSpace(*m_p))
+            ++m_p;
+        return m_p > from;
     }
     bool skipName()
     {
@@ -163,15 +184,19 @@ private:
     void deliver(QVariant &&value, QVariant *result, bool *haveResult);
     // The string of text just read; only text that lies in the input may go through the cache, which
     // keeps pointers to it.
+    // Strings too long for the cache (paths, captions) go into the arena: one heap block for many.
     QString stringOf(std::string_view text, bool ascii)
     {
-        return m_textInScratch ? text::fromUtf8(text.data(), qsizetype(text.size()), ascii)
-                               : m_shared.get(text.data(), qsizetype(text.size()), ascii);
+        const qsizetype n = qsizetype(text.size());
+        if (n > text::SharedStrings::MaxLength && n <= text::StringArena::MaxUnits)
+            return m_arena.fromUtf8(text.data(), n, ascii);
+        return m_textInScratch ? text::fromUtf8(text.data(), n, ascii) : m_shared.get(text.data(), n, ascii);
     }
 
     const char *m_p;
     const char *m_end;
     text::SharedStrings m_shared;
+    text::StringArena m_arena;
     std::string m_scratch;  // text that needed entities decoded, sections joined or line ends normalised
     bool m_textInScratch = false;
     std::vector<Frame> m_stack;
@@ -362,11 +387,30 @@ bool ByteReader::readStartTag(Element *element, bool *empty)
     while (m_p < m_end && isNameChar(*m_p))
         ++m_p;
     const std::string_view found(name, size_t(m_p - name));
-    const auto known = std::find_if(std::begin(elementNames), std::end(elementNames),
-                                    [&](const ElementName &e) { return e.name == found; });
-    if (known == std::end(elementNames))
+    // The names differ in length or in their first or last letter: one comparison, not a search.
+    const auto is = [&](std::string_view known, Element e) {
+        if (found.size() != known.size() || !same(found.data(), known))
+            return false;
+        *element = e;
+        return true;
+    };
+    bool matched = false;
+    switch (found.size()) {
+    case 3: matched = is("key", Element::Key); break;
+    case 4:
+        matched = found[0] == 'd' ? (found[3] == 't' ? is("dict", Element::Dict)
+                                                     : found[3] == 'e' ? is("date", Element::Date) : is("data", Element::Data))
+                                  : found[0] == 'r' ? is("real", Element::Real) : is("true", Element::True);
+        break;
+    case 5:
+        matched = found[0] == 'a' ? is("array", Element::Array) : found[0] == 'f' ? is("false", Element::False) : is("plist", Element::Plist);
+        break;
+    case 6: matched = is("string", Element::String); break;
+    case 7: matched = is("integer", Element::Integer); break;
+    default: break;
+    }
+    if (!matched)
         return false;
-    *element = known->element;
     skipSpace();
     return readTagEnd(empty);
 }
@@ -375,7 +419,7 @@ bool ByteReader::readStartTag(Element *element, bool *empty)
 bool ByteReader::readEndTag(Element element)
 {
     const std::string_view name = nameOf(element);
-    if (left() < qsizetype(name.size()) + 3 || memcmp(m_p + 2, name.data(), name.size()) != 0)
+    if (left() < qsizetype(name.size()) + 3 || !same(m_p + 2, name))
         return false;
     m_p += 2 + name.size();
     skipSpace();
@@ -392,6 +436,29 @@ bool ByteReader::readText(Element element, std::string_view *text, bool *ascii)
     unsigned char bits = 0;
     auto plainRun = [&] {
         const char *from = m_p;
+#if defined(__SSE2__)
+        // Sixteen bytes at a time up to the first that ends the run; the bytes before it tell
+        // whether the run is all ASCII.
+        const __m128i lt = _mm_set1_epi8('<'), amp = _mm_set1_epi8('&'), cr = _mm_set1_epi8('\r'),
+                      bracket = _mm_set1_epi8(']');
+        while (m_end - m_p >= 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(m_p));
+            const __m128i stops = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, lt), _mm_cmpeq_epi8(v, amp)),
+                                               _mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, bracket)));
+            const unsigned stop = unsigned(_mm_movemask_epi8(stops));
+            const unsigned high = unsigned(_mm_movemask_epi8(v));
+            if (stop) {
+                const int n = __builtin_ctz(stop);
+                if (high & ((1u << n) - 1))
+                    bits |= 0x80;
+                m_p += n;
+                return std::string_view(from, size_t(m_p - from));
+            }
+            if (high)
+                bits |= 0x80;
+            m_p += 16;
+        }
+#endif
         while (m_p < m_end && !textStops.stop[static_cast<unsigned char>(*m_p)]) {
             bits |= static_cast<unsigned char>(*m_p);
             ++m_p;

@@ -186,10 +186,74 @@ bool parseDate(std::basic_string_view<Char> text, QDateTime *out)
 
 enum class Base64 { Decoded, BadCharacter, Malformed };
 
+// The value of each base64 character, -1 for the others.
+struct Base64Values {
+    signed char value[128] = {};
+    constexpr Base64Values()
+    {
+        for (signed char &v : value)
+            v = -1;
+        for (int i = 0; i < 26; ++i) {
+            value['A' + i] = static_cast<signed char>(i);
+            value['a' + i] = static_cast<signed char>(26 + i);
+        }
+        for (int i = 0; i < 10; ++i)
+            value['0' + i] = static_cast<signed char>(52 + i);
+        value[int('+')] = 62;
+        value[int('/')] = 63;
+    }
+};
+inline constexpr Base64Values base64Values;
+
+// Well-formed base64 (groups of four, "=" only to pad the last, the padded group's spare bits zero)
+// decoded in one pass; false, with *out untouched, for anything else.
+template<typename Char>
+bool decodeWellFormedBase64(std::basic_string_view<Char> text, QByteArray *out)
+{
+    QByteArray bytes(qsizetype(text.size() / 4 * 3 + 3), Qt::Uninitialized);
+    char *target = bytes.data();
+    quint32 group = 0;
+    int count = 0, padding = 0;
+    for (const Char c : text) {
+        if (isSpace(c))
+            continue;
+        if (c == Char('=')) {
+            if (++padding > 2)
+                return false;
+            continue;
+        }
+        const auto u = static_cast<std::make_unsigned_t<Char>>(c);
+        if (padding > 0 || u >= 128 || base64Values.value[u] < 0)
+            return false;
+        group = group << 6 | quint32(base64Values.value[u]);
+        if (++count == 4) {
+            *target++ = char(group >> 16);
+            *target++ = char(group >> 8);
+            *target++ = char(group);
+            group = 0;
+            count = 0;
+        }
+    }
+    if (count == 2 && padding == 2 && (group & 0xF) == 0) {
+        *target++ = char(group >> 4);
+    } else if (count == 3 && padding == 1 && (group & 0x3) == 0) {
+        *target++ = char(group >> 10);
+        *target++ = char(group >> 2);
+    } else if (count != 0 || padding != 0) {
+        return false;
+    }
+    bytes.truncate(target - bytes.constData());
+    *out = std::move(bytes);
+    return true;
+}
+
 // Base64 with XML white space anywhere in it.
 template<typename Char>
 Base64 decodeBase64(std::basic_string_view<Char> text, QByteArray *out)
 {
+    // The usual case in one pass; anything unusual the way Qt's decoder takes it.
+    if (decodeWellFormedBase64(text, out))
+        return Base64::Decoded;
     QByteArray base64(qsizetype(text.size()), Qt::Uninitialized);
     char *target = base64.data();
     for (const Char c : text) {

@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <algorithm>
+#include <cassert>
 #include <iterator>
 #include <limits>
 #include <vector>
@@ -13,7 +14,7 @@ namespace {
 
 struct Request {
     quint64 sequence = 0;
-    qint64 due = 0;  // milliseconds on the scheduler's clock
+    qint64 due = 0;  // milliseconds on the scheduler's clock (see now())
     const void *target = nullptr;
     bool guarded = false;         // made with a QObject target
     QPointer<QObject> guard;
@@ -40,7 +41,7 @@ public:
         ensureHost();
         Request request;
         request.sequence = m_nextSequence++;
-        request.due = m_clock.elapsed() + std::max(0, milliseconds);
+        request.due = now() + std::max(0, milliseconds);
         request.target = target;
         request.work = std::move(work);
         if (guard) {
@@ -75,8 +76,44 @@ public:
                                  [target](const Request &r) { return r.target == target; }));
     }
 
+    // ---- The manual clock of a test
+
+    bool isManual() const { return m_manual; }
+
+    void beginManual()
+    {
+        m_manualNow = now();
+        m_manual = true;
+        arm();
+    }
+
+    void endManual()
+    {
+        // The real clock goes on from the manual clock's time, so pending delays keep what they had.
+        m_offset = m_manualNow - m_clock.elapsed();
+        m_manual = false;
+        arm();
+    }
+
+    void advance(qint64 milliseconds)
+    {
+        const qint64 until = m_manualNow + std::max<qint64>(0, milliseconds);
+        // One pass at each due time on the way; a request made by a work of a pass runs in a later
+        // pass of the same call when it falls due in the span.
+        while (!m_requests.empty() && m_requests.front().due <= until) {
+            m_manualNow = std::max(m_manualNow, m_requests.front().due);
+            fire();
+        }
+        m_manualNow = until;
+        arm();
+    }
+
+    qint64 manualNow() const { return m_manualNow; }
+
 private:
     Scheduler() { m_clock.start(); }
+
+    qint64 now() const { return m_manual ? m_manualNow : m_clock.elapsed() + m_offset; }
 
     void ensureHost()
     {
@@ -98,7 +135,12 @@ private:
             m_timer->stop();
             return;
         }
-        const qint64 wait = m_requests.front().due - m_clock.elapsed();
+        const qint64 wait = m_requests.front().due - now();
+        // On a manual clock only what is due now runs from the event loop; the rest waits for advance().
+        if (m_manual && wait > 0) {
+            m_timer->stop();
+            return;
+        }
         m_timer->start(int(std::clamp<qint64>(wait, 0, std::numeric_limits<int>::max())));
     }
 
@@ -106,7 +148,7 @@ private:
     {
         // Requests made from here on wait for the next pass.
         const quint64 limit = m_nextSequence;
-        const qint64 now = m_clock.elapsed();
+        const qint64 now = this->now();
         struct Rearm {
             Scheduler &scheduler;
             ~Rearm() { scheduler.arm(); }
@@ -131,8 +173,14 @@ private:
     QPointer<QObject> m_host;
     QTimer *m_timer = nullptr;
     QElapsedTimer m_clock;
+    qint64 m_offset = 0;  // added to the real clock once a manual clock has been in place
+    bool m_manual = false;
+    qint64 m_manualNow = 0;
     quint64 m_nextSequence = 1;
 };
+
+RunLoop::ManualClock *currentManualClock = nullptr;
+qint64 manualClockStart = 0;
 
 }  // namespace
 
@@ -166,6 +214,75 @@ void cancelPreviousPerformRequests(const void *target)
 int pendingRequestCount(const void *target)
 {
     return Scheduler::instance().count(target);
+}
+
+// ---- Timer
+
+Timer::Timer(QObject *parent) : QObject(parent) {}
+
+Timer::~Timer()
+{
+    cancelPreviousPerformRequests(static_cast<QObject *>(this));
+}
+
+void Timer::start(int milliseconds)
+{
+    setInterval(milliseconds);
+    m_active = true;
+    schedule();
+}
+
+void Timer::stop()
+{
+    m_active = false;
+    cancelPreviousPerformRequests(static_cast<QObject *>(this));
+}
+
+void Timer::schedule()
+{
+    cancelPreviousPerformRequests(static_cast<QObject *>(this));
+    performAfterDelay(static_cast<QObject *>(this), [this] { fire(); }, m_interval);
+}
+
+void Timer::fire()
+{
+    // The next period is on its way before the handlers run, so a stop() or start() in them counts.
+    if (m_singleShot)
+        m_active = false;
+    else
+        schedule();
+    emit timeout();
+}
+
+// ---- ManualClock
+
+ManualClock::ManualClock()
+{
+    assert(!currentManualClock && "one manual clock at a time");
+    currentManualClock = this;
+    Scheduler::instance().beginManual();
+    manualClockStart = Scheduler::instance().manualNow();
+}
+
+ManualClock::~ManualClock()
+{
+    Scheduler::instance().endManual();
+    currentManualClock = nullptr;
+}
+
+void ManualClock::advance(int milliseconds)
+{
+    Scheduler::instance().advance(milliseconds);
+}
+
+qint64 ManualClock::elapsed() const
+{
+    return Scheduler::instance().manualNow() - manualClockStart;
+}
+
+ManualClock *ManualClock::current()
+{
+    return currentManualClock;
 }
 
 }  // namespace RunLoop

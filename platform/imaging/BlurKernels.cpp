@@ -12,6 +12,7 @@
 //
 // Both are compiled twice, for plain x86-64 (SSE2) and for AVX2 with FMA, and the second is chosen at
 // run time when the processor has it.
+#include "ImageFilter.h"
 #include "ImagingKernels.h"
 #include "KernelTargets.h"
 
@@ -24,7 +25,86 @@
 #include <cstring>
 #include <vector>
 
+#if ALBUMORA_X86
+#include <immintrin.h>
+#endif
+
 namespace {
+
+// ---- the symmetric sum both passes of the exact kernel make ----
+
+// out[i] = w[0] × centre[i] + the sum over t = 1 … half of w[t] × (lower[t][i] + upper[t][i]), for i
+// below count (a multiple of 4), in that order of operations. A block of the output stays in
+// registers through all the taps, so that each tap costs two loads and no store.
+ALBUMORA_INLINE void symmetricTaps(const float *centre, const float *const *lower, const float *const *upper,
+                                   const float *w, int half, int count, float *out)
+{
+    constexpr int block = 16;
+    int i = 0;
+    for (; i + block <= count; i += block) {
+        float acc[block];
+        for (int j = 0; j < block; ++j)
+            acc[j] = w[0] * centre[i + j];
+        for (int t = 1; t <= half; ++t) {
+            const float *__restrict l = lower[t] + i, *__restrict u = upper[t] + i;
+            for (int j = 0; j < block; ++j)
+                acc[j] += w[t] * (l[j] + u[j]);
+        }
+        std::memcpy(out + i, acc, sizeof acc);
+    }
+    for (; i < count; ++i) {
+        float acc = w[0] * centre[i];
+        for (int t = 1; t <= half; ++t)
+            acc += w[t] * (lower[t][i] + upper[t][i]);
+        out[i] = acc;
+    }
+}
+
+#if ALBUMORA_X86
+ALBUMORA_AVX2 void symmetricTapsAvx2(const float *centre, const float *const *lower, const float *const *upper,
+                                     const float *w, int half, int count, float *out)
+{
+    int i = 0;
+    const __m256 w0 = _mm256_set1_ps(w[0]);
+    // Eight sums under way: each waits on its own last multiply-add, and eight keep both units busy.
+    for (; i + 64 <= count; i += 64) {
+        __m256 a[8];
+        for (int j = 0; j < 8; ++j)
+            a[j] = _mm256_mul_ps(w0, _mm256_loadu_ps(centre + i + 8 * j));
+        for (int t = 1; t <= half; ++t) {
+            const __m256 wt = _mm256_set1_ps(w[t]);
+            const float *l = lower[t] + i, *u = upper[t] + i;
+            for (int j = 0; j < 8; ++j)
+                a[j] = _mm256_fmadd_ps(wt, _mm256_add_ps(_mm256_loadu_ps(l + 8 * j), _mm256_loadu_ps(u + 8 * j)), a[j]);
+        }
+        for (int j = 0; j < 8; ++j)
+            _mm256_storeu_ps(out + i + 8 * j, a[j]);
+    }
+    for (; i + 8 <= count; i += 8) {
+        __m256 a = _mm256_mul_ps(w0, _mm256_loadu_ps(centre + i));
+        for (int t = 1; t <= half; ++t)
+            a = _mm256_fmadd_ps(_mm256_set1_ps(w[t]), _mm256_add_ps(_mm256_loadu_ps(lower[t] + i), _mm256_loadu_ps(upper[t] + i)), a);
+        _mm256_storeu_ps(out + i, a);
+    }
+    for (; i < count; i += 4) {
+        __m128 a = _mm_mul_ps(_mm256_castps256_ps128(w0), _mm_loadu_ps(centre + i));
+        for (int t = 1; t <= half; ++t)
+            a = _mm_fmadd_ps(_mm_set1_ps(w[t]), _mm_add_ps(_mm_loadu_ps(lower[t] + i), _mm_loadu_ps(upper[t] + i)), a);
+        _mm_storeu_ps(out + i, a);
+    }
+}
+#endif
+
+template <bool Avx2>
+ALBUMORA_INLINE void sumTaps(const float *centre, const float *const *lower, const float *const *upper, const float *w,
+                             int half, int count, float *out)
+{
+#if ALBUMORA_X86
+    if constexpr (Avx2)
+        return symmetricTapsAvx2(centre, lower, upper, w, half, count, out);
+#endif
+    symmetricTaps(centre, lower, upper, w, half, count, out);
+}
 
 // ---- exact kernel, fused ----
 
@@ -68,8 +148,11 @@ struct ConvolveJob
 };
 
 // Horizontal pass of one source row (absolute y) for output columns [c0, c1) into dst (4 × (c1 − c0)
-// floats); answers false, leaving dst alone, when the row is transparent.
-ALBUMORA_INLINE bool horizontalRow(const ConvolveJob &job, int y, int c0, int c1, float *padded, float *dst)
+// floats); answers false, leaving dst alone, when the row is transparent. lower and upper point at
+// padded + 4 × (half − t) and padded + 4 × (half + t) for each tap t.
+template <bool Avx2>
+ALBUMORA_INLINE bool horizontalRow(const ConvolveJob &job, int y, int c0, int c1, float *padded,
+                                   const float *const *lower, const float *const *upper, float *dst)
 {
     const QRect src = job.sourceExtent;
     if (!job.extend && (y < src.y() || y >= src.y() + src.height()))
@@ -80,13 +163,21 @@ ALBUMORA_INLINE bool horizontalRow(const ConvolveJob &job, int y, int c0, int c1
     // The padded row: source pixels, and beyond the edges zeros or copies of the edge pixel.
     const int in0 = std::clamp(-first, 0, n), in1 = std::clamp(src.width() - first, in0, n);
     if (job.picture) {
-        // Only ever transparent beyond the picture's edges.
         if (in1 <= in0)
             return false;
-        std::fill(padded, padded + 4 * in0, 0.0f);
-        std::fill(padded + 4 * in1, padded + 4 * n, 0.0f);
-        ImageBuffer::readRowPart(*job.picture, src.height() - 1 - (y - src.y()), first + in0, in1 - in0,
+        // Rows beyond the picture's are copies of its first or last with Extend.
+        const int row = std::clamp(y, src.y(), src.y() + src.height() - 1);
+        ImageBuffer::readRowPart(*job.picture, src.height() - 1 - (row - src.y()), first + in0, in1 - in0,
                                  padded + 4 * in0);
+        if (job.extend) {
+            for (int i = 0; i < in0; ++i)
+                std::memcpy(padded + 4 * i, padded + 4 * in0, 4 * sizeof(float));
+            for (int i = in1; i < n; ++i)
+                std::memcpy(padded + 4 * i, padded + 4 * (in1 - 1), 4 * sizeof(float));
+        } else {
+            std::fill(padded, padded + 4 * in0, 0.0f);
+            std::fill(padded + 4 * in1, padded + 4 * n, 0.0f);
+        }
     } else {
         const float *in = job.source->row(std::clamp(y, src.y(), src.y() + src.height() - 1) - src.y());
         if (job.extend) {
@@ -104,20 +195,11 @@ ALBUMORA_INLINE bool horizontalRow(const ConvolveJob &job, int y, int c0, int c1
             return false;
     }
     // The kernel is symmetric: one multiplication per pair of taps.
-    const float *k = job.kernel;
-    const float *middle = padded + 4 * half;
-    float *__restrict out = dst;
-    for (int i = 0; i < 4 * tw; ++i)
-        out[i] = k[half] * middle[i];
-    for (int t = 1; t <= half; ++t) {
-        const float w = k[half + t];
-        const float *__restrict left = middle - 4 * t, *__restrict right = middle + 4 * t;
-        for (int i = 0; i < 4 * tw; ++i)
-            out[i] += w * (left[i] + right[i]);
-    }
+    sumTaps<Avx2>(padded + 4 * half, lower, upper, job.kernel + half, half, 4 * tw, dst);
     return true;
 }
 
+template <bool Avx2>
 ALBUMORA_INLINE void convolveTile(const ConvolveJob &job, int tile)
 {
     const int w = job.area.width(), h = job.area.height();
@@ -129,21 +211,32 @@ ALBUMORA_INLINE void convolveTile(const ConvolveJob &job, int tile)
     const int tw = c1 - c0, half = job.half, ringSize = 2 * half + 1;
     // Scratch kept per thread between calls; raw pointers taken once, since every use of a
     // thread-local object in a shared library goes through the thread's storage lookup.
-    thread_local std::vector<float> ringStore, paddedStore, sumStore;
+    thread_local std::vector<float> ringStore, paddedStore, sumStore, zeroStore;
     thread_local std::vector<char> liveStore;
+    thread_local std::vector<const float *> tapStore;
     ringStore.resize(std::size_t(ringSize) * std::size_t(tw) * 4);
     paddedStore.resize(std::size_t(tw + 2 * half) * 4);
     sumStore.resize(std::size_t(tw) * 4);
+    zeroStore.assign(std::size_t(tw) * 4, 0.0f);
     liveStore.assign(std::size_t(ringSize), 0);
+    tapStore.resize(4 * std::size_t(half + 1));
     float *const ring = ringStore.data(), *const padded = paddedStore.data(), *const sum = sumStore.data();
+    const float *const zeros = zeroStore.data();
     char *const live = liveStore.data();
+    // The horizontal taps' rows, fixed for the tile, and the vertical taps' rows, set for each row.
+    const float **const left = tapStore.data(), **const right = left + (half + 1);
+    const float **const below = right + (half + 1), **const above = below + (half + 1);
+    for (int t = 0; t <= half; ++t) {
+        left[t] = padded + 4 * (half - t);
+        right[t] = padded + 4 * (half + t);
+    }
     const int ay = job.area.y();
     // Ring slot of absolute row y. The lambdas are forced inline: otherwise they are compiled once, for
     // the plain target, and the AVX2 build would call the plain horizontal pass.
     const auto slot = [&](int y) __attribute__((always_inline)) { return ((y % ringSize) + ringSize) % ringSize; };
     const auto load = [&](int y) __attribute__((always_inline)) {
         const int s = slot(y);
-        live[s] = horizontalRow(job, y, c0, c1, padded, ring + std::size_t(s) * tw * 4);
+        live[s] = horizontalRow<Avx2>(job, y, c0, c1, padded, left, right, ring + std::size_t(s) * tw * 4);
     };
     for (int y = ay + r0 - half; y < ay + r0 + half; ++y)
         load(y);
@@ -151,61 +244,44 @@ ALBUMORA_INLINE void convolveTile(const ConvolveJob &job, int tile)
     for (int r = r0; r < r1; ++r) {
         const int y = ay + r;
         load(y + half);
-        bool any = false;
-        // The kernel is symmetric: rows y − t and y + t share their weight (transparent rows skipped).
+        // The kernel is symmetric: rows y − t and y + t share their weight. A transparent row reads
+        // as zeros, which add nothing: the sums are those of leaving it out.
         const auto rowAt = [&](int t) __attribute__((always_inline)) -> const float * {
             const int s = slot(y + t);
-            return live[s] ? ring + std::size_t(s) * tw * 4 : nullptr;
+            return live[s] ? ring + std::size_t(s) * tw * 4 : zeros;
         };
-        float *__restrict acc = sum;
-        if (const float *__restrict mid = rowAt(0)) {
-            for (int i = 0; i < 4 * tw; ++i)
-                acc[i] = k[half] * mid[i];
-            any = true;
-        }
         for (int t = 1; t <= half; ++t) {
-            const float *__restrict below = rowAt(-t), *__restrict above = rowAt(t);
-            const float weight = k[half + t];
-            if (below && above) {
-                if (!any)
-                    for (int i = 0; i < 4 * tw; ++i)
-                        acc[i] = weight * (below[i] + above[i]);
-                else
-                    for (int i = 0; i < 4 * tw; ++i)
-                        acc[i] += weight * (below[i] + above[i]);
-                any = true;
-            } else if (const float *__restrict one = below ? below : above) {
-                if (!any)
-                    for (int i = 0; i < 4 * tw; ++i)
-                        acc[i] = weight * one[i];
-                else
-                    for (int i = 0; i < 4 * tw; ++i)
-                        acc[i] += weight * one[i];
-                any = true;
-            }
+            below[t] = rowAt(-t);
+            above[t] = rowAt(t);
         }
-        if (!any)
-            std::fill(sum, sum + 4 * tw, 0.0f);
+        // Straight into the output when nothing is to be done to the sums.
+        float *const target = job.bitmapBits || job.sharpen != 0.0f ? sum : job.output->row(r) + 4 * c0;
+        sumTaps<Avx2>(rowAt(0), below, above, k + half, half, 4 * tw, target);
         if (job.bitmapBits) {
+            if (job.sharpen != 0.0f) {
+                // The unsharp mask's last step on the picture's own pixels of the row, read now.
+                const QRect src = job.sourceExtent;
+                float *const own = padded;  // free until the next row's horizontal pass
+                ImageBuffer::readRowPart(*job.picture, src.height() - 1 - (y - src.y()), job.area.x() + c0 - src.x(), tw, own);
+                for (int i = 0; i < 4 * tw; ++i)
+                    sum[i] = own[i] + job.sharpen * (own[i] - sum[i]);
+            }
             ImageBuffer::writeRow(sum, job.bitmapBits + job.bitmapStride * (h - 1 - r) + 4 * c0, tw);
             continue;
         }
-        float *out = job.output->row(r) + 4 * c0;
         if (job.sharpen != 0.0f)
-            sharpenInto(*job.source, job.sharpen, y, job.area.x() + c0, tw, sum, out);
-        else
-            std::memcpy(out, sum, std::size_t(tw) * 4 * sizeof(float));
+            sharpenInto(*job.source, job.sharpen, y, job.area.x() + c0, tw, sum, job.output->row(r) + 4 * c0);
     }
 }
 
 void convolveTileSse(const ConvolveJob &job, int tile)
 {
-    convolveTile(job, tile);
+    convolveTile<false>(job, tile);
 }
 
 ALBUMORA_AVX2 void convolveTileAvx2(const ConvolveJob &job, int tile)
 {
-    convolveTile(job, tile);
+    convolveTile<true>(job, tile);
 }
 
 // ---- recursive ----
@@ -432,7 +508,7 @@ void runConvolve(ConvolveJob &job)
     const QRect area = job.area;
     // A ring of about 256 KiB; at least 16 columns so each vertical step has some length.
     const int ringRows = 2 * job.half + 1;
-    job.tileWidth = std::clamp(int((256 * 1024) / (std::size_t(ringRows) * 16)), 16, std::max(16, area.width()));
+    job.tileWidth = std::clamp(int((512 * 1024) / (std::size_t(ringRows) * 16)), 16, std::max(16, area.width()));
     job.columnTiles = (area.width() + job.tileWidth - 1) / job.tileWidth;
     // Bands of rows when there are too few column tiles to keep every thread busy; each band reads
     // `half` rows more at either end, so bands are kept well above that.
@@ -519,13 +595,26 @@ ImageBuffer exactGaussianBlur(const ImageBuffer &source, double sigma, const QRe
     return blur(source, sigma, area, error, edges, 0.0f, true);
 }
 
-void exactGaussianBlurBitmap(const QImage &picture, double sigma, QImage &bitmap)
+void exactGaussianBlurBitmap(const QImage &picture, double sigma, const QRect &target, QImage &bitmap)
 {
     const std::vector<float> kernel = gaussianKernel(sigma);
     const QRect whole(0, 0, picture.width(), picture.height());
-    if (whole.isEmpty() || bitmap.size() != picture.size())
+    if (whole.isEmpty() || target.isEmpty() || bitmap.size() != target.size() || intersectedExtent(target, whole) != target)
         return;
-    ConvolveJob job{nullptr, nullptr, kernel.data(), int(kernel.size() / 2), false, whole, 0, 0, 0, 0.0f, whole};
+    ConvolveJob job{nullptr, nullptr, kernel.data(), int(kernel.size() / 2), false, target, 0, 0, 0, 0.0f, whole};
+    job.picture = &picture;
+    job.bitmapBits = bitmap.bits();
+    job.bitmapStride = bitmap.bytesPerLine();
+    runConvolve(job);
+}
+
+void unsharpMaskBitmap(const QImage &picture, double sigma, float intensity, const QRect &target, QImage &bitmap)
+{
+    const std::vector<float> kernel = gaussianKernel(sigma);
+    const QRect whole(0, 0, picture.width(), picture.height());
+    if (whole.isEmpty() || target.isEmpty() || bitmap.size() != target.size() || intersectedExtent(target, whole) != target)
+        return;
+    ConvolveJob job{nullptr, nullptr, kernel.data(), int(kernel.size() / 2), true, target, 0, 0, 0, intensity, whole};
     job.picture = &picture;
     job.bitmapBits = bitmap.bits();
     job.bitmapStride = bitmap.bytesPerLine();

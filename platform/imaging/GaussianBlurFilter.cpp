@@ -57,8 +57,8 @@ bool GaussianBlurFilter::renderBitmap(const QImage &picture, const QVariantMap &
 {
     // The recursive filter works on whole columns in place and keeps the band path.
     const double radius = number(params, QStringLiteral("inputRadius"));
-    if (radius <= 0 || radius > recursiveBlurSigma || target != QRect(0, 0, picture.width(), picture.height()))
+    if (radius <= 0 || radius > recursiveBlurSigma)
         return false;
-    exactGaussianBlurBitmap(picture, radius, bitmap);
+    exactGaussianBlurBitmap(picture, radius, target, bitmap);
     return true;
 }

@@ -13,6 +13,10 @@
 #include <sys/mman.h>
 #include <vector>
 
+#if ALBUMORA_X86
+#include <immintrin.h>
+#endif
+
 QString ImageBuffer::sizeProblem(qint64 width, qint64 height)
 {
     if (width < 0 || height < 0)
@@ -213,18 +217,91 @@ void convertRowSse(Layout layout, const uchar *in, float *out, int w)
 {
     convertRow(layout, in, out, w);
 }
-ALBUMORA_AVX2 void convertRowAvx2(Layout layout, const uchar *in, float *out, int w)
-{
-    convertRow(layout, in, out, w);
-}
 void rowToBytesSse(const float *in, uchar *out, int w)
 {
     rowToBytes(in, out, w);
 }
+
+#if ALBUMORA_X86
+// The same conversions written out for AVX2, two pixels to a register: the compiler's own
+// vectorisation of the loops above spent most of a colour filter's time on shuffling the
+// interleaved samples one by one. Each gives exactly the samples the loops above give.
+template <bool Word, bool Opaque, bool Straight>
+ALBUMORA_AVX2 void rowToFloatAvx2(const uchar *in, float *out, int w)
+{
+    // Blue and red swapped within each pixel of a 0xAARRGGBB word.
+    const __m128i swap = _mm_setr_epi8(2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15);
+    const __m256 unit = _mm256_set1_ps(1.0f / 255.0f);
+    const __m256 one = _mm256_set1_ps(1.0f);
+    int x = 0;
+    for (; x + 4 <= w; x += 4) {
+        __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in + 4 * x));
+        if (Word)
+            bytes = _mm_shuffle_epi8(bytes, swap);
+        for (int half = 0; half < 2; ++half) {
+            const __m256 v = _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(half ? _mm_srli_si128(bytes, 8) : bytes));
+            __m256 r;
+            if (Opaque) {
+                r = _mm256_blend_ps(_mm256_mul_ps(v, unit), one, 0x88);
+            } else if (Straight) {
+                // Colour × a / 255², alpha / 255: the loops' a × (1 / 255) × (1 / 255) order kept.
+                const __m256 a = _mm256_mul_ps(_mm256_permute_ps(v, 0xFF), unit);
+                r = _mm256_blend_ps(_mm256_mul_ps(v, _mm256_mul_ps(a, unit)), a, 0x88);
+            } else {
+                r = _mm256_mul_ps(v, unit);
+            }
+            _mm256_storeu_ps(out + 4 * x + 8 * half, r);
+        }
+    }
+    rowToFloat<Word, Opaque, Straight>(in + 4 * x, out + 4 * x, w - x);
+}
+
+ALBUMORA_AVX2 void convertRowAvx2(Layout layout, const uchar *in, float *out, int w)
+{
+    switch (layout) {
+    case Layout::Rgba: return rowToFloatAvx2<false, false, true>(in, out, w);
+    case Layout::RgbaPremultiplied: return rowToFloatAvx2<false, false, false>(in, out, w);
+    case Layout::Rgbx: return rowToFloatAvx2<false, true, false>(in, out, w);
+    case Layout::Argb: return rowToFloatAvx2<true, false, true>(in, out, w);
+    case Layout::ArgbPremultiplied: return rowToFloatAvx2<true, false, false>(in, out, w);
+    case Layout::Xrgb: return rowToFloatAvx2<true, true, false>(in, out, w);
+    }
+}
+
+// Two pixels of floats to eight 32-bit samples, clamped and rounded as rowToBytes does.
+ALBUMORA_AVX2 inline __m256i quantised(const float *in)
+{
+    const __m256 v = _mm256_loadu_ps(in);
+    const __m256 zero = _mm256_setzero_ps();
+    const __m256 a = _mm256_min_ps(_mm256_max_ps(_mm256_permute_ps(v, 0xFF), zero), _mm256_set1_ps(1.0f));
+    const __m256 c = _mm256_blend_ps(_mm256_min_ps(_mm256_max_ps(v, zero), a), a, 0x88);
+    return _mm256_cvttps_epi32(_mm256_add_ps(_mm256_mul_ps(c, _mm256_set1_ps(255.0f)), _mm256_set1_ps(0.5f)));
+}
+
 ALBUMORA_AVX2 void rowToBytesAvx2(const float *in, uchar *out, int w)
+{
+    // packs and packus work within each 128-bit half; the permutation puts the pixels back in order.
+    const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
+    int x = 0;
+    for (; x + 8 <= w; x += 8) {
+        const float *p = in + 4 * x;
+        const __m256i low = _mm256_packs_epi32(quantised(p), quantised(p + 8));
+        const __m256i high = _mm256_packs_epi32(quantised(p + 16), quantised(p + 24));
+        const __m256i bytes = _mm256_permutevar8x32_epi32(_mm256_packus_epi16(low, high), order);
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(out + 4 * x), bytes);
+    }
+    rowToBytes(in + 4 * x, out + 4 * x, w - x);
+}
+#else
+void convertRowAvx2(Layout layout, const uchar *in, float *out, int w)
+{
+    convertRow(layout, in, out, w);
+}
+void rowToBytesAvx2(const float *in, uchar *out, int w)
 {
     rowToBytes(in, out, w);
 }
+#endif
 
 }  // namespace
 

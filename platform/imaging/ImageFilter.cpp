@@ -50,6 +50,7 @@
 #include <QImage>
 #include <QRectF>
 #include <QTransform>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <utility>
@@ -260,7 +261,8 @@ bool ImageFilter::renderBitmap(const QImage &, const QVariantMap &, const QRect 
     return false;
 }
 
-QImage ImageFilter::applyToBitmap(const QImage &picture, const QVariantMap &params, QString *error, int bandPixels) const
+QImage ImageFilter::applyToBitmap(const QImage &picture, const QVariantMap &params, QString *error, int bandPixels,
+                                  const BitmapProgress *progress) const
 {
     const auto fail = [&](const QString &why) {
         if (error)
@@ -294,23 +296,49 @@ QImage ImageFilter::applyToBitmap(const QImage &picture, const QVariantMap &para
     QImage result(target.width(), target.height(), QImage::Format_RGBA8888_Premultiplied);
     if (result.isNull())
         return fail(QStringLiteral("not enough memory for a bitmap of %1 × %2").arg(target.width()).arg(target.height()));
+    const int top = target.y() + target.height();
+    // What a band of output rows (y up) needs and gives, when the work is reported as it goes: the
+    // picture's rows read, counted from its top, and the bitmap's rows made.
+    const auto waitFor = [&](const QRect &rows) {
+        if (!progress || !progress->waitForRows)
+            return true;
+        const QRect read = intersectedExtent(regionOfInterest(inputImageKey, rows, complete), whole);
+        return read.isEmpty() || progress->waitForRows(h - read.y());
+    };
+    const auto ready = [&](const QRect &rows) {
+        if (progress && progress->rowsReady)
+            progress->rowsReady(result, top - (rows.y() + rows.height()), rows.height());
+    };
+    const auto rowsGivenUp = [&] { return fail(QStringLiteral("the picture's rows did not come")); };
+
     // A pixel-by-pixel filter runs row by row from the picture's bytes to the bitmap's: one pass, the
     // row in the first-level cache, no image buffer.
     if (const PixelRowFunction rowFunction = pixelRowFunction(complete);
         rowFunction && target == whole && ImageBuffer::readsRowsOf(picture)) {
-        ParallelWork::forRows(h, 4LL * w, [&](int begin, int end) {
-            std::vector<float> row(std::size_t(w) * 4);
-            for (int line = begin; line < end; ++line) {
-                ImageBuffer::readRow(picture, line, row.data());
-                rowFunction(row.data(), w);
-                ImageBuffer::writeRow(row.data(), result.scanLine(line), w);
-            }
-        });
+        const auto run = [&](int first, int count) {
+            ParallelWork::forRows(count, 4LL * w, [&](int begin, int end) {
+                std::vector<float> row(std::size_t(w) * 4);
+                for (int line = first + begin; line < first + end; ++line) {
+                    ImageBuffer::readRow(picture, line, row.data());
+                    rowFunction(row.data(), w);
+                    ImageBuffer::writeRow(row.data(), result.scanLine(line), w);
+                }
+            });
+        };
+        if (!progress) {
+            run(0, h);
+            return result;
+        }
+        const int band = std::clamp(bandPixels / std::max(1, w), 1, h);
+        for (int first = 0; first < h; first += band) {
+            const int count = std::min(band, h - first);
+            if (!waitFor(QRect(0, h - first - count, w, count)))
+                return rowsGivenUp();
+            run(first, count);
+            ready(QRect(0, h - first - count, w, count));
+        }
         return result;
     }
-    if (ImageBuffer::readsRowsOf(picture) && renderBitmap(picture, complete, target, result))
-        return result;
-    const int top = target.y() + target.height();
     // Bands of about bandPixels output pixels, fewer rows where each output row reads several input
     // rows (a reduction) so the band's input stays about as large.
     const auto readFor = [&](int rows) {
@@ -334,8 +362,42 @@ QImage ImageFilter::applyToBitmap(const QImage &picture, const QVariantMap &para
     // bands before it, made while theirs are still kept for reuse.
     const int bands = (target.height() + band - 1) / band;
     band = (target.height() + bands - 1) / bands;
-    for (int y0 = target.y(); y0 < top; y0 += band) {
-        const QRect rows(target.x(), y0, target.width(), std::min(band, top - y0));
+    // The rows of band `index`: from the bottom up, or the same bands from the top down when the
+    // picture comes in from its top (the same rectangles either way, so that a filter whose result
+    // depends on where the bands are cut gives the same bitmap).
+    const auto bandRows = [&](int index) {
+        const int y0 = target.y() + (progress ? bands - 1 - index : index) * band;
+        return QRect(target.x(), y0, target.width(), std::min(band, top - y0));
+    };
+    // A filter that works straight from the picture's bytes: over the whole target at once, or band by
+    // band into the rows of the bitmap when the picture comes in a band at a time.
+    if (ImageBuffer::readsRowsOf(picture)) {
+        if (!progress) {
+            if (renderBitmap(picture, complete, target, result))
+                return result;
+        } else {
+            bool direct = true;
+            for (int index = 0; direct && index < bands; ++index) {
+                const QRect rows = bandRows(index);
+                if (!waitFor(rows))
+                    return rowsGivenUp();
+                const int first = top - (rows.y() + rows.height());
+                // The band's rows of the bitmap, written in place.
+                QImage view(result.scanLine(first), result.width(), rows.height(), result.bytesPerLine(), result.format());
+                direct = renderBitmap(picture, complete, rows, view);
+                if (direct)
+                    ready(rows);
+                else if (index > 0)
+                    return fail(QStringLiteral("could not make every band the same way"));
+            }
+            if (direct)
+                return result;
+        }
+    }
+    for (int index = 0; index < bands; ++index) {
+        const QRect rows = bandRows(index);
+        if (!waitFor(rows))
+            return rowsGivenUp();
         QString problem;
         const ImageBuffer input = ImageBuffer::fromQImage(picture, regionOfInterest(inputImageKey, rows, complete), &problem);
         if (input.isNull())
@@ -347,6 +409,7 @@ QImage ImageFilter::applyToBitmap(const QImage &picture, const QVariantMap &para
             return {};
         }
         r.image.drawInto(result, target.topLeft());
+        ready(rows);
     }
     return result;
 }

@@ -74,8 +74,20 @@ public:
     // pixel (a distortion) takes the picture in one band. Refused for a filter that needs other images.
     // A band holds about bandPixels pixels: a million keeps each band's float buffers to some tens of
     // megabytes.
+    //
+    // For work that overlaps reading the picture and writing the bitmap, `progress` makes the bitmap a
+    // band of rows at a time from its top: before reading the picture's top n rows it calls
+    // waitForRows(n), which answers once they are there (false gives up: the call then fails), and
+    // as each band of the bitmap is complete it calls rowsReady(bitmap, first, count) with the bitmap
+    // being made and the band's rows, top down. Both are called on the calling thread; the bitmap's
+    // rows are valid there only for the length of the call (copy them to keep them).
+    struct BitmapProgress
+    {
+        std::function<bool(int rows)> waitForRows;
+        std::function<void(const QImage &bitmap, int first, int count)> rowsReady;
+    };
     QImage applyToBitmap(const QImage &picture, const QVariantMap &params, QString *error = nullptr,
-                         int bandPixels = 1 << 20) const;
+                         int bandPixels = 1 << 20, const BitmapProgress *progress = nullptr) const;
 
 protected:
     // `params` is complete and checked; `area` has passed the size check.

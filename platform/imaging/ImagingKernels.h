@@ -62,13 +62,17 @@ ImageBuffer exactGaussianBlur(const ImageBuffer &source, double sigma, const QRe
                               EdgeMode edges = EdgeMode::Transparent);
 
 // The exact-kernel blur of an 8-bit picture (a format ImageBuffer::readsRowsOf takes, transparent
-// beyond its edges) written straight into `bitmap` (Format_RGBA8888_Premultiplied, the picture's
-// size, rows as ImageBuffer::toQImage), cut to the picture: the bytes the float path gives, without
-// any image buffer, each tile converting the source pixels it reads and the output bytes it writes.
-void exactGaussianBlurBitmap(const QImage &picture, double sigma, QImage &bitmap);
+// beyond its edges) over `target` (within the picture, y up as ImageBuffer::fromQImage places it)
+// written straight into `bitmap` (Format_RGBA8888_Premultiplied, the target's size, rows as
+// ImageBuffer::toQImage): the bytes the float path gives, without any image buffer, each tile
+// converting the source pixels it reads and the output bytes it writes.
+void exactGaussianBlurBitmap(const QImage &picture, double sigma, const QRect &target, QImage &bitmap);
 
 // The unsharp mask in one pass: o + intensity × (o − blur), blur taken with EdgeMode::Extend and o
 // transparent outside the source, fused into the blur's last write.
+// The same, with the exact kernel, from an 8-bit picture straight into `bitmap` over `target`, as
+// exactGaussianBlurBitmap: the bytes the float path gives for a target within the picture.
+void unsharpMaskBitmap(const QImage &picture, double sigma, float intensity, const QRect &target, QImage &bitmap);
 ImageBuffer unsharpMask(const ImageBuffer &source, double sigma, float intensity, const QRect &area, QString *error);
 
 // Whether the kernels run their AVX2 + FMA versions on this machine.

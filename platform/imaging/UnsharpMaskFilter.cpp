@@ -39,3 +39,15 @@ ImageBuffer UnsharpMaskFilter::render(const ImageInputs &inputs, const QVariantM
         return mapPixels(source, area, error, [](float *) {});
     return unsharpMask(source, radius, intensity, area, error);
 }
+
+bool UnsharpMaskFilter::renderBitmap(const QImage &picture, const QVariantMap &params, const QRect &target,
+                                     QImage &bitmap) const
+{
+    // The recursive filter (a large radius) works on whole columns in place and keeps the band path.
+    const double radius = number(params, QStringLiteral("inputRadius"));
+    const float intensity = float(number(params, QStringLiteral("inputIntensity")));
+    if (radius <= 0 || intensity == 0.0f || radius > recursiveBlurSigma)
+        return false;
+    unsharpMaskBitmap(picture, radius, intensity, target, bitmap);
+    return true;
+}

@@ -20,4 +20,6 @@ protected:
     ImageBuffer render(const ImageInputs &inputs, const QVariantMap &params, const QRect &area,
                        QString *error) const override;
     QString checkParameters(const QVariantMap &params) const override;
+    bool renderBitmap(const QImage &picture, const QVariantMap &params, const QRect &target,
+                      QImage &bitmap) const override;
 };

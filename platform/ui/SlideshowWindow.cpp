@@ -12,7 +12,7 @@ SlideshowWindow::SlideshowWindow(QWidget *parent) : QWidget(parent, Qt::Window |
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
     m_timer.setSingleShot(false);
-    connect(&m_timer, &QTimer::timeout, this, &SlideshowWindow::showNext);
+    connect(&m_timer, &RunLoop::Timer::timeout, this, &SlideshowWindow::showNext);
 }
 
 SlideshowWindow::~SlideshowWindow() = default;

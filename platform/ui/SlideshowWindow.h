@@ -4,9 +4,10 @@
 // and down arrows go on, the left and up arrows go back, the space bar pauses and resumes the timer
 // and Esc ends the show; the timer goes on by itself. With wrap-around the last screen is followed by
 // the first (and the first preceded by the last); without it the show stops at either end.
+#include "RunLoop.h"
+
 #include <QImage>
 #include <QPointer>
-#include <QTimer>
 #include <QVariant>
 #include <QWidget>
 
@@ -72,7 +73,7 @@ private:
     void showIndex(int index);
     std::shared_ptr<SlideshowDataSource> m_source;
     Options m_options;
-    QTimer m_timer;
+    RunLoop::Timer m_timer;  // on the run loop's clock, which a test advances
     QImage m_image;
     QString m_name;
     int m_index = -1;

@@ -135,6 +135,7 @@ void View::endLiveResize()
 void View::setNeedsDisplay()
 {
     m_pending = QRegion(QWidget::rect());
+    ++m_displayRequests;
     update();
 }
 
@@ -149,6 +150,7 @@ void View::setNeedsDisplayInRect(const QRectF &rect)
     // Outward to whole pixels: an antialiased edge half a pixel outside still repaints.
     const QRect whole = pixels.toAlignedRect();
     m_pending += whole;
+    ++m_displayRequests;
     update(whole);
 }
 

@@ -77,6 +77,10 @@ public:
     void setNeedsDisplayInRect(const QRectF &rect);
     // Draws what is marked now, before returning.
     void display();
+    // What is marked and not yet painted, in pixels, and how many marks were made so far (a mark of
+    // nothing visible does not count): the tests and benchmarks watch redraws with them.
+    QRegion pendingDisplayRegion() const { return m_pending; }
+    qint64 displayRequestCount() const { return m_displayRequests; }
 
     void setPostsFrameChangedNotifications(bool on) { m_postsFrameChanged = on; }
     // While a paint event of this view draws (to the screen, or into a grab of it).
@@ -105,6 +109,7 @@ private:
     bool m_postsFrameChanged = false;
     bool m_inPaintEvent = false;
     QRegion m_pending;  // marked and not yet painted, in pixels
+    qint64 m_displayRequests = 0;
     QTimer *m_liveResizeTimer = nullptr;
     bool m_inLiveResize = false;
     QPointer<QWidget> m_trackedWindow;

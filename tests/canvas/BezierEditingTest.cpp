@@ -167,12 +167,17 @@ TEST_P(ControlPointThresholdTest, APointFollowsOnlyBeyondThreeScreenPoints)
     }
 }
 
+// Printed as its name, which ctest then names the case by.
+void PrintTo(const ThresholdCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, ControlPointThresholdTest,
                          ::testing::Values(ThresholdCase{"TwoScreenPoints", 1.0, 2.0, false},
                                            ThresholdCase{"FourScreenPoints", 1.0, 4.0, true},
                                            ThresholdCase{"TwoScreenPointsAtZoomTwo", 2.0, 2.0, false},
-                                           ThresholdCase{"FourScreenPointsAtZoomTwo", 2.0, 4.0, true}),
-                         [](const ::testing::TestParamInfo<ThresholdCase> &info) { return std::string(info.param.name); });
+                                           ThresholdCase{"FourScreenPointsAtZoomTwo", 2.0, 4.0, true}));
 
 struct LockCase {
     const char *name;
@@ -195,10 +200,15 @@ TEST_P(ControlPointAxisLockTest, ShiftKeepsThePointOnOneAxis)
     EXPECT_TRUE(canvas->graphicIsSelected(curve.get())) << "Shift on a point does not deselect the curve";
 }
 
+// Printed as its name, which ctest then names the case by.
+void PrintTo(const LockCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, ControlPointAxisLockTest,
                          ::testing::Values(LockCase{"FurtherAcrossMovesAcross", {10, 4}, {10, 0}},
-                                           LockCase{"TiesMoveDown", {4, 4}, {0, 4}}),
-                         [](const ::testing::TestParamInfo<LockCase> &info) { return std::string(info.param.name); });
+                                           LockCase{"TiesMoveDown", {4, 4}, {0, 4}}));
 
 TEST_F(BezierEditingTest, ADraggedPointSnapsToAnotherSelectedCurvesPointOnItsLineAndShowsAGuide)
 {

@@ -200,10 +200,15 @@ TEST_P(EscWhileRecroppingTest, FinishesAndTakesTheRecropBack)
     EXPECT_EQ(1 + undoneBelow, c.undone);
 }
 
+// Printed as its name, which ctest then names the case by.
+void PrintTo(const RecropCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, EscWhileRecroppingTest,
                          ::testing::Values(RecropCase{"CropOnTopUndoesOnce", "Crop", 1},
-                                           RecropCase{"AnotherNameUndoesTwice", "Selection Change", 2}),
-                         [](const ::testing::TestParamInfo<RecropCase> &info) { return std::string(info.param.name); });
+                                           RecropCase{"AnotherNameUndoesTwice", "Selection Change", 2}));
 
 TEST_F(DispatchModesTest, TheCropStateIsOneUndoableSetting)
 {

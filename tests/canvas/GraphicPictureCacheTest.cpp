@@ -83,7 +83,7 @@ TEST_F(PictureCacheTest, ANewImageQualityDropsEveryPicture)
     addShadowedCircle(QRectF(80, 60, 70, 50));
     (void)grab();
     ASSERT_GT(canvas->graphicPictures().count(), 0);
-    NotificationCenter::defaultCenter().postNotification(ASGraphicView::ImageQualityChangedNotification);
+    NotificationCenter::defaultCenter().postNotification(ASDocument::ImageQualityChangedNotification);
     EXPECT_EQ(canvas->graphicPictures().count(), 0);
 }
 
@@ -115,7 +115,7 @@ TEST(PictureCacheBudgetTest, ThePicturesStayWithinTheBudgetKeepingWhatThePaintUs
     QImage target(400, 100, QImage::Format_ARGB32_Premultiplied);
     QPainter painter(&target);
     ASDrawContext screen;
-    screen.target = ASDrawContext::Screen;
+    screen.purpose = ASDrawContext::Screen;
     QList<std::shared_ptr<ASRectangle>> shapes;
     for (int i = 0; i < 4; ++i) {
         auto shape = std::make_shared<ASRectangle>();
@@ -151,7 +151,7 @@ TEST(PictureCacheBudgetTest, OnlyScreenDrawingThroughAnUnturnedPainterUsesPictur
     shape->setBounds(QRectF(10, 10, 50, 50));
     EXPECT_FALSE(cache.draw(&painter, *shape, ASDrawContext::output(), false, shape->bounds()));
     ASDrawContext screen;
-    screen.target = ASDrawContext::Screen;
+    screen.purpose = ASDrawContext::Screen;
     painter.rotate(10);
     EXPECT_FALSE(cache.draw(&painter, *shape, screen, false, shape->bounds()));
     painter.resetTransform();

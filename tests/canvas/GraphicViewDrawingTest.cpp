@@ -193,7 +193,7 @@ TEST_F(CanvasDrawingTest, ALoadingPageShowsItsPreviewHalfOverABlackPageUntilLoad
                                                     });
     const QVariantMap info{{QStringLiteral("PagePreviewImageData"), jpegOf(Qt::white)},
                            {QStringLiteral("PageSizeString"), stringFromSize(QSizeF(200, 150))}};
-    NotificationCenter::defaultCenter().postNotification(ASGraphicView::ShowPagePreviewWhileLoadingNotification, nullptr, info);
+    NotificationCenter::defaultCenter().postNotification(ASDocument::ShowPagePreviewWhileLoadingNotification, nullptr, info);
     EXPECT_TRUE(canvas->showsLoadingPreview());
     EXPECT_EQ(updates, 0) << "the page width did not change";
     QImage image = grab();
@@ -203,12 +203,12 @@ TEST_F(CanvasDrawingTest, ALoadingPageShowsItsPreviewHalfOverABlackPageUntilLoad
 
     QVariantMap wider = info;
     wider[QStringLiteral("PageSizeString")] = stringFromSize(QSizeF(612, 792));
-    NotificationCenter::defaultCenter().postNotification(ASGraphicView::ShowPagePreviewWhileLoadingNotification, nullptr, wider);
+    NotificationCenter::defaultCenter().postNotification(ASDocument::ShowPagePreviewWhileLoadingNotification, nullptr, wider);
     EXPECT_EQ(updates, 1);
     EXPECT_EQ(asked.value(QStringLiteral("paperSize")).toString(), stringFromSize(QSizeF(612, 792)));
     EXPECT_EQ(asked.value(QStringLiteral("numSubpages")).toInt(), 1);
 
-    NotificationCenter::defaultCenter().postNotification(ASGraphicView::ShowPagePreviewWhileLoadingNotification, nullptr);
+    NotificationCenter::defaultCenter().postNotification(ASDocument::ShowPagePreviewWhileLoadingNotification, nullptr);
     EXPECT_FALSE(canvas->showsLoadingPreview());
     EXPECT_TRUE(near(grab().pixel(150, 100), Blue));
     NotificationCenter::defaultCenter().removeObserver(this);

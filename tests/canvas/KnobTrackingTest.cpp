@@ -64,13 +64,18 @@ TEST_P(KnobResizeTest, TheLowerRightKnobResizesAsOneResizeStep)
     EXPECT_EQ(shape->bounds(), QRectF(60, 50, 100, 50));
 }
 
+// Printed as its name, which ctest then names the case by.
+void PrintTo(const ResizeCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Table, KnobResizeTest,
     ::testing::Values(ResizeCase{"Plain", Qt::NoModifier, QRectF(60, 50, 150, 80)},
                       ResizeCase{"ShiftKeepsProportions", Qt::ShiftModifier, QRectF(60, 50, 150, 75)},
                       // Twice the movement, about the centre.
-                      ResizeCase{"OptionResizesAboutTheCentre", Qt::AltModifier, QRectF(10, 20, 200, 110)}),
-    [](const ::testing::TestParamInfo<ResizeCase> &info) { return std::string(info.param.name); });
+                      ResizeCase{"OptionResizesAboutTheCentre", Qt::AltModifier, QRectF(10, 20, 200, 110)}));
 
 TEST_F(KnobTrackingTest, ARightKnobDraggedPastTheLeftEdgeFlipsAndGoesOnAsTheLeftKnob)
 {
@@ -250,13 +255,18 @@ TEST_P(RotationStepTest, ShiftSnapsToEighthsAndTheAngleIsStoredInWholeDegrees)
     EXPECT_EQ(shape->rotation(), c.stored);
 }
 
+// Printed as its name, which ctest then names the case by.
+void PrintTo(const AngleCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, RotationStepTest,
                          ::testing::Values(AngleCase{"ThirtyToFortyFive", 30.0, true, 45.0},
                                            AngleCase{"TwentyToZero", 20.0, true, 0.0},
                                            AngleCase{"ThreeFiftyToZero", 350.0, true, 0.0},
                                            AngleCase{"HalfwayKeepsItsOwn", 22.5, true, 22.0},
-                                           AngleCase{"FreeIsTruncated", 44.7, false, 44.0}),
-                         [](const ::testing::TestParamInfo<AngleCase> &info) { return std::string(info.param.name); });
+                                           AngleCase{"FreeIsTruncated", 44.7, false, 44.0}));
 
 TEST_F(KnobTrackingTest, CommandDraggingAKnobRotatesWithThePointerAsOneResizeStep)
 {
@@ -347,6 +357,12 @@ TEST_P(EffectKnobTest, DraggingTheKnobMovesTheEffectLocationAsOneStep)
     EXPECT_NEAR(restored.y(), knob.y(), 1e-6);
 }
 
+// Printed as its name, which ctest then names the case by.
+void PrintTo(const EffectKnobCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Table, EffectKnobTest,
     ::testing::Values(
@@ -360,7 +376,6 @@ INSTANTIATE_TEST_SUITE_P(
                        "Effect Location"},
         // A perspective corner, inset from the top left.
         EffectKnobCase{"PerspectiveCorner", 32, 2, {0.2, 0.8}, {90, 70}, Qt::NoModifier, {90, 70},
-                       "Perspective Change"}),
-    [](const ::testing::TestParamInfo<EffectKnobCase> &info) { return std::string(info.param.name); });
+                       "Perspective Change"}));
 
 }  // namespace

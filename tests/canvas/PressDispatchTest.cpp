@@ -86,13 +86,18 @@ TEST_P(PlaceholderDoubleClickTest, ADoubleClickOnAPlaceholderOrThePaperAnnounces
     EXPECT_EQ(canvas->editingGraphic(), nullptr);
 }
 
+// Printed as its name, which ctest then names the case by.
+void PrintTo(const PlaceholderCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Table, PlaceholderDoubleClickTest,
     ::testing::Values(PlaceholderCase{"TypedPlaceholder", true, true, "Alphabet", false, "Alphabet"},
                       PlaceholderCase{"UntypedPlaceholderIsAPhoto", true, true, nullptr, false, "Photo"},
                       PlaceholderCase{"EmptyPageWithABackgroundPlaceholderIsPaper", false, false, nullptr, true, "Paper"},
-                      PlaceholderCase{"EmptyPageWithoutOne", false, false, nullptr, false, nullptr}),
-    [](const ::testing::TestParamInfo<PlaceholderCase> &info) { return std::string(info.param.name); });
+                      PlaceholderCase{"EmptyPageWithoutOne", false, false, nullptr, false, nullptr}));
 
 TEST_F(PressDispatchTest, ADoubleClickOnAnEditableGraphicStartsEditingAndNoDrag)
 {

@@ -36,7 +36,8 @@ TEST(RulerViewTest, UnitSizeAndLabelsFollowTheZoomAndTheUnits)
         SCOPED_TRACE(std::string(c.units) + " at " + std::to_string(c.zoom));
         ASRulerView ruler(nullptr, Qt::Horizontal);
         ruler.setMeasurementUnits(QString::fromLatin1(c.units));
-        ruler.setZoomFactor(c.zoom);
+        const double zoom = c.zoom;
+        ruler.setZoomSource([zoom] { return zoom; });
         EXPECT_NEAR(ruler.unitSize(), c.unitSize, 1e-9);
         EXPECT_EQ(ruler.unitMultiplier(), c.multiplier);
         EXPECT_EQ(ruler.unitDivider(), c.divider);
@@ -46,11 +47,39 @@ TEST(RulerViewTest, UnitSizeAndLabelsFollowTheZoomAndTheUnits)
     }
 }
 
+TEST(RulerViewTest, TheRulerFollowsTheZoomOfItsSourceWithoutBeingTold)
+{
+    // The ruler keeps no zoom of its own: the view's zoom changing is enough, and a source that
+    // answers no usable zoom rules at 1.
+    double viewZoom = 1.0;
+    ASRulerView ruler(nullptr, Qt::Horizontal);
+    ruler.setMeasurementUnits(QStringLiteral("Inches"));
+    EXPECT_DOUBLE_EQ(ruler.unitSize(), 72.0) << "no source: zoom 1";
+    ruler.setZoomSource([&viewZoom] { return viewZoom; });
+    struct Step {
+        double zoom;
+        double unitSize;
+        qint64 divider;
+    };
+    const Step steps[] = {{4.0, 144.0, 2}, {0.25, 36.0, 1}, {0.0, 72.0, 1}, {-3.0, 72.0, 1}, {1.0, 72.0, 1}};
+    for (const Step &step : steps) {
+        viewZoom = step.zoom;
+        EXPECT_DOUBLE_EQ(ruler.zoomFactor(), step.zoom > 0.0 ? step.zoom : 1.0) << step.zoom;
+        EXPECT_DOUBLE_EQ(ruler.unitSize(), step.unitSize) << step.zoom;
+        EXPECT_EQ(ruler.unitDivider(), step.divider) << step.zoom;
+    }
+    // The units still count: points at zoom 4 are ruled in hundreds, halved.
+    viewZoom = 4.0;
+    ruler.setMeasurementUnits(QStringLiteral("Points"));
+    EXPECT_DOUBLE_EQ(ruler.unitSize(), 200.0);
+    EXPECT_EQ(ruler.labelMultiplier(), 100);
+}
+
 TEST(RulerViewTest, TheVerticalRulerCountsDownwardFromTheOrigin)
 {
     ASRulerView vertical(nullptr, Qt::Vertical);
     vertical.setMeasurementUnits(QStringLiteral("Inches"));
-    vertical.setZoomFactor(8.0);
+    vertical.setZoomSource([] { return 8.0; });
     const QString quarter = QString(QChar(0x00BC)), half = QString(QChar(0x00BD)), threeQuarters = QString(QChar(0x00BE));
     const QStringList expected{"", quarter, half, threeQuarters, "1", "1" + quarter};
     for (qsizetype i = 0; i < expected.size(); ++i)
@@ -71,7 +100,7 @@ protected:
         scroll->setRulersVisible(true);
         ruler = static_cast<ASRulerView *>(scroll->horizontalRulerView());
         ruler->setMeasurementUnits(QStringLiteral("Inches"));
-        ruler->setZoomFactor(1.0);
+        ruler->setZoomSource([] { return 1.0; });
         // Room above the rule for the labels, as the canvas reserves it.
         ruler->setReservedThicknessForMarkers(8.0);
         ruler->setReservedThicknessForAccessoryView(10.0);

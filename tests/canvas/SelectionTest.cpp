@@ -287,6 +287,12 @@ TEST_P(NameForGraphicTest, TypeNameKey)
     EXPECT_EQ(ASGraphicView::typeNameKeyForGraphic(g.get()), QString::fromLatin1(GetParam().key));
 }
 
+// Printed as its name, which ctest then names the case by.
+void PrintTo(const NameCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Table, NameForGraphicTest,
     ::testing::Values(
@@ -311,7 +317,6 @@ INSTANTIATE_TEST_SUITE_P(
                      g->setIsPlaceholder(true);
                      return g;
                  },
-                 "Text Placeholder"}),
-    [](const auto &info) { return std::string(info.param.name); });
+                 "Text Placeholder"}));
 
 }  // namespace

@@ -1,6 +1,6 @@
 // Change tracking, dimensions, menu validation and the opening rules of the page document.
 #include "DocumentFixture.h"
-#include "RecordingControllers.h"
+#include "FakeWindowHost.h"
 
 #include "AppContext.h"
 #include "LocalizedString.h"
@@ -28,8 +28,8 @@ TEST_F(DocumentFixture, OnlyChangesOtherThanSelectionMakeThePageEdited)
         SCOPED_TRACE(c.what);
         doc = std::make_unique<ASDocument>();
         undo()->setGroupsByEvent(false);
-        RecordingWindowController window;
-        window.setDocument(doc.get());
+        FakeWindowHost window;
+        window.show(doc.get());
         int toggle = 0;
         for (const QString &name : c.actionNames)
             step([&] { doc->setSelectedLayerIndex(toggle++ % 2); }, name);
@@ -87,8 +87,8 @@ TEST_F(DocumentFixture, LabelRepeatCountMarksThePageEditedWithoutUndo)
 
 TEST_F(DocumentFixture, SetDimensionInfoIsUndoableNamedAndSetsTheWindowUp)
 {
-    RecordingWindowController window;
-    window.setDocument(doc.get());
+    FakeWindowHost window;
+    window.show(doc.get());
     const int setupsBefore = window.setupCount;
     const QVariantMap old = doc->dimensionInfo();
     QVariantMap spread = old;
@@ -212,7 +212,7 @@ TEST_F(OpeningTest, BeforeLaunchThePathWaitsAndNoWindowIsShown)
 
 TEST_F(OpeningTest, AfterLaunchTheMainWindowTakesThePathUnlessItIsLoadingAPage)
 {
-    RecordingWindowController main;
+    FakeWindowHost main;
     appContext().ASSharedWindowController = &main;
     const QString path = QStringLiteral("/albums/Trip/Page 2.albumora");
     EXPECT_TRUE(doc->initWithContentsOfFile(path, QStringLiteral("Albumora Format")));
@@ -221,20 +221,25 @@ TEST_F(OpeningTest, AfterLaunchTheMainWindowTakesThePathUnlessItIsLoadingAPage)
     EXPECT_TRUE(appContext().ASPendingOpenFilePath.isEmpty());
 
     auto loading = std::make_unique<ASDocument>();
-    main.setLoadingPage(true);
+    main.loadingPage = true;
     loading->initWithContentsOfFile(path, QStringLiteral("Albumora Format"));
     EXPECT_FALSE(loading->closeThisDocument());
     EXPECT_EQ(main.openedFiles.size(), 1);
 }
 
-TEST_F(OpeningTest, AnOpenedDocumentMakesItsOwnWindowController)
+TEST_F(OpeningTest, AnOpenedDocumentMakesItsWindowControllerWithTheInstalledMaker)
 {
-    ASWindowController::installDocumentWindowControllers();
+    int made = 0;
+    appContext().makeWindowControllerForDocument = [&made](ASDocument *document) {
+        ++made;
+        (new FakeWindowHost(document))->show(document);
+    };
     doc->makeWindowControllers();
+    EXPECT_EQ(made, 1);
     ASWindowHost *controller = doc->windowController();
     ASSERT_NE(controller, nullptr);
     EXPECT_EQ(controller->document(), doc.get());
-    EXPECT_EQ(doc->appropriateWindowForDocModalOperations(), nullptr);  // no window without the shell
+    EXPECT_EQ(doc->appropriateWindowForDocModalOperations(), nullptr);  // a controller without a window
 }
 
 TEST_F(OpeningTest, CloseDropsTheDocumentsUndoActions)

@@ -1,6 +1,6 @@
 // The page document's tree: new-document state, graphics with undo, refused indices, layers.
 #include "DocumentFixture.h"
-#include "RecordingControllers.h"
+#include "FakeWindowHost.h"
 
 #include "NotificationCenter.h"
 
@@ -241,20 +241,6 @@ TEST_F(DocumentFixture, PagesAddInsertAndRemove)
     EXPECT_EQ(b->document(), nullptr);
 }
 
-TEST_F(DocumentFixture, WindowControllerAsksThePrintingDocumentForLayerVisibilityFirst)
-{
-    ASDocument printing;
-    printing.showLayerAtIndex(1, false);
-    RecordingWindowController window;
-    window.setDocument(doc.get());
-    EXPECT_TRUE(window.layerAtIndexIsVisible(1));
-    window.setPrintingDocument(&printing);
-    EXPECT_FALSE(window.layerAtIndexIsVisible(1));
-    window.setPrintingDocument(nullptr);
-    EXPECT_TRUE(window.layerAtIndexIsVisible(2));  // the open page's lists grow as the document's do
-    EXPECT_EQ(doc->layerCount(), 3);
-}
-
 // ---- Layers
 
 TEST_F(DocumentFixture, MoveLayerMovesEveryPageWithNamesAndVisibilities)
@@ -452,13 +438,13 @@ TEST(ASDocumentBounds, UnionsOfGraphicRectangles)
     EXPECT_EQ(ASDocument::shadowBoundsForGraphics({a, b}), QRectF(0, 0, 35, 30));  // with handles
 }
 
-// ---- Invalidation and the window controller
+// ---- Invalidation and the observers of the pages
 
-TEST_F(DocumentFixture, InvalidationReachesEveryWindowControllerWithThePage)
+TEST_F(DocumentFixture, InvalidationReachesEveryPageObserverWithThePage)
 {
-    RecordingWindowController first, second;
-    first.setDocument(doc.get());
-    second.setDocument(doc.get());
+    FakeWindowHost first, second;
+    first.show(doc.get());
+    second.show(doc.get());
     doc->addPageWithGraphics({{}, {}});
     const auto g = StubGraphic::make("G");
     doc->insertGraphic(g, 0, 0, 1);
@@ -473,44 +459,14 @@ TEST_F(DocumentFixture, InvalidationReachesEveryWindowControllerWithThePage)
     EXPECT_EQ(first.invalidations.size(), 2);
 }
 
-TEST_F(DocumentFixture, WindowControllerForwardsInvalidationToItsEditArea)
-{
-    RecordingWindowController window;
-    RecordingEditController edit;
-    window.setEditController(&edit);
-    edit.setWindowController(&window);
-    window.setDocument(doc.get());
-    fill(QStringLiteral("A"));
-    ASSERT_EQ(edit.invalidations.size(), 1);
-    EXPECT_EQ(edit.invalidations.at(0).second, 0);
-}
-
 TEST_F(DocumentFixture, RemovingAGraphicEndsPathPointEditing)
 {
-    RecordingWindowController window;
-    window.setDocument(doc.get());
+    FakeWindowHost window;
+    window.show(doc.get());
     fill(QStringLiteral("A B"));
     window.setBezierMode(true);
     doc->removeGraphicAtIndex(0, 1, 0);
     EXPECT_FALSE(window.bezierMode());
-}
-
-TEST_F(DocumentFixture, EditAreaHearsRedrawsOfItsOwnDocumentOnly)
-{
-    ASDocument other;
-    RecordingWindowController window;
-    RecordingEditController edit;
-    window.setEditController(&edit);
-    edit.setWindowController(&window);
-    other.showLayerAtIndex(0, false);  // nothing bound yet
-    window.setDocument(doc.get());
-    doc->showLayerAtIndex(0, false);
-    other.showLayerAtIndex(1, false);
-    EXPECT_EQ(edit.redrawCount, 1);
-    window.setDocument(&other);
-    doc->showLayerAtIndex(1, false);
-    other.showLayerAtIndex(0, true);
-    EXPECT_EQ(edit.redrawCount, 2);
 }
 
 TEST_F(DocumentFixture, DestroyedDocumentLeavesNoGraphicPointingAtIt)

@@ -1,12 +1,15 @@
-// The page document's side of printing: its guarded print settings, the zoom of every graphic, and the
-// TIFF images of graphics and of the page.
+// The page document's side of printing: its guarded print settings, a print run that draws the page
+// as it is, and the TIFF images of graphics and of the page.
+#include "ASPrintSystem.h"
 #include "ASRectangle.h"
+#include "ASRenderingView.h"
 #include "Alert.h"
 #include "AppContext.h"
 #include "DocumentFixture.h"
-#include "RecordingControllers.h"
+#include "FakeWindowHost.h"
 
 #include <QImage>
+#include <QPainter>
 
 namespace {
 
@@ -67,9 +70,9 @@ TEST_F(DocumentPrintingTest, AChangeOfPaperIsAskedAboutWhileThePageHasAWindow)
     for (const Case &c : cases) {
         doc = std::make_unique<ASDocument>();
         doc->ourSetPrintInfo(letter);
-        RecordingWindowController window;
+        FakeWindowHost window;
         if (c.window)
-            window.setDocument(doc.get());
+            window.show(doc.get());
         const int setups = window.setupCount;
         ScriptedAlerts alerts;
         alerts.answer(c.answer);
@@ -85,21 +88,58 @@ TEST_F(DocumentPrintingTest, AChangeOfPaperIsAskedAboutWhileThePageHasAWindow)
         // Settings set without asking never ask.
         doc->ourSetPrintInfo(a4);
         EXPECT_EQ(alerts.shown().size(), c.asked ? 1 : 0) << c.name;
-        window.setDocument(nullptr);
+        window.show(nullptr);
     }
 }
 
-TEST_F(DocumentPrintingTest, EveryGraphicTakesTheZoomAndTheLastOnesFormerZoomIsAnswered)
+// A print system that prints each page of a job into an image, one pixel a point.
+class PrintedPages : public ASPrintSystem
 {
-    EXPECT_DOUBLE_EQ(doc->setZoomFactorForAllGraphics(2.0), 1.0);  // no graphic
-    auto back = addRect(QRectF(0, 0, 10, 10));
-    auto front = addRect(QRectF(0, 0, 10, 10));
-    back->setZoomFactor(0.5);
-    front->setZoomFactor(3.0);
-    // Layer 1 holds front (index 0) then back: back is the last in tree order.
-    EXPECT_DOUBLE_EQ(doc->setZoomFactorForAllGraphics(1.0), 0.5);
-    EXPECT_DOUBLE_EQ(front->zoomFactor(), 1.0);
-    EXPECT_DOUBLE_EQ(back->zoomFactor(), 1.0);
+public:
+    QList<QImage> pages;
+    bool runJob(const Job &job, ASRenderingView &view) override
+    {
+        int first = 1, last = 1;
+        view.knowsPageRange(&first, &last, job.printerName);
+        for (int page = first; page <= last; ++page) {
+            QImage image(job.pageSize.toSize(), QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            QPainter painter(&image);
+            view.printPages(&painter, page, page, {});
+            painter.end();
+            pages.append(image);
+        }
+        return true;
+    }
+};
+
+TEST_F(DocumentPrintingTest, APrintDrawsThePageAtZoomOneAndChangesNothingOfItOrOfTheProcess)
+{
+    // A shadow is measured in device pixels, so it shows the zoom it was drawn at: 8 points down at
+    // zoom 1 is 8 pixels on a page printed one pixel a point.
+    auto shadowed = addRect(QRectF(20, 20, 40, 40), Qt::red);
+    undo()->disableUndoRegistration();
+    shadowed->setShadowInfo(1, 8, 0, 90, 0.0, Qt::blue);
+    undo()->enableUndoRegistration();
+    const QString before = shadowed->description();
+    const qint64 pictureBefore = shadowed->imageOfType(ASGraphic::FillImage).cacheKey();
+    appContext().ASImageDisplayDPI = 96;
+    PrintedPages printer;
+    ASPrintSystem *previous = ASPrintSystem::setCurrent(&printer);
+    doc->printShowingPrintPanel(false);
+    ASPrintSystem::setCurrent(previous);
+
+    ASSERT_EQ(printer.pages.size(), 1);
+    const QImage &page = printer.pages.first();
+    EXPECT_EQ(page.pixelColor(40, 40), QColor(Qt::red));
+    EXPECT_EQ(page.pixelColor(40, 65), QColor(Qt::blue)) << "the shadow 8 points below, at zoom 1";
+    EXPECT_NE(page.pixelColor(40, 72), QColor(Qt::blue)) << "and no further";
+    EXPECT_EQ(shadowed->description(), before);
+    EXPECT_EQ(shadowed->imageOfType(ASGraphic::FillImage).cacheKey(), pictureBefore);
+    EXPECT_EQ(appContext().ASImageDisplayDPI, 96.0) << "the screen's resolution is never swapped";
+    EXPECT_FALSE(doc->printing());
+    EXPECT_EQ(undo()->undoCount(), 0);
+    EXPECT_FALSE(doc->isDocumentEdited());
 }
 
 TEST_F(DocumentPrintingTest, TheTIFFOfGraphicsIsExactlyTheSizeOfTheirDrawing)

@@ -2,7 +2,7 @@
 // box order, the flow's end with its last box, and the parent pages kept in step with the pages.
 #include "DocumentFixture.h"
 
-#include "ASGraphicView.h"
+#include "FakeEditingHost.h"
 #include "ASTextArea.h"
 #include "LayoutManager.h"
 #include "TextContainer.h"
@@ -70,7 +70,7 @@ TEST_F(MultitextDocumentTest, DroppingTheFlowTakesTheContainersFromTheirEditors)
     auto box = std::make_shared<ASTextArea>();
     box->setBounds(QRectF(0, 0, 100, 30));
     doc->insertGraphic(box, 0, 1, 0);
-    ASGraphicView view;
+    FakeEditingHost view;
     box->setMultitextContainerIndex(0, true, true, &view);
     ASSERT_NE(box->multitextContainer(), nullptr);
     QPointer<TextView> editor = box->multitextContainer()->textView();

@@ -118,7 +118,12 @@ const EntryCase kEntryCases[] = {
     {"InTheWorkingFolderOnly", Entry::InTheWorkingFolderOnly, false},
 };
 
-INSTANTIATE_TEST_SUITE_P(Entries, PackageEntryTest, ::testing::ValuesIn(kEntryCases),
-                         [](const ::testing::TestParamInfo<EntryCase> &info) { return std::string(info.param.name); });
+// Printed as its name, which ctest then names the case by.
+void PrintTo(const EntryCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Entries, PackageEntryTest, ::testing::ValuesIn(kEntryCases));
 
 } // namespace

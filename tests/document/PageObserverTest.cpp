@@ -1,7 +1,10 @@
 // The document's page observers: what reaches them when a graphic changes and when pages come and go.
 #include "DocumentFixture.h"
 
+#include <QImage>
 #include <QList>
+
+#include <functional>
 
 namespace {
 
@@ -10,19 +13,20 @@ struct Heard {
     ASGraphic *graphic = nullptr;
     QRectF rect;
     int page = -1;
+    ASGraphicChange change = ASGraphicChange::Look;
 };
 
 class RecordingObserver : public ASPageObserver
 {
 public:
-    void graphicChanged(ASGraphic *graphic, const QRectF &rect, int page) override
+    void graphicChanged(ASGraphic *graphic, ASGraphicChange change, const QRectF &rect, int page) override
     {
-        heard.append({QStringLiteral("changed"), graphic, rect, page});
+        heard.append({QStringLiteral("changed"), graphic, rect, page, change});
         if (onChange)
             onChange();
     }
-    void pageInserted(int page) override { heard.append({QStringLiteral("inserted"), nullptr, {}, page}); }
-    void pageRemoved(int page) override { heard.append({QStringLiteral("removed"), nullptr, {}, page}); }
+    void pageInserted(int page) override { heard.append({QStringLiteral("inserted"), nullptr, {}, page, {}}); }
+    void pageRemoved(int page) override { heard.append({QStringLiteral("removed"), nullptr, {}, page, {}}); }
 
     QList<Heard> heard;
     std::function<void()> onChange;
@@ -62,6 +66,49 @@ TEST_F(PageObserverTest, AChangeOnPageThreeOfTwentyReachesEachObserverOnceWithIt
         EXPECT_EQ(h.page, 3);
         EXPECT_EQ(h.rect, QRectF(1, -2, 20, 20));  // where it draws, shadow and handles included
     }
+}
+
+// How each change is told: what changed comes with the rectangle, so that an observer can redraw or
+// refresh from that alone.
+TEST_F(PageObserverTest, EachChangeIsToldOnceWithWhatChanged)
+{
+    makePages(1);
+    RecordingObserver observer;
+    doc->addPageObserver(&observer);
+    const auto other = StubGraphic::make(QStringLiteral("Q"), QRectF(40, 0, 10, 10));
+    QImage picture(4, 4, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::green);
+    struct Case {
+        const char *name;
+        std::function<void()> edit;
+        ASGraphicChange change;
+    };
+    const Case cases[] = {
+        {"bounds", [&] { on(0)->setBounds(QRectF(5, 5, 20, 20)); }, ASGraphicChange::Geometry},
+        {"rotation", [&] { on(0)->setRotation(30); }, ASGraphicChange::Geometry},
+        {"mirroring", [&] { on(0)->setFlippedHorizontally(true); }, ASGraphicChange::Geometry},
+        {"fill colour", [&] { on(0)->setFillColor(Qt::red); }, ASGraphicChange::Look},
+        {"shadow", [&] { on(0)->setShadowInfo(1, 4, 4, 90, 0.5, Qt::black); }, ASGraphicChange::Look},
+        {"picture", [&] { on(0)->setImage(picture, ASGraphic::FillImage); }, ASGraphicChange::Content},
+        {"adjustment", [&] { on(0)->setBrightness(20); }, ASGraphicChange::Content},
+        {"inserted", [&] { doc->insertGraphic(other, 0, 1, 0); }, ASGraphicChange::Geometry},
+        {"restacked", [&] { doc->moveGraphic(other, 2, 1, 0); }, ASGraphicChange::Geometry},
+        {"removed", [&] { doc->removeGraphic(other, 1, 0); }, ASGraphicChange::Removed},
+    };
+    for (const Case &c : cases) {
+        observer.heard.clear();
+        step(c.edit);
+        QList<ASGraphicChange> told;
+        for (const Heard &h : observer.heard)
+            told.append(h.change);
+        // A bounds setter tells of the old area and of the new one, both as the same change.
+        ASSERT_FALSE(told.isEmpty()) << c.name;
+        for (const ASGraphicChange change : told)
+            EXPECT_EQ(change, c.change) << c.name;
+        EXPECT_LE(told.size(), 2) << c.name;
+    }
+    // The removed graphic's rectangle is where it was.
+    EXPECT_EQ(observer.heard.last().rect, QRectF(40, 0, 10, 10));
 }
 
 TEST_F(PageObserverTest, GraphicsKeepTheirPageAsPagesComeAndGo)

@@ -170,8 +170,31 @@ TEST_F(RenderingViewTest, ABitmapAt144DotsPerInchOfALetterPageIsTwiceItsSizeInPo
     EXPECT_NEAR(bitmap.width() / (bitmap.dotsPerMeterX() * 0.0254) * 72.0, 612.0, 0.5);
     EXPECT_TRUE(near(bitmap.pixelColor(600, 780), Qt::red));     // the top-left quarter
     EXPECT_TRUE(near(bitmap.pixelColor(620, 800), Qt::white));   // outside it
-    for (const GraphicPtr &g : view->graphics().at(0).at(1))
-        EXPECT_DOUBLE_EQ(g->zoomFactor(), 2.0);
+    // While it draws, the graphics are told the bitmap's zoom and resolution; afterwards the renderer
+    // prints again.
+    EXPECT_EQ(view->drawContext().purpose, ASDrawContext::Print);
+    EXPECT_DOUBLE_EQ(view->drawContext().zoom, 1.0);
+}
+
+TEST_F(RenderingViewTest, TheGraphicsAreToldTheZoomOfTheBitmapTheyAreDrawnInto)
+{
+    // A drop shadow is measured in device pixels: at 144 dots per inch the graphic's 10-point shadow
+    // lies 20 pixels off, as it would on a canvas at 200 %.
+    auto shape = filledRect(QRectF(20, 20, 40, 40), Qt::red);
+    shape->setShadowInfo(1, 10, 0, 90, 0.0, Qt::blue);
+    const ASDocument::GraphicsTree tree = onePage({}, {shape});
+    struct Case {
+        int dpi;
+        int belowPixels;  // the shadow's reach under the graphic, in the bitmap's pixels
+    };
+    for (const Case &c : {Case{72, 10}, Case{144, 20}, Case{216, 30}}) {
+        auto view = renderer(QRectF(0, 0, 100, 100), &tree);
+        const QImage bitmap = view->bitmapForCurrentPageUsingDPI(c.dpi);
+        const double k = c.dpi / 72.0;
+        const int bottom = int(std::lround(60 * k));
+        EXPECT_TRUE(near(bitmap.pixelColor(int(40 * k), bottom + c.belowPixels - 2), Qt::blue)) << c.dpi;
+        EXPECT_TRUE(near(bitmap.pixelColor(int(40 * k), bottom + c.belowPixels + 2), Qt::white)) << c.dpi;
+    }
 }
 
 TEST_F(RenderingViewTest, NothingIsDrawnBeforeTheLabelSettingsOrWithoutAPage)
@@ -352,8 +375,8 @@ TEST_F(RenderingViewTest, AnAlbumPageLoadsThroughTheContactServerAndAFillerHasNo
     EXPECT_EQ(view.pageNum(), 0);
     ASSERT_EQ(view.graphics().size(), 1);
     EXPECT_EQ(view.graphics().at(0).at(1).size(), 1);
-    // The renderer draws its own copies, never the page's graphics.
-    EXPECT_NE(view.graphics().at(0).at(1).at(0), first.graphicsOnPage(0).at(1).at(0));
+    // The renderer draws the page's own graphics, not copies of them.
+    EXPECT_EQ(view.graphics().at(0).at(1).at(0), first.graphicsOnPage(0).at(1).at(0));
     view.loadPageAtIndex(1);
     EXPECT_EQ(server.loadedPage, 1);
     EXPECT_TRUE(view.graphics().isEmpty());
@@ -380,7 +403,7 @@ TEST_F(RenderingViewTest, APageRenderedToAFileBeforehandIsDrawnInsteadOfTheGraph
     EXPECT_TRUE(near(paper.pixelColor(10, 30), Qt::red));              // unreadable: the graphics instead
 }
 
-TEST_F(RenderingViewTest, TheRenderersCopyOfAVectorPictureKeepsItsVectorData)
+TEST_F(RenderingViewTest, AVectorPictureWithTransparencyPrintsThroughACopyAndKeepsItsVectorData)
 {
     QByteArray pdf;
     {
@@ -402,11 +425,16 @@ TEST_F(RenderingViewTest, TheRenderersCopyOfAVectorPictureKeepsItsVectorData)
     image->setBounds(QRectF(0, 0, 100, 50));
     image->setGraphicAlpha(0.5);  // a vector picture with transparency asks for a copy
     const ASDocument::GraphicsTree tree = onePage({image});
-    ASRenderingView view(QRectF(0, 0, 100, 50), &tree);
-    const GraphicPtr copy = view.graphics().at(0).at(0).at(0);
-    EXPECT_EQ(copy->fillImageSourceData(), vector);
-    EXPECT_EQ(copy->shouldCreateHiResImageWhenPrinting(), image->shouldCreateHiResImageWhenPrinting());
-    EXPECT_TRUE(copy->shouldCreateHiResImageWhenPrinting());
+    auto view = renderer(QRectF(0, 0, 100, 50), &tree);
+    const GraphicPtr drawn = view->graphics().at(0).at(0).at(0);
+    EXPECT_EQ(drawn, GraphicPtr(image));
+    ASSERT_TRUE(drawn->shouldCreateHiResImageWhenPrinting());
+    view->preloadHiResImages();
+    const std::shared_ptr<ASImage> copy = view->hiResImageFromGraphic(drawn);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_TRUE(copy->scaledForPrinting());
+    // The picture itself still holds its PDF, for the next print and the next save.
+    EXPECT_EQ(image->fillImageSourceData(), vector);
 }
 
 TEST_F(RenderingViewTest, ReleasingARendererEndsThePrintRunOfItsWindowController)
@@ -457,9 +485,16 @@ TEST_F(RenderingViewTest, RenderingNeverChangesTheUsersPage)
         document.insertGraphic(g, index++, 1, 0);
     document.undoManager()->removeAllActions();
     document.resetChangeCount();
-    for (const GraphicPtr &g : GraphicList{text, shadowed, line, photo})
-        g->setZoomFactor(1.7);
+    // What the screen drew last: the photo's picture, rendered for a canvas at 170 %.
+    (void)photo->transformedImage(false, 1.7);
+    const qint64 screenPicture = photo->cachedImageOfType(ASGraphic::FillImage).cacheKey();
 
+    // Whatever the renderer draws reaches the page's observers never: it must change nothing.
+    struct Observer : ASPageObserver {
+        int heard = 0;
+        void graphicChanged(ASGraphic *, ASGraphicChange, const QRectF &, int) override { ++heard; }
+    } observer;
+    document.addPageObserver(&observer);
     QList<QString> before;
     for (const GraphicPtr &g : GraphicList{text, shadowed, line, photo})
         before.append(g->description());
@@ -468,16 +503,22 @@ TEST_F(RenderingViewTest, RenderingNeverChangesTheUsersPage)
         auto view = renderer(QRectF(0, 0, 612, 792), &document.graphicsArray());
         view->preloadHiResImages();
         for (const GraphicPtr &g : GraphicList{text, shadowed, line, photo})
-            view->createHiResImageFromGraphic(view->graphics().at(0).at(1).at(document.graphicsOnPage(0).at(1).indexOf(g)), g);
+            view->createHiResImageFromGraphic(g, g);
         view->moveGraphicsBy(QPointF(-612, 0));
+        view->scaleGraphicsByFactor(1.5);
         EXPECT_FALSE(view->bitmapForCurrentPageUsingDPI(150).isNull());
+        QImage printed(612, 792, QImage::Format_ARGB32_Premultiplied);
+        QPainter painter(&printed);
+        view->printPages(&painter, 1, 1, {});
     }
+    document.removePageObserver(&observer);
     QList<QString> after;
     for (const GraphicPtr &g : GraphicList{text, shadowed, line, photo})
         after.append(g->description());
     EXPECT_EQ(after, before);
-    for (const GraphicPtr &g : GraphicList{text, shadowed, line, photo})
-        EXPECT_EQ(g->zoomFactor(), 1.7);
+    EXPECT_EQ(observer.heard, 0);
+    // The screen's picture of the photo is still the one it drew, not one made for the output.
+    EXPECT_EQ(photo->cachedImageOfType(ASGraphic::FillImage).cacheKey(), screenPicture);
     EXPECT_EQ(document.undoManager()->undoCount(), 0);
     EXPECT_FALSE(document.isDocumentEdited());
     EXPECT_DOUBLE_EQ(line->arrow1Size(), 1.5);
@@ -517,32 +558,45 @@ TEST(RenderingViewText, ATextBreaksIntoItsLinesWithTheirEndsAndJoinsBackWhole)
     }
 }
 
-TEST_F(RenderingViewTest, ScalingTheGraphicsScalesTheirGeometryStrokeShadowAndText)
+TEST_F(RenderingViewTest, ScalingTheGraphicsDrawsThemLargerAndMovingThemDrawsThemElsewhere)
 {
-    using namespace TextAttributes;
+    // The page's graphics are drawn scaled and moved, and stay as they are.
     auto shape = filledRect(QRectF(10, 20, 30, 40), Qt::red);
     shape->setDrawsStroke(true);
+    shape->setStrokeColor(Qt::blue);
     shape->setStrokeLineWidth(2.0);
-    shape->setShadowInfo(1, 3, 5, 45, 0.5, Qt::black);
-    auto text = std::make_shared<ASTextArea>();
-    text->setBounds(QRectF(0, 0, 100, 20));
-    text->setContents(AttributedString(QStringLiteral("Words"), {{Font, makeFont(QStringLiteral("Liberation Sans"), 12)}}));
-    const ASDocument::GraphicsTree tree = onePage({shape, text});
-    ASRenderingView view(QRectF(0, 0, 100, 100), &tree);
-    view.scaleGraphicsByFactor(2.5);
-    const GraphicPtr scaled = view.graphics().at(0).at(0).at(0);
-    EXPECT_EQ(scaled->bounds(), QRectF(25, 50, 75, 100));
-    EXPECT_DOUBLE_EQ(scaled->strokeLineWidth(), 5.0);
-    qint64 height = 0, radius = 0;
-    scaled->shadowInfo(&height, &radius, nullptr, nullptr);
-    EXPECT_EQ(height, 7);   // 7.5 truncated
-    EXPECT_EQ(radius, 12);  // 12.5 truncated
-    auto *box = dynamic_cast<ASTextArea *>(view.graphics().at(0).at(0).at(1).get());
-    ASSERT_NE(box, nullptr);
-    EXPECT_DOUBLE_EQ(box->attributedContents().attributeAt(Font, 0).value<QFont>().pointSizeF(), 30.0);
-    // The page's own graphics are not the ones scaled.
+    const ASDocument::GraphicsTree tree = onePage({shape});
+    struct Case {
+        const char *name;
+        double scale;
+        QPointF move;
+        QRectF drawn;  // where the graphic lands on the page
+    };
+    const Case cases[] = {
+        {"as it is", 1.0, {}, QRectF(10, 20, 30, 40)},
+        {"scaled by 2.5", 2.5, {}, QRectF(25, 50, 75, 100)},
+        {"moved", 1.0, {50, 5}, QRectF(60, 25, 30, 40)},
+        {"scaled, then moved", 2.0, {-10, 0}, QRectF(10, 40, 60, 80)},
+    };
+    for (const Case &c : cases) {
+        auto view = renderer(QRectF(0, 0, 120, 200), &tree);
+        if (c.scale != 1.0)
+            view->scaleGraphicsByFactor(c.scale);
+        if (!c.move.isNull())
+            view->moveGraphicsBy(c.move);
+        const QImage bitmap = view->bitmapForCurrentPageUsingDPI(72);
+        // The stroke lies inside the bounds, 2 points wide at scale 1: it grows with the scale.
+        const double stroke = 2.0 * c.scale;
+        const QRect inner = c.drawn.adjusted(stroke + 1, stroke + 1, -stroke - 1, -stroke - 1).toRect();
+        EXPECT_TRUE(near(bitmap.pixelColor(inner.topLeft()), Qt::red)) << c.name;
+        EXPECT_TRUE(near(bitmap.pixelColor(inner.bottomRight()), Qt::red)) << c.name;
+        const QPoint onStroke(int(c.drawn.left() + stroke / 2.0), int(c.drawn.center().y()));
+        EXPECT_TRUE(near(bitmap.pixelColor(onStroke), Qt::blue)) << c.name;
+        const QPoint outside(int(c.drawn.left()) - 2, int(c.drawn.center().y()));
+        EXPECT_TRUE(near(bitmap.pixelColor(outside), Qt::white)) << c.name;
+    }
     EXPECT_EQ(shape->bounds(), QRectF(10, 20, 30, 40));
-    EXPECT_DOUBLE_EQ(text->attributedContents().attributeAt(Font, 0).value<QFont>().pointSizeF(), 12.0);
+    EXPECT_DOUBLE_EQ(shape->strokeLineWidth(), 2.0);
 }
 
 TEST_F(RenderingViewTest, CalibrationMarksSitOnTheRightAndBottomEdges)

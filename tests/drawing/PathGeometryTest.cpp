@@ -352,3 +352,35 @@ TEST(CubicGeometry, WindingOverACurveWithoutNumbersStopsAtOnce)
     // An ordinary curve still counts: the quarter circle rises past a point left of it.
     EXPECT_EQ(cubicWindingCrossings(quarterCircle(10), QPointF(-5, 5)), 1);
 }
+
+// ---- The helpers measured drawing shares ----
+
+TEST(DrawingHelpers, AZoomThatCannotBeDividedByCountsAsOne)
+{
+    struct Case {
+        double zoom;
+        double usable;
+    };
+    const double inf = std::numeric_limits<double>::infinity();
+    const Case cases[] = {{2.5, 2.5}, {0.25, 0.25}, {1e-6, 1e-6}, {0.0, 1.0}, {-2.0, 1.0},
+                          {inf, 1.0}, {-inf, 1.0}, {std::nan(""), 1.0}};
+    for (const Case &c : cases)
+        EXPECT_EQ(usableZoom(c.zoom), c.usable) << c.zoom;
+}
+
+TEST(DrawingHelpers, ABoxHoldsFlatRectanglesAndPointsThatQtsUnionDrops)
+{
+    std::optional<QRectF> box;
+    includeInBox(box, QPointF(10, 20));
+    ASSERT_TRUE(box.has_value());
+    EXPECT_EQ(*box, QRectF(10, 20, 0, 0)) << "the first point is the box";
+    includeInBox(box, QRectF(0, 25, 30, 0));  // a flat line, which QRectF::united would drop
+    EXPECT_EQ(*box, QRectF(0, 20, 30, 5));
+    includeInBox(box, QPointF(-5, 40));
+    EXPECT_EQ(*box, QRectF(-5, 20, 35, 20));
+    includeInBox(box, QRectF(1, 21, 2, 2));  // inside: nothing grows
+    EXPECT_EQ(*box, QRectF(-5, 20, 35, 20));
+    std::optional<QRectF> empty;
+    includeInBox(empty, QRectF(3, 4, 5, 6));
+    EXPECT_EQ(*empty, QRectF(3, 4, 5, 6));
+}

@@ -9,11 +9,14 @@
 #include "ASGraphicView.h"
 #include "ASPageView.h"
 #include "ASRectangle.h"
+#include "ASRulerView.h"
 #include "ASWindowHost.h"
 #include "ASZoomScale.h"
 #include "ASZoomScrollView.h"
 #include "ASZoomSliderHost.h"
 #include "PopUpImageButton.h"
+#include "RulerView.h"
+#include "ScrollView.h"
 #include "TempHome.h"
 
 #include <gtest/gtest.h>
@@ -32,6 +35,8 @@ protected:
     {
         TempHomeTest::SetUp();
         scope = std::make_unique<ASApplicationContext::Scope>();
+        // The edit area's rulers are the program's, as the application controller installs them.
+        ASRulerView::installAsRulerClass();
         doc = std::make_unique<ASDocument>();
         host.doc = doc.get();
         edit = std::make_unique<ASEditController>();
@@ -110,13 +115,38 @@ TEST_F(EditAreaZoomTest, TheSameZoomTwiceLeavesTheGraphicsAndTheScrollPositionAl
     auto rect = std::make_shared<ASRectangle>();
     doc->insertGraphic(rect, 0, 0, 0);
     zoomTo(2.0);
-    EXPECT_EQ(rect->zoomFactor(), 2.0);
+    EXPECT_EQ(edit->zoomFactor(), 2.0);
     edit->scrollView()->scrollToPoint(QPointF(300, 900));
     const QRectF visible = edit->scrollView()->documentVisibleRect();
-    rect->setZoomFactor(7.0);  // a marker: an untouched graphic keeps it
+    const QString before = rect->description();
+    // No zoom reaches a graphic: zooming tells the page's observers nothing.
+    struct Observer : ASPageObserver {
+        int heard = 0;
+        void graphicChanged(ASGraphic *, ASGraphicChange, const QRectF &, int) override { ++heard; }
+    } observer;
+    doc->addPageObserver(&observer);
     zoomTo(2.0);
-    EXPECT_EQ(rect->zoomFactor(), 7.0);
+    zoomTo(3.0);
+    zoomTo(2.0);
+    doc->removePageObserver(&observer);
+    EXPECT_EQ(observer.heard, 0);
+    EXPECT_EQ(rect->description(), before);
     EXPECT_EQ(edit->scrollView()->documentVisibleRect(), visible);
+}
+
+TEST_F(EditAreaZoomTest, TheEditAreaKeepsTheZoomAndTheRulersReadItFromThere)
+{
+    edit->scrollView()->setRulersVisible(true);
+    for (double zoom : {2.0, 0.5, 0.0, 4.0}) {
+        zoomTo(zoom);
+        const double kept = zoom > 0.0 ? zoom : 1.0;  // a zoom of 0 is no zoom to keep
+        EXPECT_DOUBLE_EQ(edit->zoomFactor(), kept) << zoom;
+        for (RulerView *ruler : {edit->scrollView()->horizontalRulerView(), edit->scrollView()->verticalRulerView()}) {
+            auto *zoomRuler = dynamic_cast<ASRulerView *>(ruler);
+            ASSERT_NE(zoomRuler, nullptr);
+            EXPECT_DOUBLE_EQ(zoomRuler->zoomFactor(), kept) << zoom;
+        }
+    }
 }
 
 TEST_F(EditAreaZoomTest, ThePopupSetsTheSliderOfTheWindowController)

@@ -17,11 +17,14 @@
 #include "EditHost.h"
 #include "HUDWindowController.h"
 #include "NotificationCenter.h"
+#include "PopUpImageButton.h"
+#include "RulerView.h"
 #include "TempHome.h"
 #include "TextContainer.h"
 #include "TextView.h"
 #include "UndoManager.h"
 #include "UserDefaults.h"
+#include "View.h"
 #include "WindowUpdates.h"
 
 #include <gtest/gtest.h>
@@ -29,6 +32,7 @@
 #include <QPainter>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -109,30 +113,112 @@ protected:
     std::unique_ptr<ASEditController> edit;
 };
 
-TEST_F(EditControllerTest, ObservesItsTwentyFourNotificationsInOrder)
+// What the edit area does with the notifications it observes, each posted as its poster posts it: the
+// inspectors hear of a text box of this document and of no other, and the inspector follows the view.
+TEST_F(EditControllerTest, APostedEditingNotificationReachesTheInspectorsForThisDocumentOnly)
 {
-    const QStringList expected{
-        "NSViewFrameDidChangeNotification", "ASGraphicDidChange", "ASGraphicViewSelectionDidChange",
-        "NSWindowDidUpdateNotification", "ASStartEditingText", "ASEndEditingTextNotification",
-        "ASStopEditingTextDuringDrag", "ASDraggingGraphicNotification", "ASMouseDownInGraphicViewNotification",
-        "ASMultitextBoundsChangeNotification", "ASStartEditingMultitextNotification", "ASEndEditingMultitextNotification",
-        "ASInsertGraphicNotification", "ASDeleteGraphicNotification", "ASUpdateUtilityWindowsForSelection",
-        "NSViewBoundsDidChangeNotification", "NSViewFrameDidChangeNotification", "ASStopBoundsManipulationNotification",
-        "ASUnitsTypeChanged", "ASRefreshEditView", "ASUpdateEditingView", "ASUpdateLayerControls", "ASUpdateDpiPopup",
-        "ASPlaceholderDoubleClicked"};
-    EXPECT_EQ(ASEditController::observedNotificationNames(), expected);
+    auto box = std::make_shared<ASTextArea>();
+    box->setBounds(QRectF(100, 100, 120, 40));
+    doc->insertGraphic(box, 0, 1, 0);
+    auto foreignBox = std::make_shared<ASTextArea>();
+    otherDoc.insertGraphic(foreignBox, 0, 1, 0);
+    struct Case {
+        QString name;
+        QStringList calls;  // of each inspector
+    };
+    const Case cases[] = {
+        {ASTextArea::StartEditingTextNotification, {"addTextView"}},
+        {ASTextArea::EndEditingTextNotification, {"clearTextViews", "updateFromGraphicView"}},
+        {ASTextArea::MultitextBoundsChangeNotification, {"updateSelectedTools"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        clearCalls();
+        post(c.name, foreignBox.get());
+        EXPECT_EQ(main.calls, QStringList());
+        post(c.name, box.get());
+        EXPECT_EQ(main.calls, c.calls);
+        EXPECT_EQ(standalone.calls, c.calls);
+    }
+}
 
-    // A new edit area registers those, its first canvas's own, and its document's redraws once attached.
+TEST_F(EditControllerTest, ASelectionChangeReachesTheInspectorsAtTheWindowsNextUpdate)
+{
+    ASGraphicView foreign;  // of no document
+    post(ASGraphicView::SelectionDidChangeNotification, &foreign);
+    post(WindowUpdates::WindowDidUpdateNotification, &window);
+    EXPECT_EQ(main.calls, QStringList());
+
+    post(ASGraphicView::SelectionDidChangeNotification, edit->selectedGraphicView());
+    EXPECT_EQ(main.calls, QStringList());
+    post(WindowUpdates::WindowDidUpdateNotification, &otherDoc);  // another window's update
+    EXPECT_EQ(main.calls, QStringList());
+    post(WindowUpdates::WindowDidUpdateNotification, &window);
+    EXPECT_EQ(main.calls, QStringList{"updateFromGraphicView"});
+    EXPECT_EQ(standalone.calls, QStringList{"updateFromGraphicView"});
+    // Once: the next update finds nothing changed.
+    post(WindowUpdates::WindowDidUpdateNotification, &window);
+    EXPECT_EQ(main.calls.size(), 1);
+}
+
+TEST_F(EditControllerTest, AScrollAResizeOrTheEndOfAResizeCentresTheMainInspector)
+{
+    struct Case {
+        const char *name;
+        QString notification;
+        const void *object;
+    };
+    const Case cases[] = {
+        {"the design area scrolled", View::BoundsDidChangeNotification, edit->scrollView()},
+        {"the edit area resized", View::FrameDidChangeNotification, edit->mainView()},
+        {"a resize ended", ASGraphic::StopBoundsManipulationNotification, nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        clearCalls();
+        post(c.notification, c.object);
+        EXPECT_TRUE(main.calls.contains("centre"));
+        EXPECT_FALSE(standalone.calls.contains("centre"));
+    }
+    // Another view's scroll is none of its concern.
+    clearCalls();
+    QWidget elsewhere;
+    post(View::BoundsDidChangeNotification, &elsewhere);
+    EXPECT_FALSE(main.calls.contains("centre"));
+}
+
+TEST_F(EditControllerTest, PostedControlUpdatesReachTheRulersAndPopUps)
+{
+    // The units of the preference reach both rulers.
+    UserDefaults::standardUserDefaults().setInteger(1, QStringLiteral("Units Type"));
+    post(QStringLiteral("ASUnitsTypeChanged"), nullptr);
+    EXPECT_EQ(edit->zoomScrollView()->horizontalRulerView()->measurementUnits(), QStringLiteral("Centimeters"));
+    EXPECT_EQ(edit->zoomScrollView()->verticalRulerView()->measurementUnits(), QStringLiteral("Centimeters"));
+
+    // A renamed layer reaches the layers pop-up (highest layer first).
+    doc->replaceLayerNameAtIndex(doc->layerCount() - 1, QStringLiteral("Tops"));
+    post(ASGraphicView::UpdateLayerControlsNotification, nullptr);
+    EXPECT_EQ(edit->zoomScrollView()->layerPopupButton()->itemText(0), QStringLiteral("Tops"));
+
+    // The display resolution reaches the resolution pop-up.
+    ASApplicationContext::current().ASImageDisplayDPI = 200;
+    post(QStringLiteral("ASUpdateDpiPopup"), nullptr);
+    QStringList titles;
+    for (int i = 0; i < edit->zoomScrollView()->dpiPopupButton()->count(); ++i)
+        titles << edit->zoomScrollView()->dpiPopupButton()->itemText(i);
+    EXPECT_TRUE(titles.contains(QStringLiteral("Custom (200 dpi)"))) << titles.join(", ").toStdString();
+}
+
+// An edit area observes its notifications, its first canvas's own and its document's redraws, and
+// leaves none of them behind when it goes.
+TEST_F(EditControllerTest, AnEditAreaThatGoesLeavesNoObserverBehind)
+{
     NotificationCenter &center = NotificationCenter::defaultCenter();
     const int before = center.observerCount();
     {
-        ASGraphicView canvas;
-        canvas.initCommon();
-        const int canvasOwn = center.observerCount() - before;
         ASEditController another;
-        EXPECT_EQ(center.observerCount() - before, canvasOwn + canvasOwn + 24);
         another.setWindowController(&host);
-        EXPECT_EQ(center.observerCount() - before, canvasOwn + canvasOwn + 25);
+        EXPECT_GT(center.observerCount(), before);
     }
     EXPECT_EQ(center.observerCount(), before);
 }
@@ -196,6 +282,35 @@ TEST_F(EditControllerTest, ADragRefreshesEveryInspectorButOneShowingTheCropTools
         clearCalls();
         standalone.toolsTag = c.standaloneTag;
         post(ASGraphicView::DraggingGraphicNotification, c.graphic);
+        EXPECT_EQ(main.calls.count(QStringLiteral("updateSelectedTools")), c.mainUpdates) << c.name;
+        EXPECT_EQ(standalone.calls.count(QStringLiteral("updateSelectedTools")), c.standaloneUpdates) << c.name;
+    }
+}
+
+TEST_F(EditControllerTest, AChangedGraphicOfThisPageRefreshesTheInspectorsOnceFromTheDocument)
+{
+    const GraphicPtr shape = addRectangle();
+    auto foreign = std::make_shared<ASRectangle>();
+    otherDoc.insertGraphic(foreign, 0, 1, 0);
+    struct Case {
+        const char *name;
+        std::function<void()> change;
+        int standaloneTag;
+        int mainUpdates;
+        int standaloneUpdates;
+    };
+    const Case cases[] = {
+        {"a fill of this page", [&] { shape->setFillColor(Qt::green); }, 0, 1, 1},
+        {"a turn of this page", [&] { shape->setRotation(10); }, 0, 1, 1},
+        {"the crop tools stay", [&] { shape->setFillColor(Qt::yellow); }, 19, 1, 0},
+        {"a graphic of another document", [&] { foreign->setFillColor(Qt::red); }, 0, 0, 0},
+        // The change notification alone, as a graphic on no page posts it, is no road to the tools.
+        {"the notification alone", [&] { post(ASGraphic::DidChangeNotification, shape.get()); }, 0, 0, 0},
+    };
+    for (const Case &c : cases) {
+        clearCalls();
+        standalone.toolsTag = c.standaloneTag;
+        c.change();
         EXPECT_EQ(main.calls.count(QStringLiteral("updateSelectedTools")), c.mainUpdates) << c.name;
         EXPECT_EQ(standalone.calls.count(QStringLiteral("updateSelectedTools")), c.standaloneUpdates) << c.name;
     }

@@ -784,6 +784,29 @@ TEST(PropertyListXml, WriterRefusesCharactersXmlCannotCarry)
     }
 }
 
+// Base64 in <data>: what Qt's strict decoder makes of the same characters (white space left out),
+// padded or not, with spare bits set, padding misplaced, characters outside the alphabet, and long
+// enough to run through the whole groups.
+TEST(PropertyListXml, DataDecodesAsTheStrictDecoderDoes)
+{
+    const QByteArray texts[] = {"", "QQ==", "QUI=", "QUJD", " QU\nJD\t", "QQ", "QUI", "QR==", "QUJ=", "Q===", "====",
+                                "=QQQ", "QUJD=", "QQ==QUJD", "QU=I", "QU$D", "QUJD\xC3\xA9",
+                                QByteArray(300, 'A') + "QUJD+/+/"};
+    for (const QByteArray &text : texts) {
+        QByteArray plain = text;
+        plain.replace(' ', "").replace('\n', "").replace('\t', "");
+        const auto expected = QByteArray::fromBase64Encoding(plain, QByteArray::AbortOnBase64DecodingErrors);
+        PropertyList::Error error;
+        const QVariant value = PropertyList::readXml("<plist><data>" + text + "</data></plist>", &error);
+        if (expected) {
+            EXPECT_FALSE(error.isError()) << text.constData() << ": " << error.toString().toStdString();
+            EXPECT_EQ(value.toByteArray(), *expected) << text.constData();
+        } else {
+            EXPECT_TRUE(error.isError()) << text.constData();
+        }
+    }
+}
+
 TEST(PropertyListXml, DepthLimitIsExact)
 {
     const int limit = PropertyList::MaxDepth;

@@ -44,6 +44,13 @@ private:
     int m_other = 0;
 };
 
+// The cases below that are about order and cancelling rather than time run on a manual clock.
+class ManualClockTest : public RunLoopTest
+{
+protected:
+    RunLoop::ManualClock clock;
+};
+
 TEST_F(RunLoopTest, PerformRunsOnALaterPassNotInTheCall)
 {
     bool ran = false;
@@ -79,7 +86,7 @@ TEST_F(RunLoopTest, ADelayedRequestWaitsItsDelay)
     EXPECT_GE(ranAfter, 100);
 }
 
-TEST_F(RunLoopTest, CancelDropsOnlyThatTargetsRequests)
+TEST_F(ManualClockTest, CancelDropsOnlyThatTargetsRequests)
 {
     int targetRuns = 0, otherRuns = 0;
     RunLoop::perform(target(), [&] { ++targetRuns; });
@@ -90,12 +97,12 @@ TEST_F(RunLoopTest, CancelDropsOnlyThatTargetsRequests)
     RunLoop::cancelPreviousPerformRequests(target());
     EXPECT_EQ(RunLoop::pendingRequestCount(target()), 0);
     EXPECT_EQ(RunLoop::pendingRequestCount(other()), 1);
-    runFor(40);
+    clock.advance(10);
     EXPECT_EQ(targetRuns, 0);
     EXPECT_EQ(otherRuns, 1);
 }
 
-TEST_F(RunLoopTest, AWorkMayCancelTheRequestsQueuedBehindIt)
+TEST_F(ManualClockTest, AWorkMayCancelTheRequestsQueuedBehindIt)
 {
     QStringList order;
     RunLoop::perform(target(), [&] {
@@ -104,8 +111,7 @@ TEST_F(RunLoopTest, AWorkMayCancelTheRequestsQueuedBehindIt)
     });
     RunLoop::perform(target(), [&] { order << "second"; });
     RunLoop::perform(other(), [&] { order << "other"; });
-    EXPECT_TRUE(runUntil([&] { return order.contains("other"); }));
-    runFor(10);
+    clock.advance(0);
     EXPECT_EQ(order, (QStringList{"first", "other"}));
 }
 
@@ -123,7 +129,7 @@ TEST_F(RunLoopTest, AWorkThatReschedulesItselfLetsTheEventLoopGoOn)
     RunLoop::cancelPreviousPerformRequests(target());
 }
 
-TEST_F(RunLoopTest, RequestsOfADestroyedQObjectAreDropped)
+TEST_F(ManualClockTest, RequestsOfADestroyedQObjectAreDropped)
 {
     bool ran = false;
     auto object = std::make_unique<QObject>();
@@ -133,27 +139,159 @@ TEST_F(RunLoopTest, RequestsOfADestroyedQObjectAreDropped)
     EXPECT_EQ(RunLoop::pendingRequestCount(address), 2);
     object.reset();
     EXPECT_EQ(RunLoop::pendingRequestCount(address), 0);  // an object reusing the address starts clean
-    runFor(30);
+    clock.advance(5);
     EXPECT_FALSE(ran);
 }
 
-TEST_F(RunLoopTest, QObjectTargetsAreCancelledByTheirAddress)
+TEST_F(ManualClockTest, QObjectTargetsAreCancelledByTheirAddress)
 {
     QObject object;
     bool ran = false;
     RunLoop::perform(&object, [&] { ran = true; });
     RunLoop::cancelPreviousPerformRequests(&object);
-    runFor(10);
+    clock.advance(0);
     EXPECT_FALSE(ran);
 
     RunLoop::perform(&object, [&] { ran = true; });
-    EXPECT_TRUE(runUntil([&] { return ran; }));
+    clock.advance(0);
+    EXPECT_TRUE(ran);
 }
 
 TEST_F(RunLoopTest, AnEmptyWorkIsIgnored)
 {
     RunLoop::perform(target(), RunLoop::Work());
     EXPECT_EQ(RunLoop::pendingRequestCount(target()), 0);
+}
+
+TEST_F(ManualClockTest, ADelayPassesOnlyWhenTheClockIsAdvancedPastIt)
+{
+    QStringList ran;
+    RunLoop::performAfterDelay(target(), [&] { ran << "100"; }, 100);
+    RunLoop::performAfterDelay(target(), [&] { ran << "250"; }, 250);
+    runFor(30);  // real time does not count
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(ran.isEmpty());
+    clock.advance(99);
+    EXPECT_TRUE(ran.isEmpty());
+    clock.advance(1);
+    EXPECT_EQ(ran, QStringList{"100"});
+    clock.advance(1000);
+    EXPECT_EQ(ran, (QStringList{"100", "250"}));
+    EXPECT_EQ(clock.elapsed(), 1100);
+    EXPECT_EQ(RunLoop::pendingRequestCount(target()), 0);
+}
+
+TEST_F(ManualClockTest, EachWorkRunsAtItsOwnTimeAndWorkItSchedulesOnTheWayRunsInTheSameAdvance)
+{
+    QList<qint64> at;
+    RunLoop::performAfterDelay(target(), [&] {
+        at << clock.elapsed();
+        RunLoop::performAfterDelay(target(), [&] { at << clock.elapsed(); }, 30);  // at 70
+        RunLoop::perform(target(), [&] { at << clock.elapsed(); });                 // at 40
+    }, 40);
+    RunLoop::performAfterDelay(target(), [&] { at << clock.elapsed(); }, 50);
+    clock.advance(100);
+    EXPECT_EQ(at, (QList<qint64>{40, 40, 50, 70}));
+}
+
+TEST_F(ManualClockTest, RequestsOfNoDelayStillRunOnTheNextPassOfTheEventLoop)
+{
+    bool ran = false;
+    RunLoop::perform(target(), [&] { ran = true; });
+    EXPECT_FALSE(ran);
+    EXPECT_TRUE(runUntil([&] { return ran; }));
+    EXPECT_EQ(clock.elapsed(), 0);
+
+    // advance(0) runs them at once, and what they ask for now as well.
+    QStringList order;
+    RunLoop::perform(target(), [&] {
+        order << "first";
+        RunLoop::perform(target(), [&] { order << "second"; });
+    });
+    clock.advance(0);
+    EXPECT_EQ(order, (QStringList{"first", "second"}));
+}
+
+TEST_F(RunLoopTest, AfterAManualClockTheRealClockCountsTheDelayThatWasLeft)
+{
+    bool ran = false;
+    QElapsedTimer real;
+    {
+        RunLoop::ManualClock clock;
+        RunLoop::performAfterDelay(target(), [&] { ran = true; }, 10040);
+        clock.advance(10000);  // 40 ms left
+        real.start();
+    }
+    EXPECT_EQ(RunLoop::ManualClock::current(), nullptr);
+    EXPECT_TRUE(runUntil([&] { return ran; }));
+    EXPECT_LT(real.elapsed(), 2000);
+}
+
+TEST_F(ManualClockTest, ARepeatingTimerFiresOncePerPeriodPassedAndASingleShotOnce)
+{
+    RunLoop::Timer repeating;
+    QList<qint64> ticks;
+    QObject::connect(&repeating, &RunLoop::Timer::timeout, [&] { ticks << clock.elapsed(); });
+    repeating.start(100);
+    EXPECT_TRUE(repeating.isActive());
+    EXPECT_EQ(repeating.interval(), 100);
+    clock.advance(350);
+    EXPECT_EQ(ticks, (QList<qint64>{100, 200, 300}));
+    EXPECT_TRUE(repeating.isActive());
+
+    RunLoop::Timer once;
+    once.setSingleShot(true);
+    int fired = 0;
+    QObject::connect(&once, &RunLoop::Timer::timeout, [&] { ++fired; });
+    once.start(20);
+    clock.advance(100);
+    EXPECT_EQ(fired, 1);
+    EXPECT_FALSE(once.isActive());
+    EXPECT_EQ(ticks.size(), 4);  // 400
+}
+
+TEST_F(ManualClockTest, StartingAgainCountsFromNowAndStoppingInsideTimeoutStopsIt)
+{
+    RunLoop::Timer timer;
+    int fired = 0;
+    QObject::connect(&timer, &RunLoop::Timer::timeout, [&] {
+        if (++fired == 2)
+            timer.stop();
+    });
+    timer.start(100);
+    clock.advance(60);
+    timer.start();  // again from here: due at 160
+    clock.advance(60);
+    EXPECT_EQ(fired, 0);
+    clock.advance(40);
+    EXPECT_EQ(fired, 1);
+    clock.advance(1000);
+    EXPECT_EQ(fired, 2);
+    EXPECT_FALSE(timer.isActive());
+}
+
+TEST_F(ManualClockTest, ADestroyedTimerNeverFires)
+{
+    int fired = 0;
+    {
+        RunLoop::Timer timer;
+        QObject::connect(&timer, &RunLoop::Timer::timeout, [&] { ++fired; });
+        timer.start(10);
+        EXPECT_EQ(RunLoop::pendingRequestCount(&timer), 1);
+    }
+    clock.advance(100);
+    EXPECT_EQ(fired, 0);
+}
+
+TEST_F(RunLoopTest, ATimerOnTheRealClockFiresFromTheEventLoop)
+{
+    RunLoop::Timer timer;
+    int fired = 0;
+    QObject::connect(&timer, &RunLoop::Timer::timeout, [&] { ++fired; });
+    timer.start(5);
+    EXPECT_EQ(fired, 0);
+    EXPECT_TRUE(runUntil([&] { return fired >= 2; }));
+    timer.stop();
 }
 
 }  // namespace

@@ -4,10 +4,7 @@
 #include "CurvedLineTestSupport.h"
 
 #include "NotificationCenter.h"
-
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QThread>
+#include "RunLoop.h"
 
 #include <cmath>
 #include <functional>
@@ -24,17 +21,8 @@ using linetest::setKnots;
 
 namespace {
 
-// Lets deferred work of at least `milliseconds` run.
-void runEventsFor(int milliseconds)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < milliseconds) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QThread::msleep(2);
-    }
-    QCoreApplication::processEvents();
-}
+// How long a flip of a curve with selected points waits for the redraw that shows them deselected.
+constexpr int DelayedFlipMilliseconds = 50;
 
 // Three points of a smooth open curve: the first and last with their inner handles pulled out.
 const QList<Knot> ThreeKnots = {
@@ -443,24 +431,28 @@ TEST_F(CurvedLineTest, FlipsMirrorThePointsInsideTheBounds)
 
 TEST_F(CurvedLineTest, AFlipWithSelectedPointsWaitsForTheRedraw)
 {
+    RunLoop::ManualClock clock;
     auto curve = curveWith(QRectF(0, 0, 100, 100), {corner({0, 0}), corner({100, 50})});
     const QList<Knot> before = knotsOf(*curve);
     curve->selectControlPointAtIndex(1, true);
     curve->flipHorizontally();
     EXPECT_TRUE(curve->selectedControlPoints().isEmpty());
     EXPECT_TRUE(sameKnots(knotsOf(*curve), before));
-    runEventsFor(80);
+    clock.advance(DelayedFlipMilliseconds - 1);
+    EXPECT_TRUE(sameKnots(knotsOf(*curve), before));
+    clock.advance(1);
     EXPECT_TRUE(sameKnots(knotsOf(*curve), {corner({100, 0}), corner({0, 50})}));
 }
 
 TEST_F(CurvedLineTest, ACurveGoneBeforeItsDelayedFlipIsLeftAlone)
 {
+    RunLoop::ManualClock clock;
     {
         auto curve = curveWith(QRectF(0, 0, 100, 100), {corner({0, 0}), corner({100, 50})});
         curve->selectControlPointAtIndex(0, true);
         curve->flipVertically();
     }
-    runEventsFor(80);  // must not touch the destroyed curve
+    clock.advance(DelayedFlipMilliseconds);  // must not touch the destroyed curve
     SUCCEED();
 }
 

@@ -250,9 +250,8 @@ TEST_F(CurvedLineGeometry, ControlPointUnderAPoint)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         auto curve = curveWith(QRectF(0, 0, 100, 80), {corner({20, 20}), corner({80, 60})});
-        curve->setZoomFactor(c.zoom);
         curve->setRotation(c.rotation);
-        EXPECT_EQ(curve->controlPointUnderPoint(c.at), c.index);
+        EXPECT_EQ(curve->controlPointUnderPoint(c.at, c.zoom), c.index);
     }
     auto grouped = curveWith(QRectF(0, 0, 100, 80), {corner({20, 20})});
     grouped->setIsGrouped(true);

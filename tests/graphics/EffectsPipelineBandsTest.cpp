@@ -1,7 +1,10 @@
 // The effects renderer working from the picture's bytes to the result's in bands of rows gives the
 // pixels of the same filters applied one after the other to whole buffers, on screen and for print.
+// A small picture in bands of a few rows each has as many seams as a photo in the renderer's usual
+// bands, and takes a fraction of the time.
 #include "GraphicTestSupport.h"
 
+#include "ASEffectsRenderer.h"
 #include "ASImage.h"
 #include "ASImageFilter.h"
 #include "ASImageSteps.h"
@@ -15,8 +18,9 @@
 
 namespace {
 
-// Tall enough that the renderer makes it in more than one band.
-constexpr int Width = 2400, Height = 1000;
+constexpr int Width = 300, Height = 125;
+// About six rows a band (more where a step reads far around each band), so every case has seams.
+constexpr int BandPixels = Width * 6;
 
 // Every channel varied across and down, with partial alpha, so that colour steps and blurs show.
 const QImage &photo()
@@ -47,26 +51,48 @@ void addEffect(ASGraphic &g, qint64 kind, qint64 m0 = 0, qint64 m1 = 0, const QC
     g.addEffect(kind, m0, m1, 0, 0, 0, 0, centre, centre, centre, centre, colour, false);
 }
 
-const ASImageFilter *effectFilter(const ASGraphic &g, qint64 index)
+using Filter = std::shared_ptr<const ASImageFilter>;
+
+// The graphic's filters with the values the run gave them.
+Filter adjustment(const ASImageFilter *filter)
 {
-    return g.effectFilterSubarrayAtIndex(index)->first().get();
+    return filter->withValues({});
 }
 
-QImage rendered(ASImage &g, bool print)
+Filter sharpening(const ASGraphic &g, const EffectsRenderer::Result &run)
 {
-    g.clearCachedImage();
-    g.recacheImage(print);
-    return print ? g.cachedImageOfType(ASGraphic::FillImage) : g.cachedCIImage();
+    return g.sharpnessFilter()->withValues({{"inputRadius", run.sharpnessRadius.value_or(-1.0)}});
+}
+
+Filter blur(const ASGraphic &g, const EffectsRenderer::Result &run)
+{
+    return g.blurFilter()->withValues({{"inputRadius", run.blurRadius.value_or(-1.0)}});
+}
+
+Filter effect(const ASGraphic &g, const EffectsRenderer::Result &run, qint64 index)
+{
+    return g.effectFilterSubarrayAtIndex(index)->first()->withValues(run.effectInputs.value(index));
+}
+
+// What the renderer makes of the photo, the graphic drawn at its bounds, in small bands.
+EffectsRenderer::Result rendered(const ASImage &g, bool print)
+{
+    EffectsRenderer::Target target;
+    target.finalSize = g.bounds().size();
+    target.drawnSize = g.bounds().size();
+    target.forPrint = print;
+    target.bandPixels = BandPixels;
+    return EffectsRenderer::render(g, photo(), target);
 }
 
 // The photo scaled to `size`, the filters with the values the run gave them over whole buffers, under
 // the generator's picture, over the backdrop and under the tint; squeezed back to the size, or cut.
-QImage wholeBuffers(const QSize &size, const std::vector<const ASImageFilter *> &filters, const ASImageFilter *generator,
+QImage wholeBuffers(const QSize &size, const std::vector<Filter> &filters, const Filter &generator,
                     const QColor &backdrop, const QColor &tint, bool squeezed)
 {
     const QRect area(QPoint(0, 0), size);
     ImageBuffer current = ImageSteps::scaledTo(ImageBuffer::fromQImage(photo()), size.width(), size.height());
-    for (const ASImageFilter *filter : filters) {
+    for (const Filter &filter : filters) {
         const ImageInputs images{{ImageFilter::inputImageKey, &current}};
         const std::optional<QRect> extent = filter->outputExtent(images);
         FilterResult result = filter->outputImage(images, extent ? std::nullopt : std::optional<QRect>(area));
@@ -86,12 +112,13 @@ QImage wholeBuffers(const QSize &size, const std::vector<const ASImageFilter *> 
 
 TEST(EffectsPipelineBands, TheBandsGiveThePixelsOfWholeBuffers)
 {
-    using Filters = std::vector<const ASImageFilter *>;
+    using Filters = std::vector<Filter>;
+    using Run = EffectsRenderer::Result;
     struct Case {
         const char *name;
         std::function<void(ASImage &)> setUp;
-        std::function<Filters(const ASImage &)> filters;  // in the order the renderer runs them
-        std::function<const ASImageFilter *(const ASImage &)> laidOver = nullptr;  // a generator, after them
+        std::function<Filters(const ASImage &, const Run &)> filters;  // in the order the renderer runs them
+        std::function<Filter(const ASImage &, const Run &)> laidOver = nullptr;  // a generator, after them
         QColor backdrop = QColor();
         QColor tint = QColor();
         bool squeezed = false;
@@ -110,27 +137,29 @@ TEST(EffectsPipelineBands, TheBandsGiveThePixelsOfWholeBuffers)
                  addEffect(g, 1);  // inverted
              },
          .filters =
-             [](const ASImage &g) {
-                 return Filters{g.colorControlsFilter(), g.exposureFilter(), effectFilter(g, 0), effectFilter(g, 1)};
+             [](const ASImage &g, const Run &run) {
+                 return Filters{adjustment(g.colorControlsFilter()), adjustment(g.exposureFilter()), effect(g, run, 0),
+                                effect(g, run, 1)};
              }},
         {.name = "a blur cut back to the picture",
          .setUp =
              [](ASImage &g) {
                  addEffect(g, 2, 100);
-                 addEffect(g, 24, 20);  // radius 20 / 5000 × 2400 = 9.6
+                 addEffect(g, 24, 20);  // radius 20 / 5000 × 300 = 1.2
              },
-         .filters = [](const ASImage &g) { return Filters{effectFilter(g, 0), effectFilter(g, 1)}; }},
+         .filters = [](const ASImage &g, const Run &run) { return Filters{effect(g, run, 0), effect(g, run, 1)}; }},
         {.name = "adjustments and a blur",
          .setUp =
              [](ASImage &g) {
                  g.setHue(30);
-                 g.setSharpness(-20);  // a blur of radius 20 / 5000 × 2400
+                 g.setSharpness(-20);  // a blur of radius 20 / 5000 × 300
                  g.setContrast(20);
                  addEffect(g, 4, 50);  // posterized after the adjustments
              },
          .filters =
-             [](const ASImage &g) {
-                 return Filters{g.colorControlsFilter(), g.hueFilter(), g.blurFilter(), effectFilter(g, 0)};
+             [](const ASImage &g, const Run &run) {
+                 return Filters{adjustment(g.colorControlsFilter()), adjustment(g.hueFilter()), blur(g, run),
+                                effect(g, run, 0)};
              }},
         {.name = "edge work over its colour, under a tint",
          .setUp =
@@ -138,7 +167,7 @@ TEST(EffectsPipelineBands, TheBandsGiveThePixelsOfWholeBuffers)
                  addEffect(g, 3, 60, 0, orange);  // a tint first still goes on last
                  addEffect(g, 7, 20, 0, QColor(0, 0, 200));
              },
-         .filters = [](const ASImage &g) { return Filters{effectFilter(g, 1)}; },
+         .filters = [](const ASImage &g, const Run &run) { return Filters{effect(g, run, 1)}; },
          .backdrop = QColor(0, 0, 200),
          .tint = QColor::fromRgbF(orange.redF(), orange.greenF(), orange.blueF(), 0.6)},
         {.name = "a star shine laid over the inverted photo",
@@ -147,8 +176,8 @@ TEST(EffectsPipelineBands, TheBandsGiveThePixelsOfWholeBuffers)
                  addEffect(g, 1);
                  addEffect(g, 29, 40, 15);
              },
-         .filters = [](const ASImage &g) { return Filters{effectFilter(g, 0)}; },
-         .laidOver = [](const ASImage &g) { return effectFilter(g, 1); }},
+         .filters = [](const ASImage &g, const Run &run) { return Filters{effect(g, run, 0)}; },
+         .laidOver = [](const ASImage &g, const Run &run) { return effect(g, run, 1); }},
         // The rest need no second run for print: scaling happens only on screen, and the way to whole
         // buffers is the same for both.
         {.name = "sharpened, then cut from a kaleidoscope without bounds",
@@ -157,7 +186,7 @@ TEST(EffectsPipelineBands, TheBandsGiveThePixelsOfWholeBuffers)
                  g.setSharpness(30);
                  addEffect(g, 26, 10, 30);
              },
-         .filters = [](const ASImage &g) { return Filters{g.sharpnessFilter(), effectFilter(g, 0)}; },
+         .filters = [](const ASImage &g, const Run &run) { return Filters{sharpening(g, run), effect(g, run, 0)}; },
          .forPrint = false},
         {.name = "drawn smaller than the photo",
          .setUp =
@@ -165,17 +194,17 @@ TEST(EffectsPipelineBands, TheBandsGiveThePixelsOfWholeBuffers)
                  addEffect(g, 2, 100);
                  addEffect(g, 24, 50);
              },
-         .filters = [](const ASImage &g) { return Filters{effectFilter(g, 0), effectFilter(g, 1)}; },
-         .drawn = QSizeF(1150.6, 433.2),
+         .filters = [](const ASImage &g, const Run &run) { return Filters{effect(g, run, 0), effect(g, run, 1)}; },
+         .drawn = QSizeF(143.8, 54.2),
          .forPrint = false},
         {.name = "drawn larger than the photo",
          .setUp = [](ASImage &g) { g.setSharpness(-30); },
-         .filters = [](const ASImage &g) { return Filters{g.blurFilter()}; },
-         .drawn = QSizeF(2613.9, 1101.5),
+         .filters = [](const ASImage &g, const Run &run) { return Filters{blur(g, run)}; },
+         .drawn = QSizeF(326.7, 137.7),
          .forPrint = false},
         {.name = "noise reduction in bands, its neighbours read across each seam",
          .setUp = [](ASImage &g) { addEffect(g, 10); },
-         .filters = [](const ASImage &g) { return Filters{effectFilter(g, 0)}; },
+         .filters = [](const ASImage &g, const Run &run) { return Filters{effect(g, run, 0)}; },
          .forPrint = false},
         {.name = "a motion blur squeezed back over whole buffers",
          .setUp =
@@ -183,7 +212,7 @@ TEST(EffectsPipelineBands, TheBandsGiveThePixelsOfWholeBuffers)
                  addEffect(g, 1);
                  addEffect(g, 11, 5, 50);
              },
-         .filters = [](const ASImage &g) { return Filters{effectFilter(g, 0), effectFilter(g, 1)}; },
+         .filters = [](const ASImage &g, const Run &run) { return Filters{effect(g, run, 0), effect(g, run, 1)}; },
          .squeezed = true,
          .forPrint = false},
     };
@@ -194,11 +223,12 @@ TEST(EffectsPipelineBands, TheBandsGiveThePixelsOfWholeBuffers)
             SCOPED_TRACE(std::string(c.name) + (print ? ", for print" : ", on screen"));
             const auto g = photoGraphic(c.drawn);
             c.setUp(*g);
-            const QImage result = rendered(*g, print);
+            const Run run = rendered(*g, print);
+            const QImage result = print ? run.image : run.screenImage;
             const QSize size = print ? QSize(Width, Height) : QSize(int(c.drawn.width()), int(c.drawn.height()));
             ASSERT_EQ(result.size(), size);
-            const QImage expected =
-                wholeBuffers(size, c.filters(*g), c.laidOver ? c.laidOver(*g) : nullptr, c.backdrop, c.tint, c.squeezed);
+            const QImage expected = wholeBuffers(size, c.filters(*g, run), c.laidOver ? c.laidOver(*g, run) : nullptr,
+                                                 c.backdrop, c.tint, c.squeezed);
             EXPECT_LE(largestByteDifference(result.convertToFormat(expected.format()), expected), 1);
         }
     }

@@ -4,6 +4,7 @@
 #include "GraphicTestSupport.h"
 
 #include "ASEffectDictionary.h"
+#include "ASEffectsRenderer.h"
 #include "ASImage.h"
 #include "ASImageFilter.h"
 
@@ -438,5 +439,38 @@ TEST(EffectsPipeline, AnImageFilledShapeCentresItsEffectsInTheShownPart)
     EXPECT_EQ(g.effectFilterSubarrayAtIndex(0)->first()->value("inputCenter").toPointF(), QPointF(75, 100));
 }
 
-}  // namespace
+// The renderer reads the graphic and hands its run back: the graphic, its caches and its filters are
+// as they were, and a second run gives the same pixels and inputs.
+TEST(EffectsRenderer, ARunLeavesTheGraphicAsItWasAndGivesItsInputsBack)
+{
+    const auto g = picture(QSizeF(100, 80), ramp(200, 160));
+    g->setSharpness(-40);
+    addDefaultEffect(*g, 6);   // crystallize
+    addDefaultEffect(*g, 32);  // perspective
+    const QVariantMap before = graphicSnapshot(*g);
+    EffectsRenderer::Target target;
+    target.finalSize = QSizeF(100, 80);
+    target.drawnSize = QSizeF(100, 80);
 
+    const EffectsRenderer::Result first = EffectsRenderer::render(*g, g->imageOfType(ASGraphic::FillImage), target);
+    EXPECT_EQ(changedKeys(before, graphicSnapshot(*g)), QStringList());
+    EXPECT_TRUE(g->cachedCIImage().isNull());
+    EXPECT_FALSE(g->blurFilter()->hasValue("inputRadius"));
+    EXPECT_FALSE(g->effectFilterSubarrayAtIndex(0)->first()->hasValue("inputRadius"));
+    EXPECT_FALSE(g->effectFilterSubarrayAtIndex(1)->first()->hasValue("inputTopLeft"));
+
+    ASSERT_EQ(first.screenImage.size(), QSize(100, 80));
+    EXPECT_EQ(first.image.cacheKey(), g->imageOfType(ASGraphic::FillImage).cacheKey());
+    EXPECT_EQ(first.perspectiveOffset, QPointF(0, 0));
+    EXPECT_EQ(first.blurRadius, 40.0 / 5000.0 * 100.0);
+    EXPECT_FALSE(first.sharpnessRadius.has_value());
+    ASSERT_EQ(first.effectInputs.size(), 2);
+    EXPECT_EQ(first.effectInputs.at(0).value("inputRadius").toLongLong(), 3);
+    EXPECT_EQ(first.effectInputs.at(1).value("inputTopRight").toPointF(), QPointF(100, 80));
+
+    const EffectsRenderer::Result second = EffectsRenderer::render(*g, g->imageOfType(ASGraphic::FillImage), target);
+    EXPECT_EQ(second.screenImage, first.screenImage);
+    EXPECT_EQ(second.effectInputs, first.effectInputs);
+}
+
+}  // namespace

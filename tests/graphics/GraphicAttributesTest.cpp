@@ -2,11 +2,25 @@
 // stroke, dash, gradient and knob settings.
 #include "GraphicTestSupport.h"
 
+#include "ASInspectorHost.h"
 #include "AppContext.h"
-#include "HUDWindowController.h"
 #include "ShadowScope.h"
 
 namespace {
+
+// The main inspector as a graphic sees it: what it was last asked to show.
+class FakeInspector : public ASInspectorHost
+{
+public:
+    void forceSelectCropTools(bool forceCropTools, bool showConstrainTools) override
+    {
+        cropTools = forceCropTools;
+        constrainTools = showConstrainTools;
+    }
+    void centerWindowUnderSelectedGraphics() override {}
+    bool cropTools = false;
+    bool constrainTools = false;
+};
 
 TEST(GraphicAttributes, DefaultsOfANewGraphic)
 {
@@ -22,7 +36,6 @@ TEST(GraphicAttributes, DefaultsOfANewGraphic)
     EXPECT_TRUE(g.drawsStroke());
     EXPECT_EQ(g.strokeLineWidth(), 1.0);
     EXPECT_FALSE(g.manipulatingBounds());
-    EXPECT_EQ(g.zoomFactor(), 1.0);
     EXPECT_EQ(g.lineDashCount(), 0);
     EXPECT_EQ(g.getLineDashPattern(), (std::array<double, 4>{0, 0, 0, 0}));
     EXPECT_EQ(g.graphicAlpha(), 1.0);
@@ -186,7 +199,7 @@ TEST(GraphicAttributes, DrawingInsideTheShadowScopeCastsTheShadow)
         g.setShadowInfo(1, 6, 0, 90, 0.0, QColor(Qt::blue));
         g.setShadowInfo(c.type, -1, -1, -1, -1.0, QColor());
         const auto draw = [&] {
-            const ShadowScope shadow(g, &painter, QRectF(0, 0, 40, 40), c.active);
+            const ShadowScope shadow(g, &painter, ASDrawContext::output(), QRectF(0, 0, 40, 40), c.active);
             QPainter *p = shadow.painter();
             ASSERT_NE(p, nullptr);
             EXPECT_EQ(p == &painter, !c.castsShadow);
@@ -296,16 +309,16 @@ TEST(GraphicAttributes, CroppableGraphicsAreEditableUnlessTiled)
 TEST(GraphicAttributes, EditingACroppableGraphicBringsUpTheCropTools)
 {
     ASApplicationContext::Scope scope;
-    HUDWindowController inspector;
+    FakeInspector inspector;
     scope.context().ASSmartInspector = &inspector;
     ProbeGraphic plain;
     plain.startEditingWithEvent(nullptr, nullptr, false);
-    EXPECT_FALSE(inspector.forcesCropTools());
+    EXPECT_FALSE(inspector.cropTools);
     ProbeGraphic cropped;
     cropped.setImageFilePath(QStringLiteral("picture.png"), false, false, ASGraphic::FillImage);
     cropped.startEditingWithEvent(nullptr, nullptr, true);
-    EXPECT_TRUE(inspector.forcesCropTools());
-    EXPECT_FALSE(inspector.showsConstrainTools());
+    EXPECT_TRUE(inspector.cropTools);
+    EXPECT_FALSE(inspector.constrainTools);
 }
 
 }  // namespace

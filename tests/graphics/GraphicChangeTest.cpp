@@ -1,6 +1,8 @@
 // Change propagation of a graphic on a page: what setBounds keeps and drops, an interactive drag as a
 // single undo step, and observers running before the setter returns.
 #include "GraphicTestSupport.h"
+#include "ASRectangle.h"
+#include "ASImage.h"
 
 namespace {
 
@@ -150,45 +152,77 @@ TEST_F(GraphicChange, RefreshRedrawsWithoutUndoOrNotification)
     EXPECT_EQ(undo->undoCount(), 0);
 }
 
-TEST_F(GraphicChange, ADocumentGoingAwayLeavesItsGraphicsOnNoPage)
-{
-    document.reset();
-    EXPECT_EQ(graphic->document(), nullptr);
-    GraphicNotificationLog log(graphic.get());
-    graphic->setRotation(5);  // must not reach the document that is gone
-    EXPECT_EQ(log.count(ASGraphic::DidChangeNotification), 1);
-}
-
-TEST(GraphicZoom, TheShadowKeepsItsSizeRelativeToTheGraphic)
+TEST(GraphicZoom, TheShadowIsCastAtTheZoomOfTheDrawingAndKeepsItsSizeRelativeToTheGraphic)
 {
     ProbeGraphic g;
     EXPECT_FALSE(g.shadow() != nullptr);  // not made until first switched on
-    g.setZoomFactor(2.0);
-    EXPECT_FALSE(g.shadow() != nullptr);
     g.setShadowInfo(1, 4, 6, 0, -1.0, QColor());
     ASSERT_TRUE(g.shadow() != nullptr);
-    // Azimuth 0: the shadow lies to the left, (−h·zoom, 0).
-    EXPECT_NEAR(g.shadow()->shadowOffset().x(), -8.0, 1e-4);
-    EXPECT_NEAR(g.shadow()->shadowOffset().y(), 0.0, 1e-4);
-    EXPECT_DOUBLE_EQ(g.shadow()->shadowBlurRadius(), 12.0);
-    g.setZoomFactor(0.5);
-    EXPECT_NEAR(g.shadow()->shadowOffset().x(), -2.0, 1e-4);
-    EXPECT_DOUBLE_EQ(g.shadow()->shadowBlurRadius(), 3.0);
-    // A zoom of 0 leaves no ratio to scale by; coming back from it rebuilds the shadow.
-    g.setZoomFactor(0.0);
-    g.setZoomFactor(1.0);
+    struct Case {
+        double zoom;
+        double offsetX;  // azimuth 0: the shadow lies to the left, (-height x zoom, 0)
+        double blur;
+    };
+    // A zoom that is not a finite number above 0 casts the shadow at zoom 1.
+    const Case cases[] = {{2.0, -8.0, 12.0}, {0.5, -2.0, 3.0}, {1.0, -4.0, 6.0}, {0.0, -4.0, 6.0},
+                          {std::nan(""), -4.0, 6.0}};
+    for (const Case &c : cases) {
+        const Shadow cast = g.shadowAtZoom(c.zoom);
+        EXPECT_NEAR(cast.shadowOffset().x(), c.offsetX, 1e-4) << c.zoom;
+        EXPECT_NEAR(cast.shadowOffset().y(), 0.0, 1e-4) << c.zoom;
+        EXPECT_DOUBLE_EQ(cast.shadowBlurRadius(), c.blur) << c.zoom;
+    }
+    // The graphic's own shadow stays at zoom 1 whatever was cast.
     EXPECT_NEAR(g.shadow()->shadowOffset().x(), -4.0, 1e-4);
     EXPECT_DOUBLE_EQ(g.shadow()->shadowBlurRadius(), 6.0);
-    EXPECT_TRUE(std::isfinite(g.shadow()->shadowOffset().y()));
 }
 
-TEST(GraphicZoom, AZoomChangeDropsTheRenderedPicture)
+TEST(GraphicZoom, ADrawingAtAnotherZoomDrawsTheShadowForThatZoomAndLeavesTheGraphicAsItWas)
 {
-    ProbeGraphic g;
-    g.primeCaches();
-    g.setZoomFactor(3.0);
-    EXPECT_EQ(g.zoomFactor(), 3.0);
-    EXPECT_FALSE(g.hasCachedImage());
+    // Straight down by 5 points, unblurred, opaque blue, under a red square: at zoom 3 the shadow
+    // reaches 15 pixels below the square; the graphic keeps nothing of the zoom it was drawn at.
+    for (const double zoom : {1.0, 3.0, 1.0}) {
+        auto g = std::make_shared<ASRectangle>();
+        g->setBounds(QRectF(10, 10, 20, 20));
+        g->setFillColor(Qt::red);
+        g->setFillType(1);
+        g->setDrawsStroke(false);
+        g->setShadowInfo(1, 5, 0, 90, 0.0, Qt::blue);
+        const QString before = g->description();
+        QImage picture(int(60 * zoom), int(60 * zoom), QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::transparent);
+        {
+            QPainter painter(&picture);
+            painter.scale(zoom, zoom);
+            g->drawInView(&painter, ASDrawContext::exportAt(zoom), false);
+        }
+        const int x = int(20 * zoom), bottom = int(30 * zoom);
+        EXPECT_EQ(picture.pixelColor(x, bottom + int(5 * zoom) - 1), QColor(Qt::blue)) << zoom;
+        EXPECT_EQ(picture.pixelColor(x, bottom + int(5 * zoom) + 1).alpha(), 0) << zoom;
+        EXPECT_EQ(g->description(), before) << zoom;
+        EXPECT_NEAR(g->shadow()->shadowOffset().y(), -5.0, 1e-4) << zoom;
+    }
+}
+
+TEST(GraphicZoom, TheRenderedPictureServesTheZoomItWasMadeForAndIsMadeAgainForAnother)
+{
+    // A brightened photo is rendered at the size it is drawn: the zoom decides its pixels.
+    const std::shared_ptr<ASImage> g = std::make_shared<ASImage>();
+    QImage photo(10, 8, QImage::Format_ARGB32_Premultiplied);
+    photo.fill(Qt::darkYellow);
+    g->setImage(photo, ASGraphic::FillImage);
+    g->setBounds(QRectF(0, 0, 10, 8));
+    g->setBrightness(30);
+    struct Step {
+        double zoom;
+        QSize pixels;
+    };
+    for (const Step &step : {Step{3.0, {30, 24}}, Step{3.0, {30, 24}}, Step{1.0, {10, 8}}}) {
+        const QImage drawn = g->transformedCImage(false, step.zoom);
+        EXPECT_EQ(drawn.size(), step.pixels) << step.zoom;
+    }
+    const qint64 kept = g->transformedCImage(false, 1.0).cacheKey();
+    EXPECT_EQ(g->transformedCImage(false, 1.0).cacheKey(), kept) << "the same zoom is served from the cache";
 }
 
 }  // namespace

@@ -54,7 +54,6 @@ std::shared_ptr<ProbeGraphic> configuredGraphic()
     g->setPlaceholderColor(QColor(Qt::lightGray));
     g->setPlaceholderPatternIndex(3);
     g->setPlaceholderLabelColor(QColor(Qt::red));
-    g->setZoomFactor(1.5);
     g->setBrightness(10);
     g->setContrast(20);
     g->setHue(-30);

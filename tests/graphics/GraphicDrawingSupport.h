@@ -3,8 +3,8 @@
 // star, upward triangle) built the way shapes build theirs, a canvas to draw into, and helpers that
 // render into a picture and read it back.
 #include "ASGraphic.h"
-#include "ASGraphicView.h"
 #include "AlbumoraResources.h"
+#include "FakeEditingHost.h"
 #include "FontSubstitutions.h"
 
 #include <QImage>
@@ -93,13 +93,13 @@ private:
 
 // The canvas of the running drawing test: drawing into it is drawing on screen, drawing with no view
 // is drawing for output.
-inline ASGraphicView *&currentCanvas()
+inline FakeEditingHost *&currentCanvas()
 {
-    static ASGraphicView *canvas = nullptr;
+    static FakeEditingHost *canvas = nullptr;
     return canvas;
 }
 
-inline ASGraphicView *canvasView()
+inline FakeEditingHost *canvasView()
 {
     EXPECT_NE(currentCanvas(), nullptr) << "only inside a DrawingTest";
     return currentCanvas();
@@ -113,7 +113,7 @@ protected:
     {
         initAlbumoraResources();
         installFontSubstitutions();
-        m_canvas = std::make_unique<ASGraphicView>();
+        m_canvas = std::make_unique<FakeEditingHost>();
         currentCanvas() = m_canvas.get();
     }
     void TearDown() override
@@ -123,7 +123,7 @@ protected:
     }
 
 private:
-    std::unique_ptr<ASGraphicView> m_canvas;
+    std::unique_ptr<FakeEditingHost> m_canvas;
 };
 
 inline QImage blankPicture(int width = 200, int height = 200)
@@ -145,9 +145,9 @@ inline QImage renderInto(QImage image, const std::function<void(QPainter &)> &dr
     return image;
 }
 
-inline QImage renderGraphic(ASGraphic &graphic, ASGraphicView *view, int width = 200, int height = 200)
+inline QImage renderGraphic(ASGraphic &graphic, FakeEditingHost *view, int width = 200, int height = 200)
 {
-    return renderInto(blankPicture(width, height), [&](QPainter &p) { graphic.drawInView(&p, ASGraphicView::drawContextFor(view, &p), false); });
+    return renderInto(blankPicture(width, height), [&](QPainter &p) { graphic.drawInView(&p, FakeEditingHost::drawContextFor(view), false); });
 }
 
 inline QColor pixel(const QImage &image, int x, int y)

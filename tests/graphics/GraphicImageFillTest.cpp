@@ -47,10 +47,9 @@ QList<qint64> effectKinds(const ASGraphic &g)
 
 TEST(GraphicImageFill, TheSameImageAgainOnlyDropsThePicture)
 {
-    ASDocument document;
-    document.undoManager()->setGroupsByEvent(false);
+    FakeDocumentHost document;
     auto g = std::make_shared<ProbeGraphic>();
-    document.insertGraphic(g, 0, 1, 0);
+    document.place(g);
     const QImage picture = filled(QSize(3, 3), Qt::blue);
     g->setImage(picture, ASGraphic::FillImage);
     document.undoManager()->removeAllActions();
@@ -135,8 +134,8 @@ TEST(GraphicImageFill, FilesAreFoundByNameInTheDocumentsFoldersOnly)
     ASSERT_TRUE(filled(QSize(4, 2), Qt::red).save(package.filePath(QStringLiteral("leaf.png"))));
     ASSERT_TRUE(filled(QSize(3, 3), Qt::red).save(elsewhere.filePath(QStringLiteral("secret.png"))));
 
-    ASDocument document;
-    document.setFileName(package.path());
+    FakeDocumentHost document;
+    document.package = package.path();
     auto g = std::make_shared<ProbeGraphic>();
     g->setDocument(&document);
     g->setImageFile(QStringLiteral("Images/leaf.png"), ASGraphic::FillImage);

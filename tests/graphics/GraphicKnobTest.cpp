@@ -29,7 +29,12 @@ void showEffectKnobs(ASGraphic &g, qint64 kind, qint64 knobType, const QPointF &
 
 QImage handles(ASGraphic &g, double zoom = 1.0)
 {
-    return renderInto(blankPicture(), [&](QPainter &p) { g.drawHandlesInView(&p, ASGraphicView::drawContextFor(canvasView(), &p)); }, zoom);
+    return renderInto(blankPicture(), [&](QPainter &p) {
+        // The painter scales by the zoom, and the context tells the graphic the same zoom.
+        ASDrawContext context = FakeEditingHost::drawContextFor(canvasView());
+        context.zoom = zoom;
+        g.drawHandlesInView(&p, context);
+    }, zoom);
 }
 
 const QColor KnobFill(255, 255, 255);
@@ -50,6 +55,7 @@ struct KnobCase
     std::function<void(OutlineGraphic &)> setUp;
     QPointF point;
     KnobNumber knob;
+    double zoom = 1.0;  // of the view the knobs are asked for
 };
 
 // Named by the case, which is also its test name in ctest.
@@ -67,12 +73,11 @@ TEST_P(KnobUnderPoint, Answers)
     const KnobCase &c = GetParam();
     auto g = graphicAt();
     c.setUp(*g);
-    EXPECT_EQ(g->knobUnderPoint(c.point), c.knob);
+    EXPECT_EQ(g->knobUnderPoint(c.point, c.zoom), c.knob);
 }
 
 namespace {
 void plain(OutlineGraphic &) {}
-void zoomTwo(OutlineGraphic &g) { g.setZoomFactor(2); }
 void turned(OutlineGraphic &g) { g.setRotation(90); }
 // A member's own turn and its group's add up about its own centre.
 void turnedMember(OutlineGraphic &g)
@@ -122,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
         KnobCase{"CornerInside", plain, {14, 20}, 1}, KnobCase{"CornerRightEdgeOutside", plain, {15, 20}, 0},
         KnobCase{"CornerTopLeftEdgeInside", plain, {5, 15}, 1}, KnobCase{"BottomEdge", plain, {60, 70}, 7},
         KnobCase{"RightEdge", plain, {110, 45}, 5}, KnobCase{"Middle", plain, {60, 45}, 0},
-        KnobCase{"ZoomedSmaller", zoomTwo, {12, 20}, 1}, KnobCase{"ZoomedOutside", zoomTwo, {13, 20}, 0},
+        KnobCase{"ZoomedSmaller", plain, {12, 20}, 1, 2.0}, KnobCase{"ZoomedOutside", plain, {13, 20}, 0, 2.0},
         KnobCase{"TurnedCorner", turned, {85, -5}, 1}, KnobCase{"TurnedCornerNotWhereItWas", turned, {10, 20}, 0},
         KnobCase{"TurnedEdge", turned, {60, 95}, 5}, KnobCase{"TurnedMember", turnedMember, {85, -5}, 1},
         KnobCase{"GroupParentOnGroupBounds", groupParent, {50, 150}, 8},
@@ -235,7 +240,6 @@ TEST_F(GraphicHandles, ResizeKnobsCentreOnTheirPoints)
 TEST_F(GraphicHandles, KnobsKeepTheirScreenSizeWhenZoomed)
 {
     auto g = graphicAt();
-    g->setZoomFactor(2);
     const QImage picture = handles(*g, 2);
     EXPECT_TRUE(colorIs(picture, 20, 40, KnobFill, 0));
     EXPECT_TRUE(colorIs(picture, 16, 40, KnobRim, 0));

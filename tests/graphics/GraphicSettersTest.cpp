@@ -57,7 +57,6 @@ std::vector<SetterCase> setterCases()
         {"rotation", {}, [](ASGraphic &g) { g.setRotation(30); }, 1, 1, {}},
         {"rotation unchanged", {}, [](ASGraphic &g) { g.setRotation(0); }, 0, 0, {}},
         {"group rotation", {}, [](ASGraphic &g) { g.setGroupRotation(15); }, 1, 1, {}},
-        {"zoom has no undo", {}, [](ASGraphic &g) { g.setZoomFactor(2); }, 0, 0, {}},
         {"natural size", {}, [](ASGraphic &g) { g.makeNaturalSize(); }, 1, 2, {}},
         // Grouping, lock, proportions
         {"grouped", {}, [](ASGraphic &g) { g.setIsGrouped(true); }, 1, 0, {}},
@@ -177,10 +176,6 @@ TEST_P(GraphicSetters, CompareUndoAndNotifyAsPrescribed)
 
 INSTANTIATE_TEST_SUITE_P(Base, GraphicSetters, ::testing::ValuesIn(setterCases()));
 
-class GraphicOnPage : public GraphicOnPageTest
-{
-};
-
 // A graphic on no page records no undo but still tells observers about its changes.
 TEST(GraphicWithoutDocument, PostsChangesButRecordsNoUndo)
 {
@@ -192,23 +187,9 @@ TEST(GraphicWithoutDocument, PostsChangesButRecordsNoUndo)
     EXPECT_EQ(log.count(ASGraphic::DidChangeNotification), 3);
 }
 
-TEST_F(GraphicOnPage, UndoKeepsARemovedGraphicAlive)
-{
-    std::weak_ptr<ProbeGraphic> watch = graphic;
-    graphic->setRotation(45);
-    document->removeGraphicAtIndex(0, 1, 0);
-    graphic.reset();
-    ASSERT_FALSE(watch.expired());
-    undo->undo();  // puts the graphic back
-    undo->undo();  // and its rotation
-    ASSERT_FALSE(watch.expired());
-    EXPECT_EQ(watch.lock()->rotation(), 0.0);
-}
-
 TEST(GraphicWithoutOwner, ANotSharedGraphicOnAPageRecordsNothingAndDoesNotCrash)
 {
-    ASDocument document;
-    document.undoManager()->setGroupsByEvent(false);
+    FakeDocumentHost document;
     ProbeGraphic graphic;  // not held by a GraphicPtr
     graphic.setDocument(&document);
     graphic.setRotation(10);

@@ -1,9 +1,9 @@
 #pragma once
 // Shared pieces of the graphic tests: a graphic subclass that paints something and lets a test see its
 // caches, a recorder of the notifications a graphic posts, a snapshot of every attribute a setter can
-// touch, and a fixture that puts one graphic on a page of a real document so setters record undo.
-#include "ASDocument.h"
+// touch, and a fixture that puts one graphic on a page of a stand-in document so setters record undo.
 #include "ASGraphic.h"
+#include "FakeDocumentHost.h"
 #include "NotificationCenter.h"
 #include "TempHome.h"
 #include "UndoManager.h"
@@ -136,10 +136,9 @@ protected:
     void SetUp() override
     {
         TempHomeTest::SetUp();
-        document = std::make_unique<ASDocument>();
+        document = std::make_unique<FakeDocumentHost>();
         undo = document->undoManager();
         ASSERT_NE(undo, nullptr);
-        undo->setGroupsByEvent(false);
     }
     void TearDown() override
     {
@@ -147,18 +146,14 @@ protected:
         TempHomeTest::TearDown();
     }
 
-    // Puts graphic first on page 0 in layer, and leaves the insertion itself off the undo stack.
-    void placeOnPage(const GraphicPtr &graphic, int layer)
-    {
-        document->insertGraphic(graphic, 0, layer, 0);
-        undo->removeAllActions();
-    }
+    // Puts graphic on page 0 of the document.
+    void placeOnPage(const GraphicPtr &graphic) { document->place(graphic); }
 
-    std::unique_ptr<ASDocument> document;
+    std::unique_ptr<FakeDocumentHost> document;
     UndoManager *undo = nullptr;
 };
 
-// One graphic on page 0, layer 1 of a fresh document.
+// One graphic on page 0 of a fresh document.
 class GraphicOnPageTest : public DocumentPageTest
 {
 protected:
@@ -169,7 +164,7 @@ protected:
             return;
         graphic = std::make_shared<ProbeGraphic>();
         graphic->setBounds(QRectF(10, 20, 100, 50));
-        placeOnPage(graphic, 1);
+        placeOnPage(graphic);
         ASSERT_EQ(graphic->document(), document.get());
     }
     void TearDown() override

@@ -178,7 +178,7 @@ const CacheCase Cases[] = {
     {"ArrowHeadFlipped", [] { return shapeAt<ASArrowHead>(Box); }, [](ASGraphic &g) { g.flipVertically(); }},
     {"RoundedRectModifier", [] { return shapeAt<ASRoundedRect>(Box); },
      [](ASGraphic &g) { as<ASModifiedShape>(g).setModifier1(0.9); }},
-    {"RoundedRectZoomed", [] { return shapeAt<ASRoundedRect>(Box); }, [](ASGraphic &g) { g.setZoomFactor(2.5); }},
+    {"RoundedRectTurned", [] { return shapeAt<ASRoundedRect>(Box); }, [](ASGraphic &g) { g.setRotation(20); }},
     {"LineAngle", lineWithArrows, [](ASGraphic &g) { as<ASLine>(g).setAngle(135); }},
     {"LineMirrored", lineWithArrows, [](ASGraphic &g) { g.flipVertically(); }},
     {"LineTurned", lineWithArrows, [](ASGraphic &g) { g.setRotation(25); }},
@@ -231,13 +231,14 @@ TEST_P(HitOutlineCacheTest, AnswersAsAnOutlineBuiltAfresh)
     int after = 0;
     for (const QPointF &p : points) {
         const bool hit = g->hitTest(p, false);
-        // A second press at the same point answers from the kept outline.
+        // A second press at the same point answers from the kept outline, at any zoom of the view: the
+        // outline of an unselected graphic does not depend on it.
         ASSERT_EQ(g->hitTest(p, false), hit);
+        ASSERT_EQ(g->hitTest(p, false, 2.5), hit);
         ASSERT_EQ(hit, freshHit(*g, p)) << "after the change at " << p.x() << ", " << p.y();
         after += hit;
     }
     EXPECT_GT(after, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, HitOutlineCacheTest, ::testing::ValuesIn(Cases),
-                         [](const ::testing::TestParamInfo<CacheCase> &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, HitOutlineCacheTest, ::testing::ValuesIn(Cases));

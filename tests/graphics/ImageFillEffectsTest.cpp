@@ -74,7 +74,7 @@ protected:
             shape->transformedImage(true);
             EXPECT_TRUE(shape->transformedCImage(true).isNull()) << "print keeps a bitmap, not a filter result";
         }
-        const ASDrawContext screen{ASDrawContext::Screen, 1.0, nullptr};
+        const ASDrawContext screen = ASDrawContext::screen(1.0);
         const QImage page = drawnPage(*shape, c.print ? ASDrawContext::output() : screen);
         return pixel(page, 60, 50);
     }
@@ -104,8 +104,13 @@ const FillCase fillCases[] = {
     {"CutToTheShapeOnScreen", 3, false}, {"CutToTheShapeForPrint", 3, true},
 };
 
-INSTANTIATE_TEST_SUITE_P(Modes, ImageFillEffects, ::testing::ValuesIn(fillCases),
-                         [](const auto &info) { return std::string(info.param.name); });
+// Printed as its name, which ctest then names the case by.
+void PrintTo(const FillCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, ImageFillEffects, ::testing::ValuesIn(fillCases));
 
 // The rendered pixels follow the zoom on screen and the source's resolution in print; the picture
 // they stand for stays its own size, so a centred photo smaller than the shape leaves the rest clear.
@@ -125,8 +130,7 @@ TEST(ImageFillEffectsSize, ARenderedPhotoKeepsItsOwnSizeAtAnyZoomAndInPrint)
     };
     for (const Case &c : cases) {
         auto shape = photoShape(0, Look::Inverted, solid(40, 30, Orange), QRectF(20, 20, 80, 60));
-        shape->setZoomFactor(c.zoom);
-        const QImage rendered = c.print ? shape->transformedImage(true) : shape->transformedCImage(false);
+        const QImage rendered = c.print ? shape->transformedImage(true, c.zoom) : shape->transformedCImage(false, c.zoom);
         ASSERT_FALSE(rendered.isNull()) << c.name;
         EXPECT_EQ(rendered.size(), c.renderedPixels) << c.name;
         EXPECT_EQ(rendered.deviceIndependentSize(), QSizeF(40, 30)) << c.name;
@@ -146,9 +150,8 @@ TEST(ImageFillEffectsSize, APlainPhotoIsDrawnFromItsOwnPixelsInEveryMode)
     const QImage photo = solid(40, 30, Orange);
     for (qint64 scaling : {0, 1, 2, 3}) {
         auto shape = photoShape(scaling, Look::Plain, photo, QRectF(0, 0, 80, 60));
-        shape->setZoomFactor(2.0);
-        EXPECT_EQ(shape->transformedImage(false).cacheKey(), photo.cacheKey()) << scaling;
-        EXPECT_TRUE(shape->transformedCImage(false).isNull()) << scaling;
+        EXPECT_EQ(shape->transformedImage(false, 2.0).cacheKey(), photo.cacheKey()) << scaling;
+        EXPECT_TRUE(shape->transformedCImage(false, 2.0).isNull()) << scaling;
     }
 }
 

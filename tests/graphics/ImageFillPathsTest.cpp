@@ -1,8 +1,6 @@
 // Image paths made full again before a graphic leaves its document: found by name in the package, or
 // in the written auto-recover copy, and never anywhere else.
-#include "AppContext.h"
 #include "GraphicTestSupport.h"
-#include "UserDefaults.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,15 +8,8 @@
 
 namespace {
 
-// The auto-recover copy is written into a temporary-files folder of the test's own.
+// The page's package, the folder of its auto-recover copy, and somewhere else.
 struct Folders {
-    Folders()
-    {
-        scope.context().ASTemporaryFilesPath = temporaryFiles.path() + QStringLiteral("/");
-        // The copy is written by the auto-recover timer's owner, which needs an interval.
-        UserDefaults::standardUserDefaults().registerDefaults({{QStringLiteral("AutoRecover Save Interval"), 5}});
-    }
-    ASApplicationContext::Scope scope;
     QTemporaryDir package;
     QTemporaryDir temporaryFiles;
     QTemporaryDir elsewhere;
@@ -73,12 +64,10 @@ TEST(ImageFillPaths, PathsResolveByNameInThePackageOrTheWrittenRecoverCopy)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        ASDocument document;
-        document.setFileName(package);
-        document.setTemporaryFilePath(recovered);
-        if (c.recoverCopyWritten)
-            document.forceSaveTemporaryFile();
-        ASSERT_EQ(document.temporaryFileExists(), c.recoverCopyWritten);
+        FakeDocumentHost document;
+        document.package = package;
+        document.recoverFolder = recovered;
+        document.recoverCopyWritten = c.recoverCopyWritten;
         for (qint64 type : {ASGraphic::FillImage, ASGraphic::ObjectMaskImage, ASGraphic::ExternalMaskImage}) {
             auto g = std::make_shared<ProbeGraphic>();
             g->setDocument(&document);
@@ -94,11 +83,10 @@ TEST(ImageFillPaths, UnsetPathsStayUnset)
 {
     Folders f;
     ASSERT_TRUE(f.valid());
-    ASDocument document;
-    document.setFileName(f.package.path());
-    document.setTemporaryFilePath(f.recovered());
-    document.forceSaveTemporaryFile();
-    ASSERT_TRUE(document.temporaryFileExists());
+    FakeDocumentHost document;
+    document.package = f.package.path();
+    document.recoverFolder = f.recovered();
+    document.recoverCopyWritten = true;
     auto g = std::make_shared<ProbeGraphic>();
     g->setDocument(&document);
     g->setImageFilePath(QStringLiteral("gone.png"), false, false, ASGraphic::ObjectMaskImage);

@@ -100,7 +100,12 @@ const CutCase cutCases[] = {
     {"CutAtMinus30TurnedBackTo0", 0, -30, 0},
 };
 
-INSTANTIATE_TEST_SUITE_P(Crop, ImageFillPlacement, ::testing::ValuesIn(cutCases),
-                         [](const auto &info) { return std::string(info.param.name); });
+// Printed as its name, which ctest then names the case by.
+void PrintTo(const CutCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Crop, ImageFillPlacement, ::testing::ValuesIn(cutCases));
 
 }  // namespace

@@ -83,8 +83,7 @@ TEST_P(ImageFillTiling, TilesStepByTheirRenderedSizeLessOnePixel)
 {
     const TileCase &c = GetParam();
     auto shape = filledShape(QRectF(QPointF(0, 0), c.shape), markedTile(c.tile.width(), c.tile.height()), 1);
-    shape->setZoomFactor(c.zoom);
-    const QImage fill = shape->fillImage();
+    const QImage fill = shape->fillImage(c.zoom);
     ASSERT_EQ(fill.size(), c.shape.toSize());
 
     // Where a tile starts, its first column (red) or row (green) lies over the last one of the tile
@@ -114,8 +113,13 @@ const TileCase tileCases[] = {
     {"TilesLargerThanTheShape", {30, 20}, {40, 40}, 1.0, 1, 1, 39, 39},
 };
 
-INSTANTIATE_TEST_SUITE_P(Tiles, ImageFillTiling, ::testing::ValuesIn(tileCases),
-                         [](const auto &info) { return std::string(info.param.name); });
+// Printed as its name, which ctest then names the case by.
+void PrintTo(const TileCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Tiles, ImageFillTiling, ::testing::ValuesIn(tileCases));
 
 // ---- The size of the composed fill ----
 
@@ -218,8 +222,13 @@ const ModeCase modeCases[] = {
      {{{66, 30}, Red}, {{74, 30}, Green}, {{23, 23}, White}, {{117, 23}, White}, {{30, 75}, Blue}}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Modes, ImageFillModes, ::testing::ValuesIn(modeCases),
-                         [](const auto &info) { return std::string(info.param.name); });
+// Printed as its name, which ctest then names the case by.
+void PrintTo(const ModeCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, ImageFillModes, ::testing::ValuesIn(modeCases));
 
 // ---- The rendered picture ----
 

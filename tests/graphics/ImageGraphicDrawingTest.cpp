@@ -47,7 +47,7 @@ TEST_F(ImageGraphicDrawing, ThePictureIsUprightUnlessMirrored)
         SCOPED_TRACE(c.name);
         const std::shared_ptr<ASImage> g = pictureGraphic(QRectF(20, 20, 100, 100), redOverBlue(50, 50));
         g->setFlippedVertically(c.flippedVertically);
-        for (ASGraphicView *view : {canvasView(), static_cast<ASGraphicView *>(nullptr)}) {
+        for (FakeEditingHost *view : {canvasView(), static_cast<FakeEditingHost *>(nullptr)}) {
             const QImage out = renderGraphic(*g, view);
             EXPECT_TRUE(colorIs(out, 70, 30, c.top, 8));
             EXPECT_TRUE(colorIs(out, 70, 110, c.bottom, 8));
@@ -156,8 +156,7 @@ TEST(ImageGraphicShadow, TheMarginGrowsWithHeightHalfTheRadiusAndTheZoom)
         SCOPED_TRACE(c.margin);
         ASImage g;
         g.setShadowInfo(c.type, c.height, c.radius, 90, 0.5, Qt::black);
-        g.setZoomFactor(c.zoom);
-        EXPECT_DOUBLE_EQ(g.shadowMargin(), c.margin);
+        EXPECT_DOUBLE_EQ(g.shadowMargin(c.zoom), c.margin);
     }
 }
 

@@ -118,16 +118,15 @@ TEST(ImageGraphic, OnlyAVectorPictureThatCannotStayVectorAsksForAPrintCopy)
     }
 }
 
-TEST(ImageGraphic, ThePictureIsRenderedAtTheZoomAndDroppedWhenTheZoomOrPrintScaleChanges)
+TEST(ImageGraphic, ThePictureIsRenderedAtTheZoomAskedForAndMadeAgainForAnotherZoomOrPrintScale)
 {
     const std::shared_ptr<ASImage> g = pictureGraphic(QRectF(5, 5, 40, 30), solid(8, 6, Qt::red));
-    g->setZoomFactor(2.0);
-    EXPECT_EQ(g->transformedImage(false).size(), QSize(80, 60));
+    const QImage atTwo = g->transformedImage(false, 2.0);
+    EXPECT_EQ(atTwo.size(), QSize(80, 60));
     EXPECT_FALSE(g->cachedImageOfType(ASGraphic::FillImage).isNull());
+    EXPECT_EQ(g->transformedImage(false, 2.0).cacheKey(), atTwo.cacheKey()) << "kept for the same zoom";
 
-    g->setZoomFactor(1.0);
-    EXPECT_TRUE(g->cachedImageOfType(ASGraphic::FillImage).isNull());
-    EXPECT_EQ(g->transformedImage(false).size(), QSize(40, 30));
+    EXPECT_EQ(g->transformedImage(false, 1.0).size(), QSize(40, 30)) << "made again for another";
     g->setScaledForPrinting(true);
     EXPECT_TRUE(g->cachedImageOfType(ASGraphic::FillImage).isNull());
 
@@ -191,7 +190,7 @@ TEST_F(ImageGraphicOnPage, UndoingTheStartOfACropEndsItsPreview)
 {
     auto g = std::make_shared<ASImage>();
     g->setBounds(QRectF(0, 0, 50, 50));
-    document->insertGraphic(g, 0, 1, 0);
+    document->place(g);
     undo->removeAllActions();
     auto crop = std::make_shared<ProbeGraphic>();
     g->setTemporaryCropGraphic(crop);

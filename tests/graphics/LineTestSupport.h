@@ -1,10 +1,10 @@
 #pragma once
-// Shared pieces of the line and curve tests: a fixture that puts one line or curve on a page of a real
+// Shared pieces of the line and curve tests: a fixture that puts one line or curve on a page of a
 // document (so the setters and edits record undo, one registration per step), beeps counted instead
 // of sounded, and point and rectangle comparisons with readable failures.
-#include "ASDocument.h"
 #include "ASLine.h"
 #include "Beep.h"
+#include "FakeDocumentHost.h"
 #include "TempHome.h"
 #include "UndoManager.h"
 
@@ -63,7 +63,7 @@ inline ::testing::AssertionResult rectHolds(const QRectF &outer, const QRectF &i
     return ::testing::AssertionFailure() << describe(outer) << " does not hold " << describe(inner);
 }
 
-// One graphic of class T on page 0, layer 1 of a fresh document, with undo registrations counted one
+// One graphic of class T on page 0 of a fresh document, with undo registrations counted one
 // by one (no grouping by event) and the insertion itself not on the stack.
 template <class T>
 class OnPageTest : public TempHomeTest
@@ -74,14 +74,12 @@ protected:
         TempHomeTest::SetUp();
         BeepTesting::setSilent(true);
         BeepTesting::resetBeepCount();
-        document = std::make_unique<ASDocument>();
+        document = std::make_unique<FakeDocumentHost>();
         undo = document->undoManager();
         ASSERT_NE(undo, nullptr);
-        undo->setGroupsByEvent(false);
         graphic = std::make_shared<T>();
-        document->insertGraphic(graphic, 0, 1, 0);
+        document->place(graphic);
         ASSERT_EQ(graphic->document(), document.get());
-        undo->removeAllActions();
     }
     void TearDown() override
     {
@@ -90,7 +88,7 @@ protected:
         TempHomeTest::TearDown();
     }
 
-    std::unique_ptr<ASDocument> document;
+    std::unique_ptr<FakeDocumentHost> document;
     UndoManager *undo = nullptr;
     std::shared_ptr<T> graphic;
 };

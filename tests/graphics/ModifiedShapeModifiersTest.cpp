@@ -2,7 +2,6 @@
 // never skip a call; the variants; and copying, which applies the variant before the modifiers.
 #include "ModifiedShapeSupport.h"
 
-#include "ASDocument.h"
 #include "AlbumoraResources.h"
 #include "GraphicTestSupport.h"
 #include "PropertyList.h"
@@ -183,7 +182,7 @@ TEST_F(ModifiedShapeFamily, SettersKeepEveryModifierInsideItsRange)
 
 namespace {
 
-// A modified shape on a page of a real document, so its setters record undo one by one.
+// A modified shape on a page of a document, so its setters record undo one by one.
 class ModifiedShapeOnPage : public DocumentPageTest
 {
 protected:
@@ -198,7 +197,7 @@ protected:
     {
         auto shape = std::make_shared<Shape>();
         shape->setBounds(QRectF(10, 20, 200, 100));
-        placeOnPage(shape, 1);
+        placeOnPage(shape);
         EXPECT_EQ(shape->document(), document.get());
         return shape;
     }

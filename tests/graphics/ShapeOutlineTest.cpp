@@ -290,7 +290,8 @@ using ShapeTriangleBeep = SilentBeepTest;
 
 TEST_F(ShapeTriangleBeep, InvalidAngleBeepsOnEveryBuildAndGivesAnEmptyOutline)
 {
-    const std::shared_ptr<ASShape> shapes[] = {std::make_shared<ASTriangle>(), std::make_shared<ASRightTriangle>()};
+    const std::shared_ptr<ASQuarterTurnTriangle> shapes[] = {std::make_shared<ASTriangle>(),
+                                                             std::make_shared<ASRightTriangle>()};
     for (const qint64 angle : {45, -90, 360, 1}) {
         for (const auto &shape : shapes) {
             SCOPED_TRACE(testing::Message() << shape->className().toStdString() << " at " << angle);
@@ -299,10 +300,7 @@ TEST_F(ShapeTriangleBeep, InvalidAngleBeepsOnEveryBuildAndGivesAnEmptyOutline)
             shape->setStrokeLineWidth(2);
             shape->setDrawsStroke(true);
             shape->setLineDash({1, 1, 0, 0}, 2);
-            if (auto *t = dynamic_cast<ASTriangle *>(shape.get()))
-                t->setAngle(angle);
-            else
-                static_cast<ASRightTriangle &>(*shape).setAngle(angle);
+            shape->setAngle(angle);
 
             const BezierPath path = shape->shapeBezierPath();
             EXPECT_TRUE(path.isEmpty());
@@ -313,10 +311,7 @@ TEST_F(ShapeTriangleBeep, InvalidAngleBeepsOnEveryBuildAndGivesAnEmptyOutline)
             shape->bezierPathForStrokeWidth(0);
             EXPECT_EQ(BeepTesting::beepCount(), 2);
 
-            const qint64 kept = dynamic_cast<ASTriangle *>(shape.get())
-                                    ? static_cast<ASTriangle &>(*shape).angle()
-                                    : static_cast<ASRightTriangle &>(*shape).angle();
-            EXPECT_EQ(kept, angle);
+            EXPECT_EQ(shape->angle(), angle);
         }
     }
 }
@@ -407,7 +402,7 @@ TEST_F(ShapeSemiCircleNaturalSize, TwiceAsWideAsHighKeepingTheOrigin)
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << c.before.width() << " x " << c.before.height());
         auto semi = std::make_shared<ASSemiCircle>();
-        document->insertGraphic(semi, 0, 1, 0);
+        document->place(semi);
         semi->setBounds(QRectF(QPointF(7, 9), c.before));
         undo->removeAllActions();
 

@@ -2,8 +2,8 @@
 // what an edited box draws instead of its text, outlines and the type tab, merge-field shading, and
 // letters filled with a gradient.
 #include "ASTextArea.h"
+#include "FakeEditingHost.h"
 #include "LayoutManager.h"
-#include "RecordingGraphicView.h"
 #include "TextAttributes.h"
 #include "TextContainer.h"
 #include "TextStorage.h"
@@ -31,12 +31,12 @@ QVariantMap blackSans(double size, int alignment = ParagraphSettings::Left)
     return {{Font, makeFont(Sans, size)}, {Color, QColor(Qt::black)}, {ParagraphStyle, paragraph.toMap()}};
 }
 
-QImage render(ASTextArea &box, ASGraphicView *view = nullptr, bool selected = false, QSize size = QSize(260, 160))
+QImage render(ASTextArea &box, FakeEditingHost *view = nullptr, bool selected = false, QSize size = QSize(260, 160))
 {
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::white);
     QPainter painter(&image);
-    box.drawInView(&painter, ASGraphicView::drawContextFor(view, &painter), selected);
+    box.drawInView(&painter, FakeEditingHost::drawContextFor(view), selected);
     painter.end();
     return image;
 }
@@ -239,7 +239,7 @@ TEST(TextAreaDrawing, AnEditedBoxDrawsNoTextButMarksItsPlace)
         SCOPED_TRACE(c.name);
         auto box = makeBox(AttributedString(QStringLiteral("Hidden while edited"), blackSans(16)), QRectF(60, 60, 80, 80));
         box->setRotation(c.rotation);
-        RecordingGraphicView view;
+        FakeEditingHost view;
         view.setEditingGraphic(box.get(), nullptr);
         const QImage image = render(*box, &view, true, QSize(200, 200));
         EXPECT_TRUE(inkBounds(image, isDark, QRect(64, 64, 72, 72)).isNull());
@@ -258,7 +258,7 @@ TEST(TextAreaDrawing, AnEditedBoxDrawsNoTextButMarksItsPlace)
 TEST(TextAreaDrawing, OutlineOfAnUnstrokedBoxOnlyWhenSelectedAndShown)
 {
     const QColor grey = QColor::fromRgbF(0.8f, 0.8f, 0.8f, 1.0f);
-    RecordingGraphicView view;
+    FakeEditingHost view;
     struct Case {
         const char *name;
         bool withView;
@@ -307,7 +307,7 @@ TEST(TextAreaDrawing, TypeTabIsDrawnForASelectedAddressBoxOnScreenOnly)
         ASTextArea box;
         box.setBounds(QRectF(20, 60, 200, 60));
         box.setTextBoxType(2);
-        RecordingGraphicView view;
+        FakeEditingHost view;
         view.screen = screen;
         const QRect tab = box.textTabBounds().toAlignedRect();
         const QImage image = render(box, &view, true);
@@ -387,7 +387,7 @@ TEST(TextAreaDrawing, ALinkedBoxWithoutAFlowDrawsItsOutlineAndNoText)
 {
     auto box = makeBox(AttributedString(QStringLiteral("own text"), blackSans(20)));
     box->setMultitextContainerIndex(0, false);
-    RecordingGraphicView view;
+    FakeEditingHost view;
     const QImage image = render(*box, &view, true);
     EXPECT_TRUE(inkBounds(image, isDark, Box.toAlignedRect().adjusted(2, 2, -2, -2)).isNull());
     const QColor linkedRed = QColor::fromRgbF(0.8f, 0.4f, 0.4f, 1.0f);

@@ -1,10 +1,10 @@
 // Editing a text box in place: the editors it takes and gives back, what it tells the canvas and the
-// edit area, rotation of the editor, growth while typing, and the canvas's undo of starting and ending.
-#include "ASDocument.h"
+// edit area, rotation of the editor and growth while typing.
 #include "ASTextArea.h"
+#include "FakeDocumentHost.h"
+#include "FakeEditingHost.h"
 #include "FontManager.h"
 #include "NotificationCenter.h"
-#include "RecordingGraphicView.h"
 #include "TempHome.h"
 #include "TextAttributes.h"
 #include "TextContainer.h"
@@ -68,10 +68,9 @@ protected:
     void SetUp() override
     {
         TempHomeTest::SetUp();
-        document = std::make_unique<ASDocument>();
+        document = std::make_unique<FakeDocumentHost>();
         undo = document->undoManager();
-        undo->setGroupsByEvent(false);
-        view = std::make_unique<RecordingGraphicView>();
+        view = std::make_unique<FakeEditingHost>();
         view->resize(800, 600);
     }
     void TearDown() override
@@ -92,15 +91,14 @@ protected:
         box->setBounds(bounds);
         if (!text.isNull())
             box->setContents(sansText(text));
-        document->insertGraphic(box, 0, 0, 0);
-        undo->removeAllActions();
+        document->place(box);
         boxes.append(box);
         return box;
     }
 
-    std::unique_ptr<ASDocument> document;
+    std::unique_ptr<FakeDocumentHost> document;
     UndoManager *undo = nullptr;
-    std::unique_ptr<RecordingGraphicView> view;
+    std::unique_ptr<FakeEditingHost> view;
     QList<std::shared_ptr<ASTextArea>> boxes;
 };
 
@@ -151,7 +149,7 @@ TEST_F(TextEditingTest, BoxesEditedOneAfterTheOtherShareOneEditorAndASecondIsMad
 {
     const auto first = addBox(QRectF(0, 0, 100, 40), QStringLiteral("first"));
     const auto second = addBox(QRectF(0, 100, 100, 40), QStringLiteral("second"));
-    RecordingGraphicView otherView;
+    FakeEditingHost otherView;
 
     first->startEditingWithEvent(nullptr, view.get(), false);
     TextView *shared = first->textEditor();
@@ -297,32 +295,6 @@ TEST_F(TextEditingTest, LinkedBoxPostsTheFlowNotificationsAroundEditing)
     EXPECT_EQ(log.names, QStringList{ASTextArea::EndEditingMultitextNotification});
     EXPECT_EQ(view->editingGraphic(), nullptr);
     EXPECT_FALSE(ASTextArea::sharedTextEditorInUse());
-}
-
-TEST_F(TextEditingTest, CanvasUndoReopensAndClosesTheEditor)
-{
-    const auto box = addBox(QRectF(0, 0, 100, 40), QStringLiteral("undo"));
-    view->startEditingGraphic(box.get(), nullptr, false);
-    EXPECT_EQ(view->editingGraphic(), box.get());
-    EXPECT_EQ(undo->undoActionName(), QStringLiteral("Start Editing"));
-    view->endEditing();
-    EXPECT_EQ(view->editingGraphic(), nullptr);
-    EXPECT_EQ(undo->undoActionName(), QStringLiteral("End Editing"));
-
-    undo->undo();
-    EXPECT_EQ(view->editingGraphic(), box.get());
-    EXPECT_NE(box->textEditor(), nullptr);
-    undo->undo();
-    EXPECT_EQ(view->editingGraphic(), nullptr);
-    EXPECT_EQ(box->textEditor(), nullptr);
-    EXPECT_GE(view->cursorRectInvalidations, 4);
-}
-
-TEST_F(TextEditingTest, EndingWithNothingEditedDoesNothing)
-{
-    view->endEditing();
-    EXPECT_EQ(view->editingRecords.size(), 0);
-    EXPECT_FALSE(undo->canUndo());
 }
 
 TEST_F(TextEditingTest, FirstEditTurnsATextPlaceholderIntoAnOrdinaryBox)

@@ -1,6 +1,5 @@
 // The text of a text box: defaults, replacing the text with undo, opacity reaching the text colours,
 // scaling fonts and kerning, the common paragraph alignment, and copies.
-#include "ASDocument.h"
 #include "ASShape.h"
 #include "ASTextArea.h"
 #include "GraphicTestSupport.h"
@@ -39,7 +38,7 @@ QVariantMap paragraph(int alignment, int writingDirection = -1)
     return attributes;
 }
 
-// A text box on page 0, layer 0 of a fresh document, so its setters record undo one by one.
+// A text box on page 0 of a fresh document, so its setters record undo one by one.
 class TextBoxOnPageTest : public DocumentPageTest
 {
 protected:
@@ -50,7 +49,7 @@ protected:
             return;
         box = std::make_shared<ASTextArea>();
         box->setBounds(QRectF(10, 20, 200, 100));
-        placeOnPage(box, 0);
+        placeOnPage(box);
     }
     void TearDown() override
     {

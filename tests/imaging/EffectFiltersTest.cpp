@@ -8,6 +8,9 @@
 #include <QImage>
 #include <QTransform>
 #include <cmath>
+#include <cstring>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -522,4 +525,79 @@ TEST(BitmapFiltering, BandsGiveWhatTheWholeImageGives)
     }
     auto blend = ImageFilter::create("SourceOverCompositing");
     EXPECT_TRUE(blend->applyToBitmap(QImage(8, 8, QImage::Format_RGBA8888), {}).isNull());
+}
+
+// Made band by band from the top while the picture comes in (as a JPEG is decoded): the bitmap is
+// the one made at once; the filter reads no row before it has waited for it (the rows still to come
+// hold noise until then), asks for more rows each time, and hands the bands over top down, each once,
+// already as they end up. A wait that gives up fails the call.
+TEST(BitmapFiltering, AsTheRowsArriveGivesTheSameBitmap)
+{
+    QImage picture(1500, 157, QImage::Format_RGBX8888);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixelColor(x, y, QColor((x * 37 + y * 11) % 256, (x * y) % 256, (y * 29) % 256));
+    const struct
+    {
+        QString filter;
+        QVariantMap params;
+        bool oneBand = false;  // it reads the whole picture for every pixel
+    } cases[] = {
+        {"GaussianBlur", {{"inputRadius", 3.0}}},
+        {"GaussianBlur", {{"inputRadius", recursiveBlurSigma + 2}}},
+        {"UnsharpMask", {{"inputRadius", 2.5}, {"inputIntensity", 0.5}}},
+        {"ColorControls", {{"inputSaturation", 1.4}, {"inputContrast", 1.2}}},
+        {"LanczosScaleTransform", {{"inputScale", 0.25}}},
+        {"LanczosScaleTransform", {{"inputScale", 0.5}, {"inputAspectRatio", 1.3}}},
+        {"TwirlDistortion", {{"inputCenter", QPointF(700, 80)}, {"inputRadius", 60}}, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.filter.toStdString());
+        auto filter = ImageFilter::create(c.filter);
+        const int bandPixels = 20 * picture.width();
+        const QImage expected = filter->applyToBitmap(picture, c.params, nullptr, bandPixels);
+        ASSERT_FALSE(expected.isNull());
+
+        QImage arriving(picture.size(), picture.format());
+        uchar *const bits = arriving.bits();  // written behind the filter's back, as a decoder does
+        for (qsizetype i = 0; i < arriving.sizeInBytes(); ++i)
+            bits[i] = uchar((i * 7919) >> 3);
+        int arrived = 0;
+        std::vector<std::pair<int, int>> bands;
+        bool sameAsEnd = true;
+        ImageFilter::BitmapProgress progress;
+        int asked = 0;
+        progress.waitForRows = [&](int rows) {
+            EXPECT_GE(rows, asked);
+            EXPECT_LE(rows, picture.height());
+            asked = rows;
+            for (; arrived < rows; ++arrived)
+                std::memcpy(bits + arriving.bytesPerLine() * arrived, picture.constScanLine(arrived), picture.bytesPerLine());
+            return true;
+        };
+        progress.rowsReady = [&](const QImage &bitmap, int first, int count) {
+            bands.emplace_back(first, count);
+            for (int y = first; y < first + count; ++y)
+                sameAsEnd = sameAsEnd && std::memcmp(bitmap.constScanLine(y), expected.constScanLine(y), std::size_t(bitmap.width()) * 4) == 0;
+        };
+        QString error;
+        const QImage streamed = filter->applyToBitmap(arriving, c.params, &error, bandPixels, &progress);
+        ASSERT_FALSE(streamed.isNull()) << error.toStdString();
+        EXPECT_EQ(streamed, expected);
+        EXPECT_TRUE(sameAsEnd);
+        if (c.oneBand)
+            EXPECT_EQ(bands.size(), 1u);
+        else
+            EXPECT_GT(bands.size(), 1u);
+        int next = 0;
+        for (const auto &[first, count] : bands) {
+            EXPECT_EQ(first, next);
+            next = first + count;
+        }
+        EXPECT_EQ(next, expected.height());
+
+        progress.waitForRows = [&](int rows) { return rows < picture.height() / 2; };
+        EXPECT_TRUE(filter->applyToBitmap(arriving, c.params, &error, bandPixels, &progress).isNull());
+        EXPECT_FALSE(error.isEmpty());
+    }
 }

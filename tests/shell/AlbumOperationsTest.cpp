@@ -67,6 +67,12 @@ TEST_P(PageReorder, MovesThePagesBeforeTheTargetCell)
     EXPECT_EQ(readDict(wc.albumPathAtIndex(0)).value("PageNames").toStringList(), c.expected);
 }
 
+// Printed as its name, which ctest then names the case by.
+void PrintTo(const ReorderCase &c, std::ostream *os)
+{
+    *os << c.label;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, PageReorder,
     ::testing::Values(
@@ -77,8 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReorderCase{"OneToTheFront", {3}, {0, 0}, {"D", "A", "B", "C"}, {"D"}},
         ReorderCase{"OneBack", {0}, {2, 0}, {"B", "A", "C", "D"}, {"A"}},
         ReorderCase{"AfterTheLastCell", {0}, {-2, 0}, {"B", "C", "D", "A"}, {"A"}},
-        ReorderCase{"OntoItsOwnCell", {1}, {1, 0}, {"A", "B", "C", "D"}, {"B"}}),
-    [](const ::testing::TestParamInfo<ReorderCase> &info) { return std::string(info.param.label); });
+        ReorderCase{"OntoItsOwnCell", {1}, {1, 0}, {"A", "B", "C", "D"}, {"B"}}));
 
 TEST_F(AlbumOpsTest, TwoColumnCellsFollowTheGridLayout)
 {
@@ -340,8 +345,9 @@ TEST_F(AlbumOpsTest, AnAlbumExportedDeletedAndImportedIsTheSameAlbumPageForPage)
         const QString page = wc.pageNamesArray().at(i);
         EXPECT_EQ(PagePackageFormat::readContents(wc.pagePathsArray().at(i)), contents.value(page)) << page.toStdString();
     }
+    advanceClock(AddedFilesSheetDelayMilliseconds - 1);
     ASSERT_EQ(wc.sheets.size(), 0);
-    runEventsFor(1200);
+    advanceClock(1);
     ASSERT_EQ(wc.sheets.size(), 1);
     EXPECT_EQ(wc.sheets.at(0).firstText, QStringLiteral("The album has been added to your library."));
     EXPECT_EQ(wc.sheets.at(0).secondText, QStringLiteral("You may delete the original file if you wish."));
@@ -578,7 +584,7 @@ TEST_F(AlbumOpsTest, OpenedPagesOfAnotherSizeAreRefusedWithTheirSizesName)
     EXPECT_TRUE(wc.copyPageFilesToSelectedAlbum({outside + "/Rome.albumora", outside + "/Wide.albumora"}));
     EXPECT_EQ(names(wc), QStringList({"One", "Rome", "dum", "Wide", "Rome", "dum", "Wide"}));
     EXPECT_EQ(wc.selectedPageIndex(), 4);
-    runEventsFor(1200);
+    advanceClock(AddedFilesSheetDelayMilliseconds);
     EXPECT_TRUE(wc.sheets.isEmpty());  // a refusal shows no added-files sheet
 }
 
@@ -608,14 +614,14 @@ TEST_F(AlbumOpsTest, KitsAreImportedAndImagesWithThemAreNotPlaced)
     EXPECT_TRUE(wc.placedImages.isEmpty());
     wc.openFiles({"/tmp/photo.png", "/tmp/notes.txt"});
     EXPECT_EQ(wc.placedImages, QStringList{"/tmp/photo.png"});
-    runEventsFor(1200);
+    advanceClock(AddedFilesSheetDelayMilliseconds);
     ASSERT_EQ(wc.sheets.size(), 1);
     EXPECT_EQ(wc.sheets.at(0).firstText, QStringLiteral("The image(s) have been inserted in your document."));
     EXPECT_EQ(wc.sheets.at(0).secondText, QString());
 
     UserDefaults::standardUserDefaults().setBool(false, "Notify User When File Is Added");
     wc.openFiles({"/tmp/photo.png"});
-    runEventsFor(1200);
+    advanceClock(AddedFilesSheetDelayMilliseconds);
     EXPECT_EQ(wc.sheets.size(), 1);
 }
 

@@ -27,7 +27,6 @@
 
 namespace {
 
-using fixture::runEventsFor;
 using fixture::runEventsUntil;
 
 class AlbumOperationsWindowTest : public RealWindowTest
@@ -92,7 +91,7 @@ TEST_F(AlbumOperationsWindowTest, DuplicatingAPageShowsTheCopyAfterIt)
     EXPECT_EQ(gridNames(), QStringList({"Beach", "Beach", "Harbour"}));
     EXPECT_TRUE(QFileInfo(ASWindowController::scrapbooksPath() + "/Summer Holiday/Beach 2.albumora/Contents.zemrad").isFile());
     // The progress sheet has gone again.
-    runEventsFor(100);
+    runPendingEvents();
     for (QWidget *top : QApplication::topLevelWidgets())
         EXPECT_FALSE(top->isVisible() && top->inherits("QProgressDialog"));
 }
@@ -158,7 +157,7 @@ TEST_F(AlbumOperationsWindowTest, DroppingAPageOnTheGridReordersIt)
     QTest::mouseClick(window()->albumTable->viewport(), Qt::LeftButton, {},
                       window()->albumTable->visualItemRect(window()->albumTable->item(1)).center());
     ASSERT_TRUE(runEventsUntil([this] { return controller()->loadedAlbumIndex() == 1 && gridNames().size() == 3; }));
-    runEventsFor(150);
+    advanceClock(fixture::DeferredOpenMilliseconds);
     ASPageGridView *grid = window()->pageTable;
     // Presents, in the cell (1, 1), dropped on Cake's cell (0, 1): it goes before Cake.
     QMimeData drag;

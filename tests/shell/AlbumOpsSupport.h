@@ -7,14 +7,15 @@
 #include "ASTemplateChooser.h"
 #include "ASWindowController.h"
 #include "AppContext.h"
+#include "EventLoop.h"
 #include "PagePackageFormat.h"
 #include "PathUtilities.h"
 #include "PropertyList.h"
+#include "RunLoop.h"
 #include "TempHome.h"
 #include "UserDefaults.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSizeF>
@@ -196,16 +197,6 @@ inline QStringList lastComponents(const QStringList &paths)
     return out;
 }
 
-inline void runEventsFor(int milliseconds)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < milliseconds) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QTest::qWait(5);
-    }
-}
-
 // The sandboxed Trash of the temporary home.
 inline QString trashFiles()
 {
@@ -262,7 +253,12 @@ protected:
         wc.setDocument(page);
         return page;
     }
+    // The sheet shown after files were opened comes this long after them.
+    static constexpr int AddedFilesSheetDelayMilliseconds = 1000;
+    void advanceClock(int milliseconds) { eventloop::advanceClock(milliseconds); }
+
     std::unique_ptr<OpsController> controller;
+    RunLoop::ManualClock clock;
 
 private:
     std::unique_ptr<ASApplicationContext::Scope> m_scope;

@@ -2,12 +2,15 @@
 // routed after it, the two halves of the launch, and a quit that goes through the page-save path.
 #include "ASAppController.h"
 #include "ASDocument.h"
+#include "ASGraphic.h"
 #include "ASInstanceChannel.h"
 #include "ASRectangle.h"
+#include "ASShellContext.h"
 #include "ASWindowController.h"
 #include "Alert.h"
 #include "AppContext.h"
 #include "FixtureLibrary.h"
+#include "RealWindowFixture.h"
 #include "HUDWindowController.h"
 #include "TempHome.h"
 #include "NotificationCenter.h"
@@ -23,7 +26,6 @@
 
 namespace {
 
-using fixture::runEventsFor;
 using fixture::runEventsUntil;
 
 // An application controller whose kit import and welcome window are watched.
@@ -41,42 +43,22 @@ public:
     QList<QStringList> importedKits;
 };
 
-class AppLaunchTest : public TempHomeTest
+class AppLaunchTest : public ProgramTest<WatchedAppController>
 {
 protected:
     void SetUp() override
     {
-        TempHomeTest::SetUp();
-        m_scope = std::make_unique<ASApplicationContext::Scope>();
-        ASSERT_TRUE(ASAppController::initialize());
+        ProgramTest::SetUp();
         defaults().setBool(true, QStringLiteral("SkipWelcomeWindow"));
     }
-    void TearDown() override
-    {
-        if (m_app && !m_app->isTerminating())
-            m_app->myTerminateAction(nullptr);
-        m_app.reset();
-        runEventsFor(20);
-        m_scope.reset();
-        TempHomeTest::TearDown();
-    }
+    // Each test writes the library it starts on, or none.
+    void writeLibrary() override {}
     static UserDefaults &defaults() { return UserDefaults::standardUserDefaults(); }
-    WatchedAppController &makeApp()
-    {
-        m_app = std::make_unique<WatchedAppController>();
-        m_app->setTerminator([this](QObject *) { ++terminations; });
-        return *m_app;
-    }
+    WatchedAppController &makeApp() { return start(); }
     void launchOnFixture()
     {
         fixture::writeLibrary(ASWindowController::scrapbooksPath());
-        makeApp().applicationDidFinishLaunching(nullptr);
-        ASSERT_NE(m_app->windowController(), nullptr);
-        // Opened whole: the change count the reading left is reset one pass after the page is read.
-        ASSERT_TRUE(runEventsUntil([this] {
-            const ASDocument *page = m_app->windowController()->document();
-            return page != nullptr && !page->isDocumentEdited();
-        }));
+        launch();
     }
     // Edits the open page as a user would: a new graphic through the undoable insertion.
     void editThePage()
@@ -89,10 +71,6 @@ protected:
         ASSERT_TRUE(page->isDocumentEdited());
     }
     QString temporaryItem(const QString &name) const { return appContext().ASTemporaryFilesPath + name; }
-
-    std::unique_ptr<ASApplicationContext::Scope> m_scope;
-    std::unique_ptr<WatchedAppController> m_app;
-    int terminations = 0;
 };
 
 TEST_F(AppLaunchTest, TheAutoRecoverQuestionComesOnlyForPageCopies)
@@ -134,7 +112,7 @@ TEST_F(AppLaunchTest, TheAutoRecoverQuestionComesOnlyForPageCopies)
         // Trashing leaves no untitled page behind: no document and no window was made for one.
         EXPECT_TRUE(app.findChildren<ASDocument *>().isEmpty());
         EXPECT_EQ(appContext().ASSharedWindowController, nullptr);
-        EXPECT_EQ(appContext().ASSharedAppController, &app);
+        EXPECT_EQ(ASShellContext::current().ASSharedAppController, &app);
     }
 }
 
@@ -150,7 +128,7 @@ TEST_F(AppLaunchTest, FilesAskedBeforeTheLaunchWaitAndOnlyTheLastBatchIsOpened)
     EXPECT_TRUE(app.didFinishLaunching());
     EXPECT_EQ(app.state(), ASAppController::Launched);
     EXPECT_TRUE(app.importedKits.isEmpty());  // on the next pass of the run loop
-    runEventsFor(50);
+    runPendingEvents();
     // The first path's extension decides: every path goes to the kit import.
     ASSERT_EQ(app.importedKits.size(), 1);
     EXPECT_EQ(app.importedKits.first(), (QStringList{"/a/one.tessakit", "/a/two.albumora"}));
@@ -184,9 +162,7 @@ TEST_F(AppLaunchTest, TheWelcomeWindowHoldsTheSecondHalfUntilItCloses)
         }
         EXPECT_NE(appContext().ASSmartInspector, nullptr);
         EXPECT_TRUE(QFileInfo(ASAppController::documentsFolder() + QStringLiteral("/Albumora")).isDir());
-        m_app->myTerminateAction(nullptr);
-        m_app.reset();
-        runEventsFor(20);
+        quit();
     }
 }
 
@@ -320,7 +296,7 @@ TEST_F(AppLaunchTest, TheMainWindowBecomingMainRefreshesTheUtilityWindows)
 {
     launchOnFixture();
     int refreshes = 0;
-    NotificationCenter::defaultCenter().addObserver(this, ASWindowController::UpdateUtilityWindowsForSelectionNotification,
+    NotificationCenter::defaultCenter().addObserver(this, ASGraphic::UpdateUtilityWindowsForSelectionNotification,
                                                     m_app->windowController(), [&refreshes](const Notification &) { ++refreshes; });
     m_app->windowController()->windowDidBecomeMain();
     NotificationCenter::defaultCenter().removeObserver(this);

@@ -19,7 +19,6 @@
 
 namespace {
 
-using fixture::runEventsFor;
 
 QColor colorAt(const QImage &image, const QPoint &at)
 {
@@ -62,7 +61,7 @@ protected:
         for (int step = 1; step <= 4; ++step)
             QTest::mouseMove(slider, thumb + QPoint(dx * step / 4, 0));
         QTest::mouseRelease(slider, Qt::LeftButton, {}, thumb + QPoint(dx, 0));
-        runEventsFor(20);
+        runPendingEvents();
     }
 };
 
@@ -73,7 +72,7 @@ TEST_F(EditAreaWindowTest, ZoomingWithTheSliderKeepsTheCentreOfWhatIsInView)
     // Somewhere off the page's middle, so that a zoom about any other point would show.
     const QSizeF bounds = controller()->editController()->pageView()->bounds().size();
     scrollView()->scrollToPoint(QPointF(bounds.width() * 0.1, bounds.height() * 0.95));
-    runEventsFor(20);
+    runPendingEvents();
     const QPointF fraction = visibleCentreFraction();
     const QPointF point = pagePointAtViewportCentre();
 
@@ -167,13 +166,13 @@ TEST_F(EditAreaWindowTest, TheLayerPopupOfTheEditAreaShowsTheBottomLayerAloneAnd
 
     // The arrow keys choose in the pop-up as the mouse does.
     QTest::keyClick(layers, Qt::Key_Down);
-    runEventsFor(30);
+    runPendingEvents();
     EXPECT_EQ(controller()->document()->selectedLayerIndex(), 0);
     EXPECT_FALSE(controller()->document()->layerAtIndexIsVisible(1));
     EXPECT_TRUE(near(window()->grab().toImage().pixelColor(centre), QColor(110, 180, 240)));  // the sky behind the disc
 
     QTest::keyClick(layers, Qt::Key_Up);
-    runEventsFor(30);
+    runPendingEvents();
     EXPECT_EQ(controller()->document()->selectedLayerIndex(), 1);
     EXPECT_TRUE(near(window()->grab().toImage().pixelColor(centre), QColor(250, 220, 40)));
 }
@@ -182,7 +181,7 @@ TEST_F(EditAreaWindowTest, TheOpenDrawerComesBackOnePointWiderAfterAQuit)
 {
     launch();
     QTest::mouseClick(window()->favoritesTab, Qt::LeftButton);
-    runEventsFor(30);
+    runPendingEvents();
     ASSERT_EQ(controller()->openDrawerIndex(), 2);
     ASSERT_EQ(controller()->editController()->openDrawerIndex(), 2);
     const int width = window()->drawerSuperview->width();
@@ -243,7 +242,7 @@ TEST_F(SpreadWindowTest, ASpreadShowsBothPagesSideBySide)
     launch();
     ASSERT_TRUE(controller()->selectedPageIsSpread());
     controller()->zoomToFit();
-    runEventsFor(50);
+    runPendingEvents();
     const double zoom = controller()->zoomFactor();
     ASSERT_LT(zoom, 1.0);
     // One canvas and one page on the backdrop, twice as wide as high.

@@ -10,7 +10,6 @@
 
 namespace {
 
-using fixture::runEventsFor;
 
 class EndToEndEditingTest : public RealWindowTest
 {
@@ -31,7 +30,7 @@ TEST_F(EndToEndEditingTest, AShapeDraggedAndNudgedIsWhereItWasLeftAfterSavingAnd
     const QPoint grip = pixelsOf(shape->bounds().center());
     ASSERT_TRUE(canvas()->rect().contains(grip + QPoint(40, 0)));
     QTest::mouseClick(canvas(), Qt::LeftButton, {}, grip);
-    runEventsFor(20);
+    runPendingEvents();
     ASSERT_EQ(canvas()->selectedGraphics().size(), 1u);
     EXPECT_EQ(canvas()->selectedGraphics().first(), shape);
 
@@ -40,19 +39,19 @@ TEST_F(EndToEndEditingTest, AShapeDraggedAndNudgedIsWhereItWasLeftAfterSavingAnd
     for (int dx = 5; dx <= 40; dx += 5)
         QTest::mouseMove(canvas(), grip + QPoint(dx, 0));
     QTest::mouseRelease(canvas(), Qt::LeftButton, {}, grip + QPoint(40, 0));
-    runEventsFor(20);
+    runPendingEvents();
     EXPECT_EQ(pageBounds(*shape), before.translated(40, 0));
     EXPECT_EQ(controller()->document()->undoManager()->undoActionName(), QStringLiteral("Move"));
 
     // One press of the right arrow key nudges it one point further.
     QTest::keyClick(canvas(), Qt::Key_Right);
-    runEventsFor(20);
+    runPendingEvents();
     EXPECT_EQ(pageBounds(*shape), before.translated(41, 0));
     EXPECT_TRUE(controller()->document()->isDocumentEdited());
 
     // Saved with the keyboard shortcut of File > Save.
     QTest::keyClick(window(), Qt::Key_S, Qt::ControlModifier);
-    runEventsFor(20);
+    runPendingEvents();
     EXPECT_FALSE(controller()->document()->isDocumentEdited());
 
     restart();

@@ -16,7 +16,6 @@
 
 namespace {
 
-using fixture::runEventsFor;
 
 constexpr const char *Words = "Sunny day";
 
@@ -72,7 +71,7 @@ TEST_F(EndToEndTextEditingTest, ATextBoxEditedInPlaceKeepsItsNewTextAfterSavingA
     const QPoint words = pixelsOf(box->bounds().center());
     ASSERT_TRUE(canvas()->rect().contains(words));
     QTest::mouseDClick(canvas(), Qt::LeftButton, {}, words);
-    runEventsFor(20);
+    runPendingEvents();
     ASSERT_EQ(canvas()->editingGraphic(), box.get());
     EXPECT_TRUE(controller()->editController()->textMode());
     EXPECT_TRUE(controller()->textMode());
@@ -89,12 +88,12 @@ TEST_F(EndToEndTextEditingTest, ATextBoxEditedInPlaceKeepsItsNewTextAfterSavingA
     ASSERT_NE(editor, nullptr);
     editor->setSelectedRange({qint64(textOf(*box).size()), 0});
     QTest::keyClicks(editor, QStringLiteral(" at the sea"));
-    runEventsFor(20);
+    runPendingEvents();
     EXPECT_EQ(textOf(*box), QStringLiteral("Sunny day at the sea"));
 
     // In text mode a press on the words stays with the editor.
     QTest::mouseClick(canvas(), Qt::LeftButton, {}, words);
-    runEventsFor(20);
+    runPendingEvents();
     EXPECT_EQ(canvas()->editingGraphic(), box.get());
     EXPECT_TRUE(controller()->textMode());
 
@@ -102,7 +101,7 @@ TEST_F(EndToEndTextEditingTest, ATextBoxEditedInPlaceKeepsItsNewTextAfterSavingA
     const QPoint beside = pixelsOf(box->bounds().bottomLeft() + QPointF(10, 40));
     ASSERT_TRUE(canvas()->rect().contains(beside));
     QTest::mouseClick(canvas(), Qt::LeftButton, {}, beside);
-    runEventsFor(20);
+    runPendingEvents();
     EXPECT_FALSE(controller()->textMode());
     EXPECT_FALSE(controller()->editController()->textMode());
     EXPECT_EQ(canvas()->editingGraphic(), nullptr);
@@ -110,7 +109,7 @@ TEST_F(EndToEndTextEditingTest, ATextBoxEditedInPlaceKeepsItsNewTextAfterSavingA
 
     // Saved with the keyboard shortcut of File > Save.
     QTest::keyClick(window(), Qt::Key_S, Qt::ControlModifier);
-    runEventsFor(20);
+    runPendingEvents();
     EXPECT_FALSE(controller()->document()->isDocumentEdited());
 
     restart();

@@ -9,12 +9,12 @@
 #include "ASPageGridView.h"
 #include "ASWindowController.h"
 #include "ASRectangle.h"
+#include "EventLoop.h"
 #include "PathUtilities.h"
 #include "PropertyList.h"
 
 #include <QColor>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QTest>
 #include <cstdlib>
@@ -227,30 +227,12 @@ inline bool near(const QColor &a, const QColor &b, int tolerance = 40)
            && std::abs(a.blue() - b.blue()) <= tolerance;
 }
 
-// Runs the event loop for a while, so deferred work and timers of that span run.
-inline void runEventsFor(int milliseconds)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < milliseconds) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QTest::qWait(5);
-    }
-}
+// A page chosen in the grid, or by the program, opens this long after it was chosen.
+constexpr int DeferredOpenMilliseconds = 100;
 
-// Runs the event loop until the condition holds, at most for the limit (a loaded machine under the
-// sanitizers is slow); answers whether it came to hold.
-inline bool runEventsUntil(const std::function<bool()> &condition, int limitMilliseconds = 10000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > limitMilliseconds)
-            return false;
-        runEventsFor(10);
-    }
-    return true;
-}
+using eventloop::advanceClock;
+using eventloop::runEventsUntil;
+using eventloop::runPendingEvents;
 
 // How many graphics the first page of the package on disk holds, over all its layers; -1 when it
 // cannot be read.

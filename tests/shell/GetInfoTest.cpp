@@ -122,7 +122,7 @@ TEST_F(GetInfoTest, ThePageTabRenamesAndWritesTheAuthorIntoThePage)
     writeLibraryOf({"Trip"});
     OpsController &wc = load();
     ASDocument *page = openPage(wc, 0);
-    runEventsFor(20);
+    eventloop::runPendingEvents();
 
     ASGetInfoController &info = open(wc, ASGetInfoController::PageTab);
     info.pageNameField->setText("");
@@ -248,7 +248,7 @@ TEST_F(GetInfoTest, AnAlbumOfSpreadsAndPagesResizedKeepsSpreadsDoubleWidth)
     EXPECT_EQ(wc.progress.at(0).values, QList<double>({1, 2, 3}));
     EXPECT_TRUE(wc.progress.at(0).ended);
     // The page that was open is let go; the pages opened here are gone and none stays attached.
-    runEventsFor(50);
+    eventloop::runPendingEvents();
     EXPECT_TRUE(watched.isNull());
     EXPECT_EQ(wc.document(), nullptr);
     EXPECT_TRUE(appContext().ASAllowPagePreviewWhileLoading);

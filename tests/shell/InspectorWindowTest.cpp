@@ -16,7 +16,7 @@
 
 namespace {
 
-using fixture::runEventsFor;
+using eventloop::runEventsFor;
 
 class InspectorWindowTest : public RealWindowTest
 {

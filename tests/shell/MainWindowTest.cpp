@@ -12,6 +12,7 @@
 #include "Alert.h"
 #include "AppContext.h"
 #include "FixtureLibrary.h"
+#include "RealWindowFixture.h"
 #include "ImageButton.h"
 #include "TempHome.h"
 #include "UndoManager.h"
@@ -28,58 +29,17 @@
 
 namespace {
 
-using fixture::runEventsFor;
 using fixture::runEventsUntil;
 
 using fixture::near;
 
-class MainWindowTest : public TempHomeTest
+class MainWindowTest : public RealWindowTest
 {
 protected:
-    void SetUp() override
-    {
-        TempHomeTest::SetUp();
-        m_scope = std::make_unique<ASApplicationContext::Scope>();
-        ASSERT_TRUE(ASAppController::initialize());
-    }
-    void TearDown() override
-    {
-        quit();
-        m_scope.reset();
-        TempHomeTest::TearDown();
-    }
-
-    // A launch as the program makes it, the library loaded and the first page open.
-    void launch()
-    {
-        m_app = std::make_unique<ASAppController>();
-        m_app->setTerminator([this](QObject *) { ++terminations; });
-        m_app->applicationDidFinishLaunching(nullptr);
-        ASSERT_NE(controller(), nullptr);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window()));
-        // The library loads on the next pass and its page opens a moment later.
-        if (QFileInfo::exists(ASWindowController::libraryFilePath())) {
-            ASSERT_TRUE(runEventsUntil([this] { return controller()->document() && pageShown(); }));
-        }
-        runEventsFor(50);
-    }
-    void quit()
-    {
-        if (m_app && !m_app->isTerminating())
-            m_app->myTerminateAction(nullptr);
-        m_app.reset();
-        runEventsFor(20);
-    }
-    ASWindowController *controller() const { return m_app ? m_app->windowController() : nullptr; }
-    ASMainWindow *window() const { return controller() ? controller()->mainWindow() : nullptr; }
+    // Each test writes the library it starts on, or none.
+    void writeLibrary() override {}
+    void writeFixture() { fixture::writeLibrary(ASWindowController::scrapbooksPath()); }
     QImage grab() const { return window()->grab().toImage(); }
-    // The canvas of the design area's edit area, which shows the open page.
-    ASGraphicView *canvas() const
-    {
-        ASEditController *edit = controller() ? controller()->editController() : nullptr;
-        return edit ? edit->selectedGraphicView() : nullptr;
-    }
-    bool pageShown() const { return canvas() && canvas()->document() && !canvas()->pageIsHidden(); }
     // Where the page lies on the canvas, in the canvas's pixels.
     QRectF pageRect() const { return canvas()->pageToViewTransform().mapRect(canvas()->visiblePageRect()); }
     // The colour of the design area's page at a point given as a fraction of the page.
@@ -89,11 +49,6 @@ protected:
         const QPoint at = canvas()->mapTo(window(), QPointF(page.x() + page.width() * fx, page.y() + page.height() * fy).toPoint());
         return grab().pixelColor(at);
     }
-    void writeFixture() { fixture::writeLibrary(ASWindowController::scrapbooksPath()); }
-
-    std::unique_ptr<ASApplicationContext::Scope> m_scope;
-    std::unique_ptr<ASAppController> m_app;
-    int terminations = 0;
 };
 
 TEST_F(MainWindowTest, TheFirstLaunchGivesACentredWindowWithThreeColumns)
@@ -129,7 +84,7 @@ TEST_F(MainWindowTest, ColumnSizesSurviveARestart)
     QTest::mousePress(divider, Qt::LeftButton, {}, grip);
     QTest::mouseMove(divider, grip + QPoint(60, 0));
     QTest::mouseRelease(divider, Qt::LeftButton, {}, grip);  // the handle has moved with the pointer
-    runEventsFor(50);
+    runPendingEvents();
     // The handle keeps the point where it was grabbed under the pointer, give or take its own width.
     const int dragged = window()->designSplitView->sizes().at(0);
     EXPECT_NEAR(dragged, 260, 3);
@@ -171,7 +126,7 @@ TEST_F(MainWindowTest, ChoosingAnAlbumAndAPageShowsThePageInTheDesignArea)
     ASSERT_TRUE(runEventsUntil([this] { return controller()->loadedAlbumIndex() == 1 && controller()->selectedPageIndex() == 1
                                                && controller()->document()
                                                && controller()->document()->fileName().endsWith(QLatin1String("Cake.albumora")); }));
-    runEventsFor(50);
+    runPendingEvents();
     ASPageGridView *grid = window()->pageTable;
     // Two columns, the first page on the right of the leading cell: Cake (0,1), Balloons (1,0),
     // Presents (1,1).
@@ -187,7 +142,7 @@ TEST_F(MainWindowTest, ChoosingAnAlbumAndAPageShowsThePageInTheDesignArea)
 
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
     ASSERT_TRUE(runEventsUntil([this] { return controller()->document()->fileName().endsWith(QLatin1String("Presents.albumora")); }));
-    runEventsFor(50);
+    runPendingEvents();
     EXPECT_EQ(controller()->selectedPageIndex(), 3);
     EXPECT_TRUE(near(pageColorAt(0.5, 0.5), QColor(220, 30, 30)));    // the red disc
     EXPECT_TRUE(near(pageColorAt(0.1, 0.1), QColor(250, 160, 60)));   // on orange
@@ -210,7 +165,7 @@ TEST_F(MainWindowTest, AnEditShowsAtOnceAndChangingPagesAsksAboutIt)
     shape->setDrawsStroke(false);
     beach->insertGraphic(shape, 0, 1, 0);
     beach->undoManager()->closeEventGroup();
-    runEventsFor(50);
+    runPendingEvents();
     EXPECT_TRUE(near(pageColorAt(0.1, 0.1), Qt::black));  // the page's corner, now under the new square
 
     ScriptedAlerts alerts;
@@ -219,7 +174,7 @@ TEST_F(MainWindowTest, AnEditShowsAtOnceAndChangingPagesAsksAboutIt)
     const QPoint harbour = grid->cellForPageIndex(2);
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(harbour.x(), harbour.y())).center());
     ASSERT_TRUE(runEventsUntil([this] { return controller()->document()->fileName().endsWith(QLatin1String("Harbour.albumora")); }));
-    runEventsFor(50);
+    runPendingEvents();
     ASSERT_EQ(alerts.shown().size(), 1);
     EXPECT_EQ(alerts.shown().first().buttons, (QStringList{"Save", "Don't Save", "Cancel"}));
     EXPECT_EQ(controller()->selectedPageIndex(), 2);
@@ -242,7 +197,7 @@ TEST_F(MainWindowTest, ChangingAlbumsWithAnEditedPageAsksFirst)
         ScriptedAlerts alerts;
         alerts.answer(Alert::ThirdButton);  // Cancel
         QTest::mouseClick(albums->viewport(), Qt::LeftButton, {}, birthday);
-        runEventsFor(200);
+        advanceClock(fixture::DeferredOpenMilliseconds);
         EXPECT_EQ(alerts.shown().size(), 1);
         EXPECT_EQ(controller()->loadedAlbumIndex(), 0);
         EXPECT_EQ(controller()->document(), beach);
@@ -254,7 +209,7 @@ TEST_F(MainWindowTest, ChangingAlbumsWithAnEditedPageAsksFirst)
     alerts.answer(Alert::FirstButton);  // Save
     QTest::mouseClick(albums->viewport(), Qt::LeftButton, {}, birthday);
     ASSERT_TRUE(runEventsUntil([this] { return controller()->document()->fileName().endsWith(QLatin1String("Cake.albumora")); }));
-    runEventsFor(50);
+    runPendingEvents();
     EXPECT_EQ(alerts.shown().size(), 1);
     EXPECT_EQ(controller()->loadedAlbumIndex(), 1);
     EXPECT_TRUE(near(pageColorAt(0.1, 0.1), QColor(250, 170, 200)));  // the birthday album's first page
@@ -267,7 +222,7 @@ TEST_F(MainWindowTest, ClosingTheWindowQuitsAndWritesTheLibrary)
     launch();
     QFile::remove(ASWindowController::libraryFilePath());
     window()->close();
-    runEventsFor(50);
+    runPendingEvents();
     EXPECT_EQ(terminations, 1);
     EXPECT_TRUE(m_app->isTerminating());
     EXPECT_TRUE(QFileInfo::exists(ASWindowController::libraryFilePath()));
@@ -376,7 +331,7 @@ TEST_F(MainWindowTest, TheZoomSliderAndCommandsStepThroughTheStopsAndZoomTheDesi
     }
     c->zoomToActualSize(nullptr);
     c->zoomIn(nullptr);
-    runEventsFor(20);
+    runPendingEvents();
     EXPECT_NEAR(pageRect().width(), widthAtOne * c->zoomFactor(), 1.0);
 }
 
@@ -450,7 +405,12 @@ const ShownCase shownCases[] = {
     {"ByCropRectangles", 2, {fixture::PhotoRed, fixture::PhotoRed, fixture::PhotoBlue, fixture::PhotoBlue}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Modes, PhotoPageWindowModes, ::testing::ValuesIn(shownCases),
-                         [](const auto &info) { return std::string(info.param.name); });
+// Printed as its name, which ctest then names the case by.
+void PrintTo(const ShownCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, PhotoPageWindowModes, ::testing::ValuesIn(shownCases));
 
 }  // namespace

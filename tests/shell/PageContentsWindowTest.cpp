@@ -7,7 +7,6 @@
 
 namespace {
 
-using fixture::runEventsFor;
 
 using fixture::near;
 
@@ -123,12 +122,12 @@ TEST_F(CrowdedPageWindowTest, APressAmongFourHundredGraphicsSelectsTheTurnedOneO
         SCOPED_TRACE(press.where);
         // A click on the empty page first, so that each press starts with nothing selected.
         QTest::mouseClick(canvas(), Qt::LeftButton, {}, empty);
-        runEventsFor(20);
+        runPendingEvents();
         ASSERT_TRUE(canvas()->selectedGraphics().isEmpty());
         const QPoint at = pixelsOf(onCanvas(press.pagePoint, *turned));
         ASSERT_TRUE(canvas()->rect().contains(at));
         QTest::mouseClick(canvas(), Qt::LeftButton, {}, at);
-        runEventsFor(20);
+        runPendingEvents();
         if (press.selectsTurned) {
             ASSERT_EQ(canvas()->selectedGraphics().size(), 1);
             EXPECT_EQ(canvas()->selectedGraphics().first(), turned);
@@ -142,7 +141,7 @@ TEST_F(CrowdedPageWindowTest, APressAmongFourHundredGraphicsSelectsTheTurnedOneO
     const GraphicPtr square = graphicWithBounds(small);
     ASSERT_NE(square, nullptr);
     QTest::mouseClick(canvas(), Qt::LeftButton, {}, pixelsOf(onCanvas(small.center(), *turned)));
-    runEventsFor(20);
+    runPendingEvents();
     ASSERT_EQ(canvas()->selectedGraphics().size(), 1);
     EXPECT_EQ(canvas()->selectedGraphics().first(), square);
 }

@@ -115,10 +115,10 @@ TEST_F(PageGridDragWindowTest, APageDraggedBeforeTheFirstPageMovesThereOnDiskAnd
     // The moved page is selected and opens; after another page, a click on its new cell opens it again.
     ASSERT_TRUE(runEventsUntil([this] { return openPage() == QLatin1String("C.albumora") && canvasShowsPage(); }));
     EXPECT_EQ(controller()->selectedCells(), QStringList{ASWindowController::cellPointString(QPoint(0, 1))});
-    runEventsFor(150);
+    advanceClock(fixture::DeferredOpenMilliseconds);
     QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, centreOf(cellOf("B")));
     ASSERT_TRUE(runEventsUntil([this] { return openPage() == QLatin1String("B.albumora") && canvasShowsPage(); }));
-    runEventsFor(150);
+    advanceClock(fixture::DeferredOpenMilliseconds);
     QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, centreOf(QPoint(0, 1)));
     ASSERT_TRUE(runEventsUntil([this] { return openPage() == QLatin1String("C.albumora") && canvasShowsPage(); }));
     EXPECT_EQ(controller()->selectedPageName(), QStringLiteral("C"));
@@ -142,7 +142,7 @@ TEST_F(PageGridDragWindowTest, TheOpenEditedPageMovedInTheGridKeepsItsEdits)
     QDropEvent drop(QPointF(to), Qt::MoveAction, &data, Qt::LeftButton, {});
     QCoreApplication::sendEvent(grid()->viewport(), &drop);
     EXPECT_TRUE(drop.isAccepted());
-    runEventsFor(300);
+    advanceClock(fixture::DeferredOpenMilliseconds);
     EXPECT_EQ(gridPages(), QStringList({"B", "S", "A", "C"}));
     EXPECT_EQ(controller()->document(), open);
     EXPECT_TRUE(open->isDocumentEdited());

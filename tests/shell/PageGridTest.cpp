@@ -3,7 +3,10 @@
 // answers, and the layout buttons and page selector. No window: the grid's state is the controller's.
 #include "ASWindowController.h"
 #include "AppContext.h"
+#include "EventLoop.h"
+#include "FixtureLibrary.h"
 #include "PageListFixture.h"
+#include "RunLoop.h"
 #include "TempHome.h"
 #include "UserDefaults.h"
 
@@ -56,6 +59,9 @@ protected:
         m_scope.reset();
         TempHomeTest::TearDown();
     }
+    // The deferred opening of the page the grid selected.
+    static void letTheOpeningDelayPass() { eventloop::advanceClock(fixture::DeferredOpenMilliseconds); }
+    RunLoop::ManualClock clock;
     std::unique_ptr<ASApplicationContext::Scope> m_scope;
 };
 
@@ -151,7 +157,7 @@ TEST_F(PageGridTest, TheStoredSelectionFollowsItsPageIntoTheNewDummyEntries)
         GridController controller(columns);
         controller.loadLibrary();
         EXPECT_EQ(controller.selectedPageName(), QStringLiteral("B"));
-        pagelist::runEventsFor(200);
+        letTheOpeningDelayPass();
         ASSERT_EQ(controller.openedPages.size(), 1);
         EXPECT_EQ(entries(controller).value(controller.openedPages.first()), QStringLiteral("B"));
     }
@@ -311,7 +317,7 @@ TEST_F(PageGridTest, SelectingPathsSortsTheCellsAndMayOpenNothing)
     const QString album = pagelist::writeAlbum(pages("A B C"));
     GridController controller(2);
     controller.loadLibrary();
-    pagelist::runEventsFor(200);
+    letTheOpeningDelayPass();
     controller.openedPages.clear();
     controller.selectPagePaths({album + "/C.albumora", album + "/A.albumora", album + "/gone.albumora"}, false);
     EXPECT_EQ(controller.selectedCells(), (QStringList{"{0, 1}", "{1, 1}"}));
@@ -329,7 +335,7 @@ TEST_F(PageGridTest, SwitchingLayoutsRebuildsTheDummiesAndKeepsTheSelectedPages)
     const QString album = pagelist::writeAlbum(pages("A S1 B S2"));
     GridController controller(2);
     controller.loadLibrary();
-    pagelist::runEventsFor(200);
+    letTheOpeningDelayPass();
     controller.openedPages.clear();
     controller.selectPagePaths({album + "/B.albumora"}, false);
     UserDefaults &defaults = UserDefaults::standardUserDefaults();
@@ -350,7 +356,7 @@ TEST_F(PageGridTest, SwitchingLayoutsRebuildsTheDummiesAndKeepsTheSelectedPages)
     EXPECT_EQ(entries(controller), (QStringList{"in", "A", "S1", "B", "dum", "S2"}));
     EXPECT_EQ(controller.selectedCells(), QStringList{"{2, 0}"});
     EXPECT_FALSE(defaults.boolForKey(QStringLiteral("SingleColumnPageTableKey")));
-    pagelist::runEventsFor(150);
+    letTheOpeningDelayPass();
     EXPECT_TRUE(controller.openedPages.isEmpty());
 }
 
@@ -359,7 +365,7 @@ TEST_F(PageGridTest, ThePageSelectorSkipsTheLeadingCellAndStartsANewPageAtASpace
     pagelist::writeAlbum(pages("A S1 B S2"));
     GridController controller(2);
     controller.loadLibrary();
-    pagelist::runEventsFor(200);
+    letTheOpeningDelayPass();
     controller.openedPages.clear();
     // Items: A, S1, B, dum, S2. The pages open through the page opening itself, which needs real
     // page files; here the selection it leaves is what counts.

@@ -9,7 +9,6 @@
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <gtest/gtest.h>
@@ -84,14 +83,6 @@ inline QString writeAlbum(const QList<PageSpec> &pages, const QList<bool> &liste
                                                        {QStringLiteral("AlbumNames"), QVariantList{QStringLiteral("Trip")}},
                                                        {QStringLiteral("SelectedAlbumIndex"), qint64(0)}}));
     return album;
-}
-
-inline void runEventsFor(int milliseconds)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < milliseconds)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
 }  // namespace pagelist

@@ -21,7 +21,7 @@
 
 namespace {
 
-using fixture::runEventsFor;
+using fixture::runPendingEvents;
 using fixture::runEventsUntil;
 
 // The canvas as the opening and the prompt use it, recorded.
@@ -483,7 +483,7 @@ TEST_F(PageOpeningTest, RecoveredCopiesWithoutTheirAlbumOrPageGoToTheSelectedAlb
     EXPECT_TRUE(names.contains(QStringLiteral("Beach (recovered)"))) << names.join(", ").toStdString();
     EXPECT_TRUE(QFileInfo(summer + QStringLiteral("/Party (recovered).albumora/Contents.zemrad")).isFile());
     EXPECT_TRUE(filesUnder(temporary).isEmpty());
-    runEventsFor(150);
+    runPendingEvents();
     EXPECT_EQ(alerts.shown().size(), 1);
 }
 

@@ -12,6 +12,7 @@
 #include "Alert.h"
 #include "AppContext.h"
 #include "FixtureLibrary.h"
+#include "RealWindowFixture.h"
 #include "ImageButton.h"
 #include "TempHome.h"
 #include "UndoManager.h"
@@ -23,52 +24,19 @@
 
 namespace {
 
-using fixture::runEventsFor;
 using fixture::runEventsUntil;
 
 using fixture::near;
 
-class PageWindowTest : public TempHomeTest
+class PageWindowTest : public RealWindowTest
 {
 protected:
     void SetUp() override
     {
-        TempHomeTest::SetUp();
-        m_scope = std::make_unique<ASApplicationContext::Scope>();
-        ASSERT_TRUE(ASAppController::initialize());
-        fixture::writeLibrary(ASWindowController::scrapbooksPath());
+        RealWindowTest::SetUp();
         summer = ASWindowController::scrapbooksPath() + QStringLiteral("/Summer Holiday");
     }
-    void TearDown() override
-    {
-        if (m_app && !m_app->isTerminating())
-            m_app->myTerminateAction(nullptr);
-        m_app.reset();
-        runEventsFor(20);
-        m_scope.reset();
-        TempHomeTest::TearDown();
-    }
-    void launch()
-    {
-        m_app = std::make_unique<ASAppController>();
-        m_app->setTerminator([this](QObject *) { ++terminations; });
-        m_app->applicationDidFinishLaunching(nullptr);
-        ASSERT_NE(controller(), nullptr);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window()));
-        ASSERT_TRUE(runEventsUntil([this] {
-            return controller()->document() && canvas() && canvas()->document() && !controller()->document()->isDocumentEdited();
-        }));
-        runEventsFor(50);
-    }
-    ASWindowController *controller() const { return m_app ? m_app->windowController() : nullptr; }
-    ASMainWindow *window() const { return controller() ? controller()->mainWindow() : nullptr; }
     ASPageGridView *grid() const { return window()->pageTable; }
-    // The edit area's canvas that shows the open page.
-    ASGraphicView *canvas() const
-    {
-        ASEditController *edit = controller() ? controller()->editController() : nullptr;
-        return edit ? edit->selectedGraphicView() : nullptr;
-    }
     QString openPage() const
     {
         return controller() && controller()->document() ? lastPathComponent(controller()->document()->fileName()) : QString();
@@ -123,9 +91,6 @@ protected:
         return files;
     }
 
-    std::unique_ptr<ASApplicationContext::Scope> m_scope;
-    std::unique_ptr<ASAppController> m_app;
-    int terminations = 0;
     QString summer;
 };
 
@@ -164,7 +129,7 @@ TEST_F(PageWindowTest, ChoosingAnotherPageAfterAnEditAsksAndDiscardsOrSaves)
         ASSERT_TRUE(waitForPage(QStringLiteral("Beach.albumora")));
         EXPECT_EQ(alerts.shown().size(), 1);
     }
-    runEventsFor(50);
+    runPendingEvents();
     EXPECT_EQ(fixture::graphicsInPageFile(harbour), 2);
     EXPECT_EQ(fixture::graphicsInPageFile(beach), 1);
     EXPECT_TRUE(near(thumbnailCornerColour(harbourIndex), Qt::black)) << thumbnailCornerColour(harbourIndex).name().toStdString();
@@ -177,7 +142,7 @@ TEST_F(PageWindowTest, ChoosingAnotherPageAfterAnEditAsksAndDiscardsOrSaves)
         ScriptedAlerts alerts;
         alerts.answer(Alert::ThirdButton);
         clickPage(QStringLiteral("Harbour"));
-        runEventsFor(200);
+        advanceClock(fixture::DeferredOpenMilliseconds);
         EXPECT_EQ(alerts.shown().size(), 1);
     }
     EXPECT_EQ(openPage(), QStringLiteral("Beach.albumora"));
@@ -226,7 +191,7 @@ TEST_F(PageWindowTest, TheLayoutButtonsSwitchColumnsWithoutOpeningAnotherPage)
     ASSERT_TRUE(waitForPage(QStringLiteral("Harbour.albumora")));
     ASDocument *open = controller()->document();
     QTest::mouseClick(window()->singlePageButton, Qt::LeftButton);
-    runEventsFor(200);
+    advanceClock(fixture::DeferredOpenMilliseconds);
     EXPECT_EQ(grid()->columnCount(), 1);
     EXPECT_EQ(controller()->pageNamesArray(), (QStringList{"Beach", "Harbour"}));
     EXPECT_EQ(controller()->selectedCells(), QStringList{"{1, 0}"});
@@ -235,7 +200,7 @@ TEST_F(PageWindowTest, TheLayoutButtonsSwitchColumnsWithoutOpeningAnotherPage)
     EXPECT_TRUE(UserDefaults::standardUserDefaults().boolForKey(QStringLiteral("SingleColumnPageTableKey")));
 
     QTest::mouseClick(window()->doublePageButton, Qt::LeftButton);
-    runEventsFor(200);
+    advanceClock(fixture::DeferredOpenMilliseconds);
     EXPECT_EQ(grid()->columnCount(), 2);
     EXPECT_EQ(controller()->pageNamesArray(), (QStringList{"in", "Beach", "Harbour"}));
     EXPECT_EQ(controller()->selectedCells(), QStringList{"{1, 0}"});
@@ -243,7 +208,7 @@ TEST_F(PageWindowTest, TheLayoutButtonsSwitchColumnsWithoutOpeningAnotherPage)
     EXPECT_EQ(window()->doublePageButton->componentImageString(), QStringLiteral("DoublePageS|DoublePage1"));
     // The leading cell cannot be chosen; a click there changes nothing.
     QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, cellCentre(0));
-    runEventsFor(150);
+    advanceClock(fixture::DeferredOpenMilliseconds);
     EXPECT_EQ(controller()->selectedCells(), QStringList{"{1, 0}"});
 }
 
@@ -283,7 +248,7 @@ TEST_F(PageWindowTest, QuittingWithAnEditedPageAsksAndCancelKeepsTheProgramRunni
         ScriptedAlerts alerts;
         alerts.answer(Alert::ThirdButton);
         m_app->myTerminateAction(nullptr);
-        runEventsFor(50);
+        runPendingEvents();
         EXPECT_EQ(alerts.shown().size(), 1);
         EXPECT_EQ(terminations, 0);
         EXPECT_FALSE(m_app->isTerminating());
@@ -292,7 +257,7 @@ TEST_F(PageWindowTest, QuittingWithAnEditedPageAsksAndCancelKeepsTheProgramRunni
     ScriptedAlerts alerts;
     alerts.answer(Alert::SecondButton);
     m_app->myTerminateAction(nullptr);
-    runEventsFor(50);
+    runPendingEvents();
     EXPECT_EQ(terminations, 1);
     EXPECT_EQ(fixture::graphicsInPageFile(beach), 1);
     EXPECT_TRUE(temporaryFiles().isEmpty()) << temporaryFiles().join(", ").toStdString();

@@ -29,7 +29,6 @@
 
 namespace {
 
-using fixture::runEventsFor;
 using fixture::runEventsUntil;
 
 UserDefaults &defaults() { return UserDefaults::standardUserDefaults(); }
@@ -329,7 +328,7 @@ TEST_F(PanesWindowTest, PrintOnlineOpensTheOrderingPageAndSavesThePageOrAlbumThr
         ASSERT_TRUE(runEventsUntil([&panels] { return panels.shownCount() == 1; })) << c.button;
         EXPECT_EQ(panels.proposedNames(), QStringList{c.proposedName});
         EXPECT_EQ(controller()->printOnlineController(), nullptr);
-        runEventsFor(20);
+        runPendingEvents();
     }
     // Done closes the sheet and lets its controller go.
     printOnline->trigger();

@@ -19,6 +19,7 @@
 #include "AttributedString.h"
 #include "ExportFormatDictionary.h"
 #include "FixtureLibrary.h"
+#include "RealWindowFixture.h"
 #include "SavePanel.h"
 #include "TempHome.h"
 #include "TextAttributes.h"
@@ -28,6 +29,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -38,9 +40,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
-using fixture::runEventsFor;
 using fixture::runEventsUntil;
 
 // The standard output of an outside tool, or a null string when it is not installed or failed.
@@ -109,38 +112,23 @@ public:
 
 using fixture::near;
 
-class PrintExportTest : public TempHomeTest
+class PrintExportTest : public RealWindowTest
 {
 protected:
     void SetUp() override
     {
-        TempHomeTest::SetUp();
-        m_scope = std::make_unique<ASApplicationContext::Scope>();
-        ASSERT_TRUE(ASAppController::initialize());
+        RealWindowTest::SetUp();
         m_previousPrintSystem = ASPrintSystem::setCurrent(&printSystem);
-        writeLibrary();
-        m_app = std::make_unique<ASAppController>();
-        m_app->setTerminator([](QObject *) {});
-        m_app->applicationDidFinishLaunching(nullptr);
-        ASSERT_NE(controller(), nullptr);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(controller()->mainWindow()));
-        ASSERT_TRUE(runEventsUntil([this] { return controller()->document() != nullptr; }));
-        runEventsFor(50);
+        launch();
         out = homePath() + QStringLiteral("/Exports");
         QDir().mkpath(out);
     }
     void TearDown() override
     {
-        if (m_app && !m_app->isTerminating())
-            m_app->myTerminateAction(nullptr);
-        m_app.reset();
-        runEventsFor(20);
+        quit();
         ASPrintSystem::setCurrent(m_previousPrintSystem);
-        m_scope.reset();
-        TempHomeTest::TearDown();
+        RealWindowTest::TearDown();
     }
-    virtual void writeLibrary() { fixture::writeLibrary(ASWindowController::scrapbooksPath()); }
-    ASWindowController *controller() const { return m_app ? m_app->windowController() : nullptr; }
     ASDocument *page() const { return controller()->document(); }
     QAction *menuAction(const char *name) const
     {
@@ -160,6 +148,8 @@ protected:
         page()->insertGraphic(box, 0, page()->layerCount() - 1, 0);
         page()->undoManager()->closeEventGroup();
     }
+    // The first graphic of the open page, whose canvas origin the page's graphics share.
+    GraphicPtr theFirstGraphic() const { return page()->graphicsOnPage(0).value(page()->layerCount() - 1).value(0); }
     ExportFormatDictionary format(const QString &name, int type, int resolution = 72)
     {
         ExportFormatDictionary f;
@@ -172,21 +162,21 @@ protected:
         f.hasPrinting = true;
         return f;
     }
-    // Every graphic's property list of the open page, in tree order.
+    // Every graphic's property list of the open page, in tree order, with the picture it holds in
+    // memory (a print or an export must neither change the one nor replace the other).
     QStringList pageDescriptions() const
     {
         QStringList list;
         for (const ASDocument::Layers &layers : page()->graphicsArray())
             for (const GraphicList &layer : layers)
                 for (const GraphicPtr &g : layer)
-                    list.append(g->description() + QStringLiteral("|zoom ") + QString::number(g->zoomFactor(), 'g', 17));
+                    list.append(g->description() + QStringLiteral("|picture ")
+                                + QString::number(g->imageOfType(ASGraphic::FillImage).cacheKey()));
         return list;
     }
 
     FakePrintSystem printSystem;
     QString out;
-    std::unique_ptr<ASApplicationContext::Scope> m_scope;
-    std::unique_ptr<ASAppController> m_app;
     ASPrintSystem *m_previousPrintSystem = nullptr;
 };
 
@@ -218,7 +208,7 @@ TEST_F(PrintExportTest, ThePageExportsAsPDFThroughTheFileMenuWithItsTextAsText)
     QTest::keyClick(controller()->mainWindow(), Qt::Key_E, Qt::ControlModifier);
     const QString pdf = QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).filePath(QStringLiteral("Beach.pdf"));
     ASSERT_TRUE(runEventsUntil([&pdf] { return QFileInfo(pdf).size() > 0; })) << pdf.toStdString();
-    runEventsFor(50);
+    runPendingEvents();
     EXPECT_EQ(panels.shownCount(), 1);
     EXPECT_EQ(panels.proposedNames(), QStringList{QStringLiteral("Beach")});
     EXPECT_EQ(panels.allowedTypesWhenAnswered().value(0), QStringList{QStringLiteral("pdf")});
@@ -425,6 +415,76 @@ TEST_F(PrintExportTest, PrintingAPageLeavesItExactlyAsItWas)
     EXPECT_EQ(appContext().ASImageDisplayDPI, displayDPI);
 }
 
+// A rectangle that counts the drawings it makes for output. A copy of it would be a plain rectangle,
+// counting nothing: an output that drew copies of the page leaves the count at nought.
+class CountingRectangle : public ASRectangle
+{
+public:
+    void drawInView(QPainter *painter, const ASDrawContext &context, bool isSelected) override
+    {
+        if (!context.drawsToScreen())
+            ++outputDrawings;
+        ASRectangle::drawInView(painter, context, isSelected);
+    }
+    int outputDrawings = 0;
+};
+
+TEST_F(PrintExportTest, PrintAndExportDrawThePagesOwnGraphicsAndLeaveItAsItWasInMemoryAndOnDisk)
+{
+    auto counted = std::make_shared<CountingRectangle>();
+    counted->setVisiblePageOrigin(theFirstGraphic()->visiblePageOrigin());
+    counted->setBounds(QRectF(100, 100, 80, 60).translated(counted->visiblePageOrigin()));
+    counted->setFillColor(Qt::darkMagenta);
+    counted->setFillType(1);
+    counted->setShadowInfo(1, 5, 4, 60, 0.5, Qt::black);
+    page()->insertGraphic(counted, 0, page()->layerCount() - 1, 0);
+    page()->undoManager()->closeEventGroup();
+    ASSERT_TRUE(controller()->saveCurrentPage());
+    const QString package = page()->fileName();
+    const auto filesOf = [&package] {
+        QMap<QString, QByteArray> files;
+        QDirIterator it(package, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile file(it.next());
+            if (file.open(QIODevice::ReadOnly))
+                files.insert(it.filePath(), file.readAll());
+        }
+        return files;
+    };
+    const QMap<QString, QByteArray> onDisk = filesOf();
+    ASSERT_FALSE(onDisk.isEmpty());
+    const QStringList inMemory = pageDescriptions();
+    const int undoSteps = page()->undoManager()->undoCount();
+    const double displayDPI = appContext().ASImageDisplayDPI;
+    UserDefaults &defaults = UserDefaults::standardUserDefaults();
+    defaults.setInteger(144, QStringLiteral("Print Quality"));
+    defaults.setInteger(96, QStringLiteral("Image Quality"));
+
+    struct Step {
+        const char *name;
+        std::function<void()> run;
+    };
+    const Step steps[] = {
+        {"print", [&] { menuAction("printPage:")->trigger(); }},
+        {"PNG at 300 dpi", [&] { EXPECT_TRUE(controller()->exportPageWithFormat(format("page.png", ExportFormatDictionary::Png, 300).toDictionary())); }},
+        {"PDF", [&] { EXPECT_TRUE(controller()->exportPageWithFormat(format("page.pdf", ExportFormatDictionary::Pdf).toDictionary())); }},
+        {"TIFF at 72 dpi", [&] { EXPECT_TRUE(controller()->exportPageWithFormat(format("page.tif", ExportFormatDictionary::Tiff).toDictionary())); }},
+    };
+    for (const Step &step : steps) {
+        const int drawings = counted->outputDrawings;
+        step.run();
+        runEventsFor(20);
+        EXPECT_GT(counted->outputDrawings, drawings) << step.name << ": the page's own graphic is drawn";
+        EXPECT_EQ(pageDescriptions(), inMemory) << step.name;
+        EXPECT_EQ(page()->undoManager()->undoCount(), undoSteps) << step.name;
+        EXPECT_FALSE(page()->isDocumentEdited()) << step.name;
+        EXPECT_EQ(appContext().ASImageDisplayDPI, displayDPI) << step.name;
+        EXPECT_EQ(defaults.integerForKey(QStringLiteral("Print Quality")), 144) << step.name;
+        EXPECT_EQ(defaults.integerForKey(QStringLiteral("Image Quality")), 96) << step.name;
+    }
+    EXPECT_EQ(filesOf(), onDisk);
+}
+
 TEST_F(PrintExportTest, PrintingTheAlbumPrintsEveryPageThroughOneJob)
 {
     UserDefaults::standardUserDefaults().setInteger(72, QStringLiteral("Print Quality"));
@@ -459,7 +519,7 @@ TEST_F(PrintExportTest, TheCalibrationSheetStoresTheNegatedOffsetsAndCancelPutsB
     ASSERT_EQ(written.size(), 2);
     EXPECT_EQ(written.at(1).toMap().value("printerName").toString(), QStringLiteral("Office Laser"));
     EXPECT_EQ(written.at(1).toMap().value("printerAdjustment").toString(), QStringLiteral("{-3, 2}"));
-    runEventsFor(20);
+    runPendingEvents();
     sheet = controller()->printCalibrationController();
     ASSERT_NE(sheet, nullptr);
     EXPECT_EQ(sheet->hAdjustmentField()->text(), QStringLiteral("3"));
@@ -558,7 +618,7 @@ TEST_F(PrintExportTest, TheExportPanelFollowsTheChosenFormat)
             controller()->exportPage();
         EXPECT_EQ(panels.shownCount(), 1);
         EXPECT_EQ(panels.proposedNames().value(0), album ? QStringLiteral("Summer Holiday") : QStringLiteral("Beach"));
-        runEventsFor(20);
+        runPendingEvents();
     }
 }
 
@@ -614,7 +674,7 @@ protected:
         ASSERT_TRUE(runEventsUntil([this] {
             return page() && page()->fileName().endsWith(QLatin1String("Wide.albumora"));
         }));
-        runEventsFor(50);
+        runPendingEvents();
         ASSERT_TRUE(controller()->selectedPageIsSpread());
     }
 };

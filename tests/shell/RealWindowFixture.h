@@ -2,7 +2,16 @@
 // The real program started on a fixture library and driven as a user drives it: launch() and quit()
 // as a user starts and ends the program, restart() as a new process reads its preferences, and the
 // canvas of the design area reached only through the window's own event delivery (QTest), never by
-// calling the canvas's handlers directly. End-to-end tests derive from it.
+// calling the canvas's handlers directly. Every test that starts the program derives from it.
+//
+// - The library the program finds is the fixture's (FixtureLibrary.h) unless the test writes its
+//   own in writeLibrary(), or none.
+// - ProgramTest<Controller> starts a controller of that class (a test's own subclass that watches
+//   part of it); RealWindowTest starts the program's own.
+// - The program's own delays and timers run on the fixture's manual clock: advanceClock() lets one
+//   pass, runPendingEvents() runs what is due now, and runEventsUntil() moves the clock on while it
+//   polls, so no test waits for real time to pass.
+// - The program's end is recorded, not carried out: terminations counts the calls.
 #include "ASAppController.h"
 #include "ASApplicationContext.h"
 #include "ASDocument.h"
@@ -12,15 +21,19 @@
 #include "ASMainWindow.h"
 #include "ASPageGridView.h"
 #include "ASWindowController.h"
+#include "EventLoop.h"
 #include "FixtureLibrary.h"
+#include "RunLoop.h"
 #include "TempHome.h"
 #include "UserDefaults.h"
 
+#include <QFileInfo>
 #include <QTest>
 
 #include <memory>
 
-class RealWindowTest : public TempHomeTest
+template <class Controller>
+class ProgramTest : public TempHomeTest
 {
 protected:
     void SetUp() override
@@ -39,23 +52,33 @@ protected:
         TempHomeTest::TearDown();
     }
 
-    // The program started as the user starts it, with the library loaded and its page open.
+    // The controller as the program makes it, not yet launched.
+    Controller &start()
+    {
+        m_app = std::make_unique<Controller>();
+        m_app->setTerminator([this](QObject *) { ++terminations; });
+        return *m_app;
+    }
+    // The program started as the user starts it; with a library, its page open and read whole (the
+    // change count the reading leaves is reset one pass after the page is read) and on the canvas.
     void launch()
     {
-        m_app = std::make_unique<ASAppController>();
-        m_app->setTerminator([](QObject *) {});
+        if (!m_app)
+            start();
         m_app->applicationDidFinishLaunching(nullptr);
         ASSERT_NE(controller(), nullptr);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window()));
-        ASSERT_TRUE(fixture::runEventsUntil([this] { return pageShown(); }));
-        fixture::runEventsFor(50);
+        if (QFileInfo::exists(ASWindowController::libraryFilePath())) {
+            ASSERT_TRUE(runEventsUntil([this] { return pageOpenedWhole(); }));
+        }
+        runPendingEvents();
     }
     void quit()
     {
         if (m_app && !m_app->isTerminating())
             m_app->myTerminateAction(nullptr);
         m_app.reset();
-        fixture::runEventsFor(20);
+        runPendingEvents();
     }
     // A second start reads the preferences from disk as a new process would.
     void restart()
@@ -66,6 +89,10 @@ protected:
         launch();
     }
 
+    static void runPendingEvents() { eventloop::runPendingEvents(); }
+    static void advanceClock(int milliseconds) { eventloop::advanceClock(milliseconds); }
+    static bool runEventsUntil(const std::function<bool()> &condition) { return eventloop::runEventsUntil(condition); }
+
     ASWindowController *controller() const { return m_app ? m_app->windowController() : nullptr; }
     ASMainWindow *window() const { return controller() ? controller()->mainWindow() : nullptr; }
     ASGraphicView *canvas() const
@@ -74,6 +101,10 @@ protected:
         return edit ? edit->selectedGraphicView() : nullptr;
     }
     bool pageShown() const { return canvas() && canvas()->document() && !canvas()->pageIsHidden(); }
+    bool pageOpenedWhole() const
+    {
+        return controller() && controller()->document() && !controller()->document()->isDocumentEdited() && pageShown();
+    }
     // The page's only graphic.
     GraphicPtr theShape() const
     {
@@ -93,13 +124,17 @@ protected:
         const QPoint cell = grid->cellForPageIndex(index);
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
                           grid->visualRect(grid->model()->index(cell.x(), cell.y())).center());
-        ASSERT_TRUE(fixture::runEventsUntil([this, fileName] {
+        ASSERT_TRUE(runEventsUntil([this, fileName] {
             return controller()->document() && controller()->document()->fileName().endsWith(QLatin1String(fileName))
                    && pageShown();
         }));
-        fixture::runEventsFor(50);
+        runPendingEvents();
     }
 
+    RunLoop::ManualClock clock;
     std::unique_ptr<ASApplicationContext::Scope> m_scope;
-    std::unique_ptr<ASAppController> m_app;
+    std::unique_ptr<Controller> m_app;
+    int terminations = 0;
 };
+
+using RealWindowTest = ProgramTest<ASAppController>;

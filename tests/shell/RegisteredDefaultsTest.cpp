@@ -1,6 +1,7 @@
 // Class initialisation: every registered default with its kind, a registration that never reaches
 // the user's file, and the folder tree of a fresh home with the clip-art and Elements moves.
 #include "ASAppController.h"
+#include "ASShellContext.h"
 #include "AppContext.h"
 #include "TempHome.h"
 #include "UserDefaults.h"
@@ -138,8 +139,8 @@ TEST_F(ClassInitialisationTest, AFreshHomeGetsTheFolderTree)
                                   support, support + QStringLiteral("/Templates"), support + QStringLiteral("/Elements")})
         EXPECT_TRUE(QFileInfo(folder).isDir()) << folder.toStdString();
     EXPECT_FALSE(QFileInfo::exists(userSupport(QStringLiteral("Clip Art"))));  // nothing to move, none made
-    EXPECT_TRUE(appContext().ASUserClipArtPath.isEmpty());
-    EXPECT_TRUE(appContext().ASSystemClipArtPath.isEmpty());
+    EXPECT_TRUE(ASShellContext::current().ASUserClipArtPath.isEmpty());
+    EXPECT_TRUE(ASShellContext::current().ASSystemClipArtPath.isEmpty());
     EXPECT_TRUE(support.startsWith(homePath()));
 }
 
@@ -184,8 +185,8 @@ TEST_F(ClassInitialisationTest, ALaterClipArtCandidateWinsWithinItsPair)
         const auto expected = [&](const char *relative) {
             return *relative ? home + QLatin1Char('/') + QLatin1String(relative) + QLatin1Char('/') : QString();
         };
-        EXPECT_EQ(appContext().ASSystemClipArtPath, expected(c.expectedSystem));
-        EXPECT_EQ(appContext().ASUserClipArtPath, expected(c.expectedUser));
+        EXPECT_EQ(ASShellContext::current().ASSystemClipArtPath, expected(c.expectedSystem));
+        EXPECT_EQ(ASShellContext::current().ASUserClipArtPath, expected(c.expectedUser));
     }
 }
 

@@ -22,7 +22,6 @@
 
 namespace {
 
-using fixture::runEventsFor;
 using fixture::runEventsUntil;
 
 constexpr double Side = fixture::PageSide;
@@ -182,7 +181,7 @@ TEST_F(SlideshowTest, AShowReusesTheRenderedPagesUntilThePageIsReallyEdited)
     ScriptedAlerts cancel;
     cancel.answer(Alert::ThirdButton);
     controller()->slideshow1Action(nullptr);
-    runEventsFor(20);
+    runPendingEvents();
     EXPECT_TRUE(show() == nullptr || !show()->isVisible());
     EXPECT_TRUE(controller()->slideshowFolderPath().isEmpty());
 }
@@ -325,16 +324,21 @@ TEST(SlideshowWindowTest, KeysAndTheTimerMoveThroughTheScreens)
 
 TEST(SlideshowWindowTest, TheTimerGoesOnByItselfAndPausedItWaits)
 {
+    RunLoop::ManualClock clock;
     SlideshowWindow window;
     SlideshowWindow::Options options;
     options.wrapAround = true;
     options.intervalMilliseconds = 30;
     window.runSlideshow(std::make_shared<ColourSource>(QList<QColor>{Qt::red, Qt::green}), SlideshowWindow::ImagesMode, options);
-    ASSERT_TRUE(runEventsUntil([&window] { return window.currentIndex() == 1; }, 5000));
-    ASSERT_TRUE(runEventsUntil([&window] { return window.currentIndex() == 0; }, 5000));  // round again
+    clock.advance(29);
+    EXPECT_EQ(window.currentIndex(), 0);
+    clock.advance(1);
+    EXPECT_EQ(window.currentIndex(), 1);
+    clock.advance(30);
+    EXPECT_EQ(window.currentIndex(), 0);  // round again
     window.togglePause();
     const int paused = window.currentIndex();
-    runEventsFor(150);
+    clock.advance(150);
     EXPECT_EQ(window.currentIndex(), paused);
     window.stopSlideshow();
 }

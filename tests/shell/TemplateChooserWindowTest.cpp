@@ -18,7 +18,6 @@
 
 namespace {
 
-using fixture::runEventsFor;
 using fixture::runEventsUntil;
 
 class TemplateChooserWindowTest : public RealWindowTest
@@ -101,14 +100,14 @@ TEST_F(TemplateChooserWindowTest, CancellingTheChooserAddsNothing)
     menuItem("newPageAction:")->trigger();
     ASSERT_TRUE(runEventsUntil([this] { return chooserSheet() != nullptr; }));
     QTest::mouseClick(chooserSheet()->findChild<QPushButton *>(QStringLiteral("cancelButton")), Qt::LeftButton);
-    runEventsFor(100);
+    runPendingEvents();
     EXPECT_EQ(chooserSheet(), nullptr);
     EXPECT_EQ(gridNames(), QStringList({"Beach", "Harbour"}));
     // Escape is Cancel too: the window controller lets the chooser go.
     menuItem("newPageAction:")->trigger();
     ASSERT_TRUE(runEventsUntil([this] { return chooserSheet() != nullptr; }));
     QTest::keyClick(chooserSheet(), Qt::Key_Escape);
-    runEventsFor(100);
+    runPendingEvents();
     EXPECT_EQ(controller()->layoutSheetController(), nullptr);
     EXPECT_EQ(chooserSheet(), nullptr);
     EXPECT_EQ(gridNames(), QStringList({"Beach", "Harbour"}));
@@ -162,7 +161,7 @@ TEST_F(TemplateChooserWindowTest, OpenedTemplatesAreFiledAndTheSheetsCreateButto
     // (The page opened in the window may ask about its changes first.)
     ASSERT_TRUE(runEventsUntil([&alerts] { return alerts.shown().last().showsSuppressionButton; }));
     EXPECT_EQ(alerts.shown().last().messageText, QStringLiteral("The page has been added to the selected album."));
-    runEventsFor(50);
+    runPendingEvents();
     EXPECT_FALSE(UserDefaults::standardUserDefaults().boolForKey(QStringLiteral("Notify User When File Is Added")));
 }
 

@@ -244,12 +244,12 @@ TEST_F(TemplatesOnDiskTest, TheOpenPanelOffersTheProgramsFilesAndOpensThemOnTheN
                     || shown.nameFilters.join(' ').contains(QStringLiteral("*.") + type + QLatin1Char(')')))
             << type;
     EXPECT_FALSE(QFileInfo::exists(mine("My Templates/Scrapbooks/864x864 pt/Single Pages/Frame.albumorapt")));
-    runEventsFor(30);
+    eventloop::runPendingEvents();
     EXPECT_TRUE(QFileInfo::exists(mine("My Templates/Scrapbooks/864x864 pt/Single Pages/Frame.albumorapt")));
 
     panels.answer({});  // Cancel opens nothing
     wc.ourOpenFile(nullptr);
-    runEventsFor(30);
+    eventloop::runPendingEvents();
     EXPECT_EQ(wc.newPageTemplatePaths().size(), 1);
 }
 

@@ -5,6 +5,7 @@
 #include "ASAppController.h"
 #include "ASDocument.h"
 #include "ASEditController.h"
+#include "ASGraphic.h"
 #include "ASGraphicView.h"
 #include "ASMainWindow.h"
 #include "ASPageGridView.h"
@@ -15,6 +16,7 @@
 #include "AppContext.h"
 #include "DraggedTypes.h"
 #include "FixtureLibrary.h"
+#include "RealWindowFixture.h"
 #include "HUDWindowController.h"
 #include "ImageButton.h"
 #include "ImagePopUpButton.h"
@@ -42,7 +44,6 @@
 
 namespace {
 
-using fixture::runEventsFor;
 using fixture::runEventsUntil;
 
 UserDefaults &defaults()
@@ -80,15 +81,16 @@ public:
     QStringList offeredFrom;
 };
 
-class WindowShellTest : public TempHomeTest
+// The update check's own interface comes this long after the answer.
+constexpr int UpdateInterfaceDelayMilliseconds = 100;
+
+class WindowShellTest : public RealWindowTest
 {
 protected:
     void SetUp() override
     {
-        TempHomeTest::SetUp();
         initAlbumoraResources();  // the strings tables, as the program loads them
-        m_scope = std::make_unique<ASApplicationContext::Scope>();
-        ASSERT_TRUE(ASAppController::initialize());
+        RealWindowTest::SetUp();
         SystemPrinters::setPrinterNamesProvider([this] { return printers; });
         Workspace::setURLOpener([this](const QUrl &url) {
             opened.append(url);
@@ -103,38 +105,16 @@ protected:
         SoftwareUpdater::setShared(nullptr);
         MajorUpdateCheck::setSharedInstance(nullptr);
         ASAppController::setClock({});
-        m_scope.reset();
-        TempHomeTest::TearDown();
+        RealWindowTest::TearDown();
     }
+    // A test may write a library of its own before the launch; the fixture's is written otherwise.
+    void writeLibrary() override {}
     void launch()
     {
         if (!QFileInfo::exists(ASWindowController::libraryFilePath()))
             fixture::writeLibrary(ASWindowController::scrapbooksPath());
-        m_app = std::make_unique<ASAppController>();
-        m_app->setTerminator([this](QObject *) { ++terminations; });
-        m_app->applicationDidFinishLaunching(nullptr);
-        ASSERT_NE(controller(), nullptr);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window()));
-        ASSERT_TRUE(runEventsUntil([this] { return controller()->document() && !controller()->document()->isDocumentEdited(); }));
-        runEventsFor(30);
+        RealWindowTest::launch();
     }
-    void quit()
-    {
-        if (m_app && !m_app->isTerminating())
-            m_app->myTerminateAction(nullptr);
-        m_app.reset();
-        runEventsFor(20);
-    }
-    // A quit and a new launch, the preferences read back from their file as a new process does.
-    void restart()
-    {
-        quit();
-        UserDefaults::resetStandardUserDefaults();
-        ASSERT_TRUE(ASAppController::initialize());
-        launch();
-    }
-    ASWindowController *controller() const { return m_app ? m_app->windowController() : nullptr; }
-    ASMainWindow *window() const { return controller() ? controller()->mainWindow() : nullptr; }
     Toolbar *toolbar() const { return controller() ? controller()->editToolbar() : nullptr; }
     QAction *menuItem(const char *action) const
     {
@@ -157,9 +137,6 @@ protected:
         item->trigger();
     }
 
-    std::unique_ptr<ASApplicationContext::Scope> m_scope;
-    std::unique_ptr<ASAppController> m_app;
-    int terminations = 0;
     QStringList printers;
     QList<QUrl> opened;
 };
@@ -324,7 +301,7 @@ TEST_F(WindowShellTest, TheInspectorMenuItemSwitchesModesAndTheChoiceSurvivesARe
     EXPECT_EQ(toggle->text(), QStringLiteral("Hide Smart Inspector"));
     EXPECT_EQ(inspector->toolsMenu(), m_app->inspectorToolsMenu());
     int refreshes = 0;
-    NotificationCenter::defaultCenter().addObserver(this, ASWindowController::UpdateUtilityWindowsForSelectionNotification, m_app.get(),
+    NotificationCenter::defaultCenter().addObserver(this, ASGraphic::UpdateUtilityWindowsForSelectionNotification, m_app.get(),
                                                     [&refreshes](const Notification &) { ++refreshes; });
 
     inspector->orderFront();
@@ -603,7 +580,7 @@ TEST_F(WindowShellTest, TheUpdatersAnswerGoesToThePackageOrToTheMakersCheck)
             m_app->checkForAppUpdates(nullptr);
         EXPECT_EQ(m_app->isManualUpdateCheck(), c.manual);
         EXPECT_EQ(fake->delegate(), nullptr);  // the relation ends with the answer
-        runEventsFor(150);  // the package's interface follows after a moment
+        advanceClock(UpdateInterfaceDelayMilliseconds);  // the package's interface follows after a moment
         EXPECT_EQ(fake->interactiveChecks, c.interactive);
         EXPECT_EQ(fake->backgroundChecks, c.background);
         EXPECT_EQ(check->offeredFrom.size(), c.offered);
@@ -658,7 +635,7 @@ TEST_F(KitImportTest, KitFilesAreConfirmedOnceForTheBatch)
         ScriptedAlerts alerts;
         alerts.answer(c.answer, c.suppressed);
         m_app->importTessakits(c.paths);
-        runEventsFor(20);
+        runPendingEvents();
         if (c.question) {
             ASSERT_EQ(alerts.shown().size(), 1);
             EXPECT_EQ(alerts.shown().first().messageText, QLatin1String(c.question));
@@ -701,7 +678,7 @@ protected:
         ASEditController *edit = controller()->editController();
         edit->showPageInView(window()->designView, QRect(QPoint(0, 0), window()->designView->size()));
         edit->updateView();
-        runEventsFor(20);
+        runPendingEvents();
         return edit->selectedGraphicView();
     }
     bool shownEnabled(const char *identifier) const
@@ -803,7 +780,7 @@ TEST_F(WindowShellTest, MovingTheWindowReachesTheEditAreasInspectorPlacement)
     EXPECT_EQ(windowController.editController(), edit);  // the design mode kept the edit area it was given
     const int before = edit->moves;
     windowController.window()->move(windowController.window()->pos() + QPoint(30, 20));
-    runEventsFor(20);
+    runPendingEvents();
     EXPECT_GT(edit->moves, before);
     windowController.teardown();
 }

@@ -1,6 +1,7 @@
 // The interface services the windows are built from: the two-picture button, the control bar and
 // the progress sheet.
 #include "ControlBar.h"
+#include "EventLoop.h"
 #include "ImageButton.h"
 #include "ProgressWindow.h"
 #include "VLProgressWindow.h"
@@ -83,8 +84,7 @@ TEST(ProgressWindow, ShowsOnItsWindowUntilEndedAndKeepsItsValueInRange)
     progress->setIndeterminate(true);
     EXPECT_EQ(progress->dialog()->maximum(), 0);
     progress->endProgressWindow();
-    QTest::qWait(20);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    eventloop::runPendingEvents();
     EXPECT_FALSE(progress);
 }
 
@@ -146,8 +146,7 @@ TEST(VLProgressWindow, EveryChangePaintsTheSheetAtOnceWithoutRunningTheEventLoop
     EXPECT_FALSE(deferredRan);
 
     progress->endProgressWindow();
-    QTest::qWait(20);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    eventloop::runPendingEvents();
     EXPECT_FALSE(progress);
     EXPECT_TRUE(deferredRan);
 }

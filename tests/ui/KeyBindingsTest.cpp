@@ -29,6 +29,12 @@ TEST_P(KeyBindingTest, KeyGivesItsAction)
         EXPECT_TRUE(action.isNull()) << action.toStdString();
 }
 
+// Printed as its name, which ctest then names the case by.
+void PrintTo(const KeyCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Table, KeyBindingTest,
     ::testing::Values(KeyCase{"Left", Qt::Key_Left, Qt::NoModifier, "moveLeft:"},
@@ -43,8 +49,7 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{"Enter", Qt::Key_Enter, Qt::KeypadModifier, "insertNewline:"},
                       KeyCase{"CtrlLeftIsAShortcut", Qt::Key_Left, Qt::ControlModifier, nullptr},
                       KeyCase{"AltUpIsAShortcut", Qt::Key_Up, Qt::AltModifier, nullptr},
-                      KeyCase{"LetterIsText", Qt::Key_A, Qt::NoModifier, nullptr}),
-    [](const auto &info) { return std::string(info.param.name); });
+                      KeyCase{"LetterIsText", Qt::Key_A, Qt::NoModifier, nullptr}));
 
 TEST(KeyModifiersTest, CommandIsCtrlAndOptionIsAltWithShiftCtrlForDrags)
 {

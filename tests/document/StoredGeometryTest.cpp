@@ -115,8 +115,13 @@ TEST_P(StoredGeometry, SpeechBubbleOutlineFinishes)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Pasted, StoredGeometry, ::testing::ValuesIn(damagedBounds),
-                         [](const auto &info) { return std::string(info.param.name); });
+// Printed as its name, which ctest then names the case by.
+void PrintTo(const DamagedBounds &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Pasted, StoredGeometry, ::testing::ValuesIn(damagedBounds));
 
 // What is refused is only the damaged value: the rest of the graphic reads as it was written.
 TEST(StoredGeometryValues, OnlyTheDamagedValueIsLost)

@@ -4,9 +4,9 @@
 #include "ASDocument.h"
 #include "ASTextArea.h"
 #include "AlbumoraResources.h"
+#include "FakeEditingHost.h"
 #include "LayoutManager.h"
 #include "NotificationCenter.h"
-#include "RecordingGraphicView.h"
 #include "StringForms.h"
 #include "TempHome.h"
 #include "TextAttributes.h"
@@ -51,14 +51,16 @@ protected:
         document->undoManager()->setGroupsByEvent(false);
         document->addPageWithGraphics(ASDocument::Layers{GraphicList(), GraphicList()});
         for (auto &view : views) {
-            view = std::make_unique<RecordingGraphicView>();
+            view = std::make_unique<FakeEditingHost>();
             view->resize(600, 400);
         }
     }
     void TearDown() override
     {
-        // The canvases first: one ends the editing of the box it records as edited, which must
-        // still be there.
+        // Editing ends while the boxes and the canvases holding their editors are still there.
+        for (const auto &box : boxes)
+            for (auto &view : views)
+                box->endEditingInView(view.get());
         for (auto &view : views)
             view.reset();
         boxes.clear();
@@ -94,7 +96,7 @@ protected:
         return container->layoutManager()->glyphRangeForTextContainer(container);
     }
 
-    std::unique_ptr<RecordingGraphicView> views[2];
+    std::unique_ptr<FakeEditingHost> views[2];
     std::unique_ptr<ASDocument> document;
     QList<std::shared_ptr<ASTextArea>> boxes;
 };
@@ -140,7 +142,7 @@ TEST_F(TextAreaFlowTest, TypingRedrawsEveryLinkedBoxOnEveryPage)
     makeThreeBoxFlow(QStringLiteral("short"));
     struct Pages : ASPageObserver {
         QList<QPair<ASGraphic *, int>> changed;
-        void graphicChanged(ASGraphic *graphic, const QRectF &, int page) override { changed.append({graphic, page}); }
+        void graphicChanged(ASGraphic *graphic, ASGraphicChange, const QRectF &, int page) override { changed.append({graphic, page}); }
     } pages;
     document->addPageObserver(&pages);
     document->multitextStorage()->insertAttributedString(sansText(longText()), 0);
@@ -278,11 +280,11 @@ TEST_F(TextAreaFlowTest, ALinkedBoxDrawsOnlyItsShareAndItsBadge)
 {
     initAlbumoraResources();
     makeThreeBoxFlow(longText());
-    const auto draw = [&](ASTextArea &box, ASGraphicView *view) {
+    const auto draw = [&](ASTextArea &box, FakeEditingHost *view) {
         QImage image(460, 260, QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::white);
         QPainter painter(&image);
-        box.drawInView(&painter, ASGraphicView::drawContextFor(view, &painter), false);
+        box.drawInView(&painter, FakeEditingHost::drawContextFor(view), false);
         return image;
     };
     const auto darkPixels = [](const QImage &image, const QRect &region) {

@@ -20,17 +20,11 @@ public:
         ++setupCount;
         ASWindowController::setupForDocument();
     }
-    void invalidateGraphic(ASGraphic *graphic, int page) override
-    {
-        invalidations.append({graphic, page});
-        ASWindowController::invalidateGraphic(graphic, page);
-    }
     void clearSlideshow() override { ++clearSlideshowCount; }
     void openFiles(const QStringList &paths) override { openedFiles += paths; }
 
     int setupCount = 0;
     int clearSlideshowCount = 0;
-    QList<QPair<ASGraphic *, int>> invalidations;
     QStringList openedFiles;
 };
 
@@ -42,6 +36,11 @@ public:
     void redrawGraphicViews() override { ++redrawCount; }
     void deselectAll() override { ++deselectCount; }
     void invalidateGraphic(ASGraphic *graphic, int page) override { invalidations.append({graphic, page}); }
+    void graphicChanged(ASGraphic *graphic, ASGraphicChange change, const QRectF &rect, int page) override
+    {
+        changes.append({graphic, page});
+        ASEditController::graphicChanged(graphic, change, rect, page);
+    }
     void scrollerFrameChanged(QObject *) override { ++scrollerFrameChangedCount; }
     void updateView() override
     {
@@ -54,4 +53,5 @@ public:
     int scrollerFrameChangedCount = 0;
     int updateViewCount = 0;
     QList<QPair<ASGraphic *, int>> invalidations;
+    QList<QPair<ASGraphic *, int>> changes;  // heard from the document as one of its page observers
 };

@@ -1,0 +1,78 @@
+#pragma once
+// The base of the inspector's panels. A panel shows one group of settings of the graphics selected on
+// a page canvas (size and place, rotation, colour, shadow, …) in its controls and edits them from its
+// controls' actions. The inspector makes its panels from the registry (ASInspectorPanelRegistry) by
+// their tool tags, one file per panel in this folder.
+//
+// Binding: a panel is a client of the canvas whose selection it shows (ASGraphicViewClient). It keeps
+// the canvas without owning it, guarded, so a canvas that goes away leaves the panel with none rather
+// than with a pointer to nothing. What a panel shows and edits is always the canvas's selection as it
+// is at that moment: its unlocked graphics, in selection order. updateFromGraphicView binds the panel
+// to a canvas and shows its selection; update shows the bound canvas's selection again (after a change
+// of a selected graphic). A panel without a canvas, or with nothing selected, shows nothing: its
+// controls are off.
+//
+// Changes: a panel changes graphics only through applyChange, which makes the whole change, however
+// many graphics it reaches, one undo step on the page's undo manager, named from "UndoStrings". A
+// change that changes nothing leaves no step; one made while the page has no undo manager still
+// changes the graphics.
+#include "ASGraphicViewClient.h"
+#include "GraphicPtr.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+
+class ASGraphic;
+class ASGraphicView;
+class QWidget;
+class UndoManager;
+
+class ASInspectorPanel : public QObject, public ASGraphicViewClient
+{
+    Q_OBJECT
+public:
+    explicit ASInspectorPanel(int toolTag, QObject *parent = nullptr);
+    ~ASInspectorPanel() override;
+
+    // The tool tag the inspector knows the panel by (its tool-tag table).
+    int toolTag() const { return m_toolTag; }
+    // The panel's view, made on first use; it belongs to whoever shows it (the inspector window), the
+    // panel only watches it.
+    QWidget *view();
+
+    // ---- Binding (ASGraphicViewClient) ----
+    ASGraphicView *selectedGraphicView() const override;
+    void setSelectedGraphicView(ASGraphicView *view) override;
+    // Binds the panel to the canvas and shows its selection.
+    void updateFromGraphicView(ASGraphicView *view) override;
+
+    // The unlocked graphics selected on the bound canvas, in selection order; empty without a canvas.
+    GraphicList selectedGraphics() const;
+    // Shows the selection of the bound canvas in the controls, or turns them off when there is none.
+    void update();
+    // How many times the controls were filled from a selection (the tests watch it).
+    int updateCount() const { return m_updateCount; }
+
+    // Changes every selected graphic with `change` as one undo step named by the "UndoStrings" entry
+    // `actionKey`; answers whether there was a selection to change.
+    bool applyChange(const QString &actionKey, const std::function<void(ASGraphic &)> &change);
+
+protected:
+    // The panel's controls, made once.
+    virtual QWidget *makeView() = 0;
+    // Fills the controls from a selection that is never empty.
+    virtual void showSelection(const GraphicList &selection) = 0;
+    // Turns the controls on or off; off while there is nothing to show.
+    virtual void setControlsEnabled(bool enabled);
+
+private:
+    UndoManager *undoManager() const;
+
+    int m_toolTag;
+    QPointer<ASGraphicView> m_canvas;
+    QPointer<QWidget> m_view;
+    int m_updateCount = 0;
+};

@@ -1,0 +1,71 @@
+// The main window controller with a page document: the window controller that an opened page makes
+// through the shell, the printing document it draws in place of the open page, and its edit area, which
+// the document's invalidations and redraws reach through it.
+#include "DocumentFixture.h"
+#include "RecordingControllers.h"
+
+#include "ASApplicationContext.h"
+
+namespace {
+
+class WindowControllerOfADocument : public DocumentFixture
+{
+protected:
+    ASApplicationContext::Scope m_contextScope;
+};
+
+TEST_F(WindowControllerOfADocument, AnOpenedDocumentMakesItsOwnWindowController)
+{
+    ASWindowController::installDocumentWindowControllers();
+    doc->makeWindowControllers();
+    ASWindowHost *controller = doc->windowController();
+    ASSERT_NE(controller, nullptr);
+    EXPECT_EQ(controller->document(), doc.get());
+    EXPECT_EQ(doc->appropriateWindowForDocModalOperations(), nullptr);  // no window without the shell
+}
+
+TEST_F(WindowControllerOfADocument, AsksThePrintingDocumentForLayerVisibilityFirst)
+{
+    ASDocument printing;
+    printing.showLayerAtIndex(1, false);
+    RecordingWindowController window;
+    window.setDocument(doc.get());
+    EXPECT_TRUE(window.layerAtIndexIsVisible(1));
+    window.setPrintingDocument(&printing);
+    EXPECT_FALSE(window.layerAtIndexIsVisible(1));
+    window.setPrintingDocument(nullptr);
+    EXPECT_TRUE(window.layerAtIndexIsVisible(2));  // the open page's lists grow as the document's do
+    EXPECT_EQ(doc->layerCount(), 3);
+}
+
+TEST_F(WindowControllerOfADocument, ForwardsInvalidationToItsEditArea)
+{
+    RecordingWindowController window;
+    RecordingEditController edit;
+    window.setEditController(&edit);
+    edit.setWindowController(&window);
+    window.setDocument(doc.get());
+    fill(QStringLiteral("A"));
+    ASSERT_EQ(edit.invalidations.size(), 1);
+    EXPECT_EQ(edit.invalidations.at(0).second, 0);
+}
+
+TEST_F(WindowControllerOfADocument, EditAreaHearsRedrawsOfItsOwnDocumentOnly)
+{
+    ASDocument other;
+    RecordingWindowController window;
+    RecordingEditController edit;
+    window.setEditController(&edit);
+    edit.setWindowController(&window);
+    other.showLayerAtIndex(0, false);  // nothing bound yet
+    window.setDocument(doc.get());
+    doc->showLayerAtIndex(0, false);
+    other.showLayerAtIndex(1, false);
+    EXPECT_EQ(edit.redrawCount, 1);
+    window.setDocument(&other);
+    doc->showLayerAtIndex(1, false);
+    other.showLayerAtIndex(0, true);
+    EXPECT_EQ(edit.redrawCount, 2);
+}
+
+}  // namespace
