@@ -1,6 +1,8 @@
 // The controller's life cycle, the host's calls and the hand-off of graphics to the host's builder.
 #include "KVTessakitController.h"
 
+#include <cmath>
+
 #include "ImageButton.h"
 #include "KVActionSegments.h"
 #include "KVBrowserItem.h"
@@ -325,9 +327,11 @@ QString KVTessakitController::imageSizeString(const QString &path)
     const QImage image = KVKitPaths::isLibraryFile(path) ? reader.read() : QImage();
     if (image.isNull())
         return stringFromSize(QSizeF(0, 0));
-    // Points are pixels at 72 per inch; a picture without a resolution counts as 72.
+    // Points are pixels at 72 per inch; a picture without a resolution counts as 72. Files keep the
+    // resolution as whole dots per metre (144 per inch is stored as 5669), so it is read back as the
+    // whole number of dots per inch it was written from.
     auto points = [](int pixels, int dotsPerMeter) {
-        const double dpi = dotsPerMeter * 0.0254;
+        const double dpi = std::round(dotsPerMeter * 0.0254);
         return dpi > 0.5 ? pixels * 72.0 / dpi : double(pixels);
     };
     return stringFromSize(QSizeF(points(image.width(), image.dotsPerMeterX()), points(image.height(), image.dotsPerMeterY())));
