@@ -17,7 +17,12 @@ namespace {
 class SourceFile
 {
 public:
-    explicit SourceFile(const QString &path) : m_fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC)) {}
+    // O_NONBLOCK: a pipe put where a picture was must not hold the import until a writer comes; the
+    // file's type is checked once it is open.
+    explicit SourceFile(const QString &path)
+        : m_fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK))
+    {
+    }
     ~SourceFile()
     {
         if (m_fd >= 0)
@@ -72,6 +77,12 @@ QString copyFile(const QString &source, const QString &target, const KVKitPackag
 
 bool KVKitPackageCopier::copy(const TessakitFile &kit, const QString &destination, const Limits &limits, QString *error)
 {
+    return copy(kit.packagePath(), kit.packageFiles(), destination, limits, error);
+}
+
+bool KVKitPackageCopier::copy(const QString &source, const QStringList &files, const QString &destination,
+                              const Limits &limits, QString *error)
+{
     auto fail = [&](const QString &reason, bool made) {
         if (made)
             QDir(destination).removeRecursively();
@@ -79,7 +90,6 @@ bool KVKitPackageCopier::copy(const TessakitFile &kit, const QString &destinatio
             *error = reason;
         return false;
     };
-    const QString source = kit.packagePath();
     if (source.isEmpty())
         return fail(QStringLiteral("no kit was read"), false);
     if (QFileInfo::exists(destination) || QFileInfo(destination).isSymLink())
@@ -92,9 +102,11 @@ bool KVKitPackageCopier::copy(const TessakitFile &kit, const QString &destinatio
         if (!target.mkpath(folder))
             return fail(QStringLiteral("%1 cannot be made").arg(target.filePath(folder)), true);
     qint64 total = 0;
-    for (const QString &relative : kit.packageFiles()) {
+    for (const QString &relative : files) {
         // The reader's names are relative paths of plain components; one that is not stays out.
-        if (relative.isEmpty() || relative.startsWith(QLatin1Char('/')) || relative.split(QLatin1Char('/')).contains(QStringLiteral(".."))) 
+        const QStringList parts = relative.split(QLatin1Char('/'));
+        if (relative.isEmpty() || relative.startsWith(QLatin1Char('/')) || parts.contains(QStringLiteral(".."))
+            || parts.contains(QStringLiteral(".")) || parts.contains(QString()) || relative.contains(QChar(0)))
             return fail(QStringLiteral("%1 is not a name inside the kit").arg(relative), true);
         const QString from = source + QLatin1Char('/') + relative;
         if (!isPathInside(from, source))
