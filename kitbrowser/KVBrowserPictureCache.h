@@ -5,7 +5,9 @@
 // is a new key, so the grids decode the other picture after they reload.
 //
 // Decoding is bounded: pictures are read scaled down to maxSide on their longer side (never up), and
-// a picture whose header claims more than the allocation limit is not decoded at all (an empty cell).
+// a picture that would take more than the allocation limit at that size is read scaled down further
+// until it fits (the PNG and JPEG readers scale while they decode, so the full size is never
+// allocated; a reader that cannot still refuses it, and the cell stays empty).
 #include <QCache>
 #include <QImage>
 #include <QString>
@@ -24,8 +26,10 @@ public:
     void clear() { m_cache.clear(); }
     int decodeCount() const { return m_decodes; }
 
-    // Decodes encoded picture bytes within the limits above.
-    static QImage decode(const QByteArray &bytes, int maxSide);
+    // Decodes encoded picture bytes within the limits above (maxSide 0: no side limit).
+    static QImage decode(const QByteArray &bytes, int maxSide, int allocationLimitMiB = AllocationLimitMiB);
+    // The size a picture of this size is read at.
+    static QSize decodedSize(const QSize &size, int maxSide, int allocationLimitMiB = AllocationLimitMiB);
 
 private:
     QCache<QString, QImage> m_cache;
