@@ -99,7 +99,9 @@ QRect KVImageBrowser::itemFrameAtIndex(int row) const
 
 int KVImageBrowser::contentWidth() const
 {
-    return viewport()->width();
+    // A grid that is not on screen has not laid out its viewport (it keeps its first, default size
+    // until shown): its frame's inside is the width it will have, less a scroll bar it may get.
+    return isVisible() ? viewport()->width() : contentsRect().width();
 }
 
 bool KVImageBrowser::isControlClick(const QMouseEvent *event)

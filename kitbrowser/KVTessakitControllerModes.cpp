@@ -93,6 +93,15 @@ void KVTessakitController::switchToMode(int newMode, int previousMode, bool load
         KVTessakitOutlets &o = m_outlets;
         QWidget *modeView = viewForMode(m_mode);
         modeView->setGeometry(0, 0, m_view->width(), m_view->height());
+        // Shown first: a grid seen for the first time lays out its viewport only when it is shown,
+        // and the zoom and the resize rule read that width.
+        if (m_currentModeView != modeView) {
+            if (m_currentModeView)
+                m_currentModeView->hide();
+            modeView->show();
+            modeView->raise();
+            m_currentModeView = modeView;
+        }
         UserDefaults &defaults = UserDefaults::standardUserDefaults();
         if (Modes::isKitsMode(m_mode)) {
             o.zoomSliderK->setDoubleValue(KVZoom::storedSliderValue(defaults.doubleForKey(QStringLiteral("KVZoomSettingK"))));
@@ -102,13 +111,6 @@ void KVTessakitController::switchToMode(int newMode, int previousMode, bool load
             zoomSliderAction(o.zoomSliderG);
         }
         mainViewResized();
-        if (m_currentModeView != modeView) {
-            if (m_currentModeView)
-                m_currentModeView->hide();
-            modeView->show();
-            modeView->raise();
-            m_currentModeView = modeView;
-        }
         m_view->update();
         if (m_mode == 4)
             o.imageBrowserK->setToolTip(QString());

@@ -1,6 +1,7 @@
 // Importing kit files into the library: one record per kit however often it comes, the batch's names
 // and its one notice, the colours and subtypes collected, the rebuild after folders came and went by
-// hand, identifiers compared exactly, and a failed copy that leaves the old kit as it was.
+// hand, identifiers compared exactly, a failed copy that leaves the old kit as it was, and the progress
+// sheet as it is painted while kits are indexed.
 #include "KitBrowserFixture.h"
 
 #include "KVKitQueries.h"
@@ -9,7 +10,10 @@
 #include "Workspace.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QLabel>
+#include <QProgressBar>
+#include <QProgressDialog>
 
 namespace {
 
@@ -19,6 +23,41 @@ using namespace KitSpecs;
 
 class KitImport : public KitBrowserTest
 {
+};
+
+// What a progress sheet showed each time it was painted: its message and how full its bar was, in
+// hundredths (-1 for a bar without value), each change once.
+class PaintedProgress : public QObject
+{
+public:
+    PaintedProgress() { QCoreApplication::instance()->installEventFilter(this); }
+    ~PaintedProgress() override { QCoreApplication::instance()->removeEventFilter(this); }
+
+    QList<std::pair<QString, int>> steps;
+
+    // The fills painted under the message.
+    QList<int> fills(const QString &message) const
+    {
+        QList<int> list;
+        for (const auto &[text, fill] : steps)
+            if (text == message)
+                list.append(fill);
+        return list;
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *bar = qobject_cast<QProgressBar *>(watched);
+        auto *sheet = bar ? qobject_cast<QProgressDialog *>(bar->window()) : nullptr;
+        if (event->type() == QEvent::Paint && sheet) {
+            const int span = bar->maximum() - bar->minimum();
+            const std::pair<QString, int> step{sheet->labelText(), span == 0 ? -1 : qRound(100.0 * (bar->value() - bar->minimum()) / span)};
+            if (steps.isEmpty() || steps.last() != step)
+                steps.append(step);
+        }
+        return false;
+    }
 };
 
 TEST_F(KitImport, TheSameKitTwiceLeavesOneRecordInTheSecondFolder)
@@ -162,6 +201,47 @@ TEST_F(KitImport, TheAddSegmentOpensAPanelThatChoosesKitFoldersAsFiles)
     EXPECT_TRUE(c.allKits().isEmpty());  // the import waits until the panel has closed
     QCoreApplication::processEvents();
     EXPECT_EQ(names(c.allKits()), QStringList{QStringLiteral("Évora")});
+}
+
+TEST_F(KitImport, TheSheetFillsAGraphicAtATimeAndNamesTheKitAndItsPlaceInTheBatch)
+{
+    KVTessakitController &c = start();
+    const auto kits = fiveKits();
+    const QString one = writeKit(kits[0]);  // three graphics: the bar counts 3 + 2 steps
+    const QStringList two{writeKit(kits[2]), writeKit(kits[3])};
+    ScriptedAlerts alerts;
+    {
+        PaintedProgress painted;
+        c.importTessakits({one});
+        EXPECT_EQ(painted.fills(QStringLiteral("Importing Autumn Leaves\u2026")), (QList<int>{0, 20, 40, 60, 80, 100}));
+    }
+    {
+        PaintedProgress painted;
+        c.importTessakits(two);
+        EXPECT_EQ(painted.fills(QStringLiteral("Importing Candy (1 of 2)\u2026")), (QList<int>{0, 25, 50, 75, 100}));
+        EXPECT_EQ(painted.fills(QStringLiteral("Importing Denim (2 of 2)\u2026")), (QList<int>{0, 33, 67, 100}));
+    }
+    EXPECT_EQ(c.allKits().size(), 3);
+}
+
+TEST_F(KitImport, TheRebuildCountsTheKitsItIndexesUnderABarWithoutValue)
+{
+    {
+        start();
+        importAll({fiveKits()[0]});
+    }
+    for (const int i : {1, 3}) {
+        QString error;
+        ASSERT_TRUE(TessakitGenerator::generate(kitsFolder() + QStringLiteral("/Hand %1.tessakit").arg(i), fiveKits()[i], &error));
+    }
+    KVTessakitController &c = start();
+    PaintedProgress painted;
+    ScriptedAlerts alerts;
+    c.homeTableSelectionDidChange(0);
+    EXPECT_EQ(painted.fills(QStringLiteral("Rebuilding Tessakit Library (Kit 1)\u2026")), QList<int>{-1});
+    EXPECT_EQ(painted.fills(QStringLiteral("Rebuilding Tessakit Library (Kit 2)\u2026")), QList<int>{-1});
+    EXPECT_TRUE(painted.fills(QStringLiteral("Rebuilding Tessakit Library (Kit 3)\u2026")).isEmpty());
+    EXPECT_EQ(c.allKits().size(), 3);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The controller over a library of five kits by three artists: the modes row by row and the way back
 // by the breadcrumb, searches and menus, the hand-off to the host's builder and without one, previews
-// and the cover flow, deletion into the sandboxed Trash and the kit information sheet.
+// and the cover flow (opened by a right click or a Meta click), the zoom sliders, the viewer layout,
+// deletion into the sandboxed Trash and the kit information sheet.
 #include "KitBrowserFixture.h"
 
 #include "KVBrowserModes.h"
@@ -9,13 +10,18 @@
 #include "KVImageBrowserView.h"
 #include "KVKitInfoSheet.h"
 #include "KVSearchField.h"
+#include "KVActionSegments.h"
+#include "KVPathControl.h"
+#include "KVPreviewView.h"
 #include "KVTessakitModel.h"
+#include "KVZoomSlider.h"
 #include "NotificationCenter.h"
 #include "VLCoverFlowView.h"
 #include "Workspace.h"
 
 #include <QAbstractItemModel>
 #include <QAction>
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QMenu>
@@ -24,6 +30,7 @@
 #include <QStandardItemModel>
 #include <QStringListModel>
 #include <QTableView>
+#include <QTest>
 #include <QToolButton>
 #include <QUrl>
 
@@ -553,6 +560,163 @@ TEST_F(KitBrowser, KitInformationIsReadAgainFromTheKit)
     c.loadKitInfoAtIndex(denim);
     EXPECT_EQ(sheet->typeSizeField()->text(), QStringLiteral("Paper, 8.5x11 inches"));
     c.kitInfoSheetAction();
+}
+
+struct ClickCase {
+    const char *name;
+    bool graphics;  // the graphics grid of all graphics, else the kits grid of all kits
+    Qt::MouseButton button;
+    Qt::KeyboardModifiers modifiers;
+    bool preview;
+};
+
+void PrintTo(const ClickCase &c, std::ostream *os) { *os << c.name; }
+
+class GridClick : public KitBrowser, public ::testing::WithParamInterface<ClickCase>
+{
+};
+
+// The control key of the design arrives as Meta: a Meta click is a right click, which opens a
+// preview and chooses nothing; a plain click chooses.
+TEST_P(GridClick, MetaAndTheRightButtonOpenAPreviewAndChooseNothing)
+{
+    const ClickCase &click = GetParam();
+    KVTessakitController &c = startWithFiveKits();
+    if (click.graphics) {
+        for (const char *step : {"Image Types", "ALL TYPES", "All Kits"})
+            choose(step);
+    } else {
+        choose("Kits");
+    }
+    const int mode = c.mode();
+    KVImageBrowser *grid = click.graphics ? static_cast<KVImageBrowser *>(c.outlets().imageBrowserG) : c.outlets().imageBrowserK;
+    const QPoint cell = grid->visualRect(grid->model()->index(1, 0)).center();
+    QTest::mouseClick(grid->viewport(), click.button, click.modifiers, cell);
+    EXPECT_EQ(bool(c.previewWindow()), click.preview);
+    if (click.preview) {
+        EXPECT_EQ(grid->selectionIndexes(), QList<int>{1});
+        EXPECT_EQ(c.mode(), mode);
+        const KVPreviewView *shown = click.graphics ? c.outlets().previewViewG.data() : c.outlets().previewView.data();
+        const QString name = click.graphics ? graphicNames().value(1) : c.kitsArray().value(1)->text(K::name);
+        EXPECT_TRUE(shown->titleField()->text().startsWith(name)) << shown->titleField()->text().toStdString();
+    } else if (click.graphics) {
+        EXPECT_EQ(grid->selectionIndexes(), QList<int>{1});
+    } else {
+        EXPECT_NE(c.mode(), mode);  // the kit was opened
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Clicks, GridClick,
+    ::testing::Values(ClickCase{"MetaOnAKit", false, Qt::LeftButton, Qt::MetaModifier, true},
+                      ClickCase{"RightButtonOnAKit", false, Qt::RightButton, Qt::NoModifier, true},
+                      ClickCase{"PlainOnAKit", false, Qt::LeftButton, Qt::NoModifier, false},
+                      ClickCase{"MetaOnAGraphic", true, Qt::LeftButton, Qt::MetaModifier, true},
+                      ClickCase{"RightButtonOnAGraphic", true, Qt::RightButton, Qt::NoModifier, true},
+                      ClickCase{"PlainOnAGraphic", true, Qt::LeftButton, Qt::NoModifier, false}),
+    [](const ::testing::TestParamInfo<ClickCase> &info) { return std::string(info.param.name); });
+
+TEST_F(KitBrowser, APreviewPictureLargerThanThePreviewsIsReadScaledDown)
+{
+    KVTessakitController &c = startWithFiveKits();
+    choose("Kits");
+    const RecordPtr kit = c.kitsArray().value(1);
+    ASSERT_TRUE(kit);
+    QImage picture(3000, 1500, QImage::Format_RGB32);
+    picture.fill(Qt::darkGreen);
+    ASSERT_TRUE(picture.save(kitsFolder() + QLatin1Char('/') + kit->text(K::filename) + QStringLiteral("/Kit_Preview.png")));
+    c.imageBrowserCellWasRightClicked(c.outlets().imageBrowserK, 1);
+    ASSERT_TRUE(c.previewWindow());
+    EXPECT_EQ(c.outlets().previewView->imageView()->image().size(), QSize(2048, 1024));
+}
+
+TEST_F(KitBrowser, TheZoomSlidersSizeTheCellsAndTheNextControllerReadsThemBack)
+{
+    UserDefaults &defaults = UserDefaults::standardUserDefaults();
+    {
+        KVTessakitController &c = startWithFiveKits();
+        choose("Kits");
+        KVImageBrowser *kits = c.outlets().imageBrowserK;
+        // A kits grid 300 points wide inside (the scroll bar may come and go as the cells change).
+        for (int tries = 0; tries < 3 && kits->contentWidth() != 300; ++tries) {
+            host->resize(host->width() + 300 - kits->contentWidth(), host->height());
+            QCoreApplication::processEvents();
+        }
+        ASSERT_EQ(kits->contentWidth(), 300);
+        QTest::keyClick(c.outlets().zoomSliderK, Qt::Key_End);
+        EXPECT_EQ(kits->cellSize(), QSizeF(294, 294));
+        EXPECT_EQ(defaults.doubleForKey(QStringLiteral("KVZoomSettingK")), 2.0);
+        QTest::keyClick(c.outlets().zoomSliderK, Qt::Key_Home);
+        EXPECT_EQ(kits->cellSize(), QSizeF(40, 40));
+        EXPECT_EQ(defaults.doubleForKey(QStringLiteral("KVZoomSettingK")), 1.0);
+
+        c.pathControlAction(0);
+        for (const char *step : {"Image Types", "ALL TYPES", "All Kits"})
+            choose(step);
+        KVImageBrowser *graphics = c.outlets().imageBrowserG;
+        ASSERT_GT(graphics->width() - 6, 256);
+        QTest::keyClick(c.outlets().zoomSliderG, Qt::Key_End);
+        EXPECT_EQ(graphics->cellSize(), QSizeF(256, 256));  // the graphics grid's own limit
+        QTest::keyClick(c.outlets().zoomSliderG, Qt::Key_PageDown);  // a fifth of the range back
+        EXPECT_EQ(graphics->cellSize(), QSizeF(212.8, 212.8));
+        EXPECT_DOUBLE_EQ(defaults.doubleForKey(QStringLiteral("KVZoomSettingG")), 1.8);
+    }
+    defaults.setDouble(0, QStringLiteral("KVZoomSettingK"));  // none stored reads as the middle
+    KVTessakitController &c = start();
+    c.pathControlAction(0);
+    choose("Kits");
+    EXPECT_DOUBLE_EQ(c.outlets().zoomSliderK->doubleValue(), 1.5);
+    c.pathControlAction(0);
+    for (const char *step : {"Image Types", "ALL TYPES", "All Kits"})
+        choose(step);
+    EXPECT_DOUBLE_EQ(c.outlets().zoomSliderG->doubleValue(), 1.8);
+    EXPECT_EQ(c.outlets().imageBrowserG->cellSize(), QSizeF(212.8, 212.8));
+}
+
+TEST_F(KitBrowser, TheViewerLayoutMovesTheControlsInAndTheGridsDownAndSearchesFromTheHostsField)
+{
+    KVTessakitController &c = startWithFiveKits();
+    choose("Kits");
+    const KVTessakitOutlets &o = c.outlets();
+    auto frame = [](const QWidget *w) { return w->geometry(); };
+    const QRect gridK = frame(o.imageBrowserK), gridG = frame(o.imageBrowserG), countK = frame(o.itemCountFieldK),
+                countG = frame(o.itemCountFieldG), zoomK = frame(o.zoomContainerK), zoomG = frame(o.zoomContainerG),
+                tableH = frame(o.tableViewH), tableI = frame(o.tableViewI), tableC = frame(o.tableViewC),
+                match = frame(o.matchPrimaryColorButton);
+    KVSearchField hosts;
+    c.configureForViewerApp(&hosts);
+
+    for (const KVPathControl *bar : {o.pathControlH, o.pathControlK, o.pathControlI, o.pathControlC, o.pathControlG})
+        EXPECT_EQ(bar->x(), 12);
+    EXPECT_EQ(frame(o.matchPrimaryColorButton).topLeft(), QPoint(12, match.y()));
+    EXPECT_EQ(frame(o.itemCountFieldK).topLeft(), QPoint(12, countK.y() + 32));
+    EXPECT_EQ(frame(o.itemCountFieldG).topLeft(), QPoint(12, countG.y() + 32));
+    EXPECT_TRUE(o.plusMinusControl->isHidden());
+    EXPECT_TRUE(o.searchFieldK->isHidden());
+    EXPECT_TRUE(o.searchFieldG->isHidden());
+    using Frame = std::pair<const QWidget *, QRect>;
+    for (const auto &[zoom, before] : {Frame{o.zoomContainerK, zoomK}, Frame{o.zoomContainerG, zoomG}}) {
+        EXPECT_EQ(zoom->y(), before.y() + 32);
+        EXPECT_EQ(zoom->x(), (zoom->parentWidget()->width() - zoom->width()) / 2);  // centred
+    }
+    for (const auto &[grid, before] : {Frame{o.imageBrowserK, gridK}, Frame{o.imageBrowserG, gridG}})
+        EXPECT_EQ(frame(grid), before.adjusted(0, 0, 0, 32));  // the top stays, the bottom goes 32 down
+    EXPECT_EQ(frame(o.tableViewH), tableH.adjusted(0, 0, 0, -25));
+    EXPECT_EQ(frame(o.tableViewI), tableI.adjusted(0, 0, 0, -25));
+    EXPECT_EQ(frame(o.tableViewC), tableC);
+
+    // The host's field has the kit sizes of a kits mode and searches.
+    EXPECT_EQ(hosts.searchMenu(), o.kitSizeMenu);
+    QTest::keyClicks(&hosts, QStringLiteral("Candy"));
+    QTest::keyClick(&hosts, Qt::Key_Return);
+    EXPECT_EQ(names(c.kitsArray()), QStringList{QStringLiteral("Candy")});
+
+    // A resize keeps the layout.
+    host->resize(host->width() + 100, host->height() + 40);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(frame(o.itemCountFieldK).topLeft(), QPoint(12, countK.y() + 40 + 32));
+    EXPECT_EQ(o.zoomContainerK->x(), (o.zoomContainerK->parentWidget()->width() - o.zoomContainerK->width()) / 2);
+    EXPECT_TRUE(o.searchFieldK->isHidden());
 }
 
 }  // namespace
