@@ -263,6 +263,55 @@ std::vector<qsizetype> sortedOrder(const std::vector<SortKey> &table, qsizetype 
     return order;
 }
 
+// The order of found rows by their prepared ranks (row-major, keys per row; rows[i] is the ranked
+// row of found row i), stable. When every rank and the found row's index fit in 64 bits together,
+// each found row becomes one number (its ranks, a descending key's turned over, then its index) and
+// those are sorted as they are: no comparison reads the ranks table again.
+std::vector<qsizetype> rankedOrder(const std::vector<int> &rank, const std::vector<qsizetype> &rows, int maxRank,
+                                   const QList<StoreSortDescriptor> &sorts)
+{
+    const qsizetype keys = sorts.size();
+    const qsizetype count = qsizetype(rows.size());
+    auto bitsFor = [](quint64 value) {
+        int bits = 1;
+        while (bits < 64 && (value >> bits) != 0)
+            ++bits;
+        return bits;
+    };
+    const int rankBits = bitsFor(quint64(std::max(maxRank, 0)));
+    const int indexBits = bitsFor(quint64(std::max<qsizetype>(count - 1, 0)));
+    std::vector<qsizetype> order(static_cast<size_t>(count));
+    if (rankBits * keys + indexBits <= 64) {
+        std::vector<quint64> packed(static_cast<size_t>(count));
+        for (qsizetype i = 0; i < count; ++i) {
+            quint64 value = 0;
+            const size_t at = size_t(rows[size_t(i)] * keys);
+            for (qsizetype k = 0; k < keys; ++k) {
+                const int r = rank[at + size_t(k)];
+                value = (value << rankBits) | quint64(sorts[k].ascending ? r : maxRank - r);
+            }
+            packed[size_t(i)] = (indexBits == 64 ? 0 : value << indexBits) | quint64(i);
+        }
+        std::sort(packed.begin(), packed.end());
+        const quint64 indexMask = indexBits >= 64 ? ~quint64(0) : (quint64(1) << indexBits) - 1;
+        for (qsizetype i = 0; i < count; ++i)
+            order[size_t(i)] = qsizetype(packed[size_t(i)] & indexMask);
+        return order;
+    }
+    for (qsizetype i = 0; i < count; ++i)
+        order[size_t(i)] = i;
+    std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
+        const size_t ra = size_t(rows[size_t(a)] * keys), rb = size_t(rows[size_t(b)] * keys);
+        for (qsizetype k = 0; k < keys; ++k) {
+            const int x = rank[ra + size_t(k)], y = rank[rb + size_t(k)];
+            if (x != y)
+                return sorts[k].ascending ? x < y : x > y;
+        }
+        return false;
+    });
+    return order;
+}
+
 }  // namespace
 
 RecordPtr ObjectStorePrivate::liveRecord(int entity, qint64 id) const
@@ -546,9 +595,7 @@ const ObjectStorePrivate::SortRanks *ObjectStorePrivate::sortRanksFor(int entity
     }
     query.finish();
     const qsizetype count = ids.size();
-    ranks.rowOfId.reserve(count);
-    for (qsizetype i = 0; i < count; ++i)
-        ranks.rowOfId.insert(ids[i], i);
+    ranks.ids.assign(ids.cbegin(), ids.cend());  // ascending: the query orders by key
     ranks.ranks.assign(size_t(count * keys), 0);
     for (qsizetype k = 0; k < keys; ++k) {
         // Each key alone, ascending; equal keys share a rank, so the ranks compare as the keys do.
@@ -572,6 +619,7 @@ const ObjectStorePrivate::SortRanks *ObjectStorePrivate::sortRanksFor(int entity
             }
             ranks.ranks[size_t(order[size_t(j)] * keys + k)] = rank;
         }
+        ranks.maxRank = std::max(ranks.maxRank, rank);
     }
     if (sortRanks.size() >= 4)
         sortRanks.erase(sortRanks.begin());  // the oldest order goes
@@ -653,30 +701,23 @@ StoreRecordList ObjectStorePrivate::fetchList(const StoreFetchRequest &request)
         bool ranked = ranks != nullptr;
         std::vector<qsizetype> rows;
         if (ranked) {
+            // Both key lists ascend: one walk finds every row (no hashing).
             rows.reserve(size_t(ids.size()));
+            const std::vector<qint64> &all = ranks->ids;
+            size_t at = 0;
             for (qint64 id : std::as_const(ids)) {
-                const auto found = ranks->rowOfId.constFind(id);
-                if (found == ranks->rowOfId.constEnd()) {
+                while (at < all.size() && all[at] < id)
+                    ++at;
+                if (at == all.size() || all[at] != id) {
                     ranked = false;  // a row the ranks do not know: they are stale after all
                     break;
                 }
-                rows.push_back(found.value());
+                rows.push_back(qsizetype(at));
             }
         }
         if (ranked) {
-            order.resize(size_t(ids.size()));
-            for (qsizetype i = 0; i < ids.size(); ++i)
-                order[size_t(i)] = i;
             const std::vector<int> &rank = ranks->ranks;
-            std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
-                const size_t ra = size_t(rows[size_t(a)] * keys), rb = size_t(rows[size_t(b)] * keys);
-                for (qsizetype k = 0; k < keys; ++k) {
-                    const int x = rank[ra + size_t(k)], y = rank[rb + size_t(k)];
-                    if (x != y)
-                        return request.sorts[k].ascending ? x < y : x > y;
-                }
-                return false;
-            });
+            order = rankedOrder(rank, rows, ranks->maxRank, request.sorts);
         } else {
             if (table.empty()) {
                 sortRanks.clear();

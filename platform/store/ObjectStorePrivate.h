@@ -43,8 +43,9 @@ public:
         int entity = -1;
         QList<StoreSortDescriptor> sorts;  // key paths and comparisons; the direction is applied later
         qint64 dataVersion = -1;
-        QHash<qint64, qsizetype> rowOfId;
+        std::vector<qint64> ids;           // the rows' keys, ascending (a row is its index here)
         std::vector<int> ranks;            // row-major: row × keys + key
+        int maxRank = 0;                   // the largest rank of any key
     };
     std::vector<SortRanks> sortRanks;
     qint64 dataVersion();
