@@ -1,6 +1,9 @@
 #include "KVBrowserItemModel.h"
 
 #include "KVBrowserItem.h"
+#include "ParallelWork.h"
+
+#include <vector>
 
 KVBrowserItemModel::KVBrowserItemModel(int maxPictureSide, QObject *parent)
     : QAbstractListModel(parent), m_maxPictureSide(maxPictureSide)
@@ -24,6 +27,33 @@ void KVBrowserItemModel::reloadItems()
 {
     if (rowCount() > 0)
         emit dataChanged(index(0), index(rowCount() - 1));
+}
+
+void KVBrowserItemModel::preparePictures(int first, int last) const
+{
+    struct Pending {
+        QString uid;
+        QByteArray bytes;
+        QImage image;
+    };
+    const int version = KVBrowserItem::imageVersion();
+    std::vector<Pending> pending;
+    for (int row = qMax(0, first); row <= qMin(last, rowCount() - 1); ++row) {
+        const RecordPtr record = recordAt(row);
+        if (!record)
+            continue;
+        QString uid = KVBrowserItem::imageUID(record);
+        if (uid.isEmpty() || m_pictures.contains(uid, version, m_maxPictureSide))
+            continue;
+        pending.push_back({std::move(uid), KVBrowserItem::imageRepresentation(record), QImage()});
+    }
+    if (pending.size() < 2)
+        return;  // one picture is decoded where it is drawn
+    ParallelWork::forEach(int(pending.size()), [&](int i) {
+        pending[size_t(i)].image = KVBrowserPictureCache::decode(pending[size_t(i)].bytes, m_maxPictureSide);
+    });
+    for (const Pending &done : pending)
+        m_pictures.insert(done.uid, version, m_maxPictureSide, done.image);
 }
 
 int KVBrowserItemModel::rowCount(const QModelIndex &parent) const

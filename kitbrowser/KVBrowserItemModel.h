@@ -31,6 +31,12 @@ public:
     QVariant data(const QModelIndex &index, int role) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
 
+    // Decodes the pictures of rows first to last that are not cached yet, spread over the program's
+    // threads (the records and the files are read here, on the main thread; only the decoding is
+    // spread), so that a frame that brings a screenful of new cells into view decodes them at once
+    // instead of one after another as each cell is drawn.
+    void preparePictures(int first, int last) const;
+
     KVBrowserPictureCache &pictureCache() const { return m_pictures; }
     int maxPictureSide() const { return m_maxPictureSide; }
 

@@ -70,11 +70,21 @@ QImage KVBrowserPictureCache::decode(const QByteArray &bytes, int maxSide, int a
 
 QImage KVBrowserPictureCache::picture(const QString &uid, int version, const std::function<QByteArray()> &bytes, int maxSide)
 {
-    const QString key = uid + QLatin1Char('#') + QString::number(version) + QLatin1Char('#') + QString::number(maxSide);
+    const QString key = keyFor(uid, version, maxSide);
     if (const QImage *cached = m_cache.object(key))
         return *cached;
-    ++m_decodes;
     const QImage image = decode(bytes ? bytes() : QByteArray(), maxSide);
-    m_cache.insert(key, new QImage(image), qMax(1, int(image.sizeInBytes() / 1024)));
+    insert(uid, version, maxSide, image);
     return image;
+}
+
+QString KVBrowserPictureCache::keyFor(const QString &uid, int version, int maxSide)
+{
+    return uid + QLatin1Char('#') + QString::number(version) + QLatin1Char('#') + QString::number(maxSide);
+}
+
+void KVBrowserPictureCache::insert(const QString &uid, int version, int maxSide, const QImage &image)
+{
+    ++m_decodes;
+    m_cache.insert(keyFor(uid, version, maxSide), new QImage(image), qMax(1, int(image.sizeInBytes() / 1024)));
 }

@@ -23,6 +23,10 @@ public:
     // The picture of the item, decoding bytes() when it is not cached; null when there are none or
     // they do not decode.
     QImage picture(const QString &uid, int version, const std::function<QByteArray()> &bytes, int maxSide);
+    // Whether the picture is cached, and putting one there decoded elsewhere (see
+    // KVBrowserItemModel::preparePictures).
+    bool contains(const QString &uid, int version, int maxSide) const { return m_cache.contains(keyFor(uid, version, maxSide)); }
+    void insert(const QString &uid, int version, int maxSide, const QImage &image);
     void clear() { m_cache.clear(); }
     int decodeCount() const { return m_decodes; }
 
@@ -32,6 +36,8 @@ public:
     static QSize decodedSize(const QSize &size, int maxSide, int allocationLimitMiB = AllocationLimitMiB);
 
 private:
+    static QString keyFor(const QString &uid, int version, int maxSide);
+
     QCache<QString, QImage> m_cache;
     int m_decodes = 0;
 };

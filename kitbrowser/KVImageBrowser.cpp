@@ -127,6 +127,20 @@ void KVImageBrowser::mousePressEvent(QMouseEvent *event)
     event->accept();
 }
 
+void KVImageBrowser::paintEvent(QPaintEvent *event)
+{
+    // The rows in view, from the uniform grid: their pictures are decoded together before they are
+    // drawn. A row more on either side is harmless; one missed is decoded as it is drawn.
+    const QSize cell = gridSize();
+    if (cell.width() > 0 && cell.height() > 0 && m_model->rowCount() > 0) {
+        const int columns = qMax(1, viewport()->width() / cell.width());
+        const int top = verticalOffset() / cell.height();
+        const int bottom = (verticalOffset() + viewport()->height()) / cell.height();
+        m_model->preparePictures(top * columns, (bottom + 1) * columns - 1);
+    }
+    QListView::paintEvent(event);
+}
+
 void KVImageBrowser::contextMenuEvent(QContextMenuEvent *event)
 {
     event->accept();  // the press handled it
