@@ -1,6 +1,6 @@
-// The graphics grid and the breadcrumb bar of a browser over five kits: when a press and a move start
-// the grid's own drag, the badges by count, a record deleted meanwhile, Cut and Paste refused; the
-// bar's segments and tool tips.
+// The graphics grid and the breadcrumb bar of a browser over five kits: pictures decoded only for the
+// cells in view, and once; when a press and a move start the grid's own drag, the badges by count, a
+// record deleted meanwhile, Cut and Paste refused; the bar's segments and tool tips.
 #include "KitBrowserFixture.h"
 
 #include "KVBrowserItem.h"
@@ -11,6 +11,7 @@
 #include "KVTessakitModel.h"
 
 #include <QDrag>
+#include <QScrollBar>
 #include <QTest>
 
 namespace {
@@ -52,6 +53,32 @@ protected:
     int drags = 0;
     QImage dragImage;
 };
+
+TEST_F(GraphicsGrid, PicturesAreDecodedForTheCellsInViewAndOnlyOnce)
+{
+    // Cells as large as the grid is wide: one graphic in view at a time.
+    grid->setCellSize(QSizeF(grid->contentWidth() - 8, grid->contentWidth() - 8));
+    host->resize(host->width(), 200);
+    QCoreApplication::processEvents();
+    KVBrowserItemModel *model = grid->itemModel();
+    ASSERT_GT(model->rowCount(), 3);
+    const int before = model->pictureCache().decodeCount();
+    grid->viewport()->repaint();
+    const int first = model->pictureCache().decodeCount() - before;
+    EXPECT_GE(first, 1);
+    EXPECT_LT(first, model->rowCount());  // not the cells out of view
+    const QModelIndex top = grid->model()->index(0, 0);
+    EXPECT_FALSE(top.data(Qt::DecorationRole).value<QImage>().isNull());
+    grid->viewport()->repaint();
+    EXPECT_EQ(model->pictureCache().decodeCount() - before, first);  // drawn again from the cache
+
+    grid->verticalScrollBar()->setValue(grid->verticalScrollBar()->maximum());
+    grid->viewport()->repaint();
+    const QModelIndex last = grid->model()->index(model->rowCount() - 1, 0);
+    const int seen = model->pictureCache().decodeCount();
+    EXPECT_FALSE(last.data(Qt::DecorationRole).value<QImage>().isNull());
+    EXPECT_EQ(model->pictureCache().decodeCount(), seen);  // decoded for the frame, before it was asked for
+}
 
 TEST_F(GraphicsGrid, ADragStartsFromAnItemPastFourPointsWithoutShiftOrCtrl)
 {
