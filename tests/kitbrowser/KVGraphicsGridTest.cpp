@@ -62,6 +62,7 @@ TEST_F(GraphicsGrid, PicturesAreDecodedForTheCellsInViewAndOnlyOnce)
     QCoreApplication::processEvents();
     KVBrowserItemModel *model = grid->itemModel();
     ASSERT_GT(model->rowCount(), 3);
+    model->pictureCache().clear();  // what the resize drew is forgotten
     const int before = model->pictureCache().decodeCount();
     grid->viewport()->repaint();
     const int first = model->pictureCache().decodeCount() - before;
