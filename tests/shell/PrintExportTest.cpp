@@ -41,6 +41,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -365,6 +366,94 @@ TEST_F(PrintExportTest, AFailedExportTellsTheUserAndAnswersNo)
     album.filePath = QStringLiteral("/proc/albumora-not-writable");
     EXPECT_FALSE(controller()->exportController().exportAlbumWithFormat(album.toDictionary()));
     EXPECT_EQ(alerts.shown().size(), shown + 1);
+}
+
+// A small memory disk mounted for one test and taken down after it; mounted() is false where the
+// test may not mount (not root, or no tmpfs).
+class SmallDisk
+{
+public:
+    SmallDisk(const QString &path, int kilobytes) : m_path(path)
+    {
+        QDir().mkpath(path);
+        QProcess mount;
+        mount.start(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                                              QStringLiteral("size=%1k").arg(kilobytes), QStringLiteral("tmpfs"), path});
+        m_mounted = mount.waitForFinished(10000) && mount.exitStatus() == QProcess::NormalExit && mount.exitCode() == 0;
+    }
+    ~SmallDisk()
+    {
+        if (m_mounted)
+            QProcess::execute(QStringLiteral("umount"), {m_path});
+    }
+    SmallDisk(const SmallDisk &) = delete;
+    SmallDisk &operator=(const SmallDisk &) = delete;
+    bool mounted() const { return m_mounted; }
+    // Fills the disk so that only about `bytes` stay free: a file begins to be written, then the
+    // disk is full.
+    void leaveFree(qint64 bytes)
+    {
+        QFile filler(m_path + QStringLiteral("/filler"));
+        ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
+        const QByteArray block(1024, 'x');
+        while (filler.write(block) == block.size() && filler.flush()) {
+        }
+        filler.close();
+        ASSERT_TRUE(filler.resize(std::max<qint64>(0, filler.size() - bytes)));
+    }
+
+private:
+    QString m_path;
+    bool m_mounted = false;
+};
+
+TEST_F(PrintExportTest, APDFExportOntoAFullDiskFailsAndKeepsWhatStoodAtItsName)
+{
+    addTextBox(QStringLiteral("Sandcastles at noon, and the tide coming in"));
+    ASSERT_TRUE(controller()->library().saveCurrentPage());
+    SmallDisk disk(homePath() + QStringLiteral("/Full"), 256);
+    if (!disk.mounted())
+        GTEST_SKIP() << "a memory disk cannot be mounted here";
+    const QString dir = homePath() + QStringLiteral("/Full");
+    QFile earlier(dir + QStringLiteral("/Beach.pdf"));
+    ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+    earlier.write("the export of last week");
+    earlier.close();
+    disk.leaveFree(4 * 1024);
+
+    ScriptedAlerts alerts;
+    struct Case {
+        const char *name;
+        bool album;
+        QString path;
+        QByteArray before;  // what stood at the path; empty: nothing
+    };
+    const Case cases[] = {
+        {"the page over an earlier export", false, dir + QStringLiteral("/Beach.pdf"), "the export of last week"},
+        {"the page as a new file", false, dir + QStringLiteral("/New.pdf"), {}},
+        {"the album", true, dir + QStringLiteral("/Holiday.pdf"), {}},
+    };
+    for (const Case &c : cases) {
+        ExportFormatDictionary f = format(QStringLiteral("x"), ExportFormatDictionary::Pdf);
+        f.filePath = c.path;
+        f.hasPrinting = false;
+        const bool written = c.album ? controller()->exportController().exportAlbumWithFormat(f.toDictionary())
+                                     : controller()->exportController().exportPageWithFormat(f.toDictionary());
+        EXPECT_FALSE(written) << c.name << ", " << QFileInfo(c.path).size() << " bytes";
+        ASSERT_FALSE(alerts.shown().isEmpty()) << c.name;
+        EXPECT_EQ(alerts.shown().last().messageText, QStringLiteral("The export could not be completed.")) << c.name;
+        EXPECT_TRUE(alerts.shown().last().informativeText.contains(c.path)) << c.name;
+        if (c.before.isEmpty()) {
+            EXPECT_FALSE(QFileInfo::exists(c.path)) << c.name;
+        } else {
+            QFile kept(c.path);
+            ASSERT_TRUE(kept.open(QIODevice::ReadOnly)) << c.name;
+            EXPECT_EQ(kept.readAll(), c.before) << c.name;
+        }
+    }
+    EXPECT_EQ(alerts.shown().size(), 3);
+    // No partial file is left behind to fill the disk further.
+    EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden, QDir::Name), (QStringList{"Beach.pdf", "filler"}));
 }
 
 TEST_F(PrintExportTest, PrintingAPageLeavesItExactlyAsItWas)
