@@ -241,6 +241,8 @@ TEST_F(PrintExportTest, BitmapsHaveTheSizeAndResolutionAskedFor)
         {"page72.png", ExportFormatDictionary::Png, 72, 1.0, 864, nullptr},
         {"page.jpg", ExportFormatDictionary::Jpeg, 300, 1.0, 3600, "100"},
         {"half.jpg", ExportFormatDictionary::Jpeg, 72, 0.5, 864, "50"},
+        {"page.tif", ExportFormatDictionary::Tiff, 300, 1.0, 3600, nullptr},
+        {"page96.tif", ExportFormatDictionary::Tiff, 96, 1.0, 1152, nullptr},
     };
     for (const Case &c : cases) {
         ExportFormatDictionary f = format(QString::fromLatin1(c.name), c.type, c.dpi);
@@ -256,6 +258,11 @@ TEST_F(PrintExportTest, BitmapsHaveTheSizeAndResolutionAskedFor)
         EXPECT_NEAR(fields.at(2).toDouble(), c.dpi, 0.6) << c.name << " " << reported.toStdString();
         if (c.jpegQuality) {
             EXPECT_EQ(fields.at(3).trimmed(), QLatin1String(c.jpegQuality)) << c.name;
+        }
+        // TIFF stores its resolution as a fraction: the whole number asked for, not one a hair below.
+        if (c.type == ExportFormatDictionary::Tiff && !QStandardPaths::findExecutable(QStringLiteral("tiffinfo")).isEmpty()) {
+            const QString info = runTool(QStringLiteral("tiffinfo"), {f.filePath});
+            EXPECT_TRUE(info.contains(QStringLiteral("Resolution: %1, %1 pixels/inch").arg(c.dpi))) << c.name << " " << info.toStdString();
         }
     }
     // The page shows in the bitmap: the sky-blue page with its yellow disc.
