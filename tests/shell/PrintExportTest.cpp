@@ -312,6 +312,7 @@ TEST_F(PrintExportTest, AnAlbumExportsAsAFolderOfPagesBesideWhateverStoodAtItsNa
     keep.write("mine");
     keep.close();
 
+    ScriptedAlerts alerts;
     ScriptedSavePanels panels;
     panels.answer({[](SavePanel &panel) {
                        auto *accessory = qobject_cast<ASExportAccessoryView *>(panel.accessoryView.data());
@@ -334,6 +335,12 @@ TEST_F(PrintExportTest, AnAlbumExportsAsAFolderOfPagesBesideWhateverStoodAtItsNa
     const QImage second(folder + QStringLiteral("/Page 2.jpg"));
     EXPECT_TRUE(near(second.pixelColor(40, 40), QColor(40, 150, 110)));  // the harbour page
     EXPECT_TRUE(near(second.pixelColor(432, 432), Qt::white));          // with its white square
+    // The user is told where the album went, since it is not where they asked.
+    ASSERT_TRUE(runEventsUntil([&alerts] { return !alerts.shown().isEmpty(); }));
+    ASSERT_EQ(alerts.shown().size(), 1);
+    EXPECT_EQ(alerts.shown().first().messageText, QStringLiteral("The album was exported under another name."));
+    EXPECT_TRUE(alerts.shown().first().informativeText.contains(folder)) << alerts.shown().first().informativeText.toStdString();
+    EXPECT_TRUE(alerts.shown().first().informativeText.contains(taken)) << alerts.shown().first().informativeText.toStdString();
 }
 
 TEST_F(PrintExportTest, AnAlbumExportsAsOnePDFWithAPagePerAlbumPage)
