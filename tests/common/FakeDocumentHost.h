@@ -38,7 +38,7 @@ public:
     }
 
     UndoManager *undoManager() const override { return &m_undo; }
-    void invalidateGraphic(ASGraphic *graphic) override { invalidated.append(graphic); }
+    void invalidateGraphic(ASGraphic *graphic, ASGraphicChange) override { invalidated.append(graphic); }
     QString packageFolder() const override { return package; }
     QString autoRecoverFolder() const override { return recoverFolder; }
     bool autoRecoverCopyExists() const override { return recoverCopyWritten; }

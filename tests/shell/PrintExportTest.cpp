@@ -45,6 +45,7 @@
 namespace {
 
 using fixture::runEventsUntil;
+using eventloop::runEventsFor;
 
 // The standard output of an outside tool, or a null string when it is not installed or failed.
 QString runTool(const QString &program, const QStringList &arguments)
