@@ -3,11 +3,8 @@
 // slideshow pull-downs, the store page, and the forwarding of commands to the canvas and edit area.
 #include "ASWindowController.h"
 
-#include "ASCurvedLine.h"
 #include "ASEditController.h"
 #include "ASGraphicView.h"
-#include "ASImage.h"
-#include "ASLine.h"
 #include "ASMainWindow.h"
 #include "ImagePopUpButton.h"
 #include "LocalizedString.h"
@@ -70,31 +67,6 @@ void setItemLook(ToolbarItem *item, const QString &labelKey, const QString &imag
     item->setLabel(toolbarString(labelKey));
     if (!imageName.isEmpty() && item->imageName() != imageName)
         item->setImage(imageName, NamedImage::image(imageName));
-}
-
-// An image and the other graphic of a two-graphic selection, whichever order they were selected in.
-bool imageWithOther(const GraphicList &graphics, const ASGraphic **other)
-{
-    if (graphics.size() != 2)
-        return false;
-    for (int i = 0; i < 2; ++i) {
-        if (dynamic_cast<const ASImage *>(graphics.at(i).get())) {
-            *other = graphics.at(1 - i).get();
-            return true;
-        }
-    }
-    return false;
-}
-
-// A frame a picture can be cropped with: any graphic that is no picture, no text box and no line,
-// a closed curve excepted (it is a line that encloses something).
-bool isFrameShape(const ASGraphic *graphic)
-{
-    if (dynamic_cast<const ASImage *>(graphic) || graphic->isTextBox())
-        return false;
-    if (const auto *curve = dynamic_cast<const ASCurvedLine *>(graphic))
-        return curve->closedPath();
-    return !dynamic_cast<const ASLine *>(graphic);
 }
 
 // The edit area's commands act in design mode only.
@@ -164,8 +136,10 @@ bool ASWindowController::sendDesignAction(const QString &action, QObject *sender
 {
     // The commands travel as the responder chain would take them: the canvas first, then the edit
     // area, then this controller; each answers a command it declares as a slot of that name.
-    QObject *canvas = editController() ? editController()->selectedGraphicView() : nullptr;
-    for (QObject *target : {canvas, static_cast<QObject *>(editController()), static_cast<QObject *>(this)})
+    ASGraphicView *canvas = editController() ? editController()->selectedGraphicView() : nullptr;
+    if (canvas && canvas->performAction(action, sender))
+        return true;
+    for (QObject *target : {static_cast<QObject *>(editController()), static_cast<QObject *>(this)})
         if (sendAction(target, action, sender))
             return true;
     return false;
@@ -186,11 +160,7 @@ void ASWindowController::performCanvasCommand(const QString &action, QObject *se
         command = QStringLiteral("ungroup:");
     else if (action == QLatin1String("lock:") && selection.all > selection.unlocked && selection.unlocked == 0)
         command = QStringLiteral("unlock:");
-    if (command == QLatin1String("trimToPageAction:")) {
-        canvas->trimToPageAction(sender);
-        return;
-    }
-    sendAction(canvas, command, sender);
+    canvas->performAction(command, sender);
 }
 
 void ASWindowController::createTextBoxAction(QObject *sender)
@@ -332,37 +302,11 @@ ASWindowController::ToolbarSelection ASWindowController::toolbarSelectionForCanv
     selection.all = canvas->selectedGraphics(true).size();
     selection.trimToPage = canvas->trimToPageIsOn();
 
-    // Grouping applies to two or more graphics, unless they are exactly one whole group; ungrouping
-    // to any selection holding a group member.
-    const ASGraphic *firstMember = nullptr;
-    for (const GraphicPtr &graphic : unlocked) {
-        if (graphic->isGrouped()) {
-            selection.ungroupEnabled = true;
-            if (!firstMember)
-                firstMember = graphic.get();
-        }
-    }
-    selection.groupEnabled = unlocked.size() >= 2;
-    if (firstMember) {
-        const GraphicPtr parent = canvas->groupParentOfGraphic(firstMember, true);
-        if (parent && parent->groupedChildrenCount() == unlocked.size() - 1)
-            selection.groupEnabled = false;
-    }
-
-    if (unlocked.size() == 1) {
-        const ASGraphic *only = unlocked.first().get();
-        if (only->isImageCrop())
-            selection.cropUncrop = 2;
-        else if (dynamic_cast<const ASImage *>(only))
-            selection.cropUncrop = 1;
-    }
-    const ASGraphic *other = nullptr;
-    if (imageWithOther(unlocked, &other)) {
-        if (other->isTextBox())
-            selection.cropWithShape = 2;
-        else if (isFrameShape(other))
-            selection.cropWithShape = 1;
-    }
+    // The canvas decides what grouping and cropping would do with its selection.
+    selection.groupEnabled = canvas->groupCommandEnabled();
+    selection.ungroupEnabled = canvas->ungroupCommandEnabled();
+    selection.cropUncrop = canvas->cropUncropCommandType();
+    selection.cropWithShape = canvas->cropWithShapeCommandType();
     return selection;
 }
 
