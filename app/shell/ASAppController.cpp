@@ -262,13 +262,8 @@ void ASAppController::buildMainMenu()
         save->setEnabled(page && page->validateMenuItem({QStringLiteral("saveDocument:"), 0}));
     });
 
-    // The arrange commands act on the page canvas; they carry their keys from the start.
-    QMenu *arrange = bar->addMenu(QStringLiteral("&Arrange"));
-    m_bringToFrontMenuItem = item(arrange, QStringLiteral("Bring to Front"), "bringToFront:");
-    m_sendToBackMenuItem = item(arrange, QStringLiteral("Send to Back"), "sendToBack:");
-    m_bringToFrontMenuItem->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_BracketRight));
-    m_sendToBackMenuItem->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_BracketLeft));
-    validate(arrange);
+    // Undo and redo of the page, and the commands of the page canvas, with their keys.
+    buildDesignMenus(bar);
 
     // ---- Albums and pages as wholes: new, duplicate, rename, delete, Get Info, import.
     {

@@ -28,6 +28,7 @@
 class ASWindowController;
 class QAction;
 class QMenu;
+class QMenuBar;
 class HUDWindowController;
 
 class ASAppController : public QObject, public SoftwareUpdaterDelegate
@@ -184,6 +185,8 @@ public:
 
 private:
     void buildMainMenu();
+    // The Edit and Arrange menus, whose items act on the open page and the design area's canvas.
+    void buildDesignMenus(QMenuBar *bar);
     void addStandaloneInspector(HUDWindowController *inspector);
     void publishStandaloneInspectors();
     void routeFiles(const QStringList &paths);
