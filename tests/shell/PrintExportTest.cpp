@@ -45,7 +45,6 @@
 namespace {
 
 using fixture::runEventsUntil;
-using eventloop::runEventsFor;
 
 // The standard output of an outside tool, or a null string when it is not installed or failed.
 QString runTool(const QString &program, const QStringList &arguments)
@@ -474,7 +473,7 @@ TEST_F(PrintExportTest, PrintAndExportDrawThePagesOwnGraphicsAndLeaveItAsItWasIn
     for (const Step &step : steps) {
         const int drawings = counted->outputDrawings;
         step.run();
-        runEventsFor(20);
+        eventloop::runEventsFor(20);
         EXPECT_GT(counted->outputDrawings, drawings) << step.name << ": the page's own graphic is drawn";
         EXPECT_EQ(pageDescriptions(), inMemory) << step.name;
         EXPECT_EQ(page()->undoManager()->undoCount(), undoSteps) << step.name;
