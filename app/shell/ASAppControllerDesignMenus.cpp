@@ -2,9 +2,9 @@
 // area's selected canvas, from one table of items (menu, title, action, key, tag, enabling). Every
 // canvas command goes through the window controller's sendDesignAction under its action name.
 //
-// Enabling asks the canvas, once when a menu opens and again when an item is triggered, since a key
-// equivalent fires without its menu being shown. Between the two the items stay enabled, so that their
-// keys keep working whatever the menu showed the last time it was open.
+// Enabling asks the canvas when a menu opens, and again before a key equivalent is matched (a key
+// fires without its menu being shown): a disabled item lets its key go on to the widget with the
+// focus, an enabled one is judged once more when it fires.
 #include "ASAppController.h"
 
 #include "ASDocument.h"
@@ -16,12 +16,15 @@
 #include "UndoManager.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QEvent>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -142,6 +145,23 @@ bool itemEnabled(const ASWindowController *window, Needs needs)
     return false;
 }
 
+// Validates every design item before the application matches a key against the shortcuts: the
+// override request that comes first for each key press is the moment.
+class ShortcutValidation : public QObject
+{
+public:
+    ShortcutValidation(QObject *parent, std::function<void()> validate) : QObject(parent), m_validate(std::move(validate)) {}
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::ShortcutOverride)
+            m_validate();
+        return false;
+    }
+
+private:
+    std::function<void()> m_validate;
+};
+
 // "Undo Move", or plain "Undo" when the step has no name.
 QString undoTitle(const char *verb, const QString &name)
 {
@@ -154,18 +174,13 @@ QString undoTitle(const char *verb, const QString &name)
 void ASAppController::buildDesignMenus(QMenuBar *bar)
 {
     QPointer<ASWindowController> controller = m_windowController;
+    QList<std::function<void()>> validations;
     QHash<QString, QMenu *> menus;
     QMenu *submenu = nullptr;
     for (const DesignItem &row : designItems()) {
         QMenu *&menu = menus[QString::fromLatin1(row.menu)];
-        if (!menu) {
+        if (!menu)
             menu = bar->addMenu(QString::fromLatin1(row.menu));
-            QObject::connect(menu, &QMenu::aboutToHide, menu, [menu] {
-                for (QAction *action : menu->findChildren<QAction *>())
-                    if (!action->menu())
-                        action->setEnabled(true);
-            });
-        }
         QMenu *into = submenu ? submenu : menu;
         switch (row.kind) {
         case Kind::Separator:
@@ -187,15 +202,18 @@ void ASAppController::buildDesignMenus(QMenuBar *bar)
         item->setProperty(ASGraphicView::SenderTagProperty, row.tag);
         const Needs needs = row.needs;
         const QString action = QString::fromLatin1(row.action);
-        // Validated when its menu (or submenu) opens, and again here.
-        QObject::connect(into, &QMenu::aboutToShow, item, [controller, item, needs] {
+        const auto validate = [controller, item = QPointer<QAction>(item), needs] {
+            if (!item)
+                return;
             item->setEnabled(itemEnabled(controller.data(), needs));
             UndoManager *undo = pageUndoManager(controller.data());
             if (needs == Needs::Undo)
                 item->setText(undoTitle("Undo", undo && undo->canUndo() ? undo->undoActionName() : QString()));
             else if (needs == Needs::Redo)
                 item->setText(undoTitle("Redo", undo && undo->canRedo() ? undo->redoActionName() : QString()));
-        });
+        };
+        validations.append(validate);
+        QObject::connect(into, &QMenu::aboutToShow, item, validate);
         QObject::connect(item, &QAction::triggered, this, [controller, item, needs, action] {
             ASWindowController *window = controller.data();
             if (!itemEnabled(window, needs)) {
@@ -210,6 +228,10 @@ void ASAppController::buildDesignMenus(QMenuBar *bar)
                 window->sendDesignAction(action, item);
         });
     }
+    qApp->installEventFilter(new ShortcutValidation(bar, [validations] {
+        for (const auto &validate : validations)
+            validate();
+    }));
     m_bringToFrontMenuItem = bar->findChild<QAction *>(QStringLiteral("bringToFront:"));
     m_sendToBackMenuItem = bar->findChild<QAction *>(QStringLiteral("sendToBack:"));
 }
