@@ -28,7 +28,6 @@
 class ASWindowController;
 class QAction;
 class QMenu;
-class QMenuBar;
 class HUDWindowController;
 
 class ASAppController : public QObject, public SoftwareUpdaterDelegate
@@ -185,8 +184,6 @@ public:
 
 private:
     void buildMainMenu();
-    // The Edit and Arrange menus, whose items act on the open page and the design area's canvas.
-    void buildDesignMenus(QMenuBar *bar);
     void addStandaloneInspector(HUDWindowController *inspector);
     void publishStandaloneInspectors();
     void routeFiles(const QStringList &paths);

@@ -15,7 +15,6 @@
 
 #include <QApplication>
 #include <QMenu>
-#include <QMetaMethod>
 #include <QUrl>
 
 namespace {
@@ -114,46 +113,18 @@ void ASWindowController::drawAlignmentGuides(QObject *sender)
 
 void ASWindowController::windowDidMove()
 {
-    if (m_window)
-        sendAction(editController(), QStringLiteral("centerInspectorWindow:"), m_window.get());
-}
-
-bool ASWindowController::sendAction(QObject *target, const QString &action, QObject *sender)
-{
-    if (!target)
-        return false;
-    QString name = action;
-    if (name.endsWith(QLatin1Char(':')))
-        name.chop(1);
-    const QByteArray signature = name.toLatin1() + "(QObject*)";
-    const int index = target->metaObject()->indexOfMethod(signature.constData());
-    if (index < 0)
-        return false;
-    return target->metaObject()->method(index).invoke(target, Qt::DirectConnection, Q_ARG(QObject *, sender));
-}
-
-bool ASWindowController::sendDesignAction(const QString &action, QObject *sender)
-{
-    // The commands travel as the responder chain would take them: the canvas first, then the edit
-    // area, then this controller; each answers a command it declares as a slot of that name.
-    ASGraphicView *canvas = editController() ? editController()->selectedGraphicView() : nullptr;
-    if (canvas && canvas->performAction(action, sender))
-        return true;
-    for (QObject *target : {static_cast<QObject *>(editController()), static_cast<QObject *>(this)})
-        if (sendAction(target, action, sender))
-            return true;
-    return false;
+    if (m_window && m_editController)
+        m_editController->centerInspectorWindow(nullptr);
 }
 
 void ASWindowController::performCanvasCommand(const QString &action, QObject *sender)
 {
     ASGraphicView *canvas = editController() ? editController()->selectedGraphicView() : nullptr;
-    if (action == QLatin1String("cropToolbarAction:")) {
-        sendAction(canvas, toolbarSelection().cropUncrop > 0 ? QStringLiteral("cropUncrop:") : QStringLiteral("cropWithShape:"), sender);
-        return;
-    }
     if (m_windowMode != DesignMode || !canvas)
         return;
+    // The toolbar's Group and Lock buttons turn into Ungroup and Unlock for a selection they would
+    // only undo; everything else is the canvas's command of that name. The crop button's commands
+    // come with crop mode: the canvas has none of that name yet, so it does nothing so far.
     const ToolbarSelection selection = toolbarSelection();
     QString command = action;
     if (action == QLatin1String("group:") && selection.ungroupEnabled && !selection.groupEnabled)
@@ -163,10 +134,9 @@ void ASWindowController::performCanvasCommand(const QString &action, QObject *se
     canvas->performAction(command, sender);
 }
 
-void ASWindowController::createTextBoxAction(QObject *sender)
+void ASWindowController::createTextBoxAction(QObject *)
 {
-    if (m_windowMode == DesignMode)
-        sendAction(editController(), QStringLiteral("createTextBoxAction:"), sender);
+    // The edit area's text boxes come with its text tools; until then the item has nothing to act on.
 }
 
 // ---- The toolbar
@@ -282,8 +252,10 @@ ToolbarItem *ASWindowController::toolbarItemForItemIdentifier(const QString &ide
                 self->toggleGridAbove(entry);
             else if (action == QLatin1String("toggleGridBelow:"))
                 self->toggleGridBelow(entry);
-            else
-                self->sendDesignAction(action, entry);  // the slideshow comes with the album commands
+            else if (action == QLatin1String("slideshow1Action:"))
+                self->slideshow1Action(entry);
+            else if (action == QLatin1String("slideshow2Action:"))
+                self->slideshow2Action(entry);
         });
     }
     item->setView(button);

@@ -3,6 +3,7 @@
 // takes that back with Ctrl+Z; the page saved and the program started again hold what was left.
 #include "RealWindowFixture.h"
 
+#include "Beep.h"
 #include "UndoManager.h"
 
 #include <QMenu>
@@ -21,7 +22,7 @@ protected:
     // One page, "Shapes", with three rectangles: the third frontmost, then the first, then the second.
     void writeLibrary() override
     {
-        fixture::writeOnePageLibrary(ASWindowController::scrapbooksPath(), QStringLiteral("Shapes"), [](ASDocument &page) {
+        fixture::writeOnePageLibrary(ASAlbumLibraryController::scrapbooksPath(), QStringLiteral("Shapes"), [](ASDocument &page) {
             int index = 0;
             for (const QRectF &bounds : {Third, First, Second}) {
                 auto shape = std::make_shared<ASRectangle>();
@@ -193,6 +194,33 @@ TEST_F(EndToEndArrangeTest, AKeyWorksAfterItsMenuShowedItDisabled)
     runPendingEvents();
     EXPECT_EQ(layer().first(), second);
     EXPECT_EQ(controller()->document()->undoManager()->undoActionName(), QStringLiteral("Bring To Front"));
+}
+
+// An item that was enabled when its menu opened is judged again when it fires: with its selection
+// gone it does nothing but beep, and leaves no step.
+TEST_F(EndToEndArrangeTest, AnItemWhoseSelectionWentAwayBeepsAndDoesNothing)
+{
+    launch();
+    ASSERT_TRUE(pageShown());
+    BeepTesting::setSilent(true);
+    BeepTesting::resetBeepCount();
+    const GraphicPtr second = standingAt(Second);
+    QTest::mouseClick(canvas(), Qt::LeftButton, {}, pixelsOf(second->bounds().center()));
+    runPendingEvents();
+    QMenu *arrange = menu(QStringLiteral("&Arrange"));
+    QAction *lock = openItem(arrange, QStringLiteral("lock:"));
+    ASSERT_NE(lock, nullptr);
+    ASSERT_TRUE(lock->isEnabled());
+    canvas()->deselectAll(nullptr);
+    const UndoManager *undo = controller()->document()->undoManager();
+    const int steps = undo->undoCount();
+    lock->trigger();
+    arrange->hide();
+    runPendingEvents();
+    EXPECT_EQ(BeepTesting::beepCount(), 1);
+    EXPECT_FALSE(second->locked());
+    EXPECT_EQ(undo->undoCount(), steps);
+    BeepTesting::setSilent(false);
 }
 
 }  // namespace

@@ -1,0 +1,504 @@
+// The main menu, built from one table: each item's menu, title, action name, key, tag, the role that
+// carries the command out and how the item is enabled each time its menu opens. The items are named
+// after their actions, so that one validation pass per menu decides about them all.
+//
+// The Edit and Arrange items act on the open page and the design area's selected canvas, whose state
+// changes without any menu opening: they are judged again before a key is matched (a key fires without
+// its menu being shown), so a disabled item's key goes on to the widget with the focus, and once more
+// when they fire, with a beep when the canvas refuses. The canvas commands go through the canvas's
+// command table under the item's action name.
+#include "ASAppController.h"
+
+#include "ASAlbumLibraryController.h"
+#include "ASDocument.h"
+#include "ASEditController.h"
+#include "ASExportController.h"
+#include "ASGetInfoController.h"
+#include "ASGraphic.h"
+#include "ASGraphicView.h"
+#include "ASPreferencePanesWindow.h"
+#include "ASTemplateController.h"
+#include "ASWindowController.h"
+#include "Beep.h"
+#include "LocalizedString.h"
+#include "OpenPanel.h"
+#include "UndoManager.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QEvent>
+#include <QHash>
+#include <QKeySequence>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QTabWidget>
+
+#include <algorithm>
+#include <functional>
+
+namespace {
+
+// The objects a command can go to; a command runs only while its receiver is there.
+struct MenuTargets {
+    ASAppController *app = nullptr;
+    ASWindowController *window = nullptr;
+    ASAlbumLibraryController *library = nullptr;
+    ASExportController *exports = nullptr;
+    ASTemplateController *templates = nullptr;
+    ASGraphicView *canvas = nullptr;  // the design area's selected canvas, in the design mode only
+    UndoManager *pageUndo = nullptr;  // the open page's
+};
+
+enum class Receiver { App, Window, Library, Export, Templates, Canvas, PageUndo };
+
+// How an item is enabled when its menu opens.
+enum class Enabling {
+    AppValidates,   // ASAppController::validateMenuItem of its action
+    WithWindow,     // whenever the main window controller is there
+    PageSaves,      // the open page's own answer for "saveDocument:"
+    OneAlbum,       // exactly one album selected
+    AnyAlbum,       // one or more albums selected
+    SelectedPage,   // one album selected and a page in it
+    PageTemplate,   // one album selected and a page open
+    PageCanUndo,    // the open page can undo; titled after the step ("Undo Move")
+    PageCanRedo,    // it can redo; titled after the step
+    CanvasNeeds,    // what the Needs column asks of the selected canvas
+};
+
+// What an item asks of the selected canvas (N: its unlocked selected graphics).
+enum class Needs {
+    None,              // the item is not the canvas's
+    Canvas,            // a canvas in the design mode
+    AnySelected,       // N >= 1
+    Grouping,          // the canvas's groupCommandEnabled
+    Ungrouping,        // its ungroupCommandEnabled
+    SomeLocked,        // a selected graphic is locked
+    LooseAtLeastOne,   // no group member selected, N >= 1
+    LooseAtLeastTwo,   // no group member selected, N >= 2
+    LooseAtLeastThree, // no group member selected, N >= 3
+};
+
+// A Submenu's items are the rows that follow it, up to its EndSubmenu.
+enum class Kind { Item, Separator, Submenu, EndSubmenu, EmptyMenu };
+
+using Command = void (*)(const MenuTargets &targets, QAction *sender, int tag);
+
+struct MenuItem {
+    Kind kind;
+    const char *menu;          // the menu's title in the menu bar
+    const char *title;         // the item's title (a strings-table key when table is set)
+    const char *table;         // the strings table of the title, or null for a literal
+    const char *action;        // the item's name; a submenu's or menu's object name
+    QKeySequence key;
+    int tag;                   // handed to the command
+    Receiver receiver;
+    Enabling enabling;
+    Command run;               // null: the item carries no command of its own
+    Needs needs = Needs::None; // with CanvasNeeds
+};
+
+// Judged when the item's menu opens, before a key is matched and when the item fires.
+bool judgedLive(Enabling enabling)
+{
+    return enabling == Enabling::PageCanUndo || enabling == Enabling::PageCanRedo || enabling == Enabling::CanvasNeeds;
+}
+
+bool canvasMeets(const ASGraphicView *canvas, Needs needs)
+{
+    if (!canvas)
+        return false;
+    const qsizetype n = canvas->selectedGraphics(false).size();
+    switch (needs) {
+    case Needs::None: return false;
+    case Needs::Canvas: return true;
+    case Needs::AnySelected: return n >= 1;
+    case Needs::Grouping: return canvas->groupCommandEnabled();
+    case Needs::Ungrouping: return canvas->ungroupCommandEnabled();
+    case Needs::SomeLocked: {
+        const GraphicList &all = canvas->selectedGraphics();
+        return std::any_of(all.cbegin(), all.cend(), [](const GraphicPtr &g) { return g->locked(); });
+    }
+    // A selection holding a group member is what ungrouping applies to.
+    case Needs::LooseAtLeastOne: return !canvas->ungroupCommandEnabled() && n >= 1;
+    case Needs::LooseAtLeastTwo: return !canvas->ungroupCommandEnabled() && n >= 2;
+    case Needs::LooseAtLeastThree: return !canvas->ungroupCommandEnabled() && n >= 3;
+    }
+    return false;
+}
+
+// The canvas's command under the item's name (every item is named after its action).
+void runOnCanvas(const MenuTargets &t, QAction *sender, int)
+{
+    t.canvas->performAction(sender->objectName(), sender);
+}
+
+// "Undo Move", or plain "Undo" when the step has no name.
+QString undoTitle(const char *verb, const QString &name)
+{
+    const QString title = QString::fromLatin1(verb);
+    return name.isEmpty() ? title : title + QLatin1Char(' ') + name;
+}
+
+// Calls back before the application matches a key against the shortcuts: the override request that
+// comes first for each key press is the moment.
+class ShortcutValidation : public QObject
+{
+public:
+    ShortcutValidation(QObject *parent, std::function<void()> validate) : QObject(parent), m_validate(std::move(validate)) {}
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::ShortcutOverride)
+            m_validate();
+        return false;
+    }
+
+private:
+    std::function<void()> m_validate;
+};
+
+// Renaming edits the name field of Get Info on that tab.
+void renameThroughGetInfo(ASAlbumLibraryController &library, int tab)
+{
+    library.getInfoAction(nullptr);
+    if (ASGetInfoController *info = library.getInfoController()) {
+        info->getInfoTabView->setCurrentIndex(tab);
+        QLineEdit *field = tab == ASGetInfoController::AlbumTab ? info->albumNameField : info->pageNameField;
+        field->setFocus();
+        field->selectAll();
+    }
+}
+
+// The printing and author panes in a plain window of tabs, which stands in for the preferences window
+// until that window is built; it is made once and kept on the main window.
+void showPreferences(QWidget *window)
+{
+    auto *prefs = window->findChild<ASPreferencePanesWindow *>(QString(), Qt::FindDirectChildrenOnly);
+    if (!prefs) {
+        PreferencePaneRegistry registry;
+        ASPreferencePanesWindow::registerPanes(registry);
+        prefs = new ASPreferencePanesWindow(registry, window);
+    }
+    prefs->show();
+    prefs->raise();
+    prefs->activateWindow();
+}
+
+// Albums and pages chosen in an open panel are opened as the desktop would open them.
+void importAlbumsAndPages(ASWindowController *window)
+{
+    OpenPanel panel;
+    panel.nameFilters = {QStringLiteral("Albums and pages (*.albumoraa *.albumora)")};
+    QPointer<ASWindowController> target = window;
+    panel.beginSheet(window->window(), [target](int returnCode, const QStringList &chosen) {
+        if (target && returnCode == OpenPanel::OK)
+            target->openFiles(chosen);
+    });
+}
+
+const QList<MenuItem> &mainMenuItems()
+{
+    using R = Receiver;
+    using E = Enabling;
+    const char *file = "&File";
+    const char *edit = "&Edit";
+    const char *arrange = "&Arrange";
+    const char *album = "Al&bum";
+    const char *page = "&Page";
+    const char *window = "&Window";
+    const char *tools = "&Tools";
+    const char *help = "&Help";
+    const auto separator = [](const char *menu) {
+        return MenuItem{Kind::Separator, menu, "", nullptr, "", {}, 0, R::App, E::AppValidates, nullptr};
+    };
+    const auto endSubmenu = [](const char *menu) {
+        return MenuItem{Kind::EndSubmenu, menu, "", nullptr, "", {}, 0, R::App, E::AppValidates, nullptr};
+    };
+    // A command of the selected canvas, enabled by what it needs of the canvas.
+    const auto canvas = [](const char *menu, const char *title, const char *action, QKeySequence key, Needs needs,
+                           int tag = 0) {
+        return MenuItem{Kind::Item, menu, title, nullptr, action, key, tag, R::Canvas, E::CanvasNeeds, runOnCanvas, needs};
+    };
+    const auto canvasSubmenu = [](const char *menu, const char *title, const char *name) {
+        return MenuItem{Kind::Submenu, menu, title, nullptr, name, {}, 0, R::Canvas, E::CanvasNeeds, nullptr, Needs::Canvas};
+    };
+    using N = Needs;
+    const QKeySequence none;
+    static const QList<MenuItem> items{
+        // ---- File: opening and saving, export and print, preferences, the preferred printer, quitting.
+        {Kind::Item, file, "Open\u2026", nullptr, "ourOpenFile:", QKeySequence::Open, 0, R::Library, E::WithWindow,
+         [](const MenuTargets &t, QAction *, int) { t.library->ourOpenFile(nullptr); }},
+        {Kind::Item, file, "Save", nullptr, "saveDocument:", QKeySequence(Qt::CTRL | Qt::Key_S), 0, R::Library, E::PageSaves,
+         [](const MenuTargets &t, QAction *, int) { t.library->saveCurrentPage(); }},
+        {Kind::Item, file, "Export\u2026", nullptr, "exportPageAction:", QKeySequence(Qt::CTRL | Qt::Key_E), 0, R::Export,
+         E::AppValidates, [](const MenuTargets &t, QAction *sender, int) { t.exports->exportPageAction(sender); }},
+        {Kind::Item, file, "Export Album\u2026", nullptr, "exportAlbumAction:", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E), 0,
+         R::Export, E::AppValidates, [](const MenuTargets &t, QAction *sender, int) { t.exports->exportAlbumAction(sender); }},
+        separator(file),
+        {Kind::Item, file, "Print\u2026", nullptr, "printPage:", QKeySequence::Print, 0, R::Export, E::AppValidates,
+         [](const MenuTargets &t, QAction *sender, int) { t.exports->printPage(sender); }},
+        {Kind::Item, file, "Print Album\u2026", nullptr, "printAlbum:", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P), 0, R::Export,
+         E::AppValidates, [](const MenuTargets &t, QAction *sender, int) { t.exports->printAlbum(sender); }},
+        {Kind::Item, file, "Printer Calibration\u2026", nullptr, "openPrinterCalibrationSheet:", {}, 0, R::Export, E::AppValidates,
+         [](const MenuTargets &t, QAction *sender, int) { t.exports->openPrinterCalibrationSheet(sender); }},
+        {Kind::Item, file, "Print Online\u2026", nullptr, "printOnline:", {}, 0, R::Export, E::AppValidates,
+         [](const MenuTargets &t, QAction *sender, int) { t.exports->printOnline(sender); }},
+        separator(file),
+        {Kind::Item, file, "Preferences\u2026", nullptr, "showPrefsPanel:", QKeySequence::Preferences, 0, R::Window,
+         E::AppValidates, [](const MenuTargets &t, QAction *, int) { showPreferences(t.window->window()); }},
+        separator(file),
+        // Filled with the printers at launch; its choices go to preferredPrinterAction.
+        {Kind::Submenu, file, "Preferred Printer", nullptr, "preferredPrinterMenu", {}, 0, R::App, E::WithWindow, nullptr},
+        endSubmenu(file),
+        separator(file),
+        {Kind::Item, file, "Quit Albumora", nullptr, "myTerminateAction:", QKeySequence(Qt::CTRL | Qt::Key_Q), 0, R::App,
+         E::AppValidates, [](const MenuTargets &t, QAction *sender, int) { t.app->myTerminateAction(sender); }},
+
+        // ---- Edit: undo and redo of the open page, and the canvas's deleting and selecting.
+        {Kind::Item, edit, "Undo", nullptr, "undo:", QKeySequence::Undo, 0, R::PageUndo, E::PageCanUndo,
+         [](const MenuTargets &t, QAction *, int) { t.pageUndo->undo(); }},
+        {Kind::Item, edit, "Redo", nullptr, "redo:", QKeySequence::Redo, 0, R::PageUndo, E::PageCanRedo,
+         [](const MenuTargets &t, QAction *, int) { t.pageUndo->redo(); }},
+        separator(edit),
+        // Backspace and Delete reach the canvas through its key bindings; the item has no key of its own.
+        canvas(edit, "Delete", "delete:", none, N::AnySelected),
+        canvas(edit, "Select All", "selectAll:", QKeySequence::SelectAll, N::Canvas),
+        canvas(edit, "Deselect All", "deselectAll:", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A), N::Canvas),
+
+        // ---- Arrange: stacking, alignment, sizes, distributing, grouping and locking on the canvas.
+        canvas(arrange, "Bring to Front", "bringToFront:", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_BracketRight), N::AnySelected),
+        canvas(arrange, "Bring Forward", "bringForward:", QKeySequence(Qt::CTRL | Qt::Key_BracketRight), N::AnySelected),
+        canvas(arrange, "Send Backward", "sendBackward:", QKeySequence(Qt::CTRL | Qt::Key_BracketLeft), N::AnySelected),
+        canvas(arrange, "Send to Back", "sendToBack:", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_BracketLeft), N::AnySelected),
+        separator(arrange),
+        canvasSubmenu(arrange, "Align", "alignMenu"),
+        canvas(arrange, "Left Edges", "alignLeftEdges:", none, N::Grouping),
+        canvas(arrange, "Right Edges", "alignRightEdges:", none, N::Grouping),
+        canvas(arrange, "Top Edges", "alignTopEdges:", none, N::Grouping),
+        canvas(arrange, "Bottom Edges", "alignBottomEdges:", none, N::Grouping),
+        canvas(arrange, "Horizontal Centers", "alignHorizontalCenters:", none, N::Grouping),
+        canvas(arrange, "Vertical Centers", "alignVerticalCenters:", none, N::Grouping),
+        endSubmenu(arrange),
+        canvas(arrange, "Make Same Width", "makeSameWidth:", none, N::LooseAtLeastTwo),
+        canvas(arrange, "Make Same Height", "makeSameHeight:", none, N::LooseAtLeastTwo),
+        canvas(arrange, "Make Natural Size", "makeNaturalSize:", none, N::LooseAtLeastOne),
+        canvasSubmenu(arrange, "Distribute", "distributeMenu"),
+        canvas(arrange, "Horizontally", "distributeEvenly:", none, N::LooseAtLeastThree, ASGraphicView::DistributeHorizontallyTag),
+        canvas(arrange, "Vertically", "distributeEvenly:", none, N::LooseAtLeastThree, ASGraphicView::DistributeVerticallyTag),
+        endSubmenu(arrange),
+        separator(arrange),
+        canvas(arrange, "Group", "group:", QKeySequence(Qt::CTRL | Qt::Key_G), N::Grouping),
+        canvas(arrange, "Ungroup", "ungroup:", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_G), N::Ungrouping),
+        canvas(arrange, "Lock", "lock:", QKeySequence(Qt::CTRL | Qt::Key_L), N::AnySelected),
+        canvas(arrange, "Unlock", "unlock:", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L), N::SomeLocked),
+
+        // ---- Album: albums as wholes, and the album saved as a template.
+        {Kind::Item, album, "New Album", nullptr, "newAlbumAction:", {}, 1, R::Library, E::WithWindow,
+         [](const MenuTargets &t, QAction *, int tag) { t.library->plusButtonAction(tag); }},
+        {Kind::Item, album, "Duplicate Album", nullptr, "duplicateAlbumAction:", {}, 0, R::Library, E::AnyAlbum,
+         [](const MenuTargets &t, QAction *, int) { t.library->duplicateAlbumAction(nullptr); }},
+        {Kind::Item, album, "Rename Album...", nullptr, "renameAlbumAction:", {}, ASGetInfoController::AlbumTab, R::Library,
+         E::OneAlbum, [](const MenuTargets &t, QAction *, int tag) { renameThroughGetInfo(*t.library, tag); }},
+        {Kind::Item, album, "Delete Album...", nullptr, "deleteAlbumAction:", {}, 0, R::Library, E::AnyAlbum,
+         [](const MenuTargets &t, QAction *, int tag) { t.library->deletePageOrAlbumAction(tag); }},
+        separator(album),
+        {Kind::Item, album, "Import...", nullptr, "importFilesAction:", {}, 0, R::Window, E::WithWindow,
+         [](const MenuTargets &t, QAction *, int) { importAlbumsAndPages(t.window); }},
+        separator(album),
+        {Kind::Item, album, "Save as Template\u2026", nullptr, "saveAlbumAsTemplate:", {}, 0, R::Templates, E::OneAlbum,
+         [](const MenuTargets &t, QAction *, int) { t.templates->saveAlbumAsTemplate(nullptr); }},
+
+        // ---- Page: pages as wholes, Get Info, images, and the page saved as a template.
+        {Kind::Item, page, "New Page", nullptr, "newPageAction:", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N), 2, R::Library,
+         E::OneAlbum, [](const MenuTargets &t, QAction *, int tag) { t.library->plusButtonAction(tag); }},
+        {Kind::Item, page, "Duplicate Page", nullptr, "duplicatePageAction:", QKeySequence(Qt::CTRL | Qt::Key_D), 0, R::Library,
+         E::SelectedPage, [](const MenuTargets &t, QAction *, int) { t.library->duplicatePageAction(nullptr); }},
+        {Kind::Item, page, "Rename Page...", nullptr, "renamePageAction:", {}, ASGetInfoController::PageTab, R::Library,
+         E::SelectedPage, [](const MenuTargets &t, QAction *, int tag) { renameThroughGetInfo(*t.library, tag); }},
+        {Kind::Item, page, "Delete Page...", nullptr, "deletePageAction:", {}, 1, R::Library, E::SelectedPage,
+         [](const MenuTargets &t, QAction *, int tag) { t.library->deletePageOrAlbumAction(tag); }},
+        separator(page),
+        {Kind::Item, page, "Get Info", nullptr, "getInfoAction:", QKeySequence(Qt::CTRL | Qt::Key_I), 0, R::Library, E::OneAlbum,
+         [](const MenuTargets &t, QAction *, int) { t.library->getInfoAction(nullptr); }},
+        {Kind::Item, page, "Import Images...", nullptr, "importAction:", {}, 0, R::Library, E::SelectedPage,
+         [](const MenuTargets &t, QAction *, int) { t.library->importAction(nullptr); }},
+        separator(page),
+        {Kind::Item, page, "Save as Template\u2026", nullptr, "savePageAsTemplate:", {}, 0, R::Templates, E::PageTemplate,
+         [](const MenuTargets &t, QAction *, int) { t.templates->savePageAsTemplate(nullptr); }},
+
+        // ---- Window: the main inspector and a further standalone inspector.
+        {Kind::Item, window, "Hide Smart Inspector", "Miscellaneous", "toggleContextualInspector:", {}, 0, R::App,
+         E::AppValidates, [](const MenuTargets &t, QAction *sender, int) { t.app->toggleContextualInspector(sender); }},
+        {Kind::Item, window, "New Standalone Inspector", nullptr, "newStandaloneInspector:", {}, 0, R::App, E::AppValidates,
+         [](const MenuTargets &t, QAction *sender, int) { t.app->newStandaloneInspector(sender); }},
+
+        // ---- Tools: filled by the main inspector with its tools (each item's data is its tool tag).
+        {Kind::EmptyMenu, tools, "", nullptr, "inspectorToolsMenu", {}, 0, R::App, E::AppValidates, nullptr},
+
+        // ---- Help: the software update.
+        {Kind::Item, help, "Check for Updates\u2026", nullptr, "checkForAppUpdates:", {}, 0, R::App, E::AppValidates,
+         [](const MenuTargets &t, QAction *sender, int) { t.app->checkForAppUpdates(sender); }},
+    };
+    return items;
+}
+
+}  // namespace
+
+void ASAppController::buildMainMenu()
+{
+    QMainWindow *window = m_windowController ? qobject_cast<QMainWindow *>(m_windowController->window()) : nullptr;
+    if (!window)
+        return;
+    QMenuBar *bar = window->menuBar();
+    QPointer<ASWindowController> controller = m_windowController;
+    const auto targets = [this, controller] {
+        MenuTargets t;
+        t.app = this;
+        t.window = controller.data();
+        if (t.window) {
+            t.library = &t.window->library();
+            t.exports = &t.window->exportController();
+            t.templates = &t.window->templates();
+            if (t.window->mode() == ASWindowController::DesignMode && t.window->editController())
+                t.canvas = t.window->editController()->selectedGraphicView();
+            if (ASDocument *page = t.window->document())
+                t.pageUndo = page->undoManager();
+        }
+        return t;
+    };
+    const auto hasReceiver = [](const MenuTargets &t, Receiver receiver) {
+        switch (receiver) {
+        case Receiver::App: return t.app != nullptr;
+        case Receiver::Window: return t.window != nullptr;
+        case Receiver::Library: return t.library != nullptr;
+        case Receiver::Export: return t.exports != nullptr;
+        case Receiver::Templates: return t.templates != nullptr;
+        case Receiver::Canvas: return t.canvas != nullptr;
+        case Receiver::PageUndo: return t.pageUndo != nullptr;
+        }
+        return false;
+    };
+    // Whether the row's item is enabled now.
+    const auto enabledNow = [this, targets](const MenuItem &row, const QString &action) {
+        const MenuTargets t = targets();
+        const ASWindowController *wc = t.window;
+        const int albums = wc ? int(wc->library().selectedAlbumRows().size()) : 0;
+        switch (row.enabling) {
+        case Enabling::AppValidates: return validateMenuItem(action);
+        case Enabling::WithWindow: return wc != nullptr;
+        case Enabling::PageSaves: {
+            const ASDocument *page = wc ? wc->document() : nullptr;
+            return page && page->validateMenuItem({QStringLiteral("saveDocument:"), 0});
+        }
+        case Enabling::OneAlbum: return albums == 1;
+        case Enabling::AnyAlbum: return albums > 0;
+        case Enabling::SelectedPage: return albums == 1 && wc->library().selectedPageIndex() >= 0;
+        case Enabling::PageTemplate: return albums == 1 && wc->document() != nullptr;
+        case Enabling::PageCanUndo: return t.pageUndo && t.pageUndo->canUndo();
+        case Enabling::PageCanRedo: return t.pageUndo && t.pageUndo->canRedo();
+        case Enabling::CanvasNeeds: return canvasMeets(t.canvas, row.needs);
+        }
+        return false;
+    };
+    const auto validate = [targets, enabledNow](QAction *action, const MenuItem &row) {
+        const bool enabled = enabledNow(row, action->objectName());
+        action->setEnabled(enabled);
+        if (row.enabling == Enabling::PageCanUndo || row.enabling == Enabling::PageCanRedo) {
+            const UndoManager *undo = targets().pageUndo;
+            const bool undoing = row.enabling == Enabling::PageCanUndo;
+            action->setText(undoTitle(row.title, !enabled ? QString() : undoing ? undo->undoActionName() : undo->redoActionName()));
+        }
+    };
+
+    QHash<QString, QMenu *> menus;
+    QList<QMenu *> order;  // the menus and submenus, each validated when it opens
+    QHash<QAction *, const MenuItem *> rowOf;
+    QList<QPointer<QAction>> live;
+    QMenu *submenu = nullptr;
+    for (const MenuItem &row : mainMenuItems()) {
+        const QString menuTitle = QString::fromLatin1(row.menu);
+        QMenu *menu = menus.value(menuTitle);
+        if (!menu) {
+            menu = bar->addMenu(menuTitle);
+            menus.insert(menuTitle, menu);
+            order.append(menu);
+        }
+        QMenu *into = submenu ? submenu : menu;
+        const QString title = row.table ? LocalizedString(QString::fromLatin1(row.title), QString::fromLatin1(row.table))
+                                        : QString::fromUtf8(row.title);
+        switch (row.kind) {
+        case Kind::EmptyMenu:
+            menu->setObjectName(QString::fromLatin1(row.action));
+            continue;
+        case Kind::Separator:
+            into->addSeparator();
+            continue;
+        case Kind::Submenu: {
+            submenu = new QMenu(title, menu);
+            submenu->setObjectName(QString::fromLatin1(row.action));
+            menu->addMenu(submenu);
+            rowOf.insert(submenu->menuAction(), &row);
+            order.append(submenu);
+            continue;
+        }
+        case Kind::EndSubmenu:
+            submenu = nullptr;
+            continue;
+        case Kind::Item:
+            break;
+        }
+        QAction *item = into->addAction(title);
+        item->setObjectName(QString::fromLatin1(row.action));
+        if (!row.key.isEmpty())
+            item->setShortcut(row.key);
+        // The canvas reads a sender's tag from this property (Distribute's direction).
+        if (row.receiver == Receiver::Canvas)
+            item->setProperty(ASGraphicView::SenderTagProperty, row.tag);
+        rowOf.insert(item, &row);
+        if (judgedLive(row.enabling))
+            live.append(item);
+        if (row.run)
+            connect(item, &QAction::triggered, this, [targets, hasReceiver, enabledNow, item, &row] {
+                const MenuTargets t = targets();
+                if (!hasReceiver(t, row.receiver))
+                    return;
+                if (judgedLive(row.enabling) && !enabledNow(row, item->objectName())) {
+                    Beep();
+                    return;
+                }
+                row.run(t, item, row.tag);
+            });
+    }
+
+    // One validation pass per menu, each time it opens.
+    for (QMenu *menu : std::as_const(order)) {
+        connect(menu, &QMenu::aboutToShow, this, [menu, rowOf, validate] {
+            for (QAction *action : menu->actions())
+                if (const MenuItem *row = rowOf.value(action))
+                    validate(action, *row);
+        });
+    }
+    // The items that follow the page and its canvas, again before each key is matched.
+    qApp->installEventFilter(new ShortcutValidation(bar, [live, rowOf, validate] {
+        for (const QPointer<QAction> &action : live)
+            if (action)
+                validate(action.data(), *rowOf.value(action.data()));
+    }));
+
+    m_bringToFrontMenuItem = bar->findChild<QAction *>(QStringLiteral("bringToFront:"));
+    m_sendToBackMenuItem = bar->findChild<QAction *>(QStringLiteral("sendToBack:"));
+    m_toggleInspectorMenuItem = bar->findChild<QAction *>(QStringLiteral("toggleContextualInspector:"));
+
+    m_inspectorToolsMenu = bar->findChild<QMenu *>(QStringLiteral("inspectorToolsMenu"));
+    connect(m_inspectorToolsMenu, &QMenu::triggered, this, [this](QAction *chosen) {
+        if (chosen->objectName() == QLatin1String("inspectorToolsAction:"))
+            inspectorToolsAction(chosen->data().toInt());
+    });
+
+    m_preferredPrinterMenu = bar->findChild<QMenu *>(QStringLiteral("preferredPrinterMenu"));
+    m_preferredPrinterMenu->addAction(QStringLiteral("System Default Printer"))->setObjectName(QStringLiteral("preferredPrinterAction:"));
+    m_preferredPrinterMenu->addSeparator();
+    connect(m_preferredPrinterMenu, &QMenu::triggered, this, [this](QAction *chosen) { preferredPrinterAction(chosen); });
+}
