@@ -1,11 +1,19 @@
 #include "Workspace.h"
 
 #include <QDesktopServices>
+#include <QFile>
+#include <QFileInfo>
 
 namespace {
 std::function<bool(const QUrl &)> &opener()
 {
     static std::function<bool(const QUrl &)> installed;
+    return installed;
+}
+
+std::function<bool(const QString &)> &recycler()
+{
+    static std::function<bool(const QString &)> installed;
     return installed;
 }
 }  // namespace
@@ -30,6 +38,27 @@ bool openURL(const QUrl &url)
 void setURLOpener(std::function<bool(const QUrl &)> open)
 {
     opener() = std::move(open);
+}
+
+QStringList recycleFiles(const QStringList &paths)
+{
+    QStringList left;
+    for (const QString &path : paths) {
+        const QFileInfo item(path);
+        if (!item.exists() && !item.isSymLink()) {
+            left.append(path);
+            continue;
+        }
+        const bool moved = recycler() ? recycler()(path) : QFile::moveToTrash(path);
+        if (!moved)
+            left.append(path);
+    }
+    return left;
+}
+
+void setRecycler(std::function<bool(const QString &)> recycle)
+{
+    recycler() = std::move(recycle);
 }
 
 } // namespace Workspace
