@@ -173,8 +173,9 @@ public:
     void deselectAll(QObject *sender) { (void)sender; clearSelection(); }
     void selectSubGraphicInGroup(const GraphicPtr &graphic);
     const GraphicList &graphicsToRegroup() const { return m_graphicsToRegroup; }
-    // Restores the group left pending by selectSubGraphicInGroup (the members still on the layer).
-    virtual void regroupGraphics(const GraphicList &members);
+    // Restores the group left pending by selectSubGraphicInGroup: selects the members still on the
+    // selected layer and groups them (group), when at least two unlocked ones are left.
+    void regroupGraphics(const GraphicList &members);
 
     // The graphic under a point (canvas units): a knob or curve point of a selected graphic first, then
     // the frontmost hit of the selected layer; with checkForPlaceholder, the frontmost placeholder that
@@ -232,7 +233,6 @@ public:
     double largeNudge() const;
     // Sends the named key-binding action; false when the canvas has none of that name.
     bool performKeyAction(const QString &action);
-    virtual void deleteSelection() {}
     // Esc: while re-cropping, finishes the crop and takes it back (twice when finishing left another
     // action name than "Crop" on top); while cropping, cancels the crop; then ends bezier drawing.
     void cancelOperation(QObject *sender);
@@ -248,6 +248,71 @@ public:
     QPointF pasteCascadeDelta() const { return m_pasteCascadeDelta; }
     bool constrainedH() const { return m_constrainedH; }
     bool constrainedV() const { return m_constrainedV; }
+
+    // ---- Delete, lock and grouping ----
+    // Each command acts on the unlocked selection (locked graphics are never moved, resized or
+    // deleted) and is one undo step named after it, on the document's undo manager; too small a
+    // selection does nothing and names no step.
+    // Delete: in crop mode it only cancels the crop. In bezier mode it takes the last point off the curve
+    // being drawn, or, at one point or none, the curve itself off the page and leaves bezier mode; no
+    // step name then. Otherwise a curve with selected points loses those points and stays, every other
+    // graphic is announced (DeleteGraphicNotification), deselected and taken off the shown page; the
+    // group left pending by a sub-selection is then formed again from the members that are left.
+    void deleteSelection(QObject *sender);
+    // Locks the unlocked selection and deselects everything.
+    void lock(QObject *sender);
+    // Unlocks the locked selected graphics and leaves them (with their groups) as the selection.
+    void unlock(QObject *sender);
+    // Grouping applies to two or more graphics, unless they are exactly one whole group; ungrouping to
+    // any selection holding a group member.
+    bool groupCommandEnabled() const;
+    bool ungroupCommandEnabled() const;
+    // One flat group under the frontmost selected graphic, framed by the union of the members' turned
+    // bounds; the children are gathered directly behind it, in their order, on every linked page.
+    void group(QObject *sender);
+    // Dissolves every group with a selected member; each member keeps its group's turn as its own.
+    void ungroup(QObject *sender);
+    // What crop and uncrop would do with the selection: 2 uncrop (one image crop), 1 crop (one
+    // picture), 0 neither; and crop with a shape: 1 a picture and a frame shape, 2 a picture and a text
+    // box, 0 neither.
+    int cropUncropCommandType() const;
+    int cropWithShapeCommandType() const;
+
+    // ---- Arrange ----
+    // Stacking order, worked out on the shown page and carried out on every linked page: forward and
+    // backward step over the graphic or whole group next to the selection, to front and to back go to
+    // the end of the layer; the selection ends up gathered in its former order.
+    void bringForward(QObject *sender);
+    void sendBackward(QObject *sender);
+    void bringToFront(QObject *sender);
+    void sendToBack(QObject *sender);
+    // Alignment to the first selected graphic (its group frame when it is grouped); a group member moves
+    // with its group, by the same distance as the others.
+    void alignLeftEdges(QObject *sender);
+    void alignRightEdges(QObject *sender);
+    void alignTopEdges(QObject *sender);
+    void alignBottomEdges(QObject *sender);
+    void alignHorizontalCenters(QObject *sender);
+    void alignVerticalCenters(QObject *sender);
+    // The first selected graphic's own width or height for every other one.
+    void makeSameWidth(QObject *sender);
+    void makeSameHeight(QObject *sender);
+    // Each graphic takes the natural size of its kind.
+    void makeNaturalSize(QObject *sender);
+    // Equal gaps between the first and the last graphic (by their left or top edge): horizontal when
+    // the sender's tag (its SenderTagProperty) divided by 1000 is 12, vertical otherwise.
+    void distributeEvenly(QObject *sender);
+    static constexpr const char *SenderTagProperty = "tag";
+    static constexpr int DistributeHorizontallyTag = 12000;
+    static constexpr int DistributeVerticallyTag = 13000;
+    // The pages that repeat a restacking of the shown page: those with its parent page.
+    QList<int> linkedPages() const;
+
+    // ---- Commands by their action names ----
+    // The canvas's commands as the menus, the toolbar and the key bindings name them ("delete:",
+    // "bringForward:", "moveLeft:", …), from one table; false for a name the canvas has no command of.
+    bool performAction(const QString &action, QObject *sender);
+    static bool hasAction(const QString &action);
 
     // ---- Crop mode state ----
     // The image being cropped and its frame, held weakly: the canvas keeps neither alive, and one that
@@ -492,6 +557,12 @@ private:
     void endPointTracking();
     void bezierToolStep(const QPointF &pixels);
     void endBezierToolTracking();
+    // The arrange commands' shared steps.
+    enum class Edge { Left, Right, Top, Bottom, HorizontalCenter, VerticalCenter };
+    void alignEdges(Edge edge, const char *undoName);
+    void makeSameSize(bool width, const char *undoName);
+    void restack(const GraphicList &order, qsizetype index, const char *undoName);
+    qsizetype indexInSelectedLayer(const ASGraphic *graphic) const;
     // A knob drag's state, for the length of the drag.
     struct KnobDrag {
         GraphicPtr graphic;

@@ -669,10 +669,14 @@ void ASGraphicView::keyReleaseEvent(QKeyEvent *event)
     View::keyReleaseEvent(event);
 }
 
-bool ASGraphicView::performKeyAction(const QString &action)
+namespace {
+
+using CanvasCommand = void (ASGraphicView::*)(QObject *);
+
+// Every command of the canvas under the action name the key bindings, menus and toolbar use.
+const QHash<QString, CanvasCommand> &canvasCommands()
 {
-    using Handler = void (ASGraphicView::*)(QObject *);
-    static const QHash<QString, Handler> handlers{
+    static const QHash<QString, CanvasCommand> commands{
         {QStringLiteral("moveLeft:"), &ASGraphicView::moveLeft},
         {QStringLiteral("moveRight:"), &ASGraphicView::moveRight},
         {QStringLiteral("moveUp:"), &ASGraphicView::moveUp},
@@ -683,16 +687,53 @@ bool ASGraphicView::performKeyAction(const QString &action)
         {QStringLiteral("moveDownAndModifySelection:"), &ASGraphicView::moveDownAndModifySelection},
         {QStringLiteral("cancelOperation:"), &ASGraphicView::cancelOperation},
         {QStringLiteral("insertNewline:"), &ASGraphicView::insertNewline},
+        {QStringLiteral("deleteBackward:"), &ASGraphicView::deleteSelection},
+        {QStringLiteral("deleteForward:"), &ASGraphicView::deleteSelection},
+        {QStringLiteral("delete:"), &ASGraphicView::deleteSelection},
+        {QStringLiteral("selectAll:"), &ASGraphicView::selectAll},
+        {QStringLiteral("deselectAll:"), &ASGraphicView::deselectAll},
+        {QStringLiteral("lock:"), &ASGraphicView::lock},
+        {QStringLiteral("unlock:"), &ASGraphicView::unlock},
+        {QStringLiteral("group:"), &ASGraphicView::group},
+        {QStringLiteral("ungroup:"), &ASGraphicView::ungroup},
+        {QStringLiteral("bringForward:"), &ASGraphicView::bringForward},
+        {QStringLiteral("sendBackward:"), &ASGraphicView::sendBackward},
+        {QStringLiteral("bringToFront:"), &ASGraphicView::bringToFront},
+        {QStringLiteral("sendToBack:"), &ASGraphicView::sendToBack},
+        {QStringLiteral("alignLeftEdges:"), &ASGraphicView::alignLeftEdges},
+        {QStringLiteral("alignRightEdges:"), &ASGraphicView::alignRightEdges},
+        {QStringLiteral("alignTopEdges:"), &ASGraphicView::alignTopEdges},
+        {QStringLiteral("alignBottomEdges:"), &ASGraphicView::alignBottomEdges},
+        {QStringLiteral("alignHorizontalCenters:"), &ASGraphicView::alignHorizontalCenters},
+        {QStringLiteral("alignVerticalCenters:"), &ASGraphicView::alignVerticalCenters},
+        {QStringLiteral("makeSameWidth:"), &ASGraphicView::makeSameWidth},
+        {QStringLiteral("makeSameHeight:"), &ASGraphicView::makeSameHeight},
+        {QStringLiteral("makeNaturalSize:"), &ASGraphicView::makeNaturalSize},
+        {QStringLiteral("distributeEvenly:"), &ASGraphicView::distributeEvenly},
+        {QStringLiteral("trimToPageAction:"), &ASGraphicView::trimToPageAction},
     };
-    if (action == QLatin1String("deleteBackward:") || action == QLatin1String("deleteForward:")) {
-        deleteSelection();
-        return true;
-    }
-    const auto it = handlers.constFind(action);
-    if (it == handlers.constEnd())
+    return commands;
+}
+
+}  // namespace
+
+bool ASGraphicView::hasAction(const QString &action)
+{
+    return canvasCommands().contains(action);
+}
+
+bool ASGraphicView::performAction(const QString &action, QObject *sender)
+{
+    const auto it = canvasCommands().constFind(action);
+    if (it == canvasCommands().constEnd())
         return false;
-    (this->*it.value())(nullptr);
+    (this->*it.value())(sender);
     return true;
+}
+
+bool ASGraphicView::performKeyAction(const QString &action)
+{
+    return performAction(action, nullptr);
 }
 
 void ASGraphicView::cancelOperation(QObject *)

@@ -30,6 +30,7 @@
 #include "ASTwoRoundCorner.h"
 #include "ASTwoRoundCorner2.h"
 #include "LocalizedString.h"
+#include "UndoGroupGuard.h"
 #include "UndoManager.h"
 
 #include <QPointer>
@@ -52,27 +53,6 @@ bool pointInRect(const QPointF &p, const QRectF &r)
 {
     return p.x() >= r.left() && p.x() < r.right() && p.y() >= r.top() && p.y() < r.bottom();
 }
-
-// An explicit undo group for the length of a scope.
-class UndoGroup
-{
-public:
-    explicit UndoGroup(UndoManager *undo) : m_undo(undo)
-    {
-        if (m_undo)
-            m_undo->beginUndoGrouping();
-    }
-    ~UndoGroup()
-    {
-        if (m_undo)
-            m_undo->endUndoGrouping();
-    }
-    UndoGroup(const UndoGroup &) = delete;
-    UndoGroup &operator=(const UndoGroup &) = delete;
-
-private:
-    UndoManager *m_undo;
-};
 
 }  // namespace
 
@@ -199,21 +179,6 @@ bool ASGraphicView::selectionPreamble(const ASGraphic *graphic)
     return true;
 }
 
-void ASGraphicView::regroupGraphics(const GraphicList &members)
-{
-    // The members still on the selected layer become a group again: the frontmost is the parent.
-    const GraphicList layer = selectedLayerGraphics();
-    GraphicList present;
-    for (const GraphicPtr &g : layer)
-        if (members.contains(g))
-            present.append(g);
-    if (present.size() < 2)
-        return;
-    markAsGroup(present);
-    for (const GraphicPtr &g : std::as_const(present))
-        selectGraphic2(g);
-}
-
 QRectF ASGraphicView::markAsGroup(const GraphicList &frontToBack)
 {
     QRectF frame;
@@ -320,7 +285,7 @@ void ASGraphicView::clearSelection()
         return;
     postSelectionNotification(SelectionWillChangeNotification);
     // One step, however the undo manager groups the events around it.
-    UndoGroup group(undoManager());
+    UndoGroupGuard group(undoManager());
     const GraphicList old = m_selectedGraphics;
     for (qsizetype i = old.size() - 1; i >= 0; --i) {
         const GraphicPtr g = old.at(i);
@@ -341,7 +306,7 @@ void ASGraphicView::clearSelection()
 
 void ASGraphicView::selectAll(QObject *)
 {
-    UndoGroup group(undoManager());
+    UndoGroupGuard group(undoManager());
     const GraphicList layer = selectedLayerGraphics();
     for (const GraphicPtr &g : layer) {
         selectGraphic(g);
@@ -501,7 +466,7 @@ void ASGraphicView::continueRubberband(const QPointF &b)
 void ASGraphicView::endRubberband()
 {
     if (m_rubberbandGraphics) {
-        UndoGroup group(undoManager());
+        UndoGroupGuard group(undoManager());
         // The set holds addresses; the layer's own pointers are the ones to select, in layer order.
         const QSet<const ASGraphic *> set = *m_rubberbandGraphics;
         for (const GraphicPtr &g : selectedLayerGraphics()) {

@@ -1,19 +1,32 @@
 // The main menu, built from one table: each item's menu, title, action name, key, tag, the role that
 // carries the command out and how the item is enabled each time its menu opens. The items are named
 // after their actions, so that one validation pass per menu decides about them all.
+//
+// The Edit and Arrange items act on the open page and the design area's selected canvas, whose state
+// changes without any menu opening: they are judged again before a key is matched (a key fires without
+// its menu being shown), so a disabled item's key goes on to the widget with the focus, and once more
+// when they fire, with a beep when the canvas refuses. The canvas commands go through the canvas's
+// command table under the item's action name.
 #include "ASAppController.h"
 
 #include "ASAlbumLibraryController.h"
 #include "ASDocument.h"
+#include "ASEditController.h"
 #include "ASExportController.h"
 #include "ASGetInfoController.h"
+#include "ASGraphic.h"
+#include "ASGraphicView.h"
 #include "ASPreferencePanesWindow.h"
 #include "ASTemplateController.h"
 #include "ASWindowController.h"
+#include "Beep.h"
 #include "LocalizedString.h"
 #include "OpenPanel.h"
+#include "UndoManager.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QEvent>
 #include <QHash>
 #include <QKeySequence>
 #include <QLineEdit>
@@ -22,6 +35,9 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QTabWidget>
+
+#include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -32,9 +48,11 @@ struct MenuTargets {
     ASAlbumLibraryController *library = nullptr;
     ASExportController *exports = nullptr;
     ASTemplateController *templates = nullptr;
+    ASGraphicView *canvas = nullptr;  // the design area's selected canvas, in the design mode only
+    UndoManager *pageUndo = nullptr;  // the open page's
 };
 
-enum class Receiver { App, Window, Library, Export, Templates };
+enum class Receiver { App, Window, Library, Export, Templates, Canvas, PageUndo };
 
 // How an item is enabled when its menu opens.
 enum class Enabling {
@@ -45,9 +63,26 @@ enum class Enabling {
     AnyAlbum,       // one or more albums selected
     SelectedPage,   // one album selected and a page in it
     PageTemplate,   // one album selected and a page open
+    PageCanUndo,    // the open page can undo; titled after the step ("Undo Move")
+    PageCanRedo,    // it can redo; titled after the step
+    CanvasNeeds,    // what the Needs column asks of the selected canvas
 };
 
-enum class Kind { Item, Separator, Submenu, EmptyMenu };
+// What an item asks of the selected canvas (N: its unlocked selected graphics).
+enum class Needs {
+    None,              // the item is not the canvas's
+    Canvas,            // a canvas in the design mode
+    AnySelected,       // N >= 1
+    Grouping,          // the canvas's groupCommandEnabled
+    Ungrouping,        // its ungroupCommandEnabled
+    SomeLocked,        // a selected graphic is locked
+    LooseAtLeastOne,   // no group member selected, N >= 1
+    LooseAtLeastTwo,   // no group member selected, N >= 2
+    LooseAtLeastThree, // no group member selected, N >= 3
+};
+
+// A Submenu's items are the rows that follow it, up to its EndSubmenu.
+enum class Kind { Item, Separator, Submenu, EndSubmenu, EmptyMenu };
 
 using Command = void (*)(const MenuTargets &targets, QAction *sender, int tag);
 
@@ -62,6 +97,66 @@ struct MenuItem {
     Receiver receiver;
     Enabling enabling;
     Command run;               // null: the item carries no command of its own
+    Needs needs = Needs::None; // with CanvasNeeds
+};
+
+// Judged when the item's menu opens, before a key is matched and when the item fires.
+bool judgedLive(Enabling enabling)
+{
+    return enabling == Enabling::PageCanUndo || enabling == Enabling::PageCanRedo || enabling == Enabling::CanvasNeeds;
+}
+
+bool canvasMeets(const ASGraphicView *canvas, Needs needs)
+{
+    if (!canvas)
+        return false;
+    const qsizetype n = canvas->selectedGraphics(false).size();
+    switch (needs) {
+    case Needs::None: return false;
+    case Needs::Canvas: return true;
+    case Needs::AnySelected: return n >= 1;
+    case Needs::Grouping: return canvas->groupCommandEnabled();
+    case Needs::Ungrouping: return canvas->ungroupCommandEnabled();
+    case Needs::SomeLocked: {
+        const GraphicList &all = canvas->selectedGraphics();
+        return std::any_of(all.cbegin(), all.cend(), [](const GraphicPtr &g) { return g->locked(); });
+    }
+    // A selection holding a group member is what ungrouping applies to.
+    case Needs::LooseAtLeastOne: return !canvas->ungroupCommandEnabled() && n >= 1;
+    case Needs::LooseAtLeastTwo: return !canvas->ungroupCommandEnabled() && n >= 2;
+    case Needs::LooseAtLeastThree: return !canvas->ungroupCommandEnabled() && n >= 3;
+    }
+    return false;
+}
+
+// The canvas's command under the item's name (every item is named after its action).
+void runOnCanvas(const MenuTargets &t, QAction *sender, int)
+{
+    t.canvas->performAction(sender->objectName(), sender);
+}
+
+// "Undo Move", or plain "Undo" when the step has no name.
+QString undoTitle(const char *verb, const QString &name)
+{
+    const QString title = QString::fromLatin1(verb);
+    return name.isEmpty() ? title : title + QLatin1Char(' ') + name;
+}
+
+// Calls back before the application matches a key against the shortcuts: the override request that
+// comes first for each key press is the moment.
+class ShortcutValidation : public QObject
+{
+public:
+    ShortcutValidation(QObject *parent, std::function<void()> validate) : QObject(parent), m_validate(std::move(validate)) {}
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::ShortcutOverride)
+            m_validate();
+        return false;
+    }
+
+private:
+    std::function<void()> m_validate;
 };
 
 // Renaming edits the name field of Get Info on that tab.
@@ -108,6 +203,7 @@ const QList<MenuItem> &mainMenuItems()
     using R = Receiver;
     using E = Enabling;
     const char *file = "&File";
+    const char *edit = "&Edit";
     const char *arrange = "&Arrange";
     const char *album = "Al&bum";
     const char *page = "&Page";
@@ -118,6 +214,19 @@ const QList<MenuItem> &mainMenuItems()
     const auto separator = [](const char *menu) {
         return MenuItem{Kind::Separator, menu, "", nullptr, "", {}, 0, R::App, E::AppValidates, nullptr};
     };
+    const auto endSubmenu = [](const char *menu) {
+        return MenuItem{Kind::EndSubmenu, menu, "", nullptr, "", {}, 0, R::App, E::AppValidates, nullptr};
+    };
+    // A command of the selected canvas, enabled by what it needs of the canvas.
+    const auto canvas = [](const char *menu, const char *title, const char *action, QKeySequence key, Needs needs,
+                           int tag = 0) {
+        return MenuItem{Kind::Item, menu, title, nullptr, action, key, tag, R::Canvas, E::CanvasNeeds, runOnCanvas, needs};
+    };
+    const auto canvasSubmenu = [](const char *menu, const char *title, const char *name) {
+        return MenuItem{Kind::Submenu, menu, title, nullptr, name, {}, 0, R::Canvas, E::CanvasNeeds, nullptr, Needs::Canvas};
+    };
+    using N = Needs;
+    const QKeySequence none;
     static const QList<MenuItem> items{
         // ---- File: opening and saving, export and print, preferences, the preferred printer, quitting.
         {Kind::Item, file, "Open\u2026", nullptr, "ourOpenFile:", QKeySequence::Open, 0, R::Library, E::WithWindow,
@@ -143,15 +252,48 @@ const QList<MenuItem> &mainMenuItems()
         separator(file),
         // Filled with the printers at launch; its choices go to preferredPrinterAction.
         {Kind::Submenu, file, "Preferred Printer", nullptr, "preferredPrinterMenu", {}, 0, R::App, E::WithWindow, nullptr},
+        endSubmenu(file),
         separator(file),
         {Kind::Item, file, "Quit Albumora", nullptr, "myTerminateAction:", QKeySequence(Qt::CTRL | Qt::Key_Q), 0, R::App,
          E::AppValidates, [](const MenuTargets &t, QAction *sender, int) { t.app->myTerminateAction(sender); }},
 
-        // ---- Arrange: the arrange commands act on the page canvas; they carry their keys from the start.
-        {Kind::Item, arrange, "Bring to Front", nullptr, "bringToFront:", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_BracketRight),
-         0, R::App, E::AppValidates, nullptr},
-        {Kind::Item, arrange, "Send to Back", nullptr, "sendToBack:", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_BracketLeft), 0,
-         R::App, E::AppValidates, nullptr},
+        // ---- Edit: undo and redo of the open page, and the canvas's deleting and selecting.
+        {Kind::Item, edit, "Undo", nullptr, "undo:", QKeySequence::Undo, 0, R::PageUndo, E::PageCanUndo,
+         [](const MenuTargets &t, QAction *, int) { t.pageUndo->undo(); }},
+        {Kind::Item, edit, "Redo", nullptr, "redo:", QKeySequence::Redo, 0, R::PageUndo, E::PageCanRedo,
+         [](const MenuTargets &t, QAction *, int) { t.pageUndo->redo(); }},
+        separator(edit),
+        // Backspace and Delete reach the canvas through its key bindings; the item has no key of its own.
+        canvas(edit, "Delete", "delete:", none, N::AnySelected),
+        canvas(edit, "Select All", "selectAll:", QKeySequence::SelectAll, N::Canvas),
+        canvas(edit, "Deselect All", "deselectAll:", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A), N::Canvas),
+
+        // ---- Arrange: stacking, alignment, sizes, distributing, grouping and locking on the canvas.
+        canvas(arrange, "Bring to Front", "bringToFront:", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_BracketRight), N::AnySelected),
+        canvas(arrange, "Bring Forward", "bringForward:", QKeySequence(Qt::CTRL | Qt::Key_BracketRight), N::AnySelected),
+        canvas(arrange, "Send Backward", "sendBackward:", QKeySequence(Qt::CTRL | Qt::Key_BracketLeft), N::AnySelected),
+        canvas(arrange, "Send to Back", "sendToBack:", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_BracketLeft), N::AnySelected),
+        separator(arrange),
+        canvasSubmenu(arrange, "Align", "alignMenu"),
+        canvas(arrange, "Left Edges", "alignLeftEdges:", none, N::Grouping),
+        canvas(arrange, "Right Edges", "alignRightEdges:", none, N::Grouping),
+        canvas(arrange, "Top Edges", "alignTopEdges:", none, N::Grouping),
+        canvas(arrange, "Bottom Edges", "alignBottomEdges:", none, N::Grouping),
+        canvas(arrange, "Horizontal Centers", "alignHorizontalCenters:", none, N::Grouping),
+        canvas(arrange, "Vertical Centers", "alignVerticalCenters:", none, N::Grouping),
+        endSubmenu(arrange),
+        canvas(arrange, "Make Same Width", "makeSameWidth:", none, N::LooseAtLeastTwo),
+        canvas(arrange, "Make Same Height", "makeSameHeight:", none, N::LooseAtLeastTwo),
+        canvas(arrange, "Make Natural Size", "makeNaturalSize:", none, N::LooseAtLeastOne),
+        canvasSubmenu(arrange, "Distribute", "distributeMenu"),
+        canvas(arrange, "Horizontally", "distributeEvenly:", none, N::LooseAtLeastThree, ASGraphicView::DistributeHorizontallyTag),
+        canvas(arrange, "Vertically", "distributeEvenly:", none, N::LooseAtLeastThree, ASGraphicView::DistributeVerticallyTag),
+        endSubmenu(arrange),
+        separator(arrange),
+        canvas(arrange, "Group", "group:", QKeySequence(Qt::CTRL | Qt::Key_G), N::Grouping),
+        canvas(arrange, "Ungroup", "ungroup:", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_G), N::Ungrouping),
+        canvas(arrange, "Lock", "lock:", QKeySequence(Qt::CTRL | Qt::Key_L), N::AnySelected),
+        canvas(arrange, "Unlock", "unlock:", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L), N::SomeLocked),
 
         // ---- Album: albums as wholes, and the album saved as a template.
         {Kind::Item, album, "New Album", nullptr, "newAlbumAction:", {}, 1, R::Library, E::WithWindow,
@@ -228,6 +370,10 @@ void ASAppController::buildMainMenu()
             t.library = &t.window->library();
             t.exports = &t.window->exportController();
             t.templates = &t.window->templates();
+            if (t.window->mode() == ASWindowController::DesignMode && t.window->editController())
+                t.canvas = t.window->editController()->selectedGraphicView();
+            if (ASDocument *page = t.window->document())
+                t.pageUndo = page->undoManager();
         }
         return t;
     };
@@ -238,13 +384,48 @@ void ASAppController::buildMainMenu()
         case Receiver::Library: return t.library != nullptr;
         case Receiver::Export: return t.exports != nullptr;
         case Receiver::Templates: return t.templates != nullptr;
+        case Receiver::Canvas: return t.canvas != nullptr;
+        case Receiver::PageUndo: return t.pageUndo != nullptr;
         }
         return false;
     };
+    // Whether the row's item is enabled now.
+    const auto enabledNow = [this, targets](const MenuItem &row, const QString &action) {
+        const MenuTargets t = targets();
+        const ASWindowController *wc = t.window;
+        const int albums = wc ? int(wc->library().selectedAlbumRows().size()) : 0;
+        switch (row.enabling) {
+        case Enabling::AppValidates: return validateMenuItem(action);
+        case Enabling::WithWindow: return wc != nullptr;
+        case Enabling::PageSaves: {
+            const ASDocument *page = wc ? wc->document() : nullptr;
+            return page && page->validateMenuItem({QStringLiteral("saveDocument:"), 0});
+        }
+        case Enabling::OneAlbum: return albums == 1;
+        case Enabling::AnyAlbum: return albums > 0;
+        case Enabling::SelectedPage: return albums == 1 && wc->library().selectedPageIndex() >= 0;
+        case Enabling::PageTemplate: return albums == 1 && wc->document() != nullptr;
+        case Enabling::PageCanUndo: return t.pageUndo && t.pageUndo->canUndo();
+        case Enabling::PageCanRedo: return t.pageUndo && t.pageUndo->canRedo();
+        case Enabling::CanvasNeeds: return canvasMeets(t.canvas, row.needs);
+        }
+        return false;
+    };
+    const auto validate = [targets, enabledNow](QAction *action, const MenuItem &row) {
+        const bool enabled = enabledNow(row, action->objectName());
+        action->setEnabled(enabled);
+        if (row.enabling == Enabling::PageCanUndo || row.enabling == Enabling::PageCanRedo) {
+            const UndoManager *undo = targets().pageUndo;
+            const bool undoing = row.enabling == Enabling::PageCanUndo;
+            action->setText(undoTitle(row.title, !enabled ? QString() : undoing ? undo->undoActionName() : undo->redoActionName()));
+        }
+    };
 
     QHash<QString, QMenu *> menus;
-    QList<QMenu *> order;
+    QList<QMenu *> order;  // the menus and submenus, each validated when it opens
     QHash<QAction *, const MenuItem *> rowOf;
+    QList<QPointer<QAction>> live;
+    QMenu *submenu = nullptr;
     for (const MenuItem &row : mainMenuItems()) {
         const QString menuTitle = QString::fromLatin1(row.menu);
         QMenu *menu = menus.value(menuTitle);
@@ -253,6 +434,7 @@ void ASAppController::buildMainMenu()
             menus.insert(menuTitle, menu);
             order.append(menu);
         }
+        QMenu *into = submenu ? submenu : menu;
         const QString title = row.table ? LocalizedString(QString::fromLatin1(row.title), QString::fromLatin1(row.table))
                                         : QString::fromUtf8(row.title);
         switch (row.kind) {
@@ -260,58 +442,59 @@ void ASAppController::buildMainMenu()
             menu->setObjectName(QString::fromLatin1(row.action));
             continue;
         case Kind::Separator:
-            menu->addSeparator();
+            into->addSeparator();
             continue;
         case Kind::Submenu: {
-            auto *submenu = new QMenu(title, menu);
+            submenu = new QMenu(title, menu);
             submenu->setObjectName(QString::fromLatin1(row.action));
             menu->addMenu(submenu);
             rowOf.insert(submenu->menuAction(), &row);
+            order.append(submenu);
             continue;
         }
+        case Kind::EndSubmenu:
+            submenu = nullptr;
+            continue;
         case Kind::Item:
             break;
         }
-        QAction *item = menu->addAction(title);
+        QAction *item = into->addAction(title);
         item->setObjectName(QString::fromLatin1(row.action));
         if (!row.key.isEmpty())
             item->setShortcut(row.key);
+        // The canvas reads a sender's tag from this property (Distribute's direction).
+        if (row.receiver == Receiver::Canvas)
+            item->setProperty(ASGraphicView::SenderTagProperty, row.tag);
         rowOf.insert(item, &row);
+        if (judgedLive(row.enabling))
+            live.append(item);
         if (row.run)
-            connect(item, &QAction::triggered, this, [targets, hasReceiver, item, &row] {
+            connect(item, &QAction::triggered, this, [targets, hasReceiver, enabledNow, item, &row] {
                 const MenuTargets t = targets();
-                if (hasReceiver(t, row.receiver))
-                    row.run(t, item, row.tag);
+                if (!hasReceiver(t, row.receiver))
+                    return;
+                if (judgedLive(row.enabling) && !enabledNow(row, item->objectName())) {
+                    Beep();
+                    return;
+                }
+                row.run(t, item, row.tag);
             });
     }
 
     // One validation pass per menu, each time it opens.
     for (QMenu *menu : std::as_const(order)) {
-        connect(menu, &QMenu::aboutToShow, this, [this, controller, menu, rowOf] {
-            const ASWindowController *wc = controller.data();
-            const int albums = wc ? int(wc->library().selectedAlbumRows().size()) : 0;
-            for (QAction *action : menu->actions()) {
-                const MenuItem *row = rowOf.value(action);
-                if (!row)
-                    continue;
-                bool enabled = false;
-                switch (row->enabling) {
-                case Enabling::AppValidates: enabled = validateMenuItem(action->objectName()); break;
-                case Enabling::WithWindow: enabled = wc != nullptr; break;
-                case Enabling::PageSaves: {
-                    const ASDocument *page = wc ? wc->document() : nullptr;
-                    enabled = page && page->validateMenuItem({QStringLiteral("saveDocument:"), 0});
-                    break;
-                }
-                case Enabling::OneAlbum: enabled = albums == 1; break;
-                case Enabling::AnyAlbum: enabled = albums > 0; break;
-                case Enabling::SelectedPage: enabled = albums == 1 && wc->library().selectedPageIndex() >= 0; break;
-                case Enabling::PageTemplate: enabled = albums == 1 && wc->document() != nullptr; break;
-                }
-                action->setEnabled(enabled);
-            }
+        connect(menu, &QMenu::aboutToShow, this, [menu, rowOf, validate] {
+            for (QAction *action : menu->actions())
+                if (const MenuItem *row = rowOf.value(action))
+                    validate(action, *row);
         });
     }
+    // The items that follow the page and its canvas, again before each key is matched.
+    qApp->installEventFilter(new ShortcutValidation(bar, [live, rowOf, validate] {
+        for (const QPointer<QAction> &action : live)
+            if (action)
+                validate(action.data(), *rowOf.value(action.data()));
+    }));
 
     m_bringToFrontMenuItem = bar->findChild<QAction *>(QStringLiteral("bringToFront:"));
     m_sendToBackMenuItem = bar->findChild<QAction *>(QStringLiteral("sendToBack:"));

@@ -3,11 +3,8 @@
 // slideshow pull-downs, the store page, and the forwarding of commands to the canvas and edit area.
 #include "ASWindowController.h"
 
-#include "ASCurvedLine.h"
 #include "ASEditController.h"
 #include "ASGraphicView.h"
-#include "ASImage.h"
-#include "ASLine.h"
 #include "ASMainWindow.h"
 #include "ImagePopUpButton.h"
 #include "LocalizedString.h"
@@ -71,31 +68,6 @@ void setItemLook(ToolbarItem *item, const QString &labelKey, const QString &imag
         item->setImage(imageName, NamedImage::image(imageName));
 }
 
-// An image and the other graphic of a two-graphic selection, whichever order they were selected in.
-bool imageWithOther(const GraphicList &graphics, const ASGraphic **other)
-{
-    if (graphics.size() != 2)
-        return false;
-    for (int i = 0; i < 2; ++i) {
-        if (dynamic_cast<const ASImage *>(graphics.at(i).get())) {
-            *other = graphics.at(1 - i).get();
-            return true;
-        }
-    }
-    return false;
-}
-
-// A frame a picture can be cropped with: any graphic that is no picture, no text box and no line,
-// a closed curve excepted (it is a line that encloses something).
-bool isFrameShape(const ASGraphic *graphic)
-{
-    if (dynamic_cast<const ASImage *>(graphic) || graphic->isTextBox())
-        return false;
-    if (const auto *curve = dynamic_cast<const ASCurvedLine *>(graphic))
-        return curve->closedPath();
-    return !dynamic_cast<const ASLine *>(graphic);
-}
-
 // The edit area's commands act in design mode only.
 void forwardToEditArea(const ASWindowController *controller, void (ASEditController::*command)(QObject *), QObject *sender)
 {
@@ -150,11 +122,16 @@ void ASWindowController::performCanvasCommand(const QString &action, QObject *se
     ASGraphicView *canvas = editController() ? editController()->selectedGraphicView() : nullptr;
     if (m_windowMode != DesignMode || !canvas)
         return;
-    // Trimming to the page is the one canvas command of the toolbar the canvas carries so far. Its
-    // stacking, grouping, locking and cropping commands (and "New Text" of the edit area) come with
-    // the canvas's arrange commands; until then those items have nothing to act on.
-    if (action == QLatin1String("trimToPageAction:"))
-        canvas->trimToPageAction(sender);
+    // The toolbar's Group and Lock buttons turn into Ungroup and Unlock for a selection they would
+    // only undo; everything else is the canvas's command of that name. The crop button's commands
+    // come with crop mode: the canvas has none of that name yet, so it does nothing so far.
+    const ToolbarSelection selection = toolbarSelection();
+    QString command = action;
+    if (action == QLatin1String("group:") && selection.ungroupEnabled && !selection.groupEnabled)
+        command = QStringLiteral("ungroup:");
+    else if (action == QLatin1String("lock:") && selection.all > selection.unlocked && selection.unlocked == 0)
+        command = QStringLiteral("unlock:");
+    canvas->performAction(command, sender);
 }
 
 void ASWindowController::createTextBoxAction(QObject *)
@@ -297,37 +274,11 @@ ASWindowController::ToolbarSelection ASWindowController::toolbarSelectionForCanv
     selection.all = canvas->selectedGraphics(true).size();
     selection.trimToPage = canvas->trimToPageIsOn();
 
-    // Grouping applies to two or more graphics, unless they are exactly one whole group; ungrouping
-    // to any selection holding a group member.
-    const ASGraphic *firstMember = nullptr;
-    for (const GraphicPtr &graphic : unlocked) {
-        if (graphic->isGrouped()) {
-            selection.ungroupEnabled = true;
-            if (!firstMember)
-                firstMember = graphic.get();
-        }
-    }
-    selection.groupEnabled = unlocked.size() >= 2;
-    if (firstMember) {
-        const GraphicPtr parent = canvas->groupParentOfGraphic(firstMember, true);
-        if (parent && parent->groupedChildrenCount() == unlocked.size() - 1)
-            selection.groupEnabled = false;
-    }
-
-    if (unlocked.size() == 1) {
-        const ASGraphic *only = unlocked.first().get();
-        if (only->isImageCrop())
-            selection.cropUncrop = 2;
-        else if (dynamic_cast<const ASImage *>(only))
-            selection.cropUncrop = 1;
-    }
-    const ASGraphic *other = nullptr;
-    if (imageWithOther(unlocked, &other)) {
-        if (other->isTextBox())
-            selection.cropWithShape = 2;
-        else if (isFrameShape(other))
-            selection.cropWithShape = 1;
-    }
+    // The canvas decides what grouping and cropping would do with its selection.
+    selection.groupEnabled = canvas->groupCommandEnabled();
+    selection.ungroupEnabled = canvas->ungroupCommandEnabled();
+    selection.cropUncrop = canvas->cropUncropCommandType();
+    selection.cropWithShape = canvas->cropWithShapeCommandType();
     return selection;
 }
 

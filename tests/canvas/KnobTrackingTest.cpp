@@ -234,6 +234,49 @@ TEST_F(KnobGroupTest, TurningAGroupMovesTheMembersAboutTheGroupCentre)
     EXPECT_EQ(shape->rotation(), 0.0);
 }
 
+// The drag's group is marked where the graphics stand: nothing is gathered on the layer for it.
+TEST_F(KnobTrackingTest, TheDragsTemporaryGroupLeavesTheLayerOrderAsItWas)
+{
+    const auto between = addRectangle(QRectF(100, 60, 20, 20), Red);
+    const auto front = addRectangle(QRectF(160, 100, 50, 50), Red);
+    const GraphicList before{front, between, shape};
+    ASSERT_EQ(doc->graphicsOnPage(0).at(1), before);
+    selectQuietly(shape);
+    selectQuietly(front);
+    dragKnob(QPointF(210, 150), {QPointF(360, 250)});
+    EXPECT_EQ(doc->graphicsOnPage(0).at(1), before);
+    EXPECT_EQ(front->bounds(), QRectF(260, 150, 100, 100));
+    EXPECT_EQ(between->bounds(), QRectF(100, 60, 20, 20));
+    EXPECT_FALSE(front->isGrouped());
+    EXPECT_EQ(front->groupedChildrenCount(), 0);
+    UndoManager *undo = doc->undoManager();
+    EXPECT_EQ(undo->undoCount(), 1);
+    EXPECT_EQ(undo->undoActionName(), QStringLiteral("Resize"));
+    undo->undo();
+    EXPECT_EQ(doc->graphicsOnPage(0).at(1), before);
+    EXPECT_EQ(front->bounds(), QRectF(160, 100, 50, 50));
+    EXPECT_EQ(shape->bounds(), QRectF(60, 50, 100, 50));
+}
+
+// With a group and a loose graphic selected, a knob resizes what it belongs to: the whole group, or
+// the loose graphic alone.
+TEST_F(KnobGroupTest, WithAGroupAndALooseGraphicSelectedAKnobResizesOnlyWhatItBelongsTo)
+{
+    const auto loose = addRectangle(QRectF(200, 160, 40, 20), Blue);
+    selectQuietly(child);
+    selectQuietly(loose);
+    dragKnob(QPointF(160, 100), {QPointF(260, 100)});
+    EXPECT_EQ(child->groupBounds(), QRectF(60, 50, 200, 100));
+    EXPECT_EQ(shape->bounds(), QRectF(60, 50, 200, 50));
+    EXPECT_EQ(loose->bounds(), QRectF(200, 160, 40, 20));
+    ASSERT_EQ(loose->knobUnderPoint(QPointF(240, 180)), 8);
+    dragKnob(QPointF(240, 180), {QPointF(250, 190)});
+    EXPECT_EQ(loose->bounds(), QRectF(200, 160, 50, 30));
+    EXPECT_EQ(child->groupBounds(), QRectF(60, 50, 200, 100));
+    EXPECT_EQ(child->groupedChildrenCount(), 1);
+    EXPECT_TRUE(shape->isGrouped());
+}
+
 struct AngleCase {
     const char *name;
     double angle;  // the pointer's turn from where the drag began
