@@ -289,7 +289,15 @@ ASWindowController::ToolbarSelection ASWindowController::toolbarSelection() cons
 
 bool ASWindowController::validateToolbarItem(ToolbarItem *item)
 {
-    return validateToolbarItemForSelection(item, m_windowMode == DesignMode, toolbarSelection());
+    const bool enabled = validateToolbarItemForSelection(item, m_windowMode == DesignMode, toolbarSelection());
+    // New Text, Curved Text and Crop keep the look the selection gives them, but nothing acts on them
+    // until the text tools and crop mode exist, so they wait disabled rather than do nothing.
+    if (item) {
+        const QString id = item->itemIdentifier();
+        if (id == QLatin1String("ASInsertTextID") || id == QLatin1String("ASInsertCurvedTextID") || id == QLatin1String("ASCropID"))
+            return false;
+    }
+    return enabled;
 }
 
 bool ASWindowController::validateToolbarItemForSelection(ToolbarItem *item, bool designMode, const ToolbarSelection &s)

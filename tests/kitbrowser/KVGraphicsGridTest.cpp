@@ -175,9 +175,9 @@ INSTANTIATE_TEST_SUITE_P(Modes, BreadcrumbToolTip,
 TEST_F(KitBrowserTest, TheBreadcrumbShowsTheHomeIconAloneAtHomeAndShrinksLongNames)
 {
     KVTessakitController &c = start();
-    auto spec = KitSpecs::fiveKits()[0];
-    spec.info.name = QStringLiteral("A Very Long Kit Name That Does Not Fit In A Narrow Drawer At All");
-    importAll({spec});
+    auto plan = KitSpecs::fiveKits()[0];
+    plan.info.name = QStringLiteral("A Very Long Kit Name That Does Not Fit In A Narrow Drawer At All");
+    importAll({plan});
     c.pathControlAction(0);
     EXPECT_EQ(c.outlets().pathControlH->segmentCount(), 1);
     EXPECT_EQ(c.outlets().pathControlH->labelForSegment(0), QStringLiteral("W"));
@@ -192,7 +192,7 @@ TEST_F(KitBrowserTest, TheBreadcrumbShowsTheHomeIconAloneAtHomeAndShrinksLongNam
     const QList<int> narrow = bar->segmentWidths();
     ASSERT_EQ(narrow.size(), 3);
     EXPECT_LE(narrow[0] + narrow[1] + narrow[2], c.view()->width());
-    EXPECT_LT(narrow[2], KVPathLayout::labelWidth(spec.info.name));  // the kit name shrank first
+    EXPECT_LT(narrow[2], KVPathLayout::labelWidth(plan.info.name));  // the kit name shrank first
     host->resize(40, 600);
     QCoreApplication::processEvents();
     c.mainViewResized();

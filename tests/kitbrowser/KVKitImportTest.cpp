@@ -111,12 +111,12 @@ TEST_F(KitImport, AnUnreadableFileIsNamedAndTheOthersImport)
 TEST_F(KitImport, ColoursAndSubtypesAreStoredAndCollected)
 {
     KVTessakitController &c = start();
-    auto spec = kit(QStringLiteral("Mixed"), QStringLiteral("Ann"),
+    auto plan = kit(QStringLiteral("Mixed"), QStringLiteral("Ann"),
                     {paper(QStringLiteral("Plain"), QStringLiteral("AOBlueColor")),
                      paper(QStringLiteral("Bright"), QStringLiteral("AOBlueColor"),
                            {QStringLiteral("AORedColor"), QStringLiteral("AOGoldColor")}),
                      embellishment(QStringLiteral("Bare"), QString(), QStringLiteral("AOPinkColor"))});
-    importAll({spec});
+    importAll({plan});
     const RecordPtr kitRecord = c.allKits().value(0);
     ASSERT_TRUE(kitRecord);
     QMap<QString, RecordPtr> objects;
@@ -170,14 +170,14 @@ TEST_F(KitImport, AnIdentifierLikeAPatternReplacesOnlyItself)
 TEST_F(KitImport, ACopyFailingHalfWayLeavesTheOldKitIntact)
 {
     KVTessakitController &c = start();
-    auto spec = fiveKits()[0];
-    importAll({spec});
+    auto plan = fiveKits()[0];
+    importAll({plan});
     const QStringList before = kitFolders();
     const int graphics = int(c.allKits().value(0)->relatedRecords(K::objects).size());
 
     c.importer().setCopyLimits({qint64(1) << 30, 600});  // runs out part of the way through the pictures
     ScriptedAlerts alerts;
-    c.importTessakits({writeKit(spec, QStringLiteral("Again"))});
+    c.importTessakits({writeKit(plan, QStringLiteral("Again"))});
     ASSERT_EQ(alerts.shown().size(), 1);
     EXPECT_EQ(alerts.shown()[0].messageText, QStringLiteral("The kit could not be imported."));
     EXPECT_EQ(kitFolders(), before);  // the partial copy went, the old folder stayed

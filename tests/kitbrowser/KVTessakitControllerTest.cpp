@@ -522,15 +522,15 @@ TEST_F(KitBrowser, ASuppressedNoticeStaysAwayAndAFailedMoveIsNamed)
 TEST_F(KitBrowser, KitInformationIsReadAgainFromTheKit)
 {
     KVTessakitController &c = start();
-    auto spec = fiveKits()[3];  // Denim, size "not applicable"
-    spec.info.releases = {QVariantMap{{Tessakit::AOReleaseVersion, "1.0"}, {Tessakit::AOReleaseDate, "2020"}},
+    auto plan = fiveKits()[3];  // Denim, size "not applicable"
+    plan.info.releases = {QVariantMap{{Tessakit::AOReleaseVersion, "1.0"}, {Tessakit::AOReleaseDate, "2020"}},
                           QVariantMap{{Tessakit::AOReleaseVersion, "1.1"}, {Tessakit::AOReleaseDate, "2021"}},
                           QVariantMap{{Tessakit::AOReleaseVersion, "2.0"}, {Tessakit::AOReleaseDate, "2022"}}};
-    spec.info.designerURL = QStringLiteral("file:///etc/passwd");
-    spec.info.ownerURL = QStringLiteral("https://example.org/owner");
-    spec.info.licenseType = QStringLiteral("AOCommercialLicense");
-    spec.info.description = QStringLiteral("<b>not bold</b>");
-    importAll({spec, fiveKits()[1]});
+    plan.info.designerURL = QStringLiteral("file:///etc/passwd");
+    plan.info.ownerURL = QStringLiteral("https://example.org/owner");
+    plan.info.licenseType = QStringLiteral("AOCommercialLicense");
+    plan.info.description = QStringLiteral("<b>not bold</b>");
+    importAll({plan, fiveKits()[1]});
     QList<QUrl> opened;
     Workspace::setURLOpener([&](const QUrl &url) { opened.append(url); return true; });
     c.plusMinusAction(2);
