@@ -131,6 +131,7 @@ void ASAppController::createDocumentsFolders()
 void ASAppController::applicationDidFinishLaunching(QObject *)
 {
     createDocumentsFolders();
+    installFeedUpdater();
     NotificationCenter::defaultCenter().addObserver(this, SoftwareUpdater::WillRestartNotification, nullptr,
                                                     [this](const Notification &) { prepareForUpdate(); });
     if (!defaults().boolForKey(QStringLiteral("SkipWelcomeWindow")) && openWelcomeWindowAction(nullptr)) {
@@ -138,17 +139,6 @@ void ASAppController::applicationDidFinishLaunching(QObject *)
         return;
     }
     applicationDidFinishLaunching();
-}
-
-bool ASAppController::openWelcomeWindowAction(QObject *)
-{
-    return false;
-}
-
-void ASAppController::welcomeWindowDidClose()
-{
-    if (m_state == Welcome)
-        applicationDidFinishLaunching();
 }
 
 void ASAppController::applicationDidFinishLaunching()
@@ -394,8 +384,9 @@ void ASAppController::buildMainMenu()
     m_preferredPrinterMenu->addSeparator();
     connect(m_preferredPrinterMenu, &QMenu::triggered, this, [this](QAction *chosen) { preferredPrinterAction(chosen); });
 
-    // ---- Software update
+    // ---- Help: the user guide, the support page and the welcome window; then software update.
     QMenu *help = bar->addMenu(QStringLiteral("&Help"));
+    buildHelpMenu(help);
     item(help, QStringLiteral("Check for Updates\u2026"), "checkForAppUpdates:", [this](QAction *sender) { checkForAppUpdates(sender); });
     validate(help);
 }

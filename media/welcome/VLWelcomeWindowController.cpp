@@ -97,6 +97,11 @@ ImageView *VLWelcomeWindowController::sidebarImageView3() const { return m_windo
 QLabel *VLWelcomeWindowController::sidebarTitle3() const { return m_window->sidebarTitle3; }
 QLabel *VLWelcomeWindowController::sidebarBody3() const { return m_window->sidebarBody3; }
 
+VLMovieView *VLWelcomeWindowController::movieView() const
+{
+    return m_movieView.data();
+}
+
 void VLWelcomeWindowController::setMoviePath(const QString &path)
 {
     m_moviePath = path;

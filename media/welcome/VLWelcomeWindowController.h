@@ -65,7 +65,7 @@ public:
     QString moviePath() const { return m_moviePath; }
     void setMoviePath(const QString &path);
     // Null until the movie was first played.
-    VLMovieView *movieView() const { return m_movieView; }
+    VLMovieView *movieView() const;
 
     // The window's actions.
     void section1Action();
