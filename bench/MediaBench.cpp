@@ -1,19 +1,23 @@
 // The media framework's hot paths: making and mirroring camera pictures, drawing the live picture,
-// the meter and the time bar, encoding and decoding takes, and the recorder running live on a fake
-// camera at 30 pictures a second, where what counts is that every picture reaches the screen and the
-// main thread stays mostly idle.
+// the meter and the time bar, encoding and decoding takes, exporting a recording, and the recorder
+// running live on a fake camera at 30 pictures a second, where what counts is that every picture
+// reaches the screen and the main thread stays mostly idle.
 #include "BenchSupport.h"
 #include "UserDefaults.h"
 #include "VLCaptureView.h"
+#include "VLEditableMovie.h"
 #include "VLEditableMovieSource.h"
 #include "VLFakeCamera.h"
+#include "VLFakeMicrophone.h"
 #include "VLFakeCaptureDeviceProvider.h"
 #include "VLMediaEnvironment.h"
 #include "VLMovieDecoder.h"
+#include "VLMovieExporter.h"
 #include "VLMovieWriter.h"
 #include "VLQTKit.h"
 #include "VLRecorderAudioMeter.h"
 #include "VLRecorderController.h"
+#include "VLRecorderExportFormat.h"
 #include "VLRecorderPreview.h"
 #include "VLRecorderTimeBar.h"
 #include "VLRecorderView.h"
@@ -79,6 +83,7 @@ void BM_LiveRecorder(benchmark::State &state)
         recorder.view()->resize(480, 400);
         window.show();
         recorder.setMode(VLRecorderController::MovieMode);
+        recorder.setupChildWindows();
         VLCaptureView *live = recorder.recorderView()->outlets().previewView->qtCaptureView();
         int pictures = 0;
         QObject::connect(live, &VLCaptureView::pictureDidChange, [&pictures] { ++pictures; });
@@ -219,6 +224,61 @@ void BM_DecodePictures(benchmark::State &state)
         benchmark::Counter(double(state.iterations()) * frames, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_DecodePictures)->Arg(160)->Arg(640)->Unit(benchmark::kMillisecond);
+
+// Exporting a recording with the standard settings (codec 0: H.264 at 640 × 480, voice-quality AAC):
+// a generated take of a minute (a second in the smoke run) of the fake camera's pictures at 640 × 480
+// and 30 a second with its tone, decoded and encoded anew into one mov. The export must take well
+// under the recording's own length (the time shown); "frames_per_s" is how many of its pictures are
+// written in one second, 30 of them being a second of recording. (The counter shares its name with
+// the other cases': the CSV report takes its columns from the first case.)
+void BM_ExportRecording(benchmark::State &state)
+{
+    const int seconds = BenchSupport::smokeRun() ? 1 : int(state.range(0));
+    const QSize size = sizeFor(side(640));
+    QTemporaryDir folder;
+    const QString take = folder.filePath(QStringLiteral("take.mov"));
+    {
+        VLMovieWriter writer(take, VLMovieEncoding::standard(), true, true);
+        writer.setDropsLateFrames(false);
+        VLFakeMicrophone::Settings tone;
+        tone.sampleRate = 48000;
+        qint64 sample = 0;
+        for (int n = 0; n < seconds * 30; ++n) {
+            auto frame = std::make_shared<VLVideoFrame>();
+            frame->frameNumber = n;
+            frame->timestampUs = qint64(n) * 1000000 / 30;
+            frame->image = VLFakeCamera::pictureForFrame(n, size);
+            writer.appendVideoFrame(frame);
+            auto sound = std::make_shared<VLAudioBuffer>();
+            sound->sampleRate = tone.sampleRate;
+            sound->timestampUs = sample * 1000000 / tone.sampleRate;
+            for (int i = 0; i < tone.sampleRate / 30; ++i)
+                sound->samples.push_back(VLFakeMicrophone::sampleAt(tone, sample++));
+            writer.appendAudio(sound);
+        }
+        if (!writer.finishAndWait().ok) {
+            state.SkipWithError("the take was not written");
+            return;
+        }
+    }
+    const std::shared_ptr<VLEditableMovie> recording = VLEditableMovie::movieWithFile(take);
+    const VLMovieEncoding encoding = VLRecorderExportFormat::forSetting(VLRecorderController::MovieMode, 0)
+                                         ->encoding(VLRecorderController::MovieMode);
+    double exported = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        QString error;
+        if (!recording || !VLMovieExporter::write(*recording, folder.filePath(QStringLiteral("Recording.mov")), encoding, &error)) {
+            state.SkipWithError(qPrintable(error));
+            return;
+        }
+        exported += timer.nsecsElapsed() / 1e9;
+    }
+    state.counters["frames_per_s"] =
+        exported > 0 ? double(state.iterations()) * recording->duration().seconds() * 30 / exported : 0;
+}
+BENCHMARK(BM_ExportRecording)->Arg(60)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

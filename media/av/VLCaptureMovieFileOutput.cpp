@@ -39,11 +39,52 @@ void VLCaptureMovieFileOutput::recordToOutputFile(const QString &path)
         else if (!sound)
             sound = connection.get();
     }
-    auto writer = std::make_shared<VLMovieWriter>(path, m_encoding, withVideo, sound != nullptr);
+    auto writer = std::make_shared<VLMovieWriter>(path, takeEncoding(), withVideo, sound != nullptr);
     m_path = path;
     QMutexLocker lock(&m_writerLock);
     m_writer = writer;
     m_soundConnection = sound;
+    m_takeFirstUs = -1;
+    m_takeEndUs = -1;
+}
+
+void VLCaptureMovieFileOutput::setCompressionOptions(const VLCompressionOptions &options,
+                                                     const VLCaptureConnection &connection)
+{
+    if (connection.mediaType() == VLMediaType::Video)
+        m_videoOptions = options;
+    else
+        m_soundOptions = options;
+}
+
+std::optional<VLCompressionOptions> VLCaptureMovieFileOutput::compressionOptions(VLMediaType kind) const
+{
+    return kind == VLMediaType::Video ? m_videoOptions : m_soundOptions;
+}
+
+VLMovieEncoding VLCaptureMovieFileOutput::takeEncoding() const
+{
+    VLMovieEncoding encoding = m_encoding;
+    if (m_videoOptions)
+        encoding = m_videoOptions->appliedTo(encoding);
+    if (m_soundOptions)
+        encoding = m_soundOptions->appliedTo(encoding);
+    return encoding;
+}
+
+MediaTime VLCaptureMovieFileOutput::recordedDuration() const
+{
+    QMutexLocker lock(&m_writerLock);
+    if (!m_writer || m_takeFirstUs < 0)
+        return MediaTime::zero();
+    return MediaTime::fromSeconds(double(m_takeEndUs - m_takeFirstUs) / 1e6);
+}
+
+void VLCaptureMovieFileOutput::noteMedia(qint64 fromUs, qint64 toUs)
+{
+    if (m_takeFirstUs < 0 || fromUs < m_takeFirstUs)
+        m_takeFirstUs = fromUs;
+    m_takeEndUs = qMax(m_takeEndUs, toUs);
 }
 
 void VLCaptureMovieFileOutput::endTake()
@@ -90,15 +131,19 @@ void VLCaptureMovieFileOutput::outputVideoFrame(const VLCaptureConnection &conne
 {
     Q_UNUSED(connection);
     QMutexLocker lock(&m_writerLock);
-    if (m_writer)
+    if (m_writer) {
         m_writer->appendVideoFrame(frame);
+        noteMedia(frame->timestampUs, frame->timestampUs);
+    }
 }
 
 void VLCaptureMovieFileOutput::outputAudioBuffer(const VLCaptureConnection &connection, const VLAudioBufferPtr &buffer)
 {
     QMutexLocker lock(&m_writerLock);
-    if (m_writer && &connection == m_soundConnection)
+    if (m_writer && &connection == m_soundConnection) {
         m_writer->appendAudio(buffer);
+        noteMedia(buffer->timestampUs, buffer->timestampUs + buffer->durationUs());
+    }
 }
 
 void VLCaptureMovieFileOutput::sessionDidStopRunning()

@@ -8,7 +8,17 @@
 // first; stopping the session ends the running take. The encoding applies from the next take.
 // Destroying the output finishes a running take and waits for the files still being completed (their
 // signals then no longer come).
+//
+// Compression: setCompressionOptions() chooses how the pictures (a video connection's options) or the
+// sound (a sound or muxed connection's) of the following takes are compressed, over the output's
+// encoding; a kind that was never given options keeps the encoding's own. The choice belongs to the
+// kind, so it stays when a device and with it its connection is replaced.
+//
+// recordedDuration() is how much of the current take has come in so far: from its first picture or
+// sound to the end of the latest; zero between takes.
+#include "MediaTime.h"
 #include "VLCaptureOutput.h"
+#include "VLCompressionOptions.h"
 #include "VLMovieEncoding.h"
 #include "VLMovieWriter.h"
 
@@ -35,6 +45,11 @@ public:
 
     VLMovieEncoding encoding() const { return m_encoding; }
     void setEncoding(const VLMovieEncoding &encoding) { m_encoding = encoding; }
+    void setCompressionOptions(const VLCompressionOptions &options, const VLCaptureConnection &connection);
+    std::optional<VLCompressionOptions> compressionOptions(VLMediaType kind) const;
+    // The encoding the next take is written with.
+    VLMovieEncoding takeEncoding() const;
+    MediaTime recordedDuration() const;
 
     void recordToOutputFile(const QString &path);
     QString outputFilePath() const { return m_path; }
@@ -59,9 +74,14 @@ private:
     VLMovieEncoding m_encoding;
     QString m_path;
     // The take being written and its sound connection, read by the delivering threads.
-    QMutex m_writerLock;
+    mutable QMutex m_writerLock;
     std::shared_ptr<VLMovieWriter> m_writer;
     const VLCaptureConnection *m_soundConnection = nullptr;
+    // The current take's first and latest media times, microseconds; -1 before any.
+    qint64 m_takeFirstUs = -1;
+    qint64 m_takeEndUs = -1;
+    std::optional<VLCompressionOptions> m_videoOptions;
+    std::optional<VLCompressionOptions> m_soundOptions;
     // Takes being completed, oldest first; a completed one waits here until those before it are done.
     struct Finishing {
         std::shared_ptr<VLMovieWriter> writer;
@@ -73,5 +93,6 @@ private:
     std::shared_ptr<Liveness> m_liveness = std::make_shared<Liveness>();
 
     void endTake();
+    void noteMedia(qint64 fromUs, qint64 toUs);
     void takeCompleted(const VLMovieWriter *writer, const QString &error);
 };

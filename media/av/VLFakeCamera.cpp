@@ -87,6 +87,7 @@ VLFakeCamera::VLFakeCamera(const Settings &settings)
 {
     if (m_settings.size.width() < 8 || m_settings.size.height() < 6)
         m_settings.size = QSize(8, 6);
+    m_paused.store(m_settings.startsPaused);
 }
 
 VLFakeCamera::~VLFakeCamera()

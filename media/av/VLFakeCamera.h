@@ -28,6 +28,7 @@ public:
         QSize size{160, 120};
         int framesPerSecond = 30;
         VLClock *clock = nullptr;  // none: the system clock
+        bool startsPaused = false;  // sends nothing until setPaused(false), as a camera warming up
     };
 
     explicit VLFakeCamera(const Settings &settings);

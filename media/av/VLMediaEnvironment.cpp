@@ -1,10 +1,14 @@
 #include "VLMediaEnvironment.h"
 
+#include "PrivateTemporaryFolder.h"
 #include "VLClock.h"
 #include "VLFakeCaptureDeviceProvider.h"
+#include "VLQtAudioOutput.h"
 #include "VLQtCaptureDeviceProvider.h"
+#include "VLQtSoundPlayer.h"
 
 #include <QCoreApplication>
+#include <QDir>
 
 #include <optional>
 
@@ -35,6 +39,30 @@ VLCaptureDeviceProvider *standardDevices()
     return devices;
 }
 
+// The speakers are not a QObject; this one holds them and lets them go with the application, while
+// the sound system they use is still there.
+class SpeakersHolder : public QObject
+{
+public:
+    explicit SpeakersHolder(QObject *parent) : QObject(parent) {}
+    VLQtAudioOutput speakers;
+};
+
+VLAudioOutput *standardSpeakers()
+{
+    static VLAudioOutput *speakers = [] {
+        auto *holder = new SpeakersHolder(QCoreApplication::instance());
+        return static_cast<VLAudioOutput *>(&holder->speakers);
+    }();
+    return speakers;
+}
+
+VLSoundPlayer *standardSounds()
+{
+    static VLSoundPlayer *sounds = new VLQtSoundPlayer(QCoreApplication::instance());
+    return sounds;
+}
+
 }  // namespace
 
 VLMediaEnvironment VLMediaEnvironment::standard()
@@ -42,7 +70,21 @@ VLMediaEnvironment VLMediaEnvironment::standard()
     VLMediaEnvironment environment;
     environment.devices = standardDevices();
     environment.clock = &VLClock::systemClock();
+    environment.sounds = standardSounds();
+    environment.speakers = standardSpeakers();
     return environment;
+}
+
+QString VLMediaEnvironment::takesFolderPath(QString *error) const
+{
+    if (takesFolder.isEmpty())
+        return PrivateTemporaryFolder::folder(QStringLiteral("VLQTKit Takes"), error);
+    if (!QDir().mkpath(takesFolder)) {
+        if (error)
+            *error = QStringLiteral("%1 cannot be made.").arg(takesFolder);
+        return {};
+    }
+    return takesFolder;
 }
 
 VLMediaEnvironment VLMediaEnvironment::current()

@@ -1,20 +1,35 @@
 #pragma once
-// What the recorder captures with: the device provider, the clock and the encoding of takes. The
-// standard environment is the computer's own devices (or, with the environment variable
+// What the recorder captures with: the device provider, the clock, the encoding of takes, where the
+// take files go, and where its cues and the playback of its recording sound. The standard
+// environment is the computer's own devices (or, with the environment variable
 // ALBUMORA_FAKE_CAPTURE_DEVICES set, one fake camera and one fake microphone, for machines without
-// any) on the system clock. A test puts its own in place for a scope; recorders made inside the scope
-// keep it. Main thread only.
+// any) on the system clock, the speakers, and the user's private folder of takes in the system's
+// temporary folder. A test puts its own in place for a scope; recorders made inside the scope keep
+// it. In a scope, a missing clock or device provider is the standard one, while missing speakers and
+// sound player stay missing (silence) and an empty folder of takes is the standard one. Main thread
+// only.
 #include "VLMovieEncoding.h"
+
+#include <QString>
 
 #include <memory>
 
+class VLAudioOutput;
 class VLCaptureDeviceProvider;
 class VLClock;
+class VLSoundPlayer;
 
 struct VLMediaEnvironment {
     VLCaptureDeviceProvider *devices = nullptr;
     VLClock *clock = nullptr;
     VLMovieEncoding encoding;
+    VLSoundPlayer *sounds = nullptr;     // none: the cues are not heard
+    VLAudioOutput *speakers = nullptr;   // none: playback is silent
+    QString takesFolder;                 // empty: the standard private folder
+
+    // The folder takes are written to: takesFolder, else "VLQTKit Takes-<user id>" in the system's
+    // temporary folder (see PrivateTemporaryFolder); null, and the reason, when it cannot be used.
+    QString takesFolderPath(QString *error = nullptr) const;
 
     // The environment in place: the innermost scope's, else the standard one.
     static VLMediaEnvironment current();

@@ -47,3 +47,12 @@ bool VLMovieEncoding::isUsable(QString *error) const
 {
     return !usableVideoEncoder(error).isEmpty() && !usableAudioEncoder(error).isEmpty();
 }
+
+QSize VLMovieEncoding::pictureSizeFor(const QSize &source) const
+{
+    QSize size = source;
+    if (!videoSize.isEmpty() && !source.isEmpty())
+        size = source.scaled(videoSize, Qt::KeepAspectRatio);
+    // 4:2:0 pictures need even sides.
+    return QSize(qMax(2, size.width() & ~1), qMax(2, size.height() & ~1));
+}

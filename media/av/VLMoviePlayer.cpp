@@ -31,6 +31,16 @@ void VLMoviePlayer::setSource(std::shared_ptr<VLMovieSource> source)
     emit timeDidChange();
 }
 
+void VLMoviePlayer::sourceDidChange()
+{
+    if (!m_source)
+        return;
+    anchorAt(currentTime());
+    m_pictureKey = 0;
+    showPictureAt(m_anchorTime);
+    restartSound();
+}
+
 void VLMoviePlayer::setAudioOutput(VLAudioOutput *output)
 {
     if (m_audio)

@@ -32,6 +32,10 @@ public:
     ~VLMoviePlayer() override;
 
     void setSource(std::shared_ptr<VLMovieSource> source);
+    // The source's content changed (a take appended, a stretch cut): the time stays where it was,
+    // within the new length, and the picture of that time is shown again. No signal but
+    // pictureDidChange.
+    void sourceDidChange();
     std::shared_ptr<VLMovieSource> source() const { return m_source; }
     // Not owned; none plays no sound.
     void setAudioOutput(VLAudioOutput *output);

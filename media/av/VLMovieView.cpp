@@ -53,6 +53,13 @@ void VLMovieView::setMovie(std::shared_ptr<VLMovieSource> movie)
     update();
 }
 
+void VLMovieView::movieDidChange()
+{
+    m_player->sourceDidChange();
+    refreshController();
+    update();
+}
+
 void VLMovieView::setPreservesAspectRatio(bool preserves)
 {
     if (preserves == m_preservesAspectRatio)

@@ -24,6 +24,8 @@ public:
 
     VLMoviePlayer *player() const { return m_player; }
     void setMovie(std::shared_ptr<VLMovieSource> movie);
+    // The movie shown changed its content: picture, position and controller follow.
+    void movieDidChange();
     std::shared_ptr<VLMovieSource> movie() const { return m_player->source(); }
 
     void setPreservesAspectRatio(bool preserves);

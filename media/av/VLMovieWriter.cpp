@@ -12,6 +12,7 @@ extern "C" {
 #include <libavutil/audio_fifo.h>
 #include <libavutil/channel_layout.h>
 #include <libavutil/opt.h>
+#include <libavutil/pixdesc.h>
 #include <libswresample/swresample.h>
 #include <libswscale/swscale.h>
 }
@@ -22,9 +23,12 @@ namespace {
 
 // The pictures' time scale: the one movies of this platform count in.
 constexpr int VideoTimeScale = 600;
+constexpr int NominalFramesPerSecond = 30;
 // Half a second of one kind without the other: the other is not coming.
 constexpr qint64 WaitForOtherUs = 500000;
 constexpr qint64 MaxQueuedAudioUs = 60 * 1000000LL;
+// What a writer fed from files lets wait before the feeder waits in turn.
+constexpr qint64 MaxWaitingAudioUs = 2 * 1000000LL;
 
 QString text(const char *key)
 {
@@ -47,17 +51,23 @@ public:
     Encoder(const QString &path, const VLMovieEncoding &encoding) : m_path(path), m_encoding(encoding) {}
     ~Encoder() { close(); }
 
-    bool open(const QSize &videoSize, int audioChannels, QString *error)
+    bool open(const QSize &videoSize, int audioChannels, int audioRate, QString *error)
     {
         const QByteArray file = QFile::encodeName(m_path);
-        int result = avformat_alloc_output_context2(&m_format, nullptr, nullptr, file.constData());
-        if (result < 0 || !m_format)
-            result = avformat_alloc_output_context2(&m_format, nullptr, "mov", file.constData());
+        int result = -1;
+        if (!m_encoding.container.isEmpty()) {
+            const QByteArray container = m_encoding.container.toLatin1();
+            result = avformat_alloc_output_context2(&m_format, nullptr, container.constData(), file.constData());
+        } else {
+            result = avformat_alloc_output_context2(&m_format, nullptr, nullptr, file.constData());
+            if (result < 0 || !m_format)
+                result = avformat_alloc_output_context2(&m_format, nullptr, "mov", file.constData());
+        }
         if (result < 0 || !m_format)
             return fail(error, text("The movie file could not be created."), result);
         if (videoSize.isValid() && !openVideo(videoSize, error))
             return false;
-        if (audioChannels > 0 && !openAudio(audioChannels, error))
+        if (audioChannels > 0 && !openAudio(audioChannels, audioRate, error))
             return false;
         if (!(m_format->oformat->flags & AVFMT_NOFILE)) {
             result = avio_open(&m_format->pb, file.constData(), AVIO_FLAG_WRITE);
@@ -226,13 +236,13 @@ private:
         m_video = avcodec_alloc_context3(codec);
         if (!m_video)
             return fail(error, text("The movie file could not be created."), 0);
-        // 4:2:0 pictures need even sides.
-        m_video->width = qMax(2, size.width() & ~1);
-        m_video->height = qMax(2, size.height() & ~1);
-        m_video->pix_fmt = codec->pix_fmts ? codec->pix_fmts[0] : AV_PIX_FMT_YUV420P;
+        const QSize written = m_encoding.pictureSizeFor(size);
+        m_video->width = written.width();
+        m_video->height = written.height();
+        m_video->pix_fmt = pixelFormatFor(codec);
         m_video->time_base = AVRational{1, VideoTimeScale};
-        m_video->framerate = AVRational{30, 1};
-        m_video->gop_size = 30;
+        m_video->framerate = AVRational{NominalFramesPerSecond, 1};
+        m_video->gop_size = NominalFramesPerSecond;
         m_video->thread_count = 2;
         if (name == QLatin1String("libx264") || name == QLatin1String("libx264rgb")) {
             // Real time on a modest machine: the fastest preset, no look-ahead.
@@ -265,7 +275,21 @@ private:
         return true;
     }
 
-    bool openAudio(int channels, QString *error)
+    // The encoding's pixel format when the encoder takes it, else the encoder's first.
+    AVPixelFormat pixelFormatFor(const AVCodec *codec) const
+    {
+        const AVPixelFormat wanted = m_encoding.videoPixelFormat.isEmpty()
+                                         ? AV_PIX_FMT_NONE
+                                         : av_get_pix_fmt(m_encoding.videoPixelFormat.toLatin1().constData());
+        if (!codec->pix_fmts)
+            return wanted != AV_PIX_FMT_NONE ? wanted : AV_PIX_FMT_YUV420P;
+        for (const AVPixelFormat *format = codec->pix_fmts; *format != AV_PIX_FMT_NONE; ++format)
+            if (*format == wanted)
+                return wanted;
+        return codec->pix_fmts[0];
+    }
+
+    bool openAudio(int channels, int sourceRate, QString *error)
     {
         const QString name = m_encoding.usableAudioEncoder(error);
         if (name.isEmpty())
@@ -275,9 +299,11 @@ private:
         if (!m_audio)
             return fail(error, text("The movie file could not be created."), 0);
         m_audioChannels = qBound(1, channels, 8);
+        if (m_encoding.audioChannelCount > 0)
+            m_audioChannels = qMin(m_audioChannels, m_encoding.audioChannelCount);
         av_channel_layout_default(&m_audio->ch_layout, m_audioChannels);
         m_audio->sample_fmt = codec->sample_fmts ? codec->sample_fmts[0] : AV_SAMPLE_FMT_FLTP;
-        int rate = qBound(8000, m_encoding.audioSampleRate, 192000);
+        int rate = qBound(8000, m_encoding.audioSampleRate > 0 ? m_encoding.audioSampleRate : sourceRate, 192000);
         if (codec->supported_samplerates) {
             int best = codec->supported_samplerates[0];
             for (const int *r = codec->supported_samplerates; *r; ++r)
@@ -371,6 +397,10 @@ private:
                 av_packet_free(&packet);
                 return fail(error, text("The movie file could not be written."), result);
             }
+            // Encoders leave a picture's duration open; without it the last picture would last
+            // nothing and the movie would end one picture early.
+            if (context == m_video && packet->duration <= 0)
+                packet->duration = VideoTimeScale / NominalFramesPerSecond;
             av_packet_rescale_ts(packet, context->time_base, stream->time_base);
             packet->stream_index = stream->index;
             result = av_interleaved_write_frame(m_format, packet);
@@ -431,7 +461,9 @@ void VLMovieWriter::appendAudio(const VLAudioBufferPtr &buffer)
     if (!buffer || buffer->frameCount() == 0 || !m_withAudio)
         return;
     {
-        std::lock_guard<std::mutex> lock(m_mutex);
+        std::unique_lock<std::mutex> lock(m_mutex);
+        if (!m_dropsLateFrames)
+            m_room.wait(lock, [this] { return m_finishing || m_queuedAudioUs < MaxWaitingAudioUs; });
         if (m_finishing || m_queuedAudioUs >= MaxQueuedAudioUs)
             return;
         m_queuedAudioUs += buffer->durationUs();
@@ -490,6 +522,7 @@ void VLMovieWriter::run()
     qint64 earlyAudioUs = 0;
     QSize videoSize;
     int audioChannels = 0;
+    int audioRate = 0;
     bool videoStream = false;
     bool audioStream = false;
 
@@ -511,7 +544,7 @@ void VLMovieWriter::run()
         audioStream = audioChannels > 0;
         startUs = firstVideoUs < 0 ? firstAudioUs : (firstAudioUs < 0 ? firstVideoUs : qMin(firstVideoUs, firstAudioUs));
         opened = true;
-        if (!encoder.open(videoStream ? videoSize : QSize(), audioStream ? audioChannels : 0, &error)) {
+        if (!encoder.open(videoStream ? videoSize : QSize(), audioStream ? audioChannels : 0, audioRate, &error)) {
             failed = true;
             return;
         }
@@ -553,6 +586,7 @@ void VLMovieWriter::run()
                 if (firstAudioUs < 0) {
                     firstAudioUs = item.sound->timestampUs;
                     audioChannels = item.sound->channelCount;
+                    audioRate = item.sound->sampleRate;
                 }
                 earlyAudioUs += item.sound->durationUs();
             }

@@ -13,14 +13,20 @@
 #include "VLMovieSource.h"
 #include "VLMovieView.h"
 #include "VLQTKit.h"
+#include "NotificationCenter.h"
+#include "VLOverlayWindow.h"
 #include "VLRecorderAudioMeter.h"
 #include "VLRecorderPreview.h"
 #include "VLRecorderView.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QEvent>
 #include <QMenu>
-#include <QToolButton>
 #include <QMutexLocker>
+#include <QPushButton>
+#include <QSlider>
+#include <QToolButton>
 
 #include <cmath>
 
@@ -49,6 +55,9 @@ VLRecorderController::VLRecorderController(const QString &nibName, const VLMedia
 
 VLRecorderController::~VLRecorderController()
 {
+    // A countdown must not end in a controller that is gone.
+    stopCountdown();
+    m_movieTimer.reset();
     if (m_view) {
         cleanup();
     } else {
@@ -57,8 +66,10 @@ VLRecorderController::~VLRecorderController()
         stopAudioMeterTimer();
         if (m_captureSession)
             m_captureSession->stopRunning();
+        m_captureMovieFileOutput.reset();
         m_captureSession.reset();
     }
+    NotificationCenter::defaultCenter().removeObserver(this);
     // A view that no host took is the controller's to free.
     if (m_view && !m_view->parent())
         delete m_view.data();
@@ -71,8 +82,18 @@ QWidget *VLRecorderController::view()
 
 VLRecorderView *VLRecorderController::recorderView()
 {
-    if (!m_view)
+    if (!m_view) {
         m_view = new VLRecorderView(m_environment.clock);
+        const VLRecorderOutlets &o = m_view->outlets();
+        o.movieView->player()->setAudioOutput(m_environment.speakers);
+        connect(o.recordButton, &QAbstractButton::clicked, this, [this] { recordButtonAction(); });
+        connect(o.settingsButton, &QAbstractButton::clicked, this, [this] { settingsButtonAction(); });
+        connect(o.trimPopup->menu(), &QMenu::triggered, this,
+                [this](QAction *action) { trimPopupAction(action->data().toInt()); });
+        for (QToolButton *help : {o.videoCodecHelpButton, o.videoAudioCodecHelpButton, o.audioCodecHelpButton})
+            connect(help, &QToolButton::clicked, this, [this, help] { openCodecHelpWindow(help->property("tag").toInt()); });
+        connectSettingsControls();
+    }
     return m_view;
 }
 
@@ -116,11 +137,26 @@ void VLRecorderController::setMode(int mode)
         default:
             break;
         }
-        showLiveViews();
     }
     if (mode != NoMode)
         UserDefaults::standardUserDefaults().setInteger(mode, VLRecorderDefaults::Mode);
     m_hasContent = false;
+    updateControls();
+}
+
+// What can be pressed: recording needs the mode's output (a device to record from), trimming a
+// recording, the settings a mode.
+void VLRecorderController::updateControls()
+{
+    if (!m_view)
+        return;
+    const VLRecorderOutlets &o = outlets();
+    const bool canRecord = (m_mode == MovieMode || m_mode == AudioMode) ? m_captureMovieFileOutput != nullptr
+                           : m_mode == PictureMode                    ? m_captureDecompressedVideoOutput != nullptr
+                                                                       : false;
+    o.recordButton->setEnabled(canRecord);
+    o.trimPopup->setEnabled((m_mode == MovieMode || m_mode == AudioMode) && m_captureMovieFileOutput && m_movie);
+    o.settingsButton->setEnabled(m_mode != NoMode && m_settingsView);
 }
 
 // ---- observers and the window
@@ -131,11 +167,16 @@ void VLRecorderController::setupNotificationsForMode(int mode)
     const VLRecorderOutlets &o = outlets();
     if (mode == MovieMode || mode == AudioMode) {
         VLMoviePlayer *player = o.movieView->player();
-        // What playback and the trim menu do with these comes with them; while no recording plays
-        // or can be trimmed there is nothing to show.
-        m_connections.append(connect(player, &VLMoviePlayer::rateDidChange, this, [] {}));
-        m_connections.append(connect(player, &VLMoviePlayer::timeDidChange, this, [] {}));
-        m_connections.append(connect(o.trimPopup->menu(), &QMenu::aboutToShow, this, [] {}));
+        // The player also plays audio mode's animation; only the recording's changes count.
+        m_connections.append(connect(player, &VLMoviePlayer::rateDidChange, this, [this] {
+            if (showsRecording())
+                movieStartedOrStopped();
+        }));
+        m_connections.append(connect(player, &VLMoviePlayer::timeDidChange, this, [this] {
+            if (showsRecording())
+                refreshMovieTime();
+        }));
+        m_connections.append(connect(o.trimPopup->menu(), &QMenu::aboutToShow, this, [this] { updateTrimMenu(); }));
         m_observed << MovieRateDidChange << MovieTimeDidChange << TrimMenuWillPopUp;
     }
     VLCaptureDeviceProvider *devices = m_environment.devices;
@@ -145,6 +186,10 @@ void VLRecorderController::setupNotificationsForMode(int mode)
     m_observed << DeviceWasConnected << DeviceWasDisconnected;
     m_observedWindow = window();
     m_observedWindow->installEventFilter(this);
+    // The view follows its window's size, and the floating parts are placed by the view's: its
+    // resize, which comes once the window's layout has placed it, stands for the window's.
+    recorderView()->installEventFilter(this);
+    m_filteredView = recorderView();
     m_observed << WindowDidResize << WindowDidBecomeKey << WindowDidResignKey;
 }
 
@@ -155,6 +200,9 @@ void VLRecorderController::removeObservers()
     m_connections.clear();
     if (m_observedWindow)
         m_observedWindow->removeEventFilter(this);
+    if (m_view)
+        m_view->removeEventFilter(this);
+    m_filteredView = nullptr;
     m_observedWindow = nullptr;
     m_observed.clear();
 }
@@ -169,13 +217,13 @@ bool VLRecorderController::eventFilter(QObject *watched, QEvent *event)
         case QEvent::WindowDeactivate:
             windowDidResignKey();
             break;
-        case QEvent::Resize:
-            windowDidResize();
-            break;
         default:
             break;
         }
     }
+    // Compared as a plain object: the view may be on its way out, no longer a VLRecorderView.
+    if (watched == m_filteredView && event->type() == QEvent::Resize)
+        windowDidResize();
     return QObject::eventFilter(watched, event);
 }
 
@@ -189,16 +237,12 @@ void VLRecorderController::windowDidResignKey()
 void VLRecorderController::windowDidBecomeKey()
 {
     showRecordButtonPictures(true);
-    // The live picture and the meter are parts of the recorder's view here, so they come to the front
-    // with the window itself.
+    if (m_previewWindow)
+        m_previewWindow->orderFront();
+    if (m_audioMeterWindow)
+        m_audioMeterWindow->orderFront();
     if (!m_isRecording && m_captureSession)
         m_captureSession->startRunning();
-}
-
-void VLRecorderController::windowDidResize()
-{
-    // The live picture and the meter are laid out by the recorder's view as the window resizes; the
-    // floating windows that would have to follow the window are not made.
 }
 
 void VLRecorderController::showRecordButtonPictures(bool active)
@@ -214,26 +258,6 @@ void VLRecorderController::showRecordButtonPictures(bool active)
         base = QStringLiteral("CameraButton");
     outlets().recordButton->setComponentImageString(base + (active ? QString() : QStringLiteral("0")) + QLatin1Char('|')
                                                     + base + QStringLiteral("1"));
-}
-
-// The live picture and the level meter, shown in the recorder's view for the modes that have them:
-// the picture in movie and picture mode, the meter in movie and audio mode when the session carries
-// sound and the meter is not turned off.
-void VLRecorderController::showLiveViews()
-{
-    const VLRecorderOutlets &o = outlets();
-    const bool picture = m_mode == MovieMode || m_mode == PictureMode;
-    if (picture) {
-        o.previewView->qtCaptureView()->setCaptureSession(m_captureSession.get());
-        o.previewView->setDrawBorder(false);
-        o.previewView->raise();
-    }
-    o.previewView->setVisible(picture);
-    const bool meter = (m_mode == MovieMode || m_mode == AudioMode) && m_audioConnection
-                       && !UserDefaults::standardUserDefaults().boolForKey(VLRecorderDefaults::HideAudioMeter);
-    if (meter)
-        o.audioMeterView->raise();
-    o.audioMeterView->setVisible(meter);
 }
 
 // ---- the level meter
@@ -264,15 +288,18 @@ void VLRecorderController::refreshAudioMeter()
     if (!m_view)
         return;  // the host's window went with the meter
     const QList<float> levels = m_audioConnection ? m_audioConnection->averagePowerLevels() : QList<float>();
-    float level = 0.0f;
-    if (!levels.isEmpty()) {
-        double sum = 0;
-        for (float decibels : levels)
-            sum += decibels;
-        // The amplitude ratio of the channels' mean power.
-        level = float(std::pow(10.0, sum / levels.size() * 0.05));
-    }
-    outlets().audioMeterView->setCurrentLevel(level);
+    outlets().audioMeterView->setCurrentLevel(audioLevel(levels));
+}
+
+float VLRecorderController::audioLevel(const QList<float> &decibels)
+{
+    if (decibels.isEmpty())
+        return 0.0f;
+    double sum = 0;
+    for (float level : decibels)
+        sum += level;
+    // The amplitude ratio of the channels' mean power.
+    return float(std::pow(10.0, sum / decibels.size() * 0.05));
 }
 
 // ---- picture mode's newest frame
@@ -295,9 +322,15 @@ VLVideoFramePtr VLRecorderController::retainLatestFrame() const
 
 void VLRecorderController::showDeviceError(const QString &message)
 {
+    // The session simply goes on without the device.
+    showErrorSheet(message);
+}
+
+void VLRecorderController::showErrorSheet(const QString &message)
+{
     Alert alert;
     alert.messageText = message;
     alert.style = Alert::Critical;
-    // The sheet's end does nothing: the session simply goes on without the device.
+    // The sheet's end does nothing.
     alert.beginSheet(window(), [](Alert::Answer) {});
 }

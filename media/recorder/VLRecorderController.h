@@ -4,8 +4,10 @@
 // interface "Recorder" that a host puts into its window or sheet.
 //
 // Hosts, in order: make the controller; take view() and put it into the window; setMode(1, 2 or 3)
-// (the view must be in its window by then: the window's activity is observed); later read
-// hasContent(), isRecording(), movie(), stillImage(); at the end cleanup().
+// (the view must be in its window by then: the window's activity is observed); setupChildWindows();
+// later read hasContent(), isRecording(), movie(), stillImage(), or have the recording written with
+// getDefaultFileName() and writeToFile(); stopRecordingAndNotifyWhenReady() when closing during a
+// take; at the end removeChildWindows() and cleanup().
 //
 // Modes (0 none, 1 movie, 2 audio, 3 picture): setMode() tears the current mode's session down and
 // builds the new one's, stores a mode other than 0 under "RecorderMode", and always clears
@@ -37,10 +39,58 @@
 // controller's lock; the frame it replaces is let go of after the lock is left. retainLatestFrame()
 // takes the same lock. movie() keeps answering the last recording after cleanup() until the next
 // movie or audio session makes a new one. Main thread only, except the frame exchange.
+//
+// Recording (VLRecorderControllerRecording.cpp). The record button starts and stops takes in movie
+// and audio mode and takes a picture in picture mode. Unless "RecorderSkip321Countdown" is set, a
+// press first counts down on the clock's 0.1 s ticks: "bell 2" and light 3 at once, light 2 with a
+// bell at 0.75 s, light 1 with a bell at 1.5 s, the mode's icon lit and the start sound at 2.25 s, and
+// 0.3 s later the start, performed on the next pass of the event loop; skipped, the start sound plays
+// at the press and the start follows 0.3 s later. A press during either wait cancels the start; a
+// press while a take runs stops it at once. Each take goes to a new file in the user's private folder
+// of takes and, once written, is appended to the recording (it replaces a still empty one). The
+// shutter turns the newest frame into the picture; a press before any frame came takes nothing and
+// does not count as content. The record button is enabled only while the mode's session has its
+// output (a device to record from).
+//
+// "RecordingIsReady" (object: the controller) comes after every take once a host asked for it with
+// stopRecordingAndNotifyWhenReady(), also when the take failed: its user info says so under
+// "RecordingFailed" (YES or NO), so a host that waits for it is never left waiting. Asked while no
+// take is being written, it comes on the next pass of the event loop.
+//
+// Trimming and playback (VLRecorderControllerTrimming.cpp): the trim pull-down is rebuilt each time
+// before it opens ("Delete Entire Clip", the segments before and after the position, the last two
+// offered only away from the start and the end); a choice asks first unless
+// "RecorderSuppressTrimClipPrompt" is set, which the prompt's check box sets only when the choice is
+// confirmed. Cuts are final. While the recording plays, the time bar shows its position and length.
+// setMovie() replaces the recording by a copy of a movie, which is then the one observed.
+//
+// Export (VLRecorderControllerExport.cpp): getDefaultFileName() and writeToFile() by the table of
+// VLRecorderExportFormat; movies through FFmpeg (VLMovieExporter), pictures through QImageWriter, each
+// into a temporary file beside the target that replaces it only when complete. A failure shows "The
+// file could not be saved." on the view's window and answers false. Hiding the extension does
+// nothing: Linux files have no such attribute.
+//
+// Settings (VLRecorderControllerSettings.cpp): the settings button shows the mode's panel below the
+// strip, growing the host window downward by the panel's height, and hides it again, shrinking it
+// back; the panel's controls store their preferences at once and apply them to the running session.
+// Check boxes are the inverse of their "Skip" and "Hide" preferences. The JPEG slider shows the
+// stored quality.
+//
+// Preview and meter (VLRecorderControllerChildWindows.cpp): after setMode() a host calls
+// setupChildWindows(), which puts the live preview (movie and picture mode) and the level meter
+// (movie and audio mode, with sound and the meter not turned off) into overlay windows over the view
+// (VLOverlayWindow: overlays rather than windows of their own, which Wayland would not let us place).
+// The preview is big (the display area) or small (130 × 100 in the top-left corner); a take grows it,
+// a stop, a picture or a new recording shrinks it, a click in it toggles. Both follow the view's size,
+// except while the settings panel is being shown or hidden. See VLRecorderGeometry for the places.
+#include "MediaTime.h"
 #include "VLCaptureDevice.h"
 #include "VLClock.h"
+#include "VLFrameAnimation.h"
 #include "VLMediaEnvironment.h"
+#include "VLOverlayWindow.h"
 #include "VLRecorderDefaults.h"
+#include "VLRecorderTimeBar.h"
 #include "VLVideoFrame.h"
 
 #include <QImage>
@@ -69,6 +119,18 @@ class VLRecorderController : public QObject
 public:
     enum Mode { NoMode = 0, MovieMode = 1, AudioMode = 2, PictureMode = 3 };
     static constexpr int AudioMeterRefreshMs = 100;
+    static constexpr int CountdownTickMs = 100;
+    static constexpr int MovieRefreshMs = 100;
+    static constexpr qint64 CountdownStepUs = 750000;
+    static constexpr qint64 CountdownStartUs = 300000;
+
+    static const QString RecordingIsReady;      // "RecordingIsReady"
+    static const QString RecordingFailedKey;    // "RecordingFailed", YES or NO
+    // The framework's sounds.
+    static const QString BellSound;             // "bell 2", played at 0.1
+    static const QString ShutterSound;          // "ShutterSound"
+    static const QString RecordingSound;        // "RecordingSound"
+    static constexpr float BellVolume = 0.1f;
 
     // What the controller observes while a session is set up, for hosts and tests to inspect.
     static const QString MovieRateDidChange;
@@ -117,11 +179,75 @@ public:
     void windowDidResignKey();
     void windowDidResize();
     void refreshAudioMeter();
+    // The meter's level for the channels' mean power in decibels: 10^(mean × 0.05); 0 without channels.
+    static float audioLevel(const QList<float> &decibels);
 
     // The frame output's delegate: on the delivering thread, for every frame of picture mode.
     void captureOutputDidOutputVideoFrame(const VLVideoFramePtr &frame);
     // The newest frame, taken under the controller's lock; null before any.
     VLVideoFramePtr retainLatestFrame() const;
+
+    // ---- recording, countdown and takes
+    void recordButtonAction();
+    void countdownTimerFired();
+    void processRecordButton();
+    void stopRecordingAndNotifyWhenReady();
+    // The file output's news of a finished take (error empty: written).
+    void captureOutputDidFinishRecording(const QString &path, const QString &error);
+    void processCaptureFileAtURL(const QString &path);
+    void refreshRecordedTime();
+    // Six digits (tens and units of hours, minutes, seconds) from the time's text form.
+    static void loadDigits(VLRecorderTimeBar::Digits &digits, const MediaTime &time);
+    bool isCountingDown() const;
+    int countdownIndex() const { return m_countdownIndex; }
+    bool isStartPending() const { return m_startPending; }
+    bool isMovieTimerRunning() const;
+
+    // ---- trimming and playback
+    void updateTrimMenu();
+    void trimPopupAction(int index);
+    void trimPromptDidEnd(int index, bool confirmed, bool suppress);
+    void deleteAll();
+    void trimToBeginning();
+    void trimToEnd();
+    bool validateMenuItem(int index) const;
+    static QString readableStringFromTime(const MediaTime &time);
+    void movieStartedOrStopped();
+    void refreshMovieTime();
+    void setMovie(const std::shared_ptr<VLEditableMovie> &movie);
+
+    // ---- export
+    void getDefaultFileName(QString *name, QString *extension) const;
+    bool writeToFile(const QString &path, bool hideExtension, QWidget *windowForProgressSheet);
+
+    // ---- codec settings and the settings panel
+    void applyVideoCodecSetting();
+    void applyVideoAudioCodecSetting();
+    void applyAudioCodecSetting();
+    void settingsAction(QObject *sender);
+    void settingsButtonAction();
+    void openCodecHelpWindow(int tag);
+    bool settingsShowing() const { return m_settingsShowing; }
+    bool togglingSettings() const { return m_togglingSettings; }
+    // The host window's growing or shrinking for the panel, while it runs.
+    VLFrameAnimation *windowFrameAnimation() const { return m_windowAnimation; }
+
+    // ---- preview and meter windows
+    void setupChildWindows();
+    void removeChildWindows();
+    void createPreviewWindow();
+    void createAudioMeterWindow();
+    void growPreviewWindow();
+    void shrinkPreviewWindow();
+    void showAudioMeterWindow();
+    void hideAudioMeterWindow();
+    void mouseDownInPreviewView();
+    VLOverlayWindow *previewWindow() const { return m_previewWindow; }
+    VLOverlayWindow *audioMeterWindow() const { return m_audioMeterWindow; }
+    bool previewWindowIsBig() const { return m_previewWindowIsBig; }
+    // The strip below the display that the big preview leaves free: kPreviewBottomMargin, and the
+    // settings panel while it is shown.
+    double bottomMargin();
 
     // The session's parts, for hosts that show them and for tests.
     VLCaptureSession *captureSession() const { return m_captureSession.get(); }
@@ -160,24 +286,45 @@ private:
     QList<VLCaptureDevice> m_videoDevices;
     QList<VLCaptureDevice> m_audioDevices;
     std::shared_ptr<VLEditableMovie> m_movie;
+    // What the movie view plays when it shows the recording.
+    std::shared_ptr<VLMovieSource> m_recordingSource;
     std::shared_ptr<VLMovieSource> m_screensaver;
     QImage m_image;
     std::unique_ptr<VLClock::Timer> m_audioMeterTimer;
+    std::unique_ptr<VLClock::Timer> m_movieTimer;
+    std::unique_ptr<VLClock::Timer> m_countdownTimer;
+    QPointer<VLOverlayWindow> m_previewWindow;
+    QPointer<VLOverlayWindow> m_audioMeterWindow;
+    QPointer<VLFrameAnimation> m_windowAnimation;
+    QPointer<QWidget> m_windowAnimationTarget;
     bool m_isRecording = false;
+    bool m_previewWindowIsBig = false;
     bool m_firstRecording = false;
     int m_mode = NoMode;
     bool m_hasContent = false;
+    bool m_settingsShowing = false;
+    bool m_togglingSettings = false;
+    bool m_sendRecordingReadyNotification = false;
+    int m_countdownIndex = 0;
+    qint64 m_prevCountdownTimeUs = 0;
+    bool m_outputFileProcessed = false;
+    // The countdown has ended and its start waits for the next pass of the event loop.
+    bool m_startPending = false;
+    // Bumped by every countdown and teardown, so a start posted before either does nothing.
+    quint64 m_startGeneration = 0;
+    // The take being written and its file; a press while it is written stops it.
+    QString m_takePath;
 
     // What setupNotificationsForMode() registered; every teardown drops all of it.
     QStringList m_observed;
     QList<QMetaObject::Connection> m_connections;
     QPointer<QWidget> m_observedWindow;
+    const QObject *m_filteredView = nullptr;
 
     const VLRecorderOutlets &outlets();
     QWidget *window();
     void removeObservers();
     void showRecordButtonPictures(bool active);
-    void showLiveViews();
     void startAudioMeterTimer();
     void stopAudioMeterTimer();
     void showDeviceError(const QString &message);
@@ -186,4 +333,42 @@ private:
     void refillPopup(QComboBox *popup, const QList<VLCaptureDevice> &devices);
     void selectInPopup(QComboBox *popup, const QList<VLCaptureDevice> &devices, const VLCaptureDevice &device);
     VLCaptureDevice chosenDevice(VLMediaType type, const QList<VLCaptureDevice> &devices) const;
+    // Points the held connections at the file output's current ones (a new device makes new ones).
+    void refreshConnections();
+    void updateControls();
+
+    // recording
+    int countdownIconMode() const;
+    void playSound(const QString &name, float volume = 1.0f);
+    void stopCountdown();
+    bool startTake();
+    void stopTake();
+    void takePicture();
+    void finishTake(bool failed);
+    void postRecordingIsReady(bool failed);
+    void stopMovieTimer();
+    void showIdleRecordButton();
+
+    // trimming
+    void showTrimPrompt(int index);
+    void afterEdit(const MediaTime &position);
+    MediaTime currentTime() const;
+    MediaTime movieDuration() const;
+    bool showsRecording() const;
+    void showRecordingInMovieView();
+
+    // settings
+    void loadSettingsControls();
+    void connectSettingsControls();
+    void setWindowHeight(int height, std::function<void()> done);
+    void finishToggling();
+
+    // child windows
+    QRectF viewBounds();
+    QRect bigPreviewRect();
+    QRect smallPreviewRect();
+    QRect audioMeterRect();
+    void closeChildWindow(QPointer<VLOverlayWindow> &window);
+
+    void showErrorSheet(const QString &message);
 };

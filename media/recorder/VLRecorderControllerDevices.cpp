@@ -2,11 +2,14 @@
 #include "VLRecorderController.h"
 
 #include "LocalizedString.h"
+#include "VLCaptureConnection.h"
 #include "VLCaptureDeviceInput.h"
+#include "VLCaptureMovieFileOutput.h"
 #include "VLCaptureSession.h"
 #include "VLRecorderView.h"
 
 #include <QComboBox>
+#include <QSlider>
 
 void VLRecorderController::refreshDevices()
 {
@@ -58,6 +61,7 @@ void VLRecorderController::setSelectedVideoDevice(const VLCaptureDevice &device)
             setSelectedAudioDevice(VLCaptureDevice());
     }
     selectInPopup(cameraPopup(), m_videoDevices, device);
+    refreshConnections();
 }
 
 void VLRecorderController::setSelectedAudioDevice(const VLCaptureDevice &device)
@@ -86,6 +90,30 @@ void VLRecorderController::setSelectedAudioDevice(const VLCaptureDevice &device)
     }
     // Also when the camera's own sound is used: the pop-up then names a microphone not in use.
     selectInPopup(microphonePopup(), m_audioDevices, device);
+    refreshConnections();
+}
+
+void VLRecorderController::refreshConnections()
+{
+    if (!m_captureMovieFileOutput)
+        return;
+    std::shared_ptr<VLCaptureConnection> video;
+    std::shared_ptr<VLCaptureConnection> sound;
+    for (const auto &connection : m_captureMovieFileOutput->connections()) {
+        if (connection->mediaType() == VLMediaType::Video) {
+            if (!video && m_mode == MovieMode)
+                video = connection;
+        } else if (!sound) {
+            sound = connection;
+        }
+    }
+    m_videoConnection = video;
+    if (sound && sound != m_audioConnection) {
+        // A new device's sound starts at full volume; the slider says what the user chose.
+        const QSlider *slider = m_mode == MovieMode ? outlets().volumeSliderInVideo : outlets().volumeSliderInAudio;
+        sound->setMasterVolume(float(slider->value()) / VLRecorderView::SliderSteps);
+    }
+    m_audioConnection = sound;
 }
 
 VLCaptureDevice VLRecorderController::selectedVideoDevice() const

@@ -21,6 +21,8 @@
 #include <QSlider>
 #include <QToolButton>
 
+#include <cmath>
+
 namespace {
 
 void runOutputAlert(const QString &message)
@@ -62,19 +64,21 @@ void VLRecorderController::setupVideoRecordingSession()
             return;
         }
         m_captureMovieFileOutput = output;
+        connect(output.get(), &VLCaptureMovieFileOutput::didFinishRecording, this,
+                &VLRecorderController::captureOutputDidFinishRecording);
         for (const auto &connection : output->connections()) {
             if (connection->mediaType() == VLMediaType::Video) {
                 m_videoConnection = connection;
-                // The compression chosen in the settings panel applies once that panel exists; until
-                // then takes are written with the standard encoding.
+                applyVideoCodecSetting();
             } else {
                 m_audioConnection = connection;
+                applyVideoAudioCodecSetting();
                 startAudioMeterTimer();
-                o.volumeSliderInVideo->setValue(int(connection->masterVolume() * 100));
+                o.volumeSliderInVideo->setValue(int(std::lround(connection->masterVolume() * VLRecorderView::SliderSteps)));
             }
         }
         m_movie = std::make_shared<VLEditableMovie>();
-        o.movieView->setMovie(std::make_shared<VLEditableMovieSource>(m_movie));
+        showRecordingInMovieView();
         o.movieView->setPreservesAspectRatio(true);
         o.movieView->setControllerVisible(false);
         setupNotificationsForMode(m_mode);
@@ -102,11 +106,14 @@ void VLRecorderController::setupAudioRecordingSession()
             return;
         }
         m_captureMovieFileOutput = output;
+        connect(output.get(), &VLCaptureMovieFileOutput::didFinishRecording, this,
+                &VLRecorderController::captureOutputDidFinishRecording);
         for (const auto &connection : output->connections()) {
             if (connection->carriesSound()) {
                 m_audioConnection = connection;
+                applyAudioCodecSetting();
                 startAudioMeterTimer();
-                o.volumeSliderInAudio->setValue(int(connection->masterVolume() * 100));
+                o.volumeSliderInAudio->setValue(int(std::lround(connection->masterVolume() * VLRecorderView::SliderSteps)));
                 break;
             }
         }
@@ -170,7 +177,10 @@ VLCaptureDevice VLRecorderController::chosenDevice(VLMediaType type, const QList
 void VLRecorderController::cleanupVideoRecordingSession()
 {
     const VLRecorderOutlets &o = outlets();
-    // A shown settings panel would be hidden first; the panel cannot be shown yet.
+    if (m_settingsShowing)
+        settingsButtonAction();
+    // A countdown or a start still to come would act on the next mode.
+    stopCountdown();
     m_isRecording = false;
     if (m_captureSession)
         m_captureSession->stopRunning();
@@ -189,15 +199,19 @@ void VLRecorderController::cleanupVideoRecordingSession()
     m_videoDevices.clear();
     m_audioDevices.clear();
     stopAudioMeterTimer();
+    stopMovieTimer();
     o.movieView->setControllerVisible(false);
-    o.previewView->hide();
-    o.audioMeterView->hide();
+    closeChildWindow(m_previewWindow);
+    closeChildWindow(m_audioMeterWindow);
     removeObservers();
 }
 
 void VLRecorderController::cleanupAudioRecordingSession()
 {
     const VLRecorderOutlets &o = outlets();
+    if (m_settingsShowing)
+        settingsButtonAction();
+    stopCountdown();
     m_isRecording = false;
     if (m_captureSession)
         m_captureSession->stopRunning();
@@ -210,15 +224,19 @@ void VLRecorderController::cleanupAudioRecordingSession()
     m_videoDevices.clear();
     m_audioDevices.clear();
     stopAudioMeterTimer();
+    stopMovieTimer();
     o.movieView->player()->stop();
     o.movieView->setControllerVisible(false);
-    o.audioMeterView->hide();
+    closeChildWindow(m_audioMeterWindow);
     removeObservers();
 }
 
 void VLRecorderController::cleanupPictureRecordingSession()
 {
     const VLRecorderOutlets &o = outlets();
+    if (m_settingsShowing)
+        settingsButtonAction();
+    stopCountdown();
     m_isRecording = false;
     if (m_captureSession)
         m_captureSession->stopRunning();
@@ -235,11 +253,12 @@ void VLRecorderController::cleanupPictureRecordingSession()
     m_videoDevices.clear();
     m_audioDevices.clear();
     m_image = QImage();
+    o.imageView->setImage(QImage());
     {
         QMutexLocker lock(&m_imageBufferLock);
         m_imageBuffer.reset();
     }
-    o.previewView->hide();
+    closeChildWindow(m_previewWindow);
     if (!o.imageView->isHidden()) {
         const QRect frame = o.imageView->geometry();
         o.imageView->hide();

@@ -29,6 +29,14 @@ struct VLRecorderOutlets {
     QWidget *audioSettingsView = nullptr;
     QWidget *pictureSettingsView = nullptr;
 
+    // The help buttons beside the compression pop-ups (tags 1, 2, 3) and the windows they open.
+    QToolButton *videoCodecHelpButton = nullptr;
+    QToolButton *videoAudioCodecHelpButton = nullptr;
+    QToolButton *audioCodecHelpButton = nullptr;
+    QWidget *videoCodecHelpWindow = nullptr;
+    QWidget *videoAudioCodecHelpWindow = nullptr;
+    QWidget *audioCodecHelpWindow = nullptr;
+
     QComboBox *videoDevicePopupInVideo = nullptr;
     QComboBox *audioDevicePopupInVideo = nullptr;
     QComboBox *videoCodecPopup = nullptr;

@@ -113,6 +113,7 @@ void VLRecorderTimeBar::drawDigitInGroup(int group, int digitIndex, int digitVal
 
 void VLRecorderTimeBar::setStatusIcon(int icon)
 {
+    m_statusIcon = icon;
     switch (icon) {
     case NoIcon:
         m_statusView->hide();

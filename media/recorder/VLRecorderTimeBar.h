@@ -44,6 +44,8 @@ public:
     Digits digits(int group) const { return group == 0 ? m_digits0 : m_digits1; }
 
     void setStatusIcon(int icon);
+    // The icon last set with setStatusIcon (NoIcon at first).
+    int statusIcon() const { return m_statusIcon; }
     VLRecorderStatusIcon *statusView() const { return m_statusView; }
     void setPlayingMovie(bool playing);
     void setHideGroup0(bool hideGroup0, bool hideGroup0Title, bool hideGroup1);
@@ -54,6 +56,17 @@ public:
     QString group0TitleName() const { return m_group0TitleName; }
     void setDrawRedBar(bool drawRedBar, bool red1On, bool red2On, bool red3On, int redIconOn, int redIconOff);
     bool drawsRedBar() const { return m_drawRedBar; }
+    // The countdown display as last set, in the order of setDrawRedBar's arguments.
+    struct RedLights {
+        bool drawRedBar = false;
+        bool red1On = false;
+        bool red2On = false;
+        bool red3On = false;
+        int redIconOn = 0;
+        int redIconOff = 0;
+        bool operator==(const RedLights &) const = default;
+    };
+    RedLights redLights() const { return {m_drawRedBar, m_red1On, m_red2On, m_red3On, m_redIconOn, m_redIconOff}; }
 
     // The places above for a bar of width W, in its units.
     static double group0TitleX(double width);
@@ -102,6 +115,7 @@ private:
     bool m_red3On = false;
     int m_redIconOn = 0;
     int m_redIconOff = 0;
+    int m_statusIcon = NoIcon;
 
     // Composites a picture with its lower-left corner at (x, y), the bar's units.
     void drawPicture(QPainter *painter, const QImage &image, double x, double y) const;

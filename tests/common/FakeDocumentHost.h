@@ -38,7 +38,11 @@ public:
     }
 
     UndoManager *undoManager() const override { return &m_undo; }
-    void invalidateGraphic(ASGraphic *graphic) override { invalidated.append(graphic); }
+    void invalidateGraphic(ASGraphic *graphic, ASGraphicChange change) override
+    {
+        invalidated.append(graphic);
+        changes.append(change);
+    }
     QString packageFolder() const override { return package; }
     QString autoRecoverFolder() const override { return recoverFolder; }
     bool autoRecoverCopyExists() const override { return recoverCopyWritten; }
@@ -47,6 +51,7 @@ public:
 
     QList<GraphicPtr> placed;
     QList<ASGraphic *> invalidated;  // in the order asked
+    QList<ASGraphicChange> changes;  // what each of those redraws said had changed
     QString package;
     QString recoverFolder;
     bool recoverCopyWritten = false;

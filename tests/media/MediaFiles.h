@@ -5,6 +5,7 @@
 #include "VLFakeMicrophone.h"
 #include "VLMovieWriter.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -59,14 +60,18 @@ inline VLMovieWriter::Result writeTake(const QString &path, const TakePlan &plan
     return writer.finishAndWait();
 }
 
-// What ffprobe reports of a file: its streams' codec names and sizes and its duration.
+// What ffprobe reports of a file: its container, its streams' codec names and sizes and its duration.
 struct Probe {
     bool ok = false;
     QStringList codecs;
     QSize size;
     double duration = 0;
     int sampleRate = 0;
+    int channels = 0;
     int videoFrames = 0;
+    QString pixelFormat;
+    QString formatName;  // "mov,mp4,m4a,3gp,3g2,mj2", "aiff", …
+    QString majorBrand;  // of the mov family: "qt  " mov, "isom" mp4, "M4A " m4a
 };
 
 inline Probe probe(const QString &path)
@@ -75,7 +80,8 @@ inline Probe probe(const QString &path)
     process.start(QStringLiteral("ffprobe"),
                   {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-count_frames"),
                    QStringLiteral("-show_entries"),
-                   QStringLiteral("stream=codec_name,codec_type,width,height,sample_rate,nb_read_frames:format=duration"),
+                   QStringLiteral("stream=codec_name,codec_type,width,height,pix_fmt,sample_rate,channels,nb_read_frames:"
+                                  "format=duration,format_name:format_tags=major_brand"),
                    QStringLiteral("-of"), QStringLiteral("json"), path});
     Probe result;
     if (!process.waitForFinished(20000) || process.exitCode() != 0)
@@ -87,13 +93,48 @@ inline Probe probe(const QString &path)
         if (stream.value(QStringLiteral("codec_type")).toString() == QLatin1String("video")) {
             result.size = QSize(stream.value(QStringLiteral("width")).toInt(), stream.value(QStringLiteral("height")).toInt());
             result.videoFrames = stream.value(QStringLiteral("nb_read_frames")).toString().toInt();
+            result.pixelFormat = stream.value(QStringLiteral("pix_fmt")).toString();
         } else {
             result.sampleRate = stream.value(QStringLiteral("sample_rate")).toString().toInt();
+            result.channels = stream.value(QStringLiteral("channels")).toInt();
         }
     }
-    result.duration = root.value(QStringLiteral("format")).toObject().value(QStringLiteral("duration")).toString().toDouble();
+    const QJsonObject format = root.value(QStringLiteral("format")).toObject();
+    result.duration = format.value(QStringLiteral("duration")).toString().toDouble();
+    result.formatName = format.value(QStringLiteral("format_name")).toString();
+    result.majorBrand = format.value(QStringLiteral("tags")).toObject().value(QStringLiteral("major_brand")).toString();
     result.ok = true;
     return result;
+}
+
+// What tiffinfo says of a TIFF file's compression ("LZW", "None"); empty when it cannot read it.
+inline QString tiffCompression(const QString &path)
+{
+    QProcess process;
+    process.start(QStringLiteral("tiffinfo"), {path});
+    if (!process.waitForFinished(20000) || process.exitCode() != 0)
+        return {};
+    for (const QString &line : QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n'))) {
+        const QString trimmed = line.trimmed();
+        if (trimmed.startsWith(QStringLiteral("Compression Scheme:")))
+            return trimmed.mid(int(qstrlen("Compression Scheme:"))).trimmed();
+    }
+    return {};
+}
+
+// The first value of a JPEG file's first quantisation table: 16 at quality 50 of the standard tables
+// (the table is scaled by 50 / quality below 50, and by 2 - quality / 50 above), 1 at 100, 255 at 0.
+inline int jpegFirstQuantizer(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray data = file.readAll();
+    const qsizetype at = data.indexOf(QByteArray("\xFF\xDB", 2));
+    if (at < 0 || at + 5 >= data.size())
+        return -1;
+    // FF DB, the length (2 bytes), precision and table number (1 byte), then the 64 values.
+    return static_cast<unsigned char>(data.at(at + 5));
 }
 
 }  // namespace media_test

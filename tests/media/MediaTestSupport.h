@@ -3,9 +3,12 @@
 // the test's scope), a spy on a widget's paint events, and pictures of widgets.
 #include "TempHome.h"
 #include "VLFakeCaptureDeviceProvider.h"
+#include "VLFakeSoundPlayer.h"
 #include "VLManualClock.h"
 #include "VLMediaEnvironment.h"
 #include "VLQTKit.h"
+
+#include <QTemporaryDir>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -20,21 +23,26 @@
 
 namespace media_test {
 
-// Fake cameras and microphones on a clock that moves only when the test says so.
+// Fake cameras and microphones on a clock that moves only when the test says so; the cues go to a
+// list, the takes to a folder of the test's own.
 class FakeMedia
 {
 public:
-    FakeMedia() : devices(&clock)
+    FakeMedia() : devices(&clock), sounds(&clock)
     {
         VLQTKit::initializeResources();
         VLMediaEnvironment environment;
         environment.devices = &devices;
         environment.clock = &clock;
+        environment.sounds = &sounds;
+        environment.takesFolder = takes.path();
         m_scope = std::make_unique<VLMediaEnvironment::Scope>(environment);
     }
 
     VLManualClock clock;
     VLFakeCaptureDeviceProvider devices;
+    VLFakeSoundPlayer sounds;
+    QTemporaryDir takes;
 
     void plugCamera(const QString &id = QStringLiteral("camera"), const QString &name = QStringLiteral("Camera"),
                     QSize size = QSize(64, 48))

@@ -13,6 +13,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -176,18 +178,23 @@ TEST(MovieWriter, ScalesLaterPicturesToTheFirstsSizeAndSkipsHugeOnes)
 TEST(MovieWriter, ALiveTakeDropsPicturesItCannotKeepUpWithAndAFileFedOneWaits)
 {
     QTemporaryDir folder;
+    // Made beforehand, so that handing them over takes next to no time whatever the machine's load:
+    // made one by one between the hand-overs, a busy machine could let the encoder keep up.
+    std::vector<VLVideoFramePtr> frames;
+    for (int n = 0; n < 60; ++n) {
+        auto frame = std::make_shared<VLVideoFrame>();
+        frame->timestampUs = n * 33333;
+        frame->frameNumber = n;
+        frame->image = VLFakeCamera::pictureForFrame(n, QSize(320, 240));
+        frames.push_back(frame);
+    }
     for (const bool live : {true, false}) {
         VLMovieWriter writer(folder.filePath(live ? QStringLiteral("live.mov") : QStringLiteral("fed.mov")),
                              VLMovieEncoding::standard(), true, false);
         writer.setDropsLateFrames(live);
         // Sixty pictures at once: far more than the encoder takes in the time they arrive.
-        for (int n = 0; n < 60; ++n) {
-            auto frame = std::make_shared<VLVideoFrame>();
-            frame->timestampUs = n * 33333;
-            frame->frameNumber = n;
-            frame->image = VLFakeCamera::pictureForFrame(n, QSize(320, 240));
+        for (const VLVideoFramePtr &frame : frames)
             writer.appendVideoFrame(frame);
-        }
         const VLMovieWriter::Result result = writer.finishAndWait();
         ASSERT_TRUE(result.ok);
         EXPECT_EQ(result.videoFramesWritten + result.videoFramesDropped, 60);

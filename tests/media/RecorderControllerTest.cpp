@@ -69,6 +69,7 @@ TEST_P(RecorderSessions, BuildWhatTheModeAndTheDevicesAllow)
         media().plugMicrophone();
     VLRecorderController &r = recorder();
     r.setMode(c.mode);
+    r.setupChildWindows();
 
     EXPECT_EQ(r.mode(), c.mode);
     EXPECT_EQ(storedMode(), c.mode);
@@ -149,6 +150,7 @@ TEST_F(RecorderControllerTest, EachModeSetsUpItsViewsAndTimeBar)
     const VLRecorderOutlets &o = outlets();
 
     r.setMode(VLRecorderController::MovieMode);
+    r.setupChildWindows();
     EXPECT_TRUE(o.previewView->isVisible());
     EXPECT_EQ(o.previewView->qtCaptureView()->captureSession(), r.captureSession());
     EXPECT_FALSE(o.movieView->isControllerVisible());
@@ -163,6 +165,7 @@ TEST_F(RecorderControllerTest, EachModeSetsUpItsViewsAndTimeBar)
     EXPECT_EQ(r.movie()->duration(), MediaTime::zero());
 
     r.setMode(VLRecorderController::AudioMode);
+    r.setupChildWindows();
     EXPECT_FALSE(o.previewView->isVisible());
     EXPECT_EQ(o.previewView->qtCaptureView()->captureSession(), nullptr);
     ASSERT_TRUE(r.screensaver());
@@ -171,6 +174,7 @@ TEST_F(RecorderControllerTest, EachModeSetsUpItsViewsAndTimeBar)
     EXPECT_FALSE(o.movieView->player()->isPlaying());  // it plays while sound is recorded
 
     r.setMode(VLRecorderController::PictureMode);
+    r.setupChildWindows();
     EXPECT_TRUE(o.imageView->isVisible());
     EXPECT_FALSE(o.movieView->isVisible());
     EXPECT_EQ(o.imageView->geometry(), o.movieView->geometry());
@@ -189,15 +193,6 @@ TEST_F(RecorderControllerTest, EachModeSetsUpItsViewsAndTimeBar)
     EXPECT_TRUE(o.movieView->isVisible());
     EXPECT_TRUE(r.observedNotifications().contains(VLRecorderController::MovieRateDidChange));
     EXPECT_TRUE(r.observedNotifications().contains(VLRecorderController::TrimMenuWillPopUp));
-}
-
-TEST_F(RecorderControllerTest, ControlsThatDoNotActYetCannotBePressed)
-{
-    media().plugCamera();
-    recorder().setMode(VLRecorderController::MovieMode);
-    EXPECT_FALSE(outlets().recordButton->isEnabled());
-    EXPECT_FALSE(outlets().settingsButton->isEnabled());
-    EXPECT_FALSE(outlets().trimPopup->isEnabled());
 }
 
 TEST_F(RecorderControllerTest, AHostWindowClosedBeforeTheRecorderLeavesNothingRunning)
@@ -224,10 +219,13 @@ TEST_F(RecorderControllerTest, CleanupTearsEverythingDownAndStoresNoMode)
     media().plugMicrophone();
     VLRecorderController &r = recorder();
     r.setMode(VLRecorderController::MovieMode);
+    r.setupChildWindows();
     const auto camera = media().devices.openedCamera(QStringLiteral("camera"));
     const auto microphone = media().devices.openedMicrophone(QStringLiteral("microphone"));
     ASSERT_TRUE(camera && camera->isRunning());
     ASSERT_TRUE(microphone && microphone->isRunning());
+    ASSERT_TRUE(outlets().previewView->isVisible());
+    ASSERT_TRUE(outlets().audioMeterView->isVisible());
     r.cleanup();
     EXPECT_EQ(r.mode(), 0);
     EXPECT_EQ(storedMode(), 1);  // cleanup stores nothing
@@ -241,6 +239,8 @@ TEST_F(RecorderControllerTest, CleanupTearsEverythingDownAndStoresNoMode)
     EXPECT_EQ(media().clock.activeTimerCount(), 0);
     EXPECT_FALSE(outlets().previewView->isVisible());
     EXPECT_FALSE(outlets().audioMeterView->isVisible());
+    EXPECT_EQ(r.previewWindow(), nullptr);
+    EXPECT_EQ(r.audioMeterWindow(), nullptr);
     // Plugging a device in afterwards reaches nothing.
     media().plugCamera(QStringLiteral("late"), QStringLiteral("Late"));
     EXPECT_TRUE(r.videoDevices().isEmpty());
@@ -427,6 +427,7 @@ TEST_F(RecorderControllerTest, AnInactiveWindowStopsTheSessionAndAnActiveOneStar
     media().plugCamera();
     VLRecorderController &r = recorder();
     r.setMode(VLRecorderController::MovieMode);
+    r.setupChildWindows();
     processEvents();
     media().clock.advance(100);
     processEvents();
@@ -475,7 +476,9 @@ TEST_F(RecorderControllerTest, WithTheMeterTurnedOffNothingRefreshesIt)
     media().plugMicrophone();
     VLRecorderController &r = recorder();
     r.setMode(VLRecorderController::MovieMode);
+    r.setupChildWindows();
     EXPECT_NE(r.audioConnection(), nullptr);
+    EXPECT_EQ(r.audioMeterWindow(), nullptr);
     EXPECT_FALSE(r.isAudioMeterTimerRunning());
     EXPECT_FALSE(outlets().audioMeterView->isVisible());
     media().clock.advance(500);

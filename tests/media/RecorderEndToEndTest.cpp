@@ -1,14 +1,26 @@
 // The recorder as a user meets it, in a small host window (no window of Albumora hosts it yet): the
 // window's mode buttons are clicked, and what the window shows is read from its pixels. Picture mode
-// shows the fake camera's picture mirrored; audio mode shows the meter moving with the tone.
+// shows the fake camera's picture mirrored; audio mode shows the meter moving with the tone. Takes
+// are recorded with the record button, trimmed with the trim pull-down and exported with the host's
+// button, and the files are read back with ffprobe and tiffinfo.
+#include "MediaFiles.h"
 #include "RecorderFixture.h"
 #include "VLCaptureView.h"
+#include "VLEditableMovie.h"
 #include "VLFakeCamera.h"
+#include "VLMovieView.h"
 #include "VLRecorderAudioMeter.h"
 #include "VLRecorderPreview.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
+#include <QImageReader>
+#include <QMenu>
 #include <QPushButton>
+#include <QSlider>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -31,18 +43,39 @@ public:
         const char *const names[] = {"Movie", "Audio", "Picture"};
         for (int mode = 1; mode <= 3; ++mode) {
             auto *button = new QPushButton(QString::fromLatin1(names[mode - 1]), this);
-            connect(button, &QPushButton::clicked, this, [this, mode] { recorder.setMode(mode); });
+            connect(button, &QPushButton::clicked, this, [this, mode] {
+                recorder.setMode(mode);
+                recorder.setupChildWindows();
+            });
             buttons->addWidget(button);
             modeButtons.append(button);
         }
+        // Saving, as a host's save command does: the recorder's default name and extension.
+        exportButton = new QPushButton(QStringLiteral("Export"), this);
+        connect(exportButton, &QPushButton::clicked, this, [this] {
+            QString name;
+            QString extension;
+            recorder.getDefaultFileName(&name, &extension);
+            exported = exportFolder + QLatin1Char('/') + name + QLatin1Char('.') + extension;
+            exportedOk = recorder.writeToFile(exported, false, this);
+        });
+        buttons->addWidget(exportButton);
         layout->addLayout(buttons);
         layout->addWidget(recorder.view(), 1);
         resize(480, 440);
     }
-    ~RecorderHostWindow() override { recorder.cleanup(); }
+    ~RecorderHostWindow() override
+    {
+        recorder.removeChildWindows();
+        recorder.cleanup();
+    }
 
     VLRecorderController recorder;
     QList<QPushButton *> modeButtons;
+    QPushButton *exportButton;
+    QString exportFolder;
+    QString exported;
+    bool exportedOk = false;
 };
 
 class RecorderEndToEnd : public RecorderTest
@@ -159,6 +192,114 @@ TEST_F(RecorderEndToEnd, AudioModeShowsTheMeterMovingWithTheTone)
     advance(700);
     EXPECT_LE(litSegmentsShown(*host, meter), 1);
     EXPECT_GT(meter->peakLevel(), meter->currentLevel());
+}
+
+// Picks a pop-up's item with the keyboard, as a user does: focus it, then the arrow keys.
+void pickWithKeys(QComboBox *popup, int steps)
+{
+    popup->setFocus();
+    for (int i = 0; i < steps; ++i)
+        QTest::keyClick(popup, Qt::Key_Down);
+}
+
+TEST_F(RecorderEndToEnd, TakesAreTrimmedAndExportedAndPicturesSavedAsJpegAndTiff)
+{
+    QTemporaryDir out;
+    ASSERT_TRUE(out.isValid());
+    media().plugCamera();
+    media().plugMicrophone();
+    open();
+    host->exportFolder = out.path();
+    VLRecorderController &r = host->recorder;
+    const VLRecorderOutlets &o = r.recorderView()->outlets();
+
+    // Movie mode, with MPEG-4 at 320 × 240 chosen in the settings panel.
+    click(1);
+    QTest::mouseClick(o.settingsButton, Qt::LeftButton);
+    advance(300);
+    ASSERT_TRUE(o.videoCodecPopup->isVisible());
+    pickWithKeys(o.videoCodecPopup, 4);
+    ASSERT_EQ(VLRecorderView::tagOf(o.videoCodecPopup), 4);
+    QTest::mouseClick(o.settingsButton, Qt::LeftButton);
+    advance(300);
+
+    // Two takes, of 2 s and 1 s, each after its 3-2-1 countdown.
+    for (int length : {2000, 1000}) {
+        QTest::mouseClick(o.recordButton, Qt::LeftButton);
+        advance(2700);
+        ASSERT_TRUE(r.isRecording());
+        advance(length);
+        QTest::mouseClick(o.recordButton, Qt::LeftButton);
+        ASSERT_TRUE(waitFor([&] { return !r.isRecording(); }, 30000));
+    }
+    ASSERT_EQ(r.movie()->segments().size(), 2);
+    EXPECT_NEAR(r.movie()->duration().seconds(), 3.0, 0.15);
+    EXPECT_TRUE(o.movieView->isControllerVisible());
+
+    // Played to 1.0 s and paused there.
+    QTest::mouseClick(o.movieView->playButton(), Qt::LeftButton);
+    advance(1000);
+    QTest::mouseClick(o.movieView->playButton(), Qt::LeftButton);
+    ASSERT_NEAR(o.movieView->player()->currentTime().seconds(), 1.0, 0.01);
+
+    // The trim pull-down: the segment before the position, confirmed in the prompt.
+    QStringList offered;
+    QTimer::singleShot(0, [&] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        for (QAction *action : menu->actions())
+            offered.append(action->text());
+        QTest::keyClick(menu, Qt::Key_Down);
+        QTest::keyClick(menu, Qt::Key_Down);
+        QTest::keyClick(menu, Qt::Key_Return);
+    });
+    QTest::mouseClick(o.trimPopup, Qt::LeftButton);
+    processEvents();
+    EXPECT_EQ(offered, (QStringList{QStringLiteral("Delete Entire Clip"), QStringLiteral("Segment from 0:00 to Selection (0:01)"),
+                                    QStringLiteral("Segment from Selection (0:01) to 0:03")}));
+    ASSERT_EQ(alerts().shown().size(), 1);
+    EXPECT_EQ(alerts().shown().first().messageText, QStringLiteral("Are you sure you want to trim the clip?"));
+    EXPECT_NEAR(r.movie()->duration().seconds(), 2.0, 0.15);
+
+    // Exported: an MPEG-4 file of about 2 s with pictures and AAC sound.
+    QTest::mouseClick(host->exportButton, Qt::LeftButton);
+    ASSERT_TRUE(host->exportedOk);
+    EXPECT_TRUE(host->exported.endsWith(QStringLiteral("/Recording.mp4")));
+    const Probe movie = probe(host->exported);
+    ASSERT_TRUE(movie.ok);
+    EXPECT_EQ(movie.majorBrand, QStringLiteral("isom"));
+    EXPECT_EQ(movie.codecs, (QStringList{QStringLiteral("mpeg4"), QStringLiteral("aac")}));
+    EXPECT_EQ(movie.size, QSize(320, 240));
+    EXPECT_NEAR(movie.duration, 2.0, 0.15);
+
+    // Picture mode: JPEG at quality 0.5, chosen in the panel, then a picture after the countdown.
+    click(3);
+    QTest::mouseClick(o.settingsButton, Qt::LeftButton);
+    advance(300);
+    pickWithKeys(o.imageFormatPopup, 1);
+    ASSERT_TRUE(o.jpegSlider->isVisible());
+    o.jpegSlider->setFocus();
+    for (int i = 0; i < 5; ++i)
+        QTest::keyClick(o.jpegSlider, Qt::Key_PageUp);
+    ASSERT_EQ(o.jpegSlider->value(), 50);
+    QTest::mouseClick(o.recordButton, Qt::LeftButton);
+    advance(2700);
+    ASSERT_FALSE(r.stillImage().isNull());
+    QTest::mouseClick(host->exportButton, Qt::LeftButton);
+    ASSERT_TRUE(host->exportedOk);
+    EXPECT_TRUE(host->exported.endsWith(QStringLiteral("/Picture.jpg")));
+    EXPECT_EQ(QImageReader(host->exported).format(), QByteArray("jpeg"));
+    EXPECT_EQ(jpegFirstQuantizer(host->exported), 16);  // quality 50
+
+    // And as TIFF.
+    pickWithKeys(o.imageFormatPopup, 1);
+    ASSERT_FALSE(o.jpegSlider->isVisible());
+    QTest::mouseClick(host->exportButton, Qt::LeftButton);
+    ASSERT_TRUE(host->exportedOk);
+    EXPECT_TRUE(host->exported.endsWith(QStringLiteral("/Picture.tif")));
+    EXPECT_EQ(tiffCompression(host->exported), QStringLiteral("LZW"));
+    EXPECT_EQ(QImageReader(host->exported).read().size(), r.stillImage().size());
 }
 
 }  // namespace

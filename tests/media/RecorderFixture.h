@@ -75,6 +75,35 @@ protected:
     QString recordButtonPictures() { return outlets().recordButton->componentImageString(); }
     int storedMode() { return UserDefaults::standardUserDefaults().integerForKey(VLRecorderDefaults::Mode); }
 
+    // Moves the clock on in steps of a tenth of a second, letting what was queued run in between (the
+    // countdown's start, the finished takes' news).
+    void advance(int milliseconds)
+    {
+        for (int done = 0; done < milliseconds; done += 100) {
+            media().clock.advance(qMin(100, milliseconds - done));
+            processEvents();
+        }
+    }
+    void pressRecord() { QTest::mouseClick(outlets().recordButton, Qt::LeftButton); }
+    // Presses the record button and lets the countdown (or the skipped countdown's wait) run out.
+    void startRecording()
+    {
+        pressRecord();
+        for (int waited = 0; waited < 3000 && !recorder().isRecording(); waited += 100)
+            advance(100);
+        ASSERT_TRUE(recorder().isRecording());
+    }
+    // Waits for the take being finished to be in the recording (it is written on another thread).
+    bool waitForTake() { return waitFor([this] { return !recorder().isRecording(); }, 30000); }
+    // One take of about the given length, in the recording once this returns.
+    void recordTake(int milliseconds)
+    {
+        startRecording();
+        advance(milliseconds);
+        pressRecord();
+        ASSERT_TRUE(waitForTake());
+    }
+
     // Destroys the recorder as a host does at the end.
     void closeRecorder()
     {

@@ -21,7 +21,7 @@
 
 namespace {
 
-using fixture::runEventsFor;
+using eventloop::runEventsFor;
 using fixture::runEventsUntil;
 
 const QColor TurnedBlue(30, 60, 220);

@@ -473,7 +473,7 @@ TEST_F(PrintExportTest, PrintAndExportDrawThePagesOwnGraphicsAndLeaveItAsItWasIn
     for (const Step &step : steps) {
         const int drawings = counted->outputDrawings;
         step.run();
-        runEventsFor(20);
+        eventloop::runEventsFor(20);
         EXPECT_GT(counted->outputDrawings, drawings) << step.name << ": the page's own graphic is drawn";
         EXPECT_EQ(pageDescriptions(), inMemory) << step.name;
         EXPECT_EQ(page()->undoManager()->undoCount(), undoSteps) << step.name;

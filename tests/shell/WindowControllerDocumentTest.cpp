@@ -1,6 +1,6 @@
 // The main window controller with a page document: the window controller that an opened page makes
 // through the shell, the printing document it draws in place of the open page, and its edit area, which
-// the document's invalidations and redraws reach through it.
+// the document's changes and redraws reach as one of the document's observers.
 #include "DocumentFixture.h"
 #include "RecordingControllers.h"
 
@@ -38,7 +38,9 @@ TEST_F(WindowControllerOfADocument, AsksThePrintingDocumentForLayerVisibilityFir
     EXPECT_EQ(doc->layerCount(), 3);
 }
 
-TEST_F(WindowControllerOfADocument, ForwardsInvalidationToItsEditArea)
+// A change reaches the edit area once, straight from the document it observes, not relayed again
+// by the window controller.
+TEST_F(WindowControllerOfADocument, ItsEditAreaHearsAGraphicChangeOnceFromTheDocument)
 {
     RecordingWindowController window;
     RecordingEditController edit;
@@ -46,8 +48,9 @@ TEST_F(WindowControllerOfADocument, ForwardsInvalidationToItsEditArea)
     edit.setWindowController(&window);
     window.setDocument(doc.get());
     fill(QStringLiteral("A"));
-    ASSERT_EQ(edit.invalidations.size(), 1);
-    EXPECT_EQ(edit.invalidations.at(0).second, 0);
+    ASSERT_EQ(edit.changes.size(), 1);
+    EXPECT_EQ(edit.changes.at(0).second, 0);
+    EXPECT_TRUE(edit.invalidations.isEmpty());
 }
 
 TEST_F(WindowControllerOfADocument, EditAreaHearsRedrawsOfItsOwnDocumentOnly)
