@@ -27,8 +27,5 @@ void FeedMajorUpdateCheck::checkForUpdateUsingVersion(const QString &version)
             FeedSoftwareUpdater::tellFailure(QStringLiteral("no update feed is set up"));
         return;
     }
-    if (const std::optional<FeedSoftwareUpdater::Result> &last = m_updater->lastResult())
-        answer(*last);
-    else
-        m_updater->fetch(answer);
+    m_updater->fetchUnlessRecent(answer);
 }

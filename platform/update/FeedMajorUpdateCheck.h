@@ -5,7 +5,7 @@
 // nothing is downloaded or run. Up to date, it says so only when told to (setTellIfUpToDate); a
 // feed that cannot be had is reported only when told to (setDisplayErrors).
 //
-// It uses the updater's last answer when there is one, else asks the updater to read the feed.
+// It uses the updater's answer while it is recent, else asks the updater to read the feed.
 #include "MajorUpdateCheck.h"
 
 #include <QPointer>

@@ -76,6 +76,7 @@ void FeedSoftwareUpdater::fetch(std::function<void(const Result &)> done)
         Result result;
         result.error = QStringLiteral("no update feed is set up");
         m_lastResult = result;
+        m_lastResultAge.start();
         const auto waiting = std::exchange(m_waiting, {});
         for (const auto &callback : waiting)
             if (callback)
@@ -83,6 +84,30 @@ void FeedSoftwareUpdater::fetch(std::function<void(const Result &)> done)
         return;
     }
     start();
+}
+
+std::optional<FeedSoftwareUpdater::Result> FeedSoftwareUpdater::recentResult() const
+{
+    if (!m_lastResult || !m_lastResultAge.isValid() || m_lastResultAge.elapsed() > RecentResultMs)
+        return std::nullopt;
+    return m_lastResult;
+}
+
+void FeedSoftwareUpdater::fetchUnlessRecent(std::function<void(const Result &)> done)
+{
+    if (m_reply) {
+        fetch(std::move(done));  // answered with the request already running
+        return;
+    }
+    if (const std::optional<Result> recent = recentResult()) {
+        // From the event loop, as a fetch answers.
+        RunLoop::perform(this, [done = std::move(done), result = *recent] {
+            if (done)
+                done(result);
+        });
+        return;
+    }
+    fetch(std::move(done));
 }
 
 void FeedSoftwareUpdater::start()
@@ -161,6 +186,7 @@ void FeedSoftwareUpdater::finished()
         result.error = m_failure.isEmpty() ? QStringLiteral("the feed could not be read") : m_failure;
     m_body.clear();
     m_lastResult = result;
+    m_lastResultAge.start();
     const auto waiting = std::exchange(m_waiting, {});
     for (const auto &callback : waiting)
         if (callback)
@@ -186,7 +212,7 @@ void FeedSoftwareUpdater::checkForUpdateInformation()
 void FeedSoftwareUpdater::checkForUpdates()
 {
     QPointer<FeedSoftwareUpdater> self(this);
-    fetch([self](const Result &result) {
+    fetchUnlessRecent([self](const Result &result) {
         if (!self)
             return;
         if (!result.feed)
@@ -201,7 +227,7 @@ void FeedSoftwareUpdater::checkForUpdates()
 void FeedSoftwareUpdater::checkForUpdatesInBackground()
 {
     QPointer<FeedSoftwareUpdater> self(this);
-    fetch([self](const Result &result) {
+    fetchUnlessRecent([self](const Result &result) {
         // A check the user did not ask for speaks only of a newer version.
         if (self && result.feed && compareVersions(result.feed->current.version, self->m_ownVersion) > 0)
             offerUpdate(result.feed->current, self->m_ownVersion);

@@ -14,12 +14,15 @@
 //   tell the locale or the library version.
 // Every failure ends as "no newer version"; only the interactive check tells the user why.
 //
-// Main thread only; one request at a time (a fetch asked for while one runs gets its answer).
+// The information check always reads the feed; the interactive and background checks that follow
+// it show its answer while it is recent. Main thread only; one request at a time (a fetch asked for
+// while one runs gets its answer).
 #include "RunLoop.h"
 #include "SoftwareUpdater.h"
 #include "UpdateFeed.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <QUrl>
@@ -60,6 +63,12 @@ public:
     void fetch(std::function<void(const Result &)> done);
     // The outcome of the last fetch that ended, if any.
     const std::optional<Result> &lastResult() const { return m_lastResult; }
+    // The last outcome while it is recent (RecentResultMs): the user interface that follows an
+    // information check shows that answer instead of reading the feed a second time.
+    static constexpr int RecentResultMs = 60000;
+    std::optional<Result> recentResult() const;
+    // Reads the feed unless a recent outcome can answer at once.
+    void fetchUnlessRecent(std::function<void(const Result &)> done);
 
     // The user interface of the checks: the offer of a newer entry (its notes shown as plain text,
     // a button that opens its download page), "up to date", and the failure.
@@ -82,4 +91,5 @@ private:
     RunLoop::Timer m_timeout;
     QList<std::function<void(const Result &)>> m_waiting;
     std::optional<Result> m_lastResult;
+    QElapsedTimer m_lastResultAge;
 };

@@ -74,8 +74,8 @@ protected:
     // Waits for the request and the answer, then for the interface that follows it.
     void settle(const ScriptedAlerts &alerts, qsizetype requests)
     {
-        ASSERT_TRUE(runEventsUntil([this, requests] { return server.requests().size() >= requests; }));
-        runEventsUntil([&alerts] { return !alerts.shown().isEmpty(); }, 1500);
+        ASSERT_TRUE(eventloop::runEventsUntil([this, requests] { return server.requests().size() >= requests; }));
+        eventloop::runEventsUntil([&alerts] { return !alerts.shown().isEmpty(); }, 1500);
         advanceClock(kInterfaceDelayMs);
     }
 
@@ -111,9 +111,9 @@ TEST_F(UpdateFeedWindowTest, WithAFeedTheFirstStartAsksAndEachAnswerDoesWhatItSa
         ASSERT_GE(alerts.shown().size(), 1);
         EXPECT_EQ(alerts.shown().first().messageText, QStringLiteral("Do you want to check for an updated version?"));
         if (c.requests) {
-            ASSERT_TRUE(runEventsUntil([&] { return alerts.shown().size() == 2; }));
+            ASSERT_TRUE(eventloop::runEventsUntil([&] { return alerts.shown().size() == 2; }));
         } else {
-            runEventsUntil([] { return false; }, 300);
+            eventloop::runEventsUntil([] { return false; }, 300);
         }
         EXPECT_EQ(server.requests().size() - before, c.requests);
         EXPECT_EQ(defaults().integerForKey(QStringLiteral("Update Frequency")), c.frequency);
@@ -136,8 +136,10 @@ TEST_F(UpdateFeedWindowTest, ACheckDueAfterSevenDaysIsNotMadeAtSevenDaysToTheSec
         SCOPED_TRACE(ago);
         const qsizetype before = server.requests().size();
         laterLaunch(7, kNow - ago);
+        ScriptedAlerts alerts;
+        alerts.answer(Alert::SecondButton);  // the offer of the newer version: "Later"
         launch();
-        runEventsUntil([this, before] { return server.requests().size() > before; }, 500);
+        eventloop::runEventsUntil([this, before] { return server.requests().size() > before; }, 500);
         EXPECT_EQ(server.requests().size() - before, ago > 7 * kDay ? 1 : 0);
         quit();
         SoftwareUpdater::setShared(nullptr);
@@ -168,7 +170,7 @@ TEST_F(UpdateFeedWindowTest, FromTheMenuAMinorVersionIsOfferedByTheUpdaterAndAMa
         const qsizetype before = server.requests().size();
         checkFromTheMenu();
         settle(alerts, before + 1);
-        ASSERT_TRUE(runEventsUntil([&alerts] { return !alerts.shown().isEmpty(); }));
+        ASSERT_TRUE(eventloop::runEventsUntil([&alerts] { return !alerts.shown().isEmpty(); }));
         const Alert &offer = alerts.shown().first();
         EXPECT_TRUE(offer.messageText.contains(QLatin1String(c.offered))) << offer.messageText.toStdString();
         EXPECT_TRUE(offer.plainText);
@@ -198,14 +200,14 @@ TEST_F(UpdateFeedWindowTest, ABadFeedIsToldToTheMenuCommandAndNeverOpensOrDownlo
         ScriptedAlerts alerts;
         const qsizetype before = server.requests().size();
         checkFromTheMenu();
-        ASSERT_TRUE(runEventsUntil([this, before] { return server.requests().size() > before; }));
+        ASSERT_TRUE(eventloop::runEventsUntil([this, before] { return server.requests().size() > before; }));
         // The interactive check reads the feed again after the answer.
-        ASSERT_TRUE(runEventsUntil([&alerts] { return !alerts.shown().isEmpty(); }));
+        ASSERT_TRUE(eventloop::runEventsUntil([&alerts] { return !alerts.shown().isEmpty(); }));
         EXPECT_EQ(alerts.shown().first().messageText, QStringLiteral("The update information could not be read."));
         {
             ScriptedAlerts silent;
             m_app->checkForAppUpdates(nullptr);
-            runEventsUntil([] { return false; }, 300);
+            eventloop::runEventsUntil([] { return false; }, 300);
             advanceClock(kInterfaceDelayMs);
             EXPECT_TRUE(silent.shown().isEmpty());
         }

@@ -287,9 +287,10 @@ TEST_F(FeedUpdaterTest, UpToDateTheInteractiveCheckSaysSoAndTheBackgroundOneSays
     }
     ScriptedAlerts alerts;
     feed->checkForUpdatesInBackground();
-    ASSERT_TRUE(eventloop::runEventsUntil([this] { return server.requests().size() == 2; }));
     eventloop::runEventsUntil([] { return false; }, 300);
     EXPECT_TRUE(alerts.shown().isEmpty());
+    // The background check that follows the interactive one shows its answer, not a second reading.
+    EXPECT_EQ(server.requests().size(), 1);
 }
 
 TEST_F(FeedUpdaterTest, TheMajorCheckOffersTheFeedsMajorEntryOrItsMainOne)
@@ -319,6 +320,7 @@ TEST_F(FeedUpdaterTest, TheMajorCheckOffersTheFeedsMajorEntryOrItsMainOne)
         ScriptedAlerts alerts;
         check.checkForUpdateUsingVersion(QLatin1String(c.own));
         ASSERT_TRUE(eventloop::runEventsUntil([&feed] { return feed->lastResult().has_value(); }));
+        eventloop::runPendingEvents();
         eventloop::runPendingEvents();
         if (!*c.message) {
             EXPECT_TRUE(alerts.shown().isEmpty());
