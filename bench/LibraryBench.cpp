@@ -42,7 +42,7 @@ QByteArray thumbnailJpeg(int album, int page)
 // contents carry their DimensionInfo, thumbnails, album dictionaries and "Library.xml".
 int writeLibrary()
 {
-    const QString scrapbooks = ASWindowController::scrapbooksPath();
+    const QString scrapbooks = ASAlbumLibraryController::scrapbooksPath();
     QDir(scrapbooks).removeRecursively();
     QVariantList albumPaths, albumNames;
     const QByteArray contents = PropertyList::writeOldStyle(QVariantMap{
@@ -74,7 +74,7 @@ int writeLibrary()
         albumPaths.append(folder);
         albumNames.append(name);
     }
-    return PropertyList::writeXmlFile(ASWindowController::libraryFilePath(),
+    return PropertyList::writeXmlFile(ASAlbumLibraryController::libraryFilePath(),
                                       QVariantMap{{QStringLiteral("AlbumPaths"), albumPaths},
                                                   {QStringLiteral("AlbumNames"), albumNames},
                                                   {QStringLiteral("SelectedAlbumIndex"), qint64(0)}})
@@ -87,9 +87,9 @@ void BM_LoadLibrary(benchmark::State &state)
     qint64 pages = 0;
     for (auto _ : state) {
         ASWindowController controller;
-        controller.loadLibrary();
-        pages += controller.pageNamesArray().size();
-        if (controller.albumNamesArray().size() != Albums) {
+        controller.library().loadLibrary();
+        pages += controller.library().pageNamesArray().size();
+        if (controller.library().albumNamesArray().size() != Albums) {
             state.SkipWithError("the library did not load whole");
             break;
         }
@@ -104,12 +104,12 @@ BENCHMARK(BM_LoadLibrary)->Unit(benchmark::kMillisecond)->UseRealTime();
 void BM_SwitchBetweenTwoAlbums(benchmark::State &state)
 {
     ASWindowController controller;
-    controller.loadLibrary();
+    controller.library().loadLibrary();
     qint64 pages = 0;
     for (auto _ : state) {
         for (int row : {1, 0}) {
-            controller.setSelectedAlbumRows({row});
-            pages += controller.pageNamesArray().size();
+            controller.library().setSelectedAlbumRows({row});
+            pages += controller.library().pageNamesArray().size();
         }
         RunLoop::cancelPreviousPerformRequests(&controller);
     }

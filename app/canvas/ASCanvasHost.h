@@ -2,30 +2,22 @@
 // What the page canvas asks of the main window controller that it shows a page for: the window
 // controller implements it. The canvas reads the zoom at every use and never keeps it.
 //
-// The page background is drawn by the window controller because it alone knows which document is
-// drawn (the one being printed while a print runs, else the open page) and whether the drawing goes
-// to the screen; the canvas only says where.
+// The open page (ASOpenPageHost) and the page background (ASPageBackground) are declared once, below
+// every role that needs them: the page background is drawn by the window because it alone knows which
+// document is drawn (the one being printed while a print runs, else the open page) and whether the
+// drawing goes to the screen; the canvas only says where.
+#include "ASOpenPageHost.h"
+#include "ASPageBackground.h"
+
 #include <Qt>
 
-class ASDocument;
-class QPainter;
-class QRectF;
-
-class ASCanvasHost
+class ASCanvasHost : public virtual ASOpenPageHost, public virtual ASPageBackground
 {
 public:
-    virtual ~ASCanvasHost() = default;
-
-    // The open page document, or null.
-    virtual ASDocument *document() const = 0;
     // The edit area's zoom (1.0 = 100 %).
     virtual double zoomFactor() const = 0;
     // Whether the page shown is a two-page spread (its fold line is drawn).
     virtual bool selectedPageIsSpread() const = 0;
-    // The page background colour over rect, and the background image into the page rectangle
-    // viewBounds clipped to rect, both in the canvas's units.
-    virtual void drawBackgroundColor(QPainter *painter, const QRectF &rect) = 0;
-    virtual void drawBackgroundImage(QPainter *painter, const QRectF &rect, const QRectF &viewBounds) = 0;
 
     // The edit area's tools the press dispatch asks about: text mode (every press goes to the text
     // being edited first) and bezier mode (presses add points to the curve being drawn). A controller

@@ -6,7 +6,7 @@
 #include "ASDocument.h"
 #include "ASGraphic.h"
 #include "ASGraphicViewClient.h"
-#include "ASInspectorHost.h"
+#include "ASInspectorClients.h"
 #include "ASSettings.h"
 #include "LocalizedString.h"
 #include "NamedImage.h"
@@ -179,26 +179,20 @@ ASGraphicView::~ASGraphicView()
         m_editingGraphic = nullptr;
         graphic->endEditingInView(this);
     }
-    ASApplicationContext &context = ASApplicationContext::current();
-    QList<ASGraphicViewClient *> clients;
-    clients.append(dynamic_cast<ASGraphicViewClient *>(context.ASSmartInspector));
-    for (ASInspectorHost *inspector : std::as_const(context.ASStandaloneInspectors))
-        clients.append(dynamic_cast<ASGraphicViewClient *>(inspector));
-    clients.append(dynamic_cast<ASGraphicViewClient *>(m_windowController));
-    for (ASGraphicViewClient *client : std::as_const(clients))
-        if (client && client->selectedGraphicView() == this)
+    for (ASGraphicViewClient *client : inspectorClients(true))
+        if (client->selectedGraphicView() == this)
             client->setSelectedGraphicView(nullptr);
 }
 
 QList<ASGraphicViewClient *> ASGraphicView::inspectorClients(bool standaloneToo)
 {
-    ASApplicationContext &context = ASApplicationContext::current();
+    const ASInspectorClients &inspectors = ASInspectorClients::current();
     QList<ASGraphicViewClient *> clients;
-    if (auto *main = dynamic_cast<ASGraphicViewClient *>(context.ASSmartInspector))
-        clients.append(main);
+    if (inspectors.main)
+        clients.append(inspectors.main);
     if (standaloneToo)
-        for (ASInspectorHost *inspector : std::as_const(context.ASStandaloneInspectors))
-            if (auto *client = dynamic_cast<ASGraphicViewClient *>(inspector))
+        for (ASGraphicViewClient *client : inspectors.standalone)
+            if (client)
                 clients.append(client);
     return clients;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // An object that keeps a page canvas it shows or acts on (the inspectors, the edit area) without
 // owning it. A canvas that goes away clears the pointer of every such object known to it: the main
-// inspector and the standalone inspectors of the application context, and its window controller.
+// inspector and the standalone inspectors of the application context.
 class ASGraphicView;
 
 class ASGraphicViewClient

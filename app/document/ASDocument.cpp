@@ -180,10 +180,38 @@ void ASDocument::makeWindowControllers()
         make(this);
 }
 
+void ASDocument::addWindowHost(QObject *controller, ASWindowHost *host)
+{
+    if (!controller || !host)
+        return;
+    m_windowHosts.removeIf([controller](const QPair<QPointer<QObject>, ASWindowHost *> &entry) {
+        return !entry.first || entry.first == controller;
+    });
+    m_windowHosts.append({controller, host});
+    addWindowController(controller);
+}
+
+void ASDocument::removeWindowHost(QObject *controller)
+{
+    m_windowHosts.removeIf([controller](const QPair<QPointer<QObject>, ASWindowHost *> &entry) {
+        return !entry.first || entry.first == controller;
+    });
+    removeWindowController(controller);
+}
+
+ASWindowHost *ASDocument::windowHostOf(const QObject *controller) const
+{
+    // A controller that went away left a null guard behind; its role is never answered.
+    for (const auto &entry : m_windowHosts)
+        if (entry.first && entry.first == controller)
+            return entry.second;
+    return nullptr;
+}
+
 ASWindowHost *ASDocument::windowController() const
 {
     for (QObject *object : windowControllers())
-        if (auto *controller = dynamic_cast<ASWindowHost *>(object))
+        if (ASWindowHost *controller = windowHostOf(object))
             return controller;
     return nullptr;
 }
@@ -192,7 +220,7 @@ QList<ASWindowHost *> ASDocument::pageWindowControllers() const
 {
     QList<ASWindowHost *> list;
     for (QObject *object : windowControllers())
-        if (auto *controller = dynamic_cast<ASWindowHost *>(object))
+        if (ASWindowHost *controller = windowHostOf(object))
             list.append(controller);
     return list;
 }

@@ -12,7 +12,10 @@
 
 #include <QByteArray>
 #include <QColor>
+#include <QHash>
 #include <QImage>
+#include <QPair>
+#include <QPointer>
 #include <QList>
 #include <QRectF>
 #include <QSet>
@@ -59,6 +62,11 @@ public:
     bool initWithContentsOfFile(const QString &path, const QString &typeName, QString *error = nullptr) override;
     // Makes the window controller through the application context's maker, when there is one.
     void makeWindowControllers() override;
+    // A window controller that shows this page, with the role the page asks of it: registered as the
+    // document's window controller (addWindowController) and answered by windowController() while that
+    // object lives. A window controller without the role (a sheet's) is registered as before.
+    void addWindowHost(QObject *controller, ASWindowHost *host);
+    void removeWindowHost(QObject *controller);
     ASWindowHost *windowController() const;           // the first, or null
     QList<ASWindowHost *> pageWindowControllers() const;
     QWidget *appropriateWindowForDocModalOperations() const;
@@ -358,10 +366,20 @@ public:
     // The picture itself, or a copy reduced to the display resolution (ASImageDisplayDPI) at the
     // drawing size in points: a change only when it holds more than 1.1 times the detail needed.
     static QImage downsampleImage(const QImage &image, const QSizeF &drawingSize);
-    // Turns the EPS and Photoshop fill images of the page into PDF and PNG files beside them in the
-    // package and saves the page on the next pass; answers whether any was converted. A picture that
-    // cannot be converted keeps its file and path.
+    // Turns the EPS and Photoshop fill images of the page into PDF and PNG pictures, with their masks,
+    // and saves the page on the next pass; answers whether any was converted. The package is not
+    // touched: the converted file is held in memory under the path the graphic now names, and the
+    // next save writes it into the new package, which leaves the original out. A picture that cannot
+    // be converted keeps its file and path.
     bool convertNonStandardImages();
+    // The time all the EPS conversions of one opening may take together; a picture left when it is
+    // spent stays EPS (drawn as a frame) until the page is opened again.
+    void setImageConversionTimeBudget(int milliseconds) { m_imageConversionBudgetMs = milliseconds; }
+    // The converted file a graphic's fill path names until a save stored it, or empty.
+    QByteArray convertedPictureFile(const QString &path) const { return m_convertedPictureFiles.value(path); }
+    // Files in the temporary-files folder that the open page draws from (a converted or reduced
+    // background): whoever empties that folder leaves them.
+    QStringList temporaryFilesInUse() const;
     // Asks the canvas to hide the preview shown while a large page loads.
     void hidePagePreview();
     // The display resolution changed: every fill image is read again and reduced to it. From the
@@ -406,6 +424,9 @@ private:
     QList<bool> m_layerVisibilityArray;
     qint64 m_selectedLayerIndex = 1;
     bool m_closeThisDocument = false;
+    // The window controllers with the role the page asks of them, each with the object it lives as.
+    QList<QPair<QPointer<QObject>, ASWindowHost *>> m_windowHosts;
+    ASWindowHost *windowHostOf(const QObject *controller) const;
     QString m_authorName;
     QString m_authorURL;
     QByteArray m_authorPictureData;
@@ -416,6 +437,9 @@ private:
     PrintSettings m_printInfo;  // a forced auto-recover copy waits for the next pass
     // Puts back the file names the last package write handed out, should that write not be kept.
     QList<std::function<void()>> m_packageRenameRollback;
+    // Converted EPS and Photoshop pictures by the fill path that names them, until a save stores them.
+    QHash<QString, QByteArray> m_convertedPictureFiles;
+    int m_imageConversionBudgetMs = 30000;
 
     bool validLayer(int layer) const { return layer >= 0 && layer < layerCount(); }
     // The layer's graphics when page and layer exist in the tree itself, else null.

@@ -85,8 +85,7 @@ void ASDocument::removeGraphicAtIndex(int index, int layer, int page)
     invalidateGraphicOnPage(graphic.get(), ASGraphicChange::Removed, page);
     registerUndo([this, graphic, index, layer, page] { insertGraphic(graphic, index, layer, page); });
     if (ASWindowHost *controller = windowController())
-        if (controller->bezierMode())
-            controller->setBezierMode(false);
+        controller->graphicWasRemoved();
 }
 
 void ASDocument::removeGraphic(const GraphicPtr &graphic, int layer, int page)

@@ -21,12 +21,15 @@
 #include <QBuffer>
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QImageWriter>
 #include <QSaveFile>
 #include <QSet>
+
+#include <algorithm>
 
 namespace {
 using namespace PagePackageFormat;
@@ -103,21 +106,6 @@ qint64 packageByteCount(const QString &packagePath)
     return total;
 }
 
-// Writes the bytes as a new file at path, whole or not at all, never over a file that is there.
-bool writeNewFile(const QString &path, const QByteArray &bytes)
-{
-    if (QFileInfo::exists(path) || QFileInfo(path).isSymLink())
-        return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(bytes) != bytes.size())
-        return false;
-    if (QFileInfo::exists(path))
-        return false;
-    return file.commit();
-}
-
 // The same path with another extension, made unique so that no file there is replaced.
 QString convertedPath(const QString &path, const QString &extension)
 {
@@ -176,6 +164,22 @@ void ASDocument::moveImageFilesIntoDocumentPackage(ASPackageWriter &writer)
                             fillSource = stored;
                         continue;
                     }
+                    // A picture converted on opening: its file is written now, under a new name.
+                    if (type == ASGraphic::FillImage && m_convertedPictureFiles.contains(path)) {
+                        // It keeps the name it was given beside the original when that is free.
+                        QString fresh = lastPathComponent(path);
+                        if (!ASPackageWriter::isValidEntryName(fresh) || writer.hasEntry(fresh) || !storedEntry(fresh).isEmpty())
+                            fresh = writer.uniqueTimeStampName(pathExtension(path), sources);
+                        if (fresh.isEmpty()) {
+                            writer.fail(QStringLiteral("No free name for an image file was found."));
+                            return;
+                        }
+                        if (!writer.writeFile(fresh, m_convertedPictureFiles.value(path)))
+                            return;
+                        graphic->setImageFilePath(fresh, false, false, type);
+                        m_packageRenameRollback.append([graphic, path, type] { graphic->setImageFilePath(path, false, false, type); });
+                        continue;
+                    }
                     // A new file. Only a full path the graphic was given in this session is read; a
                     // bare name from a package or the pasteboard is found in the folders above or not
                     // at all.
@@ -219,7 +223,8 @@ void ASDocument::moveImageFilesIntoDocumentPackage(ASPackageWriter &writer)
                         continue;
                     }
                 }
-                const QImage reduced = graphic->imageOfType(ASGraphic::FillImage);
+                // Stored without its masks, which opening puts on again.
+                const QImage reduced = graphic->unmaskedFillImage();
                 // Vector pictures are never reduced, and have no copy.
                 if (reduced.isNull() || !graphic->fillImageSourceData().isEmpty())
                     continue;
@@ -370,6 +375,10 @@ bool ASDocument::convertNonStandardImages()
 {
     const QString &temporaryFiles = ASApplicationContext::current().ASTemporaryFilesPath;
     bool converted = false;
+    // One time budget for the whole page: pictures that never end cannot hold the opening for the
+    // converter's limit once per picture.
+    QElapsedTimer clock;
+    clock.start();
     for (const Layers &layers : std::as_const(m_graphics))
         for (const GraphicList &layer : layers)
             for (const GraphicPtr &graphic : layer) {
@@ -386,8 +395,12 @@ bool ASDocument::convertNonStandardImages()
                 QByteArray vector;
                 if (eps) {
                     QString error;
-                    if (!bytes.isEmpty() && !temporaryFiles.isEmpty())
-                        replacement = PostScriptConverter::convertDataToPdf(bytes, QDir::cleanPath(temporaryFiles), &error);
+                    PostScriptConverter::Options options;
+                    options.timeoutMs = int(std::min<qint64>(m_imageConversionBudgetMs - clock.elapsed(), options.timeoutMs));
+                    if (options.timeoutMs <= 0)
+                        error = QStringLiteral("the page's time for conversions is spent");
+                    else if (!bytes.isEmpty() && !temporaryFiles.isEmpty())
+                        replacement = PostScriptConverter::convertDataToPdf(bytes, QDir::cleanPath(temporaryFiles), &error, options);
                     if (replacement.isEmpty() && !bytes.isEmpty())
                         qWarning("An EPS picture could not be turned into PDF: %s", qPrintable(error));
                     if (!replacement.isEmpty())
@@ -400,21 +413,22 @@ bool ASDocument::convertNonStandardImages()
                     else if (!bytes.isEmpty())
                         qWarning("A Photoshop picture could not be read: %s", qPrintable(error));
                 }
-                // The new file is written whole before the path moves to it, and the old file goes
-                // only then: a failure at any step leaves the picture as it was.
+                // Nothing in the package changes now: a kill or a failed save before the next save
+                // leaves the page as it was stored, original picture included. The converted file is
+                // held until a save writes it; that save's package leaves the original out.
                 if (replacement.isEmpty())
                     continue;
                 const QString target = convertedPath(path, eps ? QStringLiteral("pdf") : QStringLiteral("png"));
-                if (!writeNewFile(target, replacement))
-                    continue;
+                m_convertedPictureFiles.insert(target, replacement);
                 graphic->setImageFilePath(target, false, false, ASGraphic::FillImage);
                 if (!picture.isNull()) {
                     graphic->setImage(picture, ASGraphic::FillImage);
                     graphic->setFillImageSourceData(vector);
                     if (vector.isEmpty())
                         graphic->downsampleFillImage(false);
+                    // The new picture carries the masks the old one did.
+                    graphic->applyMasksToFillImage();
                 }
-                QFile::remove(path);
                 converted = true;
             }
     if (converted) {
@@ -422,6 +436,19 @@ bool ASDocument::convertNonStandardImages()
         RunLoop::perform(this, [this] { saveDocument(nullptr); });
     }
     return converted;
+}
+
+QStringList ASDocument::temporaryFilesInUse() const
+{
+    const QString folder = ASApplicationContext::current().ASTemporaryFilesPath;
+    QStringList files;
+    if (folder.isEmpty() || m_backgroundImagePath.isEmpty() || !QDir::isAbsolutePath(m_backgroundImagePath))
+        return files;
+    const QString inside = QDir::cleanPath(folder) + QLatin1Char('/');
+    const QString background = QDir::cleanPath(m_backgroundImagePath);
+    if (background.startsWith(inside))
+        files.append(background);
+    return files;
 }
 
 void ASDocument::imageQualityChanged(bool fromNotification)

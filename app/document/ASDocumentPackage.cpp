@@ -28,6 +28,7 @@
 #include <QImageReader>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QSet>
 #include <QtMath>
 
 #include <algorithm>
@@ -137,6 +138,17 @@ bool ASDocument::writeSafelyToFile(const QString &path, const QString &typeName,
             m_packageRenameRollback.at(i)();
     }
     m_packageRenameRollback.clear();
+    // Converted pictures that a kept package now holds are no longer needed in memory.
+    if (ok && !m_convertedPictureFiles.isEmpty()) {
+        QSet<QString> named;
+        for (const Layers &layers : std::as_const(m_graphics))
+            for (const GraphicList &layer : layers)
+                for (const GraphicPtr &graphic : layer)
+                    if (graphic)
+                        named.insert(graphic->imageFilePathOfType(ASGraphic::FillImage));
+        for (auto it = m_convertedPictureFiles.begin(); it != m_convertedPictureFiles.end();)
+            it = named.contains(it.key()) ? std::next(it) : m_convertedPictureFiles.erase(it);
+    }
     return ok;
 }
 

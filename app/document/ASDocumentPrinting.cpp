@@ -92,7 +92,8 @@ void ASDocument::setPrintInfo(const PrintSettings &settings)
 void ASDocument::printShowingPrintPanel(bool showPanels)
 {
     ASApplicationContext &context = ASApplicationContext::current();
-    auto *server = dynamic_cast<ASRenderContactServer *>(windowController());
+    ASWindowHost *window = windowController();
+    ASRenderContactServer *server = window ? window->renderContactServer() : nullptr;
     ASPrintSystem &system = ASPrintSystem::current();
 
     if (server)
@@ -111,8 +112,8 @@ void ASDocument::printShowingPrintPanel(bool showPanels)
         job.showPanels = showPanels;
         job.window = appropriateWindowForDocModalOperations();
         system.runJob(job, [&settings](QPainter *painter) { drawCalibrationPage(painter, settings.paperSize); });
-        if (auto *owner = dynamic_cast<QObject *>(windowController()))
-            QMetaObject::invokeMethod(owner, "printOpDidRun", Qt::DirectConnection);
+        if (window)
+            window->printOpDidRun();
         return;
     }
 
@@ -203,7 +204,7 @@ QByteArray ASDocument::TIFFRepresentationForPageWithGraphics(const GraphicsTree 
     const QSizeF thumbnail = m > 128 ? QSizeF(w * 128 / m, h * 128 / m) : QSizeF(w, h);
     const int t = dimensionType();
     ASRenderingView renderer(QRectF(-w, -h, w, h), &graphics);
-    if (auto *server = dynamic_cast<ASRenderContactServer *>(windowController()))
+    if (ASRenderContactServer *server = windowController() ? windowController()->renderContactServer() : nullptr)
         renderer.setContactServer(server);
     renderer.updateLabelSettings();
     renderer.preloadHiResImages();
@@ -230,7 +231,7 @@ QImage ASDocument::renderedPageImage(double scale)
         return QImage();
     ASRenderingView renderer(QRectF(QPointF(0, 0), size), &m_graphics);
     renderer.setDrawsPreview(true);
-    if (auto *server = dynamic_cast<ASRenderContactServer *>(windowController()))
+    if (ASRenderContactServer *server = windowController() ? windowController()->renderContactServer() : nullptr)
         renderer.setContactServer(server);
     renderer.updateLabelSettings();
     renderer.setPageNum(0);

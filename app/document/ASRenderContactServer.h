@@ -1,25 +1,25 @@
 #pragma once
 // What the page renderer asks of the window controller that runs a print or export: which album pages
 // make up the run, the page document of each, the files of pages rendered beforehand, and the page
-// background and layer visibility. The main window controller implements it; the renderer never knows
-// albums itself.
+// background and layer visibility. The export controller implements it; the renderer never knows
+// albums itself. The open page and the page background are declared once (ASOpenPageHost,
+// ASPageBackground): the background is of the printing document while there is one, else of the open
+// page.
 //
 // Printed page numbers count from 0 over the album's page list: the leading "in" cell is skipped, a
 // spread gives two printed pages (its left, then its right half), every other entry one (a "dum" filler
 // too, which holds no page and prints blank).
+#include "ASOpenPageHost.h"
+#include "ASPageBackground.h"
+
+#include <QList>
 #include <QString>
 
 class ASDocument;
-class QPainter;
-class QRectF;
 
-class ASRenderContactServer
+class ASRenderContactServer : public virtual ASOpenPageHost, public virtual ASPageBackground
 {
 public:
-    virtual ~ASRenderContactServer() = default;
-
-    // The page document open in the editor, or null.
-    virtual ASDocument *document() const = 0;
     // A page or an album is being printed or exported through the print system.
     virtual bool printing() const = 0;
     // 1 unless an album is printed; for an album the number of printed pages (0 for an empty list).
@@ -32,10 +32,7 @@ public:
     // Ends the print run the renderer belonged to.
     virtual void printingComplete() = 0;
 
-    // The page background (of the printing document while there is one, else the open page) and the
-    // layers' visibility.
-    virtual void drawBackgroundColor(QPainter *painter, const QRectF &rect) = 0;
-    virtual void drawBackgroundImage(QPainter *painter, const QRectF &rect, const QRectF &viewBounds) = 0;
+    // The layers' visibility, of the printing document while there is one, else of the open page.
     virtual bool layerAtIndexIsVisible(int index) = 0;
     // Ends the selection on the canvas before a page is printed.
     virtual void deselectAll() = 0;

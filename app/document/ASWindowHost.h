@@ -2,19 +2,18 @@
 // What a page document asks of the window controller that shows it: the main window controller
 // implements it. A document finds its hosts among its window controllers; the one main window
 // controller of the program is also in the application context (ASSharedWindowController).
+#include "ASOpenPageHost.h"
+
 #include <QImage>
 #include <QString>
 
 class ASDocument;
+class ASRenderContactServer;
 class QWidget;
 
-class ASWindowHost
+class ASWindowHost : public virtual ASOpenPageHost
 {
 public:
-    virtual ~ASWindowHost() = default;
-
-    // The page document the controller shows, or null.
-    virtual ASDocument *document() const = 0;
     // The window that modal operations on the document attach to; null without a window.
     virtual QWidget *window() const = 0;
 
@@ -23,9 +22,9 @@ public:
     virtual bool continueOpeningDocument(const QString &path) = 0;
     // Lays the edit area out again for the document (its dimensions changed).
     virtual void setupForDocument() = 0;
-    // Curve point editing; a removed graphic ends it.
-    virtual bool bezierMode() const = 0;
-    virtual void setBezierMode(bool on) = 0;
+    // A graphic left one of the document's pages: curve point editing ends (the curve may be the one
+    // that went).
+    virtual void graphicWasRemoved() {}
     // A slideshow made from the album no longer shows the page once the page really changed.
     virtual void clearSlideshow() = 0;
     // The page as the canvas shows it (background, placeholders, graphics; no handles, grid or
@@ -39,4 +38,10 @@ public:
     virtual QString selectedPageName() const { return {}; }
     virtual void loadNewThumbnailData(const QByteArray & /*jpeg*/, ASDocument * /*document*/) {}
     virtual void repositionGraphicsIfNeccessary() {}
+
+    // The print side of the window: the contact server a page renderer run for this document asks
+    // (null when the window prints nothing), and the end of the calibration page's print run, after
+    // which the window shows its calibration sheet again.
+    virtual ASRenderContactServer *renderContactServer() { return nullptr; }
+    virtual void printOpDidRun() {}
 };

@@ -194,15 +194,20 @@ std::optional<Album> readAlbum(const QString &path, qint64 maxBytes, IoError *er
     const std::optional<QVariantMap> dict = readDictionaryFile(path, maxBytes, error);
     if (!dict)
         return std::nullopt;
+    return albumFromDictionary(*dict);
+}
+
+Album albumFromDictionary(const QVariantMap &dict)
+{
     Album album;
-    album.pagePaths = storedStrings(dict->value(QStringLiteral("PagePaths")));
-    album.pageNames = storedStrings(dict->value(QStringLiteral("PageNames")));
-    album.hasPageSpreads = dict->contains(QStringLiteral("PageSpreads"));
-    for (const QVariant &flag : storedList(dict->value(QStringLiteral("PageSpreads"))))
+    album.pagePaths = storedStrings(dict.value(QStringLiteral("PagePaths")));
+    album.pageNames = storedStrings(dict.value(QStringLiteral("PageNames")));
+    album.hasPageSpreads = dict.contains(QStringLiteral("PageSpreads"));
+    for (const QVariant &flag : storedList(dict.value(QStringLiteral("PageSpreads"))))
         album.pageSpreads.append(storedFlag(flag));
-    album.selectedPageIndex = intValue(dict->value(QStringLiteral("SelectedPageIndex")));
-    album.pageWidth = storedPageSide(dict->value(QStringLiteral("PageWidth")));
-    album.pageHeight = storedPageSide(dict->value(QStringLiteral("PageHeight")));
+    album.selectedPageIndex = intValue(dict.value(QStringLiteral("SelectedPageIndex")));
+    album.pageWidth = storedPageSide(dict.value(QStringLiteral("PageWidth")));
+    album.pageHeight = storedPageSide(dict.value(QStringLiteral("PageHeight")));
     return album;
 }
 

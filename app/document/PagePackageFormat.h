@@ -122,6 +122,8 @@ struct Album {
     double pageHeight = 0;
 };
 std::optional<Album> readAlbum(const QString &path, qint64 maxBytes, IoError *error = nullptr);
+// The same reading of an album dictionary already in hand (one that is changed and written back).
+Album albumFromDictionary(const QVariantMap &dict);
 
 // The "DimensionInfo" of the page package at pagePath, read from its contents; nothing when the
 // contents are missing, empty, too large or damaged.

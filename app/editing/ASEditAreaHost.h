@@ -1,8 +1,12 @@
 #pragma once
-// What the edit area asks of the main window controller beyond the zoom slider: actual size when the
+// What the edit area asks of the main window controller that it is handed (ASEditController::
+// setWindowController): the window's roles for the page document and for the canvases the edit area
+// makes (it hands itself on to them as their ASCanvasHost), the zoom slider, actual size when the
 // page's dimensions change, and the two windows the edit area's pop-ups open, the preferences on a
 // named pane and the layers window. Those windows belong to the shell; a controller without them
 // leaves the calls empty.
+#include "ASCanvasHost.h"
+#include "ASWindowHost.h"
 #include "ASZoomSliderHost.h"
 
 #include <QString>
@@ -10,7 +14,7 @@
 class ASEditController;
 class QObject;
 
-class ASEditAreaHost : public ASZoomSliderHost
+class ASEditAreaHost : public ASWindowHost, public ASCanvasHost, public ASZoomSliderHost
 {
 public:
     virtual void zoomToActualSize(QObject *sender) = 0;

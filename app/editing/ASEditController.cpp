@@ -9,6 +9,7 @@
 #include "ASEditAreaHost.h"
 #include "ASGraphic.h"
 #include "ASGraphicView.h"
+#include "ASInspectorWindows.h"
 #include "ASImage.h"
 #include "ASLine.h"
 #include "ASModifiedShape.h"
@@ -124,7 +125,7 @@ void ASEditController::awakeFromNib()
 
     m_scrollView->setZoomPopupAction([this](QObject *) {
         const int item = m_scrollView->zoomPopupButton()->currentIndex();
-        if (auto *host = dynamic_cast<ASZoomSliderHost *>(windowController()); host && item >= 0
+        if (ASEditAreaHost *host = windowController(); host && item >= 0
             && item < ASZoomScale::ZoomPopupPercentItemCount)
             host->setZoomSliderValue(ASZoomScale::zoomPopupSliderPosition(item));
     });
@@ -207,28 +208,26 @@ void ASEditController::registerObservations()
 
 // ---- Attaching to the window controller
 
-void ASEditController::setWindowController(ASWindowHost *controller)
+void ASEditController::setWindowController(ASEditAreaHost *controller)
 {
     m_windowController = controller;
-    m_windowControllerObject = dynamic_cast<QObject *>(controller);
     observeDocument(document());
-    auto *host = dynamic_cast<ASCanvasHost *>(controller);
     const QList<ASGraphicView *> canvases = graphicViews();
     for (qsizetype i = canvases.size() - 1; i >= 0; --i)
-        canvases[i]->setWindowController(host);
+        canvases[i]->setWindowController(controller);
     updateLayerPopup();
     m_scrollView->setLayerPopupAction([this](QObject *sender) { layerPopupAction(sender); });
     m_scrollView->setDpiPopupAction([this](QObject *sender) { dpiPopupAction(sender); });
 }
 
-ASWindowHost *ASEditController::windowController() const
+ASEditAreaHost *ASEditController::windowController() const
 {
-    return m_windowControllerObject ? m_windowController : nullptr;
+    return m_windowController;
 }
 
 ASDocument *ASEditController::document() const
 {
-    ASWindowHost *controller = windowController();
+    ASEditAreaHost *controller = windowController();
     return controller ? controller->document() : nullptr;
 }
 
@@ -290,7 +289,7 @@ void ASEditController::setupForMultitextDocument()
     const QSizeF paper = paperSize();
     // The backdrop's rectangles run upward; each further page lies one page and a gap lower.
     QRectF frame = m_pageView->pageRectForPageNum(0, ASPageView::PageGap);
-    auto *host = dynamic_cast<ASCanvasHost *>(windowController());
+    ASCanvasHost *host = windowController();
     for (int page = 1; page < doc->numPages(); ++page) {
         frame.translate(0, -(ASPageView::PageGap + paper.height()));
         auto *canvas = new ASGraphicView(m_pageView);
@@ -367,7 +366,7 @@ QWidget *ASEditController::editorView() const
 
 void ASEditController::setDimensionInfo(const QVariantMap &info)
 {
-    if (auto *host = dynamic_cast<ASEditAreaHost *>(windowController()))
+    if (ASEditAreaHost *host = windowController())
         host->zoomToActualSize(nullptr);
     if (ASDocument *doc = document())
         doc->setDimensionInfo(info);
@@ -454,7 +453,7 @@ void ASEditController::saveState(double zoomSliderValue)
 
 void ASEditController::restoreState()
 {
-    if (auto *host = dynamic_cast<ASZoomSliderHost *>(windowController()))
+    if (ASEditAreaHost *host = windowController())
         host->setZoomSliderValue(m_savedZoomSliderVal);
     if (ASGraphicView *saved = m_savedSelectedGraphicView) {
         selectGraphicView(saved);
@@ -511,11 +510,11 @@ QList<HUDWindowController *> ASEditController::inspectors() const
 {
     QList<HUDWindowController *> all;
     if (!m_inspectorsSet) {
-        const ASApplicationContext &context = ASApplicationContext::current();
-        if (auto *main = dynamic_cast<HUDWindowController *>(context.ASSmartInspector))
-            all.append(main);
-        for (ASInspectorHost *inspector : context.ASStandaloneInspectors)
-            if (auto *standalone = dynamic_cast<HUDWindowController *>(inspector))
+        const ASInspectorWindows &windows = ASInspectorWindows::current();
+        if (windows.main)
+            all.append(windows.main);
+        for (HUDWindowController *standalone : windows.standalone)
+            if (standalone)
                 all.append(standalone);
         return all;
     }
@@ -530,7 +529,7 @@ QList<HUDWindowController *> ASEditController::inspectors() const
 void ASEditController::updateUtilityWindowsForSelection(const Notification *)
 {
     // Only while the edit area's window is the one the user works in.
-    const ASWindowHost *controller = windowController();
+    const ASEditAreaHost *controller = windowController();
     QWidget *window = controller ? controller->window() : nullptr;
     if (!window || !window->isActiveWindow())
         return;
@@ -549,8 +548,7 @@ void ASEditController::updateTextControlsForSelection(const Notification *)
 
 void ASEditController::centerInspectorWindow(const Notification *)
 {
-    HUDWindowController *main = m_inspectorsSet ? m_mainInspector.data()
-                                                : dynamic_cast<HUDWindowController *>(ASApplicationContext::current().ASSmartInspector);
+    HUDWindowController *main = m_inspectorsSet ? m_mainInspector.data() : ASInspectorWindows::current().main;
     if (main)
         main->centerWindowUnderSelectedGraphics();
 }

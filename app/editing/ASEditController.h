@@ -41,7 +41,7 @@ class ASPageView;
 class ASZoomScrollView;
 class ScrollView;
 class View;
-class ASWindowHost;
+class ASEditAreaHost;
 
 class ASEditController : public QObject, public ASPageObserver
 {
@@ -59,8 +59,10 @@ public:
     // Binds the edit area to the window controller and so to its document: every canvas gets the
     // controller, the layer pop-up lists the document's layers highest first, and the pop-ups answer
     // to this edit area. Called on each entry into design mode and after each page opened.
-    virtual void setWindowController(ASWindowHost *controller);
-    ASWindowHost *windowController() const;
+    // The window controller the edit area works for, handed as the one interface it serves; the edit
+    // area hands it on to its canvases. The controller outlives the edit area or detaches it first.
+    virtual void setWindowController(ASEditAreaHost *controller);
+    ASEditAreaHost *windowController() const;
     ASDocument *document() const;
     // The top view placed into `superview` at `frame`; the selected canvas takes the keyboard.
     void showPageInView(QWidget *superview, const QRect &frame);
@@ -123,6 +125,9 @@ public:
     // The preference that keeps a drawer's width; empty for an index that is no drawer.
     static QString drawerWidthKey(int drawer);
     void setOpenDrawer(int index, QWidget *drawerView);
+    // Shift held over the canvas, told as it changes: the graphics drawer's kit browser shows its
+    // detail thumbnails while it is down. An edit area without that browser has nothing to show.
+    virtual void setShiftKeyDown(bool down) { (void)down; }
 
     // ---- Zoom and layout ----
     // Keeps the zoom (1.0 = 100 %; one that is not a finite number above 0 counts as 1) and lays the
@@ -169,7 +174,7 @@ public:
     QList<HUDWindowController *> inspectors() const;
     void updateUtilityWindowsForSelection(const Notification *notification);
     void updateTextControlsForSelection(const Notification *notification);
-    void centerInspectorWindow(const Notification *notification);
+    virtual void centerInspectorWindow(const Notification *notification);
 
     // ---- Notification handlers ----
     bool needsUpdate() const { return m_needsUpdate; }
@@ -238,8 +243,7 @@ private:
     QPointer<QWidget> m_savedFirstResponder;
     QRectF m_savedVisibleRect{0, 0, -1.0, 0};
     // The controller, and the object it is, which tells when it has gone away.
-    ASWindowHost *m_windowController = nullptr;
-    QPointer<QObject> m_windowControllerObject;
+    ASEditAreaHost *m_windowController = nullptr;
     QList<QPointer<ASGraphicView>> m_graphicViews;
     QPointer<ASGraphicView> m_selectedGraphicView;
     bool m_needsUpdate = false;

@@ -81,7 +81,7 @@ void ASEditController::layerPopupAction(QObject *)
     const int item = popup->currentIndex();
     const int layers = doc->layerCount();
     if (item == popup->count() - 1) {
-        if (auto *host = dynamic_cast<ASEditAreaHost *>(windowController()))
+        if (ASEditAreaHost *host = windowController())
             host->showLayersWindow(this);
         m_scrollView->selectLayerNameAtIndex(layers - 1 - doc->selectedLayerIndex());
         return;
@@ -171,7 +171,7 @@ void ASEditController::dpiPopupAction(QObject *)
         return;
     const int item = popup->currentIndex();
     if (item == popup->count() - 1) {
-        if (auto *host = dynamic_cast<ASEditAreaHost *>(windowController()))
+        if (ASEditAreaHost *host = windowController())
             host->selectPrefPaneNamed(QStringLiteral("DisplayPrefs"));
         const QSignalBlocker blocker(popup);
         popup->setCurrentIndex(dpiItemForCurrentResolution());

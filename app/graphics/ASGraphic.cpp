@@ -122,6 +122,7 @@ GraphicPtr ASGraphic::copy() const
     if (m_imageFilePath.isEmpty()) {
         graphic->m_image = m_image;
         graphic->m_origImage = m_origImage;
+        graphic->m_unmaskedFillImage = m_unmaskedFillImage;
         graphic->clearCachedImage();
     }
     graphic->setFillImageScaling(m_fillImageScaling);

@@ -43,6 +43,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 class ASDocumentHost;
 class ASEditingHost;
@@ -364,8 +365,12 @@ public:
     void drawModifierHandleAtPoint(QPainter *painter, const QPointF &point, const ASDrawContext &context) const;
     void drawEffectLocationHandleAtPoint(QPainter *painter, const QPointF &point, qint64 knobIndex,
                                          const ASDrawContext &context) const;
-    // Location 0–3 of the effect whose knobs are shown, in unrotated page coordinates.
+    // Location 0–3 of the effect whose knobs are shown, in unrotated page coordinates: where the
+    // effect is drawn, so a knob stays over what it moves.
     QPointF effectLocationKnobPointForIndex(qint64 index) const;
+    // Whether the rendered picture an effect works on is shown mirrored across (first) and up and
+    // down (second) on the page, by the graphic's flips or the fill's, as its scaling mode draws it.
+    std::pair<bool, bool> effectPictureMirrors() const;
 
     // ---- Image fill and image files ----
 
@@ -383,6 +388,12 @@ public:
     void saveOriginalImage();
     void restoreOriginalImage();
     QImage origImage() const { return m_origImage; }
+    // The fill image as it was set or reduced, before any mask went onto it: what a reduced copy of
+    // the picture is stored as, so that opening the page masks it once.
+    QImage unmaskedFillImage() const { return m_unmaskedFillImage.isNull() ? m_image : m_unmaskedFillImage; }
+    // Lays the object mask and then the external mask onto the unmasked fill image again, as after
+    // the picture was read anew.
+    void applyMasksToFillImage();
     void clearCachedImage();
 
     // Renders the fill image into the cache unless it holds a rendering that serves `zoom` (one made
@@ -607,6 +618,7 @@ protected:
     QColor m_fillColor1;
     QImage m_image;
     QImage m_origImage;
+    QImage m_unmaskedFillImage;  // null until a mask has gone onto the fill image; see unmaskedFillImage()
     QImage m_objectMask;
     QImage m_externalMask;
     QImage m_cachedImage;

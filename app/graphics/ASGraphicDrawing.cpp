@@ -368,12 +368,12 @@ QImage ASGraphic::fillImage(double zoom)
     if (picture.isNull())
         return QImage();
     const QSizeF pictureSize = ImageDrawing::naturalSize(picture);
-    // A filter result may start off its origin (a perspective spreads the picture); the crop modes take
-    // only the horizontal part of that shift.
+    // A filter result may start off its origin (a perspective moves the picture). The offset is
+    // measured upward, as the filters work, while the page grows down; in every mode the result goes
+    // where the filters put it, as a picture graphic draws it.
     QPointF ciShift;
     if (drawsFilterResult)
-        ciShift = m_fillImageScaling >= 2 ? QPointF(m_perspectiveDrawingOffset.x() / zoom, 0.0)
-                                          : m_perspectiveDrawingOffset / zoom;
+        ciShift = QPointF(m_perspectiveDrawingOffset.x() / zoom, -m_perspectiveDrawingOffset.y() / zoom);
 
     // The outline at the origin and at the composed size.
     setBoundsNoOtherChanges(r);
@@ -464,9 +464,21 @@ QImage ASGraphic::fillImage(double zoom)
             if (m_cachedCIImage.isNull())
                 m_perspectiveDrawingOffset = offset;
         }
-        // The filter result is a bitmap already, at the canvas size.
-        if (!m_cachedCIImage.isNull())
-            return m_cachedCIImage;
+        // The filter result is a bitmap already, at the canvas size; a perspective moved it by the
+        // offset kept with it (in the canvas's pixels, measured upward).
+        if (!m_cachedCIImage.isNull()) {
+            const QPointF shift(m_perspectiveDrawingOffset.x(), -m_perspectiveDrawingOffset.y());
+            if (shift.isNull())
+                return m_cachedCIImage;
+            QImage placed(m_cachedCIImage.size(), QImage::Format_ARGB32_Premultiplied);
+            if (placed.isNull())
+                return QImage();
+            placed.fill(Qt::transparent);
+            QPainter moved(&placed);
+            moved.drawImage(shift, m_cachedCIImage);
+            moved.end();
+            return placed;
+        }
     }
     return canvas;
 }

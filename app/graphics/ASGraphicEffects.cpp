@@ -231,8 +231,14 @@ KnobNumber ASGraphic::moveEffectKnob(KnobNumber knob, const QPointF &point, bool
     p = pinPoint(p, b);
     if (!(b.width() > 0.0) || !(b.height() > 0.0))
         return knob;
-    const double ux = (p.x() - b.x()) / b.width();
-    const double uy = isImageCrop() ? (p.y() - b.y()) / b.height() : (b.y() + b.height() - p.y()) / b.height();
+    // The inverse of the knob's place (effectLocationKnobPointForIndex).
+    const auto [across, upDown] = effectPictureMirrors();
+    double ux = (p.x() - b.x()) / b.width();
+    double uy = (b.y() + b.height() - p.y()) / b.height();
+    if (across)
+        ux = 1.0 - ux;
+    if (upDown)
+        uy = 1.0 - uy;
     if (knob >= 12 && knob <= 15)
         setEffectLocation(QPointF(ux, uy), locationKey(int(knob - 12)), m_effectIndexForEffectKnob);
     return knob;

@@ -126,6 +126,7 @@ void ASGraphic::setImage(const QImage &image, qint64 type)
     case FillImage:
         // Masks already applied stay with the old picture; a new one is unmasked until masked again.
         m_image = image;
+        m_unmaskedFillImage = QImage();
         break;
     case ObjectMaskImage:
         m_objectMask = image;
@@ -430,6 +431,9 @@ void ASGraphic::downsampleFillImage(bool reload)
     if (!(drawingRect.width() > 1.0 && drawingRect.height() > 1.0))
         return;
 
+    // The reduction starts from the picture without its masks, which go on again afterwards: a
+    // masked picture reduced and masked again would carry each mask twice.
+    QImage base = unmaskedFillImage();
     bool reloaded = false;
     if (reload || m_downSampledImageBoundsWereChanged) {
         // The reduced copy was made for another resolution or size: start again from the full file.
@@ -442,10 +446,7 @@ void ASGraphic::downsampleFillImage(bool reload)
         QByteArray vector;
         const QImage full = file.isEmpty() ? QImage() : readImageFile(file, &vector);
         if (!full.isNull()) {
-            const bool cachedIsImage = sameImage(m_cachedImage, m_image);
-            m_image = full;
-            if (cachedIsImage)
-                m_cachedImage = full;
+            base = full;
             setFillImageSourceData(vector);
             reloaded = true;
         }
@@ -455,17 +456,32 @@ void ASGraphic::downsampleFillImage(bool reload)
     }
 
     const QImage reduced =
-        ASImageDownsampler::downsampleImage(m_image, drawingRect.size(), !fillImageSourceData().isEmpty());
+        ASImageDownsampler::downsampleImage(base, drawingRect.size(), !fillImageSourceData().isEmpty());
     clearCachedImage();
-    if (!sameImage(reduced, m_image)) {
-        m_image = reduced;
+    if (!sameImage(reduced, base))
         m_imageWasDownsampled = true;
-    } else if (!reloaded) {
+    else if (!reloaded)
         return;
-    }
-    // The picture is new pixels: the object mask that belongs to it goes on again.
+    m_image = reduced;
+    m_unmaskedFillImage = QImage();
+    m_origImage = QImage();
+    // The picture is new pixels: both masks go on again.
+    applyMasksToFillImage();
+}
+
+void ASGraphic::applyMasksToFillImage()
+{
+    if (m_image.isNull())
+        return;
+    m_image = unmaskedFillImage();
+    m_origImage = QImage();
     if (!m_objectMask.isNull())
         applyMask(m_objectMask, true);
+    if (!m_externalMask.isNull()) {
+        saveOriginalImage();
+        applyMask(m_externalMask, false);
+    }
+    clearCachedImage();
 }
 
 void ASGraphic::getCropImageBounds(QRectF *imageBounds, QRectF *shapeBounds) const

@@ -78,11 +78,30 @@ QPointF ASGraphic::effectLocationKnobPointForIndex(qint64 index) const
         if (const QVariantMap *effect = effectDictionaryAtIndex(m_effectIndexForEffectKnob))
             unit = pointFromString(effect->value(QStringLiteral("location%1").arg(index)).toString());
     }
-    // Locations are kept y-up in the picture; an image-filled shape's picture is composed the other way up.
+    // Locations are kept y-up in the picture the effect works on, which the page shows upright unless
+    // it is drawn mirrored.
     const QRectF b = bounds();
-    const double x = b.x() + b.width() * unit.x();
-    const double y = isImageCrop() ? b.y() + b.height() * unit.y() : b.y() + b.height() - b.height() * unit.y();
-    return QPointF(x, y);
+    const auto [across, upDown] = effectPictureMirrors();
+    const double ux = across ? 1.0 - unit.x() : unit.x();
+    const double uy = upDown ? 1.0 - unit.y() : unit.y();
+    return QPointF(b.x() + b.width() * ux, b.y() + b.height() - b.height() * uy);
+}
+
+std::pair<bool, bool> ASGraphic::effectPictureMirrors() const
+{
+    const bool fillAcross = m_fillImageFlippedHorizontally != m_origShapeFlippedHorizontally;
+    const bool fillUpDown = m_fillImageFlippedVertically != m_origShapeFlippedVertically;
+    // A picture graphic, and mode 2, where the effects work on the composed fill: mirrored with the
+    // graphic.
+    if (!isImageCrop() || m_fillImageScaling == 2)
+        return {flippedHorizontally(), flippedVertically()};
+    // The other crop modes undo the graphic's flips for the picture and lay it with the fill's own.
+    if (m_fillImageScaling >= 3)
+        return {fillAcross, fillUpDown};
+    // Modes 0 and 1 lay the picture with the fill's flips inside the graphic's own.
+    if (m_fillImageScaling == 0)
+        return {flippedHorizontally() != fillAcross, flippedVertically() != fillUpDown};
+    return {flippedHorizontally() != m_fillImageFlippedHorizontally, flippedVertically() != m_fillImageFlippedVertically};
 }
 
 QPointF ASGraphic::knobPoint(KnobNumber knob) const

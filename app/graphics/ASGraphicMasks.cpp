@@ -18,6 +18,8 @@ constexpr double ColorMaskPi = 3.14159;
 constexpr double MaxBlurredMaskSide = 300.0;
 // Neither overlay nor mask is made past this side, as for every composed picture.
 constexpr double MaxMaskSide = 16384.0;
+// The most pixels a colour-mask overlay is blurred over (8192 x 8192); a larger one is not built.
+constexpr qint64 MaxColorMaskPixels = qint64(1) << 26;
 
 // The stored fill colour's calibrated components as 8-bit values, truncated.
 std::array<int, 3> fillColorBytes(const QColor &fill)
@@ -136,6 +138,8 @@ void ASGraphic::applyMask(const QImage &mask, bool isObjectMask)
 {
     if (m_image.isNull() || mask.isNull())
         return;
+    if (m_unmaskedFillImage.isNull())
+        m_unmaskedFillImage = m_image;
     m_image = maskedImage(m_image, mask, isObjectMask);
     clearCachedImage();
     didChange(ASGraphicChange::Content);
@@ -161,7 +165,27 @@ QImage ASGraphic::maskedImage(const QImage &picture, const QImage &mask, bool is
         canvas.fill(Qt::transparent);
         QPainter painter(&canvas);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawImage(shown, mask);
+        // The mask lay over the page as the shape did, turned by the shape's rotation at cutting time;
+        // the picture was turned by its own. Taken into the picture's unturned frame, the mask turns
+        // by the difference, so it covers what the shape showed.
+        const double turn = m_origShapeRotation - m_fillImageRotation;
+        if (turn != 0.0) {
+            const QPointF shapeCentre = m_origCropGraphicBounds.center();
+            const QPointF pictureCentre = m_origCropImageBounds.center();
+            QTransform place;
+            place.translate(-shapeCentre.x(), -shapeCentre.y());
+            place *= QTransform().rotate(m_origShapeRotation);
+            place *= QTransform::fromTranslate(shapeCentre.x(), shapeCentre.y());
+            place *= QTransform::fromTranslate(-pictureCentre.x(), -pictureCentre.y());
+            place *= QTransform().rotate(-m_fillImageRotation);
+            place *= QTransform::fromTranslate(pictureCentre.x(), pictureCentre.y());
+            place *= QTransform::fromTranslate(-m_origCropImageBounds.x(), -m_origCropImageBounds.y());
+            place *= QTransform::fromScale(sx, sy);
+            painter.setTransform(place);
+            painter.drawImage(m_origCropGraphicBounds, mask);
+        } else {
+            painter.drawImage(shown, mask);
+        }
         painter.end();
         placedMask = canvas;
     }
@@ -248,10 +272,10 @@ void ASGraphic::setColorMaskType(qint64 type, qint64 size, qint64 softness, qint
 
 void ASGraphic::updateColorMask()
 {
-    if (m_colorMaskImage.isNull()) {
-        m_colorMaskType = 0;
+    // With no overlay yet there is nothing to recolour: the next drawing builds it in the new colour.
+    // (Switching the colour mask off here would lose it without an undo step.)
+    if (m_colorMaskImage.isNull())
         return;
-    }
     // Recolour in place: the overlay's alpha is its shape, the colour is the stored fill colour.
     m_colorMaskImage = colouredOverlay(m_colorMaskImage, m_fillColor, true);
 }
@@ -277,11 +301,17 @@ void ASGraphic::createColorMask()
     // The inner shape is centred and pushed by half the offset: to the left for angle 0, downward on
     // the page for angle 90. It is drawn in page coordinates over the overlay's rectangle, (−10, −10,
     // w + 20, h + 20), with room for the blur around it.
-    const double radius = double(m_colorMaskSoftness) * 0.5;
-    const int reach = 10 + int(std::ceil(3.0 * std::max(radius, 0.0))) + 1;
-    const QRect pageArea(-reach, -reach, int(std::ceil(w)) + 2 * reach, int(std::ceil(h)) + 2 * reach);
-    if (qint64(pageArea.width()) * pageArea.height() > ImageBuffer::maxPixels)
+    // The stored softness may be any integer. A blur wider than the graphic leaves an all but even
+    // wash, so the radius is held to the graphic's longer side; the area the blur works over is
+    // checked in floating point before any pixel size is made of it, which also bounds the work.
+    const double radius = std::clamp(double(m_colorMaskSoftness) * 0.5, 0.0, std::max(w, h));
+    const double reachPoints = 10.0 + std::ceil(3.0 * radius) + 1.0;
+    const double areaWidth = std::ceil(w) + 2.0 * reachPoints;
+    const double areaHeight = std::ceil(h) + 2.0 * reachPoints;
+    if (areaWidth * areaHeight > double(MaxColorMaskPixels))
         return;
+    const int reach = int(reachPoints);
+    const QRect pageArea(-reach, -reach, int(areaWidth), int(areaHeight));
     QImage shape(pageArea.size(), QImage::Format_ARGB32_Premultiplied);
     if (shape.isNull())
         return;
@@ -326,7 +356,10 @@ ImageBuffer ASGraphic::imageForMaskEffectOfSize(const QSize &size, const QRectF 
         mask = picture;
         if (blur != 0.0) {
             // The picture's edges are carried outward first, so the blur does not fade them.
-            const double radius = std::max(e.width(), e.height()) * blur / 800.0;
+            // A stored blur may be any number: beyond the picture's own size it changes nothing more,
+            // and the radius is held there before it becomes a pixel reach.
+            const double longer = std::max(e.width(), e.height());
+            const double radius = std::clamp(longer * blur / 800.0, 0.0, longer);
             const int reach = int(std::ceil(3.0 * radius)) + 2;
             const ImageBuffer clamped = ImageSteps::clampedOver(picture, e.adjusted(-reach, -reach, reach, reach));
             mask = ImageSteps::cropped(ImageSteps::blurred(clamped, radius), QRectF(e));

@@ -1,6 +1,6 @@
 #include "ASAlbumTableView.h"
 
-#include "ASWindowController.h"
+#include "ASAlbumLibraryController.h"
 
 #include <QDragMoveEvent>
 #include <QDropEvent>
@@ -10,7 +10,7 @@
 
 #include <algorithm>
 
-ASAlbumTableView::ASAlbumTableView(ASWindowController *controller, QWidget *parent)
+ASAlbumTableView::ASAlbumTableView(ASAlbumLibraryController *controller, QWidget *parent)
     : QListWidget(parent), m_controller(controller)
 {
     setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -28,7 +28,7 @@ ASAlbumTableView::ASAlbumTableView(ASWindowController *controller, QWidget *pare
 
 QStringList ASAlbumTableView::mimeTypes() const
 {
-    return {ASWindowController::AlbumPboardType, ASWindowController::PagePboardType};
+    return {ASAlbumLibraryController::AlbumPboardType, ASAlbumLibraryController::PagePboardType};
 }
 
 QMimeData *ASAlbumTableView::mimeData(const QList<QListWidgetItem *> &items) const
@@ -48,21 +48,21 @@ std::pair<int, int> ASAlbumTableView::dropTarget(const QPoint &position) const
 {
     const QModelIndex index = indexAt(position);
     if (!index.isValid())
-        return {count(), ASWindowController::DropAbove};
+        return {count(), ASAlbumLibraryController::DropAbove};
     const QRect rect = visualRect(index);
     // The middle half of a row is on it; its edges are between rows.
     const int margin = rect.height() / 4;
     if (position.y() < rect.top() + margin)
-        return {index.row(), ASWindowController::DropAbove};
+        return {index.row(), ASAlbumLibraryController::DropAbove};
     if (position.y() >= rect.bottom() - margin)
-        return {index.row() + 1, ASWindowController::DropAbove};
-    return {index.row(), ASWindowController::DropOn};
+        return {index.row() + 1, ASAlbumLibraryController::DropAbove};
+    return {index.row(), ASAlbumLibraryController::DropOn};
 }
 
 void ASAlbumTableView::dragEnterEvent(QDragEnterEvent *event)
 {
     const QMimeData *data = event->mimeData();
-    if (data->hasFormat(ASWindowController::AlbumPboardType) || data->hasFormat(ASWindowController::PagePboardType))
+    if (data->hasFormat(ASAlbumLibraryController::AlbumPboardType) || data->hasFormat(ASAlbumLibraryController::PagePboardType))
         event->acceptProposedAction();
     else
         event->ignore();
@@ -72,8 +72,8 @@ void ASAlbumTableView::dragMoveEvent(QDragMoveEvent *event)
 {
     const auto [row, position] = dropTarget(event->position().toPoint());
     const int operation = m_controller ? m_controller->tableViewValidateDropProposedRow(event->mimeData(), row, position)
-                                       : ASWindowController::DragOperationNone;
-    if (operation == ASWindowController::DragOperationNone)
+                                       : ASAlbumLibraryController::DragOperationNone;
+    if (operation == ASAlbumLibraryController::DragOperationNone)
         event->ignore();
     else
         event->acceptProposedAction();
@@ -83,7 +83,7 @@ void ASAlbumTableView::dropEvent(QDropEvent *event)
 {
     const auto [row, position] = dropTarget(event->position().toPoint());
     if (!m_controller
-        || m_controller->tableViewValidateDropProposedRow(event->mimeData(), row, position) == ASWindowController::DragOperationNone) {
+        || m_controller->tableViewValidateDropProposedRow(event->mimeData(), row, position) == ASAlbumLibraryController::DragOperationNone) {
         event->ignore();
         return;
     }
@@ -136,7 +136,7 @@ void ASAlbumTableView::selectionProposed()
 void ASAlbumTableView::keyPressEvent(QKeyEvent *event)
 {
     if ((event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace) && m_controller) {
-        m_controller->deleteKeyPressedInTableView(ASWindowController::AlbumTable);
+        m_controller->deleteKeyPressedInTableView(ASAlbumLibraryController::AlbumTable);
         event->accept();
         return;
     }

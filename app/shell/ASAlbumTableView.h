@@ -7,13 +7,13 @@
 #include <QPointer>
 #include <utility>
 
-class ASWindowController;
+class ASAlbumLibraryController;
 
 class ASAlbumTableView : public QListWidget
 {
     Q_OBJECT
 public:
-    explicit ASAlbumTableView(ASWindowController *controller, QWidget *parent = nullptr);
+    explicit ASAlbumTableView(ASAlbumLibraryController *controller, QWidget *parent = nullptr);
     void setAlbumImage(const QImage &image) { m_albumImage = image; }
     // The controller's album names and selected rows.
     void reloadData();
@@ -32,7 +32,7 @@ private:
     // The row and position (on a row, or above it) a drop at the point lands on.
     std::pair<int, int> dropTarget(const QPoint &position) const;
     void selectionProposed();
-    QPointer<ASWindowController> m_controller;
+    QPointer<ASAlbumLibraryController> m_controller;
     QImage m_albumImage;
     bool m_reloading = false;
 };

@@ -172,9 +172,10 @@ public:
     void preferredPrinterAction(QAction *item);
 
     // ---- Help ----
-    // The Help menu's command: an item whose data (its tag) is 1 opens the support page in the
-    // browser; any other item, and none, opens the user guide in the desktop's document viewer.
-    void myShowHelp(const QAction *sender);
+    // The Help menu's command: tag 1 opens the support page in the browser; any other tag (and 0,
+    // which the welcome window's guide buttons send) opens the user guide in the desktop's document
+    // viewer, or tells the user why it cannot.
+    void myShowHelp(int tag);
     static constexpr int SupportHelpTag = 1;
     // The web pages the help and welcome commands open: settings of the program's strings table
     // "Miscellaneous", looked up with the default address as the key.
@@ -216,7 +217,6 @@ public:
 
 private:
     void buildMainMenu();
-    void buildHelpMenu(QMenu *help);
     void addStandaloneInspector(HUDWindowController *inspector);
     void publishStandaloneInspectors();
     void routeFiles(const QStringList &paths);

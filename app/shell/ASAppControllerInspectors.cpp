@@ -5,6 +5,7 @@
 
 #include "ASApplicationContext.h"
 #include "ASGraphic.h"
+#include "ASInspectorWindows.h"
 #include "ASSettings.h"
 #include "HUDWindowController.h"
 #include "LocalizedString.h"
@@ -135,10 +136,7 @@ void ASAppController::addStandaloneInspector(HUDWindowController *inspector)
 
 void ASAppController::publishStandaloneInspectors()
 {
-    QList<ASInspectorHost *> hosts;
-    for (HUDWindowController *inspector : standaloneInspectors())
-        hosts.append(inspector);
-    ASApplicationContext::current().ASStandaloneInspectors = hosts;
+    ASInspectorWindows::setStandalone(standaloneInspectors());
 }
 
 QList<HUDWindowController *> ASAppController::standaloneInspectors() const

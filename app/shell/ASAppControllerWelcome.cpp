@@ -12,8 +12,6 @@
 #include "VLWelcomeWindowController.h"
 #include "Workspace.h"
 
-#include <QAction>
-#include <QMenu>
 
 namespace {
 
@@ -52,26 +50,9 @@ QString ASAppController::userGuidePath()
     return bundleResourcePath(QStringLiteral("Albumora.pdf"));
 }
 
-void ASAppController::buildHelpMenu(QMenu *help)
+void ASAppController::myShowHelp(int tag)
 {
-    auto item = [this, help](const QString &title, const char *action, std::function<void(QAction *)> run) {
-        QAction *added = help->addAction(title);
-        added->setObjectName(QString::fromLatin1(action));
-        connect(added, &QAction::triggered, this, [added, run] { run(added); });
-        return added;
-    };
-    item(QStringLiteral("Albumora User Guide"), "myShowHelp:", [this](QAction *sender) { myShowHelp(sender); });
-    item(QStringLiteral("Albumora Support"), "myShowHelp:", [this](QAction *sender) { myShowHelp(sender); })
-        ->setData(SupportHelpTag);
-    help->addSeparator();
-    item(QStringLiteral("Welcome to Albumora"), "openWelcomeWindowAction:",
-         [this](QAction *sender) { openWelcomeWindowAction(sender); });
-    help->addSeparator();
-}
-
-void ASAppController::myShowHelp(const QAction *sender)
-{
-    if (sender && sender->data().toInt() == SupportHelpTag) {
+    if (tag == SupportHelpTag) {
         Workspace::openURL(supportPageAddress());
         return;
     }
@@ -116,7 +97,7 @@ void ASAppController::welcomeWindowButtonClicked(VLWelcomeWindowController *, in
     switch (button) {
     case 1:
     case 4:
-        myShowHelp(nullptr);
+        myShowHelp(0);
         break;
     case 2:
         Workspace::openURL(videosPageAddress());

@@ -31,18 +31,14 @@ bool selectTag(QComboBox *popup, int tag)
 
 }  // namespace
 
-ASExportAccessoryView::ASExportAccessoryView(QWidget *parent)
+ASExportAccessoryView::ASExportAccessoryView(const QList<ASExportFormat> &formats, QWidget *parent)
     : QWidget(parent), m_format(new QComboBox(this)), m_resolution(new QComboBox(this)), m_compression(new QComboBox(this)),
       m_compressionLabel(new QLabel(panelString("Compression:"), this)), m_jpegView(new QWidget(this)),
       m_jpegSlider(new QSlider(Qt::Horizontal, m_jpegView))
 {
     setObjectName(QStringLiteral("exportPageAccessoryView"));
-    const struct {
-        const char *title;
-        int tag;
-    } formats[] = {{"Albumora", 1}, {"PDF", 2}, {"TIFF", 3}, {"JPEG", 4}, {"PNG", 5}};
-    for (const auto &format : formats)
-        m_format->addItem(QString::fromLatin1(format.title), format.tag);
+    for (const ASExportFormat &format : formats)
+        m_format->addItem(format.title, format.tag);
     for (int dpi : {72, 150, 300, 600})
         m_resolution->addItem(QStringLiteral("%1 dpi").arg(dpi), dpi);
     m_resolution->setCurrentIndex(m_resolution->findData(300));

@@ -1,7 +1,11 @@
 #pragma once
-// The accessory of the export panel: the format pop-up (tags 1 native, 2 PDF, 3 TIFF, 4 JPEG, 5 PNG),
-// the resolution pop-up (tags are dots per inch), the TIFF compression pop-up (LZW, PackBits, none)
-// with its label, and the JPEG quality slider, which gives the compression factor from 0.0 to 1.0.
+// The accessory of the export panel: the format pop-up (one item per row of the export format table,
+// tagged with the row's format), the resolution pop-up (tags are dots per inch), the TIFF compression
+// pop-up (LZW, PackBits, none) with its label, and the JPEG quality slider, which gives the compression
+// factor from 0.0 to 1.0.
+#include "ASExportFormat.h"
+
+#include <QList>
 #include <QWidget>
 
 class QComboBox;
@@ -12,7 +16,7 @@ class ASExportAccessoryView : public QWidget
 {
     Q_OBJECT
 public:
-    explicit ASExportAccessoryView(QWidget *parent = nullptr);
+    explicit ASExportAccessoryView(const QList<ASExportFormat> &formats, QWidget *parent = nullptr);
 
     QComboBox *formatPopup() const { return m_format; }
     QComboBox *resolutionPopup() const { return m_resolution; }

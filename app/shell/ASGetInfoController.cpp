@@ -5,8 +5,9 @@
 #include "ASApplicationContext.h"
 #include "ASDocument.h"
 #include "ASMainWindow.h"
+#include "ASAlbumLibraryController.h"
+#include "ASAlbumLibraryHost.h"
 #include "ASSettings.h"
-#include "ASWindowController.h"
 #include "Alert.h"
 #include "Archiver.h"
 #include "LocalizedString.h"
@@ -91,7 +92,7 @@ QPixmap shown(const QImage &image)
 
 // ---- The sheet
 
-ASGetInfoController::ASGetInfoController(ASWindowController *owner, QWidget *window) : QObject(owner), m_owner(owner)
+ASGetInfoController::ASGetInfoController(ASAlbumLibraryController *owner, QWidget *window) : QObject(owner), m_owner(owner)
 {
     getInfoPanel = new QDialog(window);
     getInfoPanel->setObjectName(QStringLiteral("getInfoPanel"));
@@ -299,7 +300,7 @@ QSizeF ASGetInfoController::appliedAlbumSize() const
 
 // ---- The window controller's side
 
-void ASWindowController::getInfoAction(QObject *)
+void ASAlbumLibraryController::getInfoAction(QObject *)
 {
     const int album = selectedAlbumRow();
     const int page = selectedPageIndex();
@@ -329,7 +330,7 @@ void ASWindowController::getInfoAction(QObject *)
     const QString commentsPath = PagePackageFormat::entryFile(albumPath, PagePackageFormat::CommentsFile);
     const QByteArray comments = commentsPath.isEmpty() ? QByteArray() : PagePackageFormat::readBoundedFile(commentsPath, kMaxRecordBytes);
     info.albumCommentsTextView->setPlainText(QString::fromUtf8(comments));
-    info.pageCommentsTextView->setPlainText(m_document ? m_document->pageCommentsStr() : QString());
+    info.pageCommentsTextView->setPlainText(document() ? document()->pageCommentsStr() : QString());
 
     const QImage defaultPicture = NamedImage::image(QStringLiteral("AuthorPicture"));
     const AuthorRecord albumAuthor = readAuthorRecord(albumPath);
@@ -363,7 +364,7 @@ void ASWindowController::getInfoAction(QObject *)
     info.getInfoPanel->open();
 }
 
-void ASWindowController::getInfoPanelAction(int tag)
+void ASAlbumLibraryController::getInfoPanelAction(int tag)
 {
     if (!m_getInfo)
         return;
@@ -388,9 +389,9 @@ void ASWindowController::getInfoPanelAction(int tag)
         }
     }
     const QString pageComments = info.pageCommentsTextView->toPlainText();
-    if (m_document && pageComments != m_document->pageCommentsStr()) {
-        m_document->setPageCommentsStr(pageComments);
-        m_document->updateChangeCount(Document::ChangeDone);
+    if (document() && pageComments != document()->pageCommentsStr()) {
+        document()->setPageCommentsStr(pageComments);
+        document()->updateChangeCount(Document::ChangeDone);
     }
 
     const bool albumTab = info.getInfoTabView->currentIndex() == ASGetInfoController::AlbumTab;
@@ -435,7 +436,7 @@ void ASWindowController::getInfoPanelAction(int tag)
         if (m_pagePathsArray.size() > 2)
             alert.informativeText += dialogString(" Large albums may take a long time to process.");
         alert.buttons = {dialogString("Change Size"), dialogString("Cancel")};
-        QPointer<ASWindowController> self(this);
+        QPointer<ASAlbumLibraryController> self(this);
         alert.beginSheet(window(), [self, newSize](Alert::Answer answer) {
             if (self && answer.button == Alert::FirstButton)
                 self->changeAlbumSizeToSize(newSize, false, 0);
@@ -453,12 +454,12 @@ void ASWindowController::getInfoPanelAction(int tag)
     }
 }
 
-void ASWindowController::changeAlbumSizeToSize(const QSizeF &size, bool updatePageOrientation, int newPageOrientation)
+void ASAlbumLibraryController::changeAlbumSizeToSize(const QSizeF &size, bool updatePageOrientation, int newPageOrientation)
 {
     saveCurrentPage();
     // The open page is let go first: it holds the old size, and a later save of it would undo the change.
-    if (QPointer<ASDocument> open = m_document) {
-        setDocument(nullptr);
+    if (QPointer<ASDocument> open = document()) {
+        m_host.setDocument(nullptr);
         open->deleteTemporaryFile();
         open->close();
         open->deleteLater();
@@ -480,10 +481,10 @@ void ASWindowController::changeAlbumSizeToSize(const QSizeF &size, bool updatePa
         if (last == QLatin1String("in") || last == QLatin1String("dum"))
             continue;
         ASDocument page;
-        const bool wasLoading = m_loadingPage;
-        m_loadingPage = true;
+        const bool wasLoading = m_host.isLoadingPage();
+        m_host.setLoadingPage(true);
         const bool opened = page.initWithContentsOfFile(path, QStringLiteral("Albumora Format"));
-        m_loadingPage = wasLoading;
+        m_host.setLoadingPage(wasLoading);
         // A page that was not really read must not be saved over the one on disk.
         if (!opened || !page.openedExistingFile())
             continue;
@@ -504,11 +505,7 @@ void ASWindowController::changeAlbumSizeToSize(const QSizeF &size, bool updatePa
         page.ourSetPrintInfo(print);
         // The previews of the save are drawn through this controller, of this page; afterwards the page
         // is detached again, so no page that is gone stays attached here.
-        page.addWindowController(this);
-        setPrintingDocument(&page);
-        page.saveDocument(nullptr);
-        setPrintingDocument(nullptr);
-        page.removeWindowController(this);
+        m_host.saveOffscreenPage(page);
     }
     context.ASAllowPagePreviewWhileLoading = allowPreview;
     if (progress)

@@ -9,7 +9,7 @@
 #include <QSizeF>
 #include <QString>
 
-class ASWindowController;
+class ASAlbumLibraryController;
 class QComboBox;
 class QDialog;
 class QLabel;
@@ -22,7 +22,7 @@ class ASGetInfoController : public QObject
 {
     Q_OBJECT
 public:
-    explicit ASGetInfoController(ASWindowController *owner, QWidget *window);
+    explicit ASGetInfoController(ASAlbumLibraryController *owner, QWidget *window);
     ~ASGetInfoController() override;
 
     enum Tab { PageTab = 0, AlbumTab = 1 };
@@ -86,7 +86,7 @@ private:
     QWidget *buildPageTab();
     QWidget *buildAlbumTab();
     void choosePicture(bool album);
-    QPointer<ASWindowController> m_owner;
+    QPointer<ASAlbumLibraryController> m_owner;
     QImage m_albumPicture;
     QImage m_pagePicture;
 };

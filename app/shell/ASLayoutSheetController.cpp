@@ -3,8 +3,9 @@
 #include "ASAppController.h"
 #include "ASApplicationContext.h"
 #include "ASLayoutItem.h"
+#include "ASAlbumLibraryController.h"
+#include "ASTemplateController.h"
 #include "ASSettings.h"
-#include "ASWindowController.h"
 #include "Archiver.h"
 #include "Beep.h"
 #include "LocalizedString.h"
@@ -154,7 +155,7 @@ private:
 const QString ASLayoutSheetController::EntrySeparator = QStringLiteral("|[s5]|");
 
 ASLayoutSheetController::ASLayoutSheetController(const QSizeF &documentSize, bool displayAlbums,
-                                                 ASWindowController *windowController)
+                                                 ASAlbumLibraryController *windowController)
     : QObject(nullptr), m_windowController(windowController), m_documentSize(documentSize), m_displayAlbums(displayAlbums)
 {
     m_layoutSheetSize = sizeFromString(defaults().stringForKey(kLayoutSheetSize));
@@ -499,7 +500,7 @@ void ASLayoutSheetController::buildFolderList()
     m_smartAlbumsArray.clear();
     m_smartSinglePageFolderPaths.clear();
     m_smartSpreadFolderPaths.clear();
-    const QString size = ASWindowController::templateSizeString(m_documentSize);
+    const QString size = ASTemplateController::templateSizeString(m_documentSize);
     const QStringList roots = templateRoots();
     const struct {
         bool my, mySmart, smart;
@@ -670,7 +671,7 @@ void ASLayoutSheetController::outlineViewSelectionDidChange()
     if (ASLayoutItem *item = rowLayoutItem(row)) {
         addTemplatesInFolder(item->fullPath());
     } else if (key == kBlankPages) {
-        m_templateArray = {layoutString(ASWindowController::BlankPageMarker), layoutString(ASWindowController::BlankSpreadMarker)};
+        m_templateArray = {layoutString(ASAlbumLibraryController::BlankPageMarker), layoutString(ASAlbumLibraryController::BlankSpreadMarker)};
         disable = false;
     } else if (key == kPreDesigned) {
         addFolders(m_singlePageFolderPaths);
@@ -717,9 +718,9 @@ void ASLayoutSheetController::addTemplatesInFolder(const QString &folder)
 {
     const QString albumXml = stringByAppendingPathComponent(folder, QStringLiteral("Album.xml"));
     if (QFileInfo(albumXml).isFile()) {
-        if (const std::optional<QVariantMap> dict = PagePackageFormat::readDictionaryFile(albumXml, kMaxAlbumXmlBytes)) {
-            const QStringList paths = PagePackageFormat::storedStrings(dict->value(QStringLiteral("PagePaths")));
-            const QStringList names = PagePackageFormat::storedStrings(dict->value(QStringLiteral("PageNames")));
+        if (const std::optional<PagePackageFormat::Album> album = PagePackageFormat::readAlbum(albumXml, kMaxAlbumXmlBytes)) {
+            const QStringList &paths = album->pagePaths;
+            const QStringList &names = album->pageNames;
             for (qsizetype i = 0; i < paths.size(); ++i) {
                 // A stored path names its page by its last component only, inside this folder.
                 const QString component = lastPathComponent(paths.at(i));
@@ -852,8 +853,8 @@ void ASLayoutSheetController::setMatrixCell(qint64 index, const QImage &image, c
 
 void ASLayoutSheetController::loadTemplateThumbnailsUpToIndex(qint64 upTo)
 {
-    const QString blankPage = layoutString(ASWindowController::BlankPageMarker);
-    const QString blankSpread = layoutString(ASWindowController::BlankSpreadMarker);
+    const QString blankPage = layoutString(ASAlbumLibraryController::BlankPageMarker);
+    const QString blankSpread = layoutString(ASAlbumLibraryController::BlankSpreadMarker);
     const QSizeF page = pageProportions();
     for (qint64 i = std::max<qint64>(0, m_maxLoadedThumbnailIndex); i <= upTo; ++i) {
         if (i >= m_templateArray.size()) {
@@ -931,10 +932,10 @@ QString ASLayoutSheetController::selectedPath() const
         return {};
     const QString entry = pathOfEntry(m_templateArray.at(index));
     // The markers are answered as the window controller knows them, whatever their translation.
-    if (entry == layoutString(ASWindowController::BlankPageMarker))
-        return ASWindowController::BlankPageMarker;
-    if (entry == layoutString(ASWindowController::BlankSpreadMarker))
-        return ASWindowController::BlankSpreadMarker;
+    if (entry == layoutString(ASAlbumLibraryController::BlankPageMarker))
+        return ASAlbumLibraryController::BlankPageMarker;
+    if (entry == layoutString(ASAlbumLibraryController::BlankSpreadMarker))
+        return ASAlbumLibraryController::BlankSpreadMarker;
     return entry;
 }
 
@@ -975,7 +976,7 @@ void ASLayoutSheetController::updateAuthorInformation()
     m_authorURL = makerWebAddress();
     m_authorPicture = NamedImage::image(QStringLiteral("AuthorPicture"));
     const QString path = selectedPath();
-    if (!path.isEmpty() && path != ASWindowController::BlankPageMarker && path != ASWindowController::BlankSpreadMarker) {
+    if (!path.isEmpty() && path != ASAlbumLibraryController::BlankPageMarker && path != ASAlbumLibraryController::BlankSpreadMarker) {
         const QString authorFile = PagePackageFormat::entryFile(path, PagePackageFormat::AuthorFile);
         const QVariant record =
             authorFile.isEmpty() ? QVariant() : Archiver::unarchive(PagePackageFormat::readBoundedFile(authorFile, kMaxAuthorBytes));

@@ -17,7 +17,7 @@
 #include <vector>
 
 class ASLayoutItem;
-class ASWindowController;
+class ASAlbumLibraryController;
 class QComboBox;
 class QDialog;
 class QLabel;
@@ -32,7 +32,7 @@ class ASLayoutSheetController : public QObject, public ASTemplateChooser
 {
     Q_OBJECT
 public:
-    ASLayoutSheetController(const QSizeF &documentSize, bool displayAlbums, ASWindowController *windowController);
+    ASLayoutSheetController(const QSizeF &documentSize, bool displayAlbums, ASAlbumLibraryController *library);
     ~ASLayoutSheetController() override;
 
     // ---- What the window controller asks
@@ -173,7 +173,7 @@ private:
     QPointer<QLabel> m_unitsText;
     QPointer<QPushButton> m_createButton;
 
-    ASWindowController *m_windowController;  // not owned
+    ASAlbumLibraryController *m_windowController;  // the album library it makes pages and albums in; not owned
     std::vector<std::shared_ptr<ASLayoutItem>> m_albumsArray;
     QStringList m_singlePageFolderPaths;
     QStringList m_spreadFolderPaths;

@@ -3,6 +3,7 @@
 #include "ASAlbumTableView.h"
 #include "ASDoubleSlider.h"
 #include "ASPageGridView.h"
+#include "ASAlbumLibraryController.h"
 #include "ASWindowController.h"
 #include "ControlBar.h"
 #include "ImageButton.h"
@@ -64,8 +65,8 @@ ASMainWindow::ASMainWindow(ASWindowController *controller) : m_controller(contro
     pageSuperview = new QWidget(albumPageSplitView);
     albumTableHeader = headerStrip(QStringLiteral("ALBUMS"), albumSuperview);
     pageTableHeader = headerStrip(QStringLiteral("PAGES"), pageSuperview);
-    albumTable = new ASAlbumTableView(controller, albumSuperview);
-    pageTable = new ASPageGridView(controller, pageSuperview);
+    albumTable = new ASAlbumTableView(&controller->library(), albumSuperview);
+    pageTable = new ASPageGridView(&controller->library(), pageSuperview);
     albumSplitViewSizeButton = new QWidget(albumSuperview);
     albumSplitViewSizeButton->setFixedSize(15, 15);
     albumSplitViewSizeButton->setCursor(Qt::SizeVerCursor);

@@ -1,6 +1,6 @@
 #include "ASPageGridView.h"
 
-#include "ASWindowController.h"
+#include "ASAlbumLibraryController.h"
 #include "PainterStateGuard.h"
 
 #include <QDragMoveEvent>
@@ -92,7 +92,7 @@ public:
 };
 }  // namespace
 
-ASPageGridView::ASPageGridView(ASWindowController *controller, QWidget *parent)
+ASPageGridView::ASPageGridView(ASAlbumLibraryController *controller, QWidget *parent)
     : QTableWidget(parent), m_controller(controller)
 {
     horizontalHeader()->hide();
@@ -118,7 +118,7 @@ ASPageGridView::ASPageGridView(ASWindowController *controller, QWidget *parent)
 
 QStringList ASPageGridView::mimeTypes() const
 {
-    return {ASWindowController::PagePboardType};
+    return {ASAlbumLibraryController::PagePboardType};
 }
 
 QMimeData *ASPageGridView::mimeData(const QList<QTableWidgetItem *> &items) const
@@ -153,7 +153,7 @@ void ASPageGridView::clearDragTarget()
 
 void ASPageGridView::dragEnterEvent(QDragEnterEvent *event)
 {
-    if (event->mimeData()->hasFormat(ASWindowController::PagePboardType))
+    if (event->mimeData()->hasFormat(ASAlbumLibraryController::PagePboardType))
         event->acceptProposedAction();
     else
         event->ignore();
@@ -163,9 +163,9 @@ void ASPageGridView::dragMoveEvent(QDragMoveEvent *event)
 {
     const QPoint cell = dropCell(event->position().toPoint());
     const int operation = m_controller ? m_controller->tableViewValidateDropProposedCell(event->mimeData(), cell,
-                                                                                          ASWindowController::DropAbove)
-                                       : ASWindowController::DragOperationNone;
-    if (operation == ASWindowController::DragOperationNone) {
+                                                                                          ASAlbumLibraryController::DropAbove)
+                                       : ASAlbumLibraryController::DragOperationNone;
+    if (operation == ASAlbumLibraryController::DragOperationNone) {
         clearDragTarget();
         event->ignore();
         return;
@@ -188,16 +188,16 @@ void ASPageGridView::dropEvent(QDropEvent *event)
     const QPoint cell = dropCell(event->position().toPoint());
     clearDragTarget();
     if (!m_controller
-        || m_controller->tableViewValidateDropProposedCell(event->mimeData(), cell, ASWindowController::DropAbove)
-               == ASWindowController::DragOperationNone) {
+        || m_controller->tableViewValidateDropProposedCell(event->mimeData(), cell, ASAlbumLibraryController::DropAbove)
+               == ASAlbumLibraryController::DragOperationNone) {
         event->ignore();
         return;
     }
     // Not the base class's drop: the controller moves the pages, the grid then shows its lists.
     event->setDropAction(Qt::CopyAction);
     event->accept();
-    QPointer<ASWindowController> controller = m_controller;
-    m_controller->tableViewAcceptDropCell(event->mimeData(), cell, ASWindowController::DropAbove);
+    QPointer<ASAlbumLibraryController> controller = m_controller;
+    m_controller->tableViewAcceptDropCell(event->mimeData(), cell, ASAlbumLibraryController::DropAbove);
     if (controller)
         reloadData();
 }
@@ -206,7 +206,7 @@ void ASPageGridView::startCellDrag()
 {
     if (!m_controller)
         return;
-    const QString pressed = ASWindowController::cellPointString(m_pressCell);
+    const QString pressed = ASAlbumLibraryController::cellPointString(m_pressCell);
     if (!m_controller->selectedCells().contains(pressed))
         processClick(m_pressCell, false, false);
     if (!m_controller)
@@ -217,7 +217,7 @@ void ASPageGridView::startCellDrag()
         return;
     QList<QPoint> cells;
     for (const QString &cell : selected)
-        cells.append(ASWindowController::cellPointFromString(cell));
+        cells.append(ASAlbumLibraryController::cellPointFromString(cell));
     auto *data = new QMimeData;
     if (!m_controller->tableViewWriteCells(cells, data)) {
         delete data;
@@ -261,7 +261,7 @@ void ASPageGridView::reloadData()
             const int span = m_controller->spanForPageTableCell(column, row);
             if (span == 0)
                 continue;
-            const ASWindowController::PageCellDisplay display = m_controller->displayForPageTableCell(column, row);
+            const ASAlbumLibraryController::PageCellDisplay display = m_controller->displayForPageTableCell(column, row);
             auto *item = new QTableWidgetItem(m_controller->objectValueForPageTableCell(column, row));
             item->setData(Qt::DecorationRole, display.image);
             item->setData(kSelectedRole, display.selected);
@@ -279,7 +279,7 @@ void ASPageGridView::reloadData()
     }
     // The current cell follows the first selected cell, for the keyboard focus frame.
     const QStringList selected = m_controller->selectedCells();
-    const QPoint current = selected.isEmpty() ? QPoint(-1, -1) : ASWindowController::cellPointFromString(selected.first());
+    const QPoint current = selected.isEmpty() ? QPoint(-1, -1) : ASAlbumLibraryController::cellPointFromString(selected.first());
     if (current.x() >= 0 && current.x() < rows && current.y() >= 0 && current.y() < m_columns)
         setCurrentCell(current.x(), current.y(), QItemSelectionModel::NoUpdate);
     m_reloading = false;
@@ -329,7 +329,7 @@ void ASPageGridView::processClick(const QPoint &cell, bool command, bool shift)
     if (!m_controller || cell.x() < 0 || cell.y() < 0)
         return;
     const QStringList selected = m_controller->selectedCells();
-    const QString clicked = ASWindowController::cellPointString(cell);
+    const QString clicked = ASAlbumLibraryController::cellPointString(cell);
     QStringList proposal;
     if (selected.isEmpty()) {
         proposal = {clicked};
@@ -341,11 +341,11 @@ void ASPageGridView::processClick(const QPoint &cell, bool command, bool shift)
             proposal.removeAll(clicked);
         } else {
             m_anchor = cell;
-            ASWindowController::insertCellInSortedArray(cell, proposal);
+            ASAlbumLibraryController::insertCellInSortedArray(cell, proposal);
         }
     } else if (shift) {
         if (m_anchor.x() < 0 || m_anchor.y() < 0)
-            m_anchor = ASWindowController::cellPointFromString(selected.first());
+            m_anchor = ASAlbumLibraryController::cellPointFromString(selected.first());
         QPoint start = m_anchor;
         QPoint end = cell;
         if (end.x() < start.x() || (end.x() == start.x() && end.y() < start.y()))
@@ -355,7 +355,7 @@ void ASPageGridView::processClick(const QPoint &cell, bool command, bool shift)
             const int last = row == end.x() ? end.y() : m_columns - 1;
             for (int column = first; column <= last; ++column)
                 if (m_controller->spanForPageTableCell(column, row) > 0)
-                    ASWindowController::insertCellInSortedArray(QPoint(row, column), proposal);
+                    ASAlbumLibraryController::insertCellInSortedArray(QPoint(row, column), proposal);
         }
     } else {
         proposal = {clicked};
@@ -368,7 +368,7 @@ void ASPageGridView::moveUp()
 {
     if (!m_controller || m_controller->selectedCells().isEmpty())
         return;
-    const QPoint first = ASWindowController::cellPointFromString(m_controller->selectedCells().first());
+    const QPoint first = ASAlbumLibraryController::cellPointFromString(m_controller->selectedCells().first());
     QPoint next;
     if (first.y() > 0)
         next = QPoint(first.x(), first.y() - 1);
@@ -376,7 +376,7 @@ void ASPageGridView::moveUp()
         next = QPoint(first.x() - 1, m_columns - 1);
     else
         return;
-    propose({ASWindowController::cellPointString(next)});
+    propose({ASAlbumLibraryController::cellPointString(next)});
 }
 
 void ASPageGridView::moveDown()
@@ -384,12 +384,12 @@ void ASPageGridView::moveDown()
     if (!m_controller)
         return;
     const QStringList selected = m_controller->selectedCells();
-    const QPoint last = selected.isEmpty() ? QPoint(0, 0) : ASWindowController::cellPointFromString(selected.last());
+    const QPoint last = selected.isEmpty() ? QPoint(0, 0) : ASAlbumLibraryController::cellPointFromString(selected.last());
     const int rows = m_controller->numberOfRowsInPageTable();
     if (last.x() >= rows - 1 && last.y() >= m_columns - 1)
         return;
     const QPoint next = last.y() < m_columns - 1 ? QPoint(last.x(), last.y() + 1) : QPoint(last.x() + 1, 0);
-    propose({ASWindowController::cellPointString(next)});
+    propose({ASAlbumLibraryController::cellPointString(next)});
 }
 
 void ASPageGridView::mousePressEvent(QMouseEvent *event)
@@ -402,7 +402,7 @@ void ASPageGridView::mousePressEvent(QMouseEvent *event)
         const QPoint cell = cellAt(m_pressPosition);
         const int index = cell.x() >= 0 ? pageIndexForCell(cell.x(), cell.y()) : -1;
         if (m_controller && index >= 0 && index < m_controller->pagePathsArray().size()
-            && !ASWindowController::isDummyPageEntry(m_controller->pagePathsArray().at(index)))
+            && !ASAlbumLibraryController::isDummyPageEntry(m_controller->pagePathsArray().at(index)))
             m_pressCell = cell;
     }
     event->accept();
@@ -462,7 +462,7 @@ void ASPageGridView::keyPressEvent(QKeyEvent *event)
     case Qt::Key_Delete:
     case Qt::Key_Backspace:
         if (m_controller)
-            m_controller->deleteKeyPressedInTableView(ASWindowController::PageGrid);
+            m_controller->deleteKeyPressedInTableView(ASAlbumLibraryController::PageGrid);
         break;
     default:
         QTableWidget::keyPressEvent(event);

@@ -11,13 +11,13 @@
 #include <QPointer>
 #include <QTableWidget>
 
-class ASWindowController;
+class ASAlbumLibraryController;
 
 class ASPageGridView : public QTableWidget
 {
     Q_OBJECT
 public:
-    explicit ASPageGridView(ASWindowController *controller, QWidget *parent = nullptr);
+    explicit ASPageGridView(ASAlbumLibraryController *controller, QWidget *parent = nullptr);
 
     void setNumberOfColumns(int columns);
     int numberOfColumns() const { return m_columns; }
@@ -61,7 +61,7 @@ private:
     void clearDragTarget();
     // Drags the selection (the pressed cell selected first when it is not).
     void startCellDrag();
-    QPointer<ASWindowController> m_controller;
+    QPointer<ASAlbumLibraryController> m_controller;
     int m_columns = 2;
     QPoint m_anchor{-1, -1};
     // A left press that may become a drag: its position and cell, (-1, -1) for none.

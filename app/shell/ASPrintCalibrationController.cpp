@@ -1,7 +1,7 @@
 #include "ASPrintCalibrationController.h"
 
 #include "ASPrintSystem.h"
-#include "ASWindowController.h"
+#include "ASExportController.h"
 #include "LocalizedString.h"
 #include "StringForms.h"
 #include "UserDefaults.h"
@@ -63,7 +63,7 @@ ASPrintCalibrationController::~ASPrintCalibrationController()
     delete m_calibrationWindow.data();
 }
 
-void ASPrintCalibrationController::beginSheetForWindowController(ASWindowController *controller)
+void ASPrintCalibrationController::beginSheetForWindowController(ASExportController *controller)
 {
     m_windowController = controller;
     if (QWidget *window = controller ? controller->window() : nullptr) {

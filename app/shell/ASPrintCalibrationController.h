@@ -8,7 +8,7 @@
 #include <QString>
 #include <QVariantList>
 
-class ASWindowController;
+class ASExportController;
 class QComboBox;
 #include <QDialog>
 class QLineEdit;
@@ -21,7 +21,7 @@ public:
     ASPrintCalibrationController();
     ~ASPrintCalibrationController() override;
 
-    void beginSheetForWindowController(ASWindowController *controller);
+    void beginSheetForWindowController(ASExportController *controller);
     // That printer, or the first when the index is past the list; its offsets are shown.
     void selectPrinterAtIndex(int index);
     int indexOfSelectedPrinter() const;
@@ -45,7 +45,7 @@ private:
     QComboBox *m_printerPopup = nullptr;
     QLineEdit *m_hAdjustmentField = nullptr;
     QLineEdit *m_vAdjustmentField = nullptr;
-    QPointer<ASWindowController> m_windowController;
+    QPointer<ASExportController> m_windowController;
     QVariantList m_printerCalibrationArray;
     QString m_selectedPrinterName;  // null until a printer was chosen
 };

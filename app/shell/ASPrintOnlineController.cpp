@@ -1,6 +1,6 @@
 #include "ASPrintOnlineController.h"
 
-#include "ASWindowController.h"
+#include "ASExportController.h"
 #include "LocalizedString.h"
 #include "Workspace.h"
 
@@ -59,7 +59,7 @@ ASPrintOnlineController::~ASPrintOnlineController()
     delete m_printWindow.data();
 }
 
-void ASPrintOnlineController::beginSheetForWindowController(ASWindowController *controller)
+void ASPrintOnlineController::beginSheetForWindowController(ASExportController *controller)
 {
     m_windowController = controller;
     if (!m_printWindow)
@@ -82,7 +82,7 @@ void ASPrintOnlineController::endSheet()
 void ASPrintOnlineController::saveAsPDFAction(QObject *sender)
 {
     const bool page = sender && sender->property("tag").toInt() == 1;
-    QPointer<ASWindowController> controller = m_windowController;
+    QPointer<ASExportController> controller = m_windowController;
     endSheet();
     if (controller)
         controller->doneOnlinePrinting();  // this controller is on its way out from here

@@ -8,7 +8,7 @@
 #include <QPointer>
 #include <QString>
 
-class ASWindowController;
+class ASExportController;
 class QPushButton;
 
 class ASPrintOnlineController : public QObject
@@ -22,7 +22,7 @@ public:
     ~ASPrintOnlineController() override;
 
     // Remembers the window controller and shows the sheet on its window.
-    void beginSheetForWindowController(ASWindowController *controller);
+    void beginSheetForWindowController(ASExportController *controller);
     // Tag 1 saves the page; any other tag the album.
     void saveAsPDFAction(QObject *sender);
     // Opens the ordering page; the sheet stays open. Answers whether the browser was asked.
@@ -38,5 +38,5 @@ public:
 private:
     void endSheet();
     QPointer<QDialog> m_printWindow;  // the sheet; owned until the controller goes
-    QPointer<ASWindowController> m_windowController;
+    QPointer<ASExportController> m_windowController;
 };

@@ -5,19 +5,6 @@
 #include "ASEditController.h"
 #include "ASGraphicView.h"
 
-#include <QMetaObject>
-
-namespace {
-
-// The edit area hands the Shift state on to its drawer's kit browser; it takes it as a slot by name,
-// as the edit area's commands are sent, so an edit area without that browser is simply not told.
-void tellShiftKeyDown(ASEditController *edit, bool down)
-{
-    if (edit->metaObject()->indexOfMethod("setShiftKeyDown(bool)") >= 0)
-        QMetaObject::invokeMethod(edit, "setShiftKeyDown", Q_ARG(bool, down));
-}
-
-}  // namespace
 
 bool ASWindowController::textMode() const
 {
@@ -40,6 +27,12 @@ void ASWindowController::setBezierMode(bool on)
             canvas->setEditingBezierGraphic(nullptr);
 }
 
+void ASWindowController::graphicWasRemoved()
+{
+    if (bezierMode())
+        setBezierMode(false);
+}
+
 void ASWindowController::processFlagsChanged(Qt::KeyboardModifiers modifiers)
 {
     ASEditController *edit = editController();
@@ -48,9 +41,9 @@ void ASWindowController::processFlagsChanged(Qt::KeyboardModifiers modifiers)
     // Shift shows the detail thumbnails: told every time it is reported down, and once when it goes up.
     if (modifiers.testFlag(Qt::ShiftModifier)) {
         m_showingDetailThumbnails = true;
-        tellShiftKeyDown(edit, true);
+        edit->setShiftKeyDown(true);
     } else if (m_showingDetailThumbnails) {
         m_showingDetailThumbnails = false;
-        tellShiftKeyDown(edit, false);
+        edit->setShiftKeyDown(false);
     }
 }

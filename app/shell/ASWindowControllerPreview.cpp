@@ -14,7 +14,7 @@
 QImage ASWindowController::previewImageFromGraphicView()
 {
     // A page saved off screen (an album-size change) is the printing document while it saves.
-    ASDocument *page = printingDocument() ? printingDocument() : document();
+    ASDocument *page = backgroundDocument();
     if (!page)
         return QImage();
     const QSizeF size = page->editableDocumentSize();

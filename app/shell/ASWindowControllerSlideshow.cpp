@@ -3,6 +3,9 @@
 // screen or two side by side as an open book whose first page stands alone on the right.
 #include "ASWindowController.h"
 
+#include "ASAlbumLibraryController.h"
+#include "ASExportController.h"
+
 #include "ASApplicationContext.h"
 #include "ASRenderContactServer.h"
 #include "Beep.h"
@@ -59,7 +62,7 @@ void ASWindowController::slideShowAction(QObject *)
 {
     deselectAll();
     QPointer<ASWindowController> self(this);
-    saveOrPromptForPage([self] {
+    m_library->saveOrPromptForPage([self] {
         if (self)
             self->startSlideshowAfterSave();
     });
@@ -67,7 +70,7 @@ void ASWindowController::slideShowAction(QObject *)
 
 void ASWindowController::startSlideshow()
 {
-    if (PrintedPageNumbering::numberOfPages(m_pagePathsArray, m_pageSpreadsArray) <= 0) {
+    if (PrintedPageNumbering::numberOfPages(m_library->pagePathsArray(), m_library->pageSpreadsArray()) <= 0) {
         Beep();  // no album, or an album without pages: nothing to show
         return;
     }
@@ -93,7 +96,7 @@ void ASWindowController::startSlideshow()
         format.progressString = LocalizedString(QStringLiteral("Creating slideshow..."), QStringLiteral("DialogStrings"));
         m_slideshowFolderPath = folder;
         m_slideshowSignature = slideshowSourceSignature();
-        if (!exportAlbumWithFormat(format.toDictionary())) {
+        if (!m_export->exportAlbumWithFormat(format.toDictionary())) {
             clearSlideshow();  // the failure was told; a partial folder is no slideshow
             return;
         }
@@ -107,7 +110,7 @@ void ASWindowController::startSlideshow()
 
 int ASWindowController::numberOfSlideshowItems() const
 {
-    const int pages = PrintedPageNumbering::numberOfPages(m_pagePathsArray, m_pageSpreadsArray);
+    const int pages = PrintedPageNumbering::numberOfPages(m_library->pagePathsArray(), m_library->pageSpreadsArray());
     if (pages <= 0)
         return 0;
     return m_singlePageSlideshow ? pages : pages / 2 + 1;
@@ -120,7 +123,7 @@ QVariant ASWindowController::slideshowItemAtIndex(int index) const
     if (m_singlePageSlideshow)
         return slideshowPageFile(index + 1);
     // An open book: screen 0 is page 1 on the right; screen i holds pages 2i and 2i + 1.
-    const QSizeF page = m_albumPageSize;
+    const QSizeF page = m_library->albumPageSize();
     QImage book(QSize(qRound(2 * page.width()), qRound(page.height())), QImage::Format_ARGB32_Premultiplied);
     if (book.isNull())
         return QVariant();
@@ -153,10 +156,10 @@ QString ASWindowController::nameOfSlideshowItemAtIndex(int index) const
 
 QStringList ASWindowController::slideshowSourceSignature() const
 {
-    QStringList signature = m_pagePathsArray;
-    for (bool spread : m_pageSpreadsArray)
+    QStringList signature = m_library->pagePathsArray();
+    for (bool spread : m_library->pageSpreadsArray())
         signature.append(spread ? QStringLiteral("2") : QStringLiteral("1"));
-    signature.append(QString::asprintf("%.17gx%.17g", m_albumPageSize.width(), m_albumPageSize.height()));
+    signature.append(QString::asprintf("%.17gx%.17g", m_library->albumPageSize().width(), m_library->albumPageSize().height()));
     return signature;
 }
 

@@ -18,7 +18,6 @@
 
 #include <QApplication>
 #include <QMenu>
-#include <QMetaMethod>
 #include <QUrl>
 
 namespace {
@@ -142,61 +141,25 @@ void ASWindowController::drawAlignmentGuides(QObject *sender)
 
 void ASWindowController::windowDidMove()
 {
-    if (m_window)
-        sendAction(editController(), QStringLiteral("centerInspectorWindow:"), m_window.get());
-}
-
-bool ASWindowController::sendAction(QObject *target, const QString &action, QObject *sender)
-{
-    if (!target)
-        return false;
-    QString name = action;
-    if (name.endsWith(QLatin1Char(':')))
-        name.chop(1);
-    const QByteArray signature = name.toLatin1() + "(QObject*)";
-    const int index = target->metaObject()->indexOfMethod(signature.constData());
-    if (index < 0)
-        return false;
-    return target->metaObject()->method(index).invoke(target, Qt::DirectConnection, Q_ARG(QObject *, sender));
-}
-
-bool ASWindowController::sendDesignAction(const QString &action, QObject *sender)
-{
-    // The commands travel as the responder chain would take them: the canvas first, then the edit
-    // area, then this controller; each answers a command it declares as a slot of that name.
-    QObject *canvas = editController() ? editController()->selectedGraphicView() : nullptr;
-    for (QObject *target : {canvas, static_cast<QObject *>(editController()), static_cast<QObject *>(this)})
-        if (sendAction(target, action, sender))
-            return true;
-    return false;
+    if (m_window && m_editController)
+        m_editController->centerInspectorWindow(nullptr);
 }
 
 void ASWindowController::performCanvasCommand(const QString &action, QObject *sender)
 {
     ASGraphicView *canvas = editController() ? editController()->selectedGraphicView() : nullptr;
-    if (action == QLatin1String("cropToolbarAction:")) {
-        sendAction(canvas, toolbarSelection().cropUncrop > 0 ? QStringLiteral("cropUncrop:") : QStringLiteral("cropWithShape:"), sender);
-        return;
-    }
     if (m_windowMode != DesignMode || !canvas)
         return;
-    const ToolbarSelection selection = toolbarSelection();
-    QString command = action;
-    if (action == QLatin1String("group:") && selection.ungroupEnabled && !selection.groupEnabled)
-        command = QStringLiteral("ungroup:");
-    else if (action == QLatin1String("lock:") && selection.all > selection.unlocked && selection.unlocked == 0)
-        command = QStringLiteral("unlock:");
-    if (command == QLatin1String("trimToPageAction:")) {
+    // Trimming to the page is the one canvas command of the toolbar the canvas carries so far. Its
+    // stacking, grouping, locking and cropping commands (and "New Text" of the edit area) come with
+    // the canvas's arrange commands; until then those items have nothing to act on.
+    if (action == QLatin1String("trimToPageAction:"))
         canvas->trimToPageAction(sender);
-        return;
-    }
-    sendAction(canvas, command, sender);
 }
 
-void ASWindowController::createTextBoxAction(QObject *sender)
+void ASWindowController::createTextBoxAction(QObject *)
 {
-    if (m_windowMode == DesignMode)
-        sendAction(editController(), QStringLiteral("createTextBoxAction:"), sender);
+    // The edit area's text boxes come with its text tools; until then the item has nothing to act on.
 }
 
 // ---- The toolbar
@@ -312,8 +275,10 @@ ToolbarItem *ASWindowController::toolbarItemForItemIdentifier(const QString &ide
                 self->toggleGridAbove(entry);
             else if (action == QLatin1String("toggleGridBelow:"))
                 self->toggleGridBelow(entry);
-            else
-                self->sendDesignAction(action, entry);  // the slideshow comes with the album commands
+            else if (action == QLatin1String("slideshow1Action:"))
+                self->slideshow1Action(entry);
+            else if (action == QLatin1String("slideshow2Action:"))
+                self->slideshow2Action(entry);
         });
     }
     item->setView(button);

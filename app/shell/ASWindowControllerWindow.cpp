@@ -3,11 +3,14 @@
 // grid wired to the album library, and the teardown that writes the album and library files.
 #include "ASWindowController.h"
 
+#include "ASAlbumLibraryController.h"
+
 #include "ASAlbumTableView.h"
 #include "ASAppController.h"
 #include "ASApplicationContext.h"
 #include "ASDoubleSlider.h"
 #include "ASDocument.h"
+#include "ASInspectorWindows.h"
 #include "ASEditController.h"
 #include "ASGraphic.h"
 #include "ASGraphicView.h"
@@ -66,22 +69,6 @@ QString drawerName(int drawer)
     default: return {};
     }
 }
-
-// Tells the edit area when the main window moves, so the main inspector can follow the selection.
-class WindowMoveRelay : public QObject
-{
-public:
-    explicit WindowMoveRelay(ASEditController *edit) : QObject(edit), m_edit(edit) {}
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Move)
-            m_edit->centerInspectorWindow(nullptr);
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    ASEditController *m_edit;
-};
 }  // namespace
 
 void ASWindowController::windowDidBecomeMain()
@@ -93,7 +80,7 @@ void ASWindowController::windowDidResignMain()
 {
     // The main inspector belongs to the design area of the main window: it hides with it.
     if (m_windowMode == DesignMode)
-        if (auto *inspector = dynamic_cast<HUDWindowController *>(ASApplicationContext::current().ASSmartInspector))
+        if (auto *inspector = ASInspectorWindows::current().main)
             inspector->orderOut();
 }
 
@@ -153,7 +140,7 @@ void ASWindowController::windowDidLoad()
         w->singlePageButton->setComponentImageString(QStringLiteral("SinglePage|SinglePage1"));
         w->doublePageButton->setComponentImageString(QStringLiteral("DoublePageS|DoublePage1"));
     }
-    setNumberOfPageTableColumns(singleColumn ? 1 : 2);
+    m_library->setNumberOfPageTableColumns(singleColumn ? 1 : 2);
     w->pageTable->setNumberOfColumns(singleColumn ? 1 : 2);
     // The lists' selection while they do not have the keyboard focus.
     for (QWidget *list : {static_cast<QWidget *>(w->albumTable), static_cast<QWidget *>(w->pageTable)}) {
@@ -164,16 +151,16 @@ void ASWindowController::windowDidLoad()
     }
 
     QObject::connect(w->zoomSlider, &ASDoubleSlider::activated, this, [this] { zoomAction(m_window->zoomSlider); });
-    QObject::connect(w->pageSelectorPopup, &QComboBox::activated, this, [this](int item) { pageSelectorAction(item); });
-    QObject::connect(w->singlePageButton, &ImageButton::clicked, this, [this] { pageButtonAction(SinglePageButton); });
-    QObject::connect(w->doublePageButton, &ImageButton::clicked, this, [this] { pageButtonAction(DoublePageButton); });
+    QObject::connect(w->pageSelectorPopup, &QComboBox::activated, this, [this](int item) { m_library->pageSelectorAction(item); });
+    QObject::connect(w->singlePageButton, &ImageButton::clicked, this, [this] { m_library->pageButtonAction(ASAlbumLibraryController::SinglePageButton); });
+    QObject::connect(w->doublePageButton, &ImageButton::clicked, this, [this] { m_library->pageButtonAction(ASAlbumLibraryController::DoublePageButton); });
 
     updateButtonBarPosition();
     m_windowMode = LibraryMode;
     setMode(DesignMode, false);
 
-    hidePageView(true, LocalizedString(QStringLiteral("Loading Library..."), kAlbumoraStrings));
-    scheduleLibraryLoad();
+    m_library->hidePageView(true, LocalizedString(QStringLiteral("Loading Library..."), kAlbumoraStrings));
+    m_library->scheduleLibraryLoad();
 
     if (defaults().boolForKey(QStringLiteral("New Preferences"))) {
         // The first launch: a known size, centred, whatever a window manager would pick.
@@ -219,10 +206,11 @@ void ASWindowController::teardown()
     // The window's frame, under the window's autosave name.
     if (m_window)
         defaults().setString(QString::fromLatin1(m_window->saveGeometry().toBase64()), kFrameKey);
-    if (needsAlbumXMLFileSave())
-        saveAlbumXMLFile();
-    saveLibraryXMLFile();
+    if (m_library->needsAlbumXMLFileSave())
+        m_library->saveAlbumXMLFile();
+    m_library->saveLibraryXMLFile();
     RunLoop::cancelPreviousPerformRequests(this);
+    RunLoop::cancelPreviousPerformRequests(m_library.get());
     NotificationCenter::defaultCenter().removeObserver(this);
     clearSlideshow();
     // The edit area goes before the window, so that it still finds the views it keeps sizes of.
@@ -251,15 +239,14 @@ void ASWindowController::setMode(int mode, bool closingWindow)
 {
     // Leaving the design area: the main inspector has nothing to follow.
     if (m_windowMode == DesignMode)
-        if (auto *inspector = dynamic_cast<HUDWindowController *>(ASApplicationContext::current().ASSmartInspector))
+        if (auto *inspector = ASInspectorWindows::current().main)
             inspector->resetAndHide();
     if (closingWindow)
         return;
     if (mode == DesignMode && m_window) {
         if (!editController()) {
-            auto *controller = new ASEditController(this);
-            setEditController(controller);
-            m_window->installEventFilter(new WindowMoveRelay(controller));
+            // The window's moves reach it through windowDidMove.
+            setEditController(new ASEditController(this));
         }
         ASEditController *edit = editController();
         edit->setWindowController(this);
@@ -492,33 +479,6 @@ void ASWindowController::updateButtonBarPosition()
     w->controlBar->update();
 }
 
-void ASWindowController::updatePageSelectorPopup()
-{
-    // Called once an album's pages are in: the album list shows the selection that loaded them.
-    reloadAlbumTableView();
-    refreshPageGrid();
-    if (!m_window)
-        return;
-    QComboBox *popup = m_window->pageSelectorPopup;
-    const QSignalBlocker blocker(popup);
-    popup->clear();
-    int s = selectedPageIndex();
-    if (s >= 0) {
-        int n = int(pagePathsArray().size());
-        // The leading blank cell of a two-column grid is not a page.
-        if (!pagePathsArray().isEmpty() && pagePathsArray().first() == QLatin1String("in")) {
-            --s;
-            --n;
-        }
-        for (int i = 0; i < n; ++i)
-            popup->addItem(i == s ? QString::asprintf("Page %d of %d", i + 1, n) : QString::asprintf("Page %d", i + 1));
-        popup->setCurrentIndex(s >= 0 && s < n ? s : -1);
-    }
-    const int width = popup->fontMetrics().horizontalAdvance(popup->currentText()) + 35;
-    m_window->pageSelectorSuperview->resize(width, ASMainWindow::ButtonBarHeight);
-    updateButtonBarPosition();
-}
-
 void ASWindowController::truncateStringInField(QLabel *field)
 {
     if (!field)
@@ -531,25 +491,11 @@ void ASWindowController::truncateStringInField(QLabel *field)
     field->setText(text);
 }
 
-// ---- Album list and page grid
-
-void ASWindowController::reloadAlbumTableView()
-{
-    if (m_window)
-        m_window->albumTable->reloadData();
-}
-
-void ASWindowController::refreshPageGrid()
-{
-    if (m_window)
-        m_window->pageTable->reloadData();
-}
-
 void ASWindowController::pageViewMessageChanged()
 {
     // The canvases show the message in place of the page.
     if (m_editController)
         for (ASGraphicView *canvas : m_editController->graphicViews())
-            canvas->setPageIsHidden(!pageViewMessage().isEmpty(), pageViewMessage());
-    refreshPageGrid();
+            canvas->setPageIsHidden(!m_library->pageViewMessage().isEmpty(), m_library->pageViewMessage());
+    m_library->refreshPageGrid();
 }

@@ -3,6 +3,7 @@
 #include "PrivateTemporaryFolder.h"
 #include "VLClock.h"
 #include "VLFakeCaptureDeviceProvider.h"
+#include "VLXdgEmailLauncher.h"
 #include "VLQtAudioOutput.h"
 #include "VLQtCaptureDeviceProvider.h"
 #include "VLQtSoundPlayer.h"
@@ -72,6 +73,8 @@ VLMediaEnvironment VLMediaEnvironment::standard()
     environment.clock = &VLClock::systemClock();
     environment.sounds = standardSounds();
     environment.speakers = standardSpeakers();
+    static VLMailLauncher *mail = new VLXdgEmailLauncher(QCoreApplication::instance());
+    environment.mail = mail;
     return environment;
 }
 

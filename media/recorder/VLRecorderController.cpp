@@ -141,6 +141,7 @@ void VLRecorderController::setMode(int mode)
     if (mode != NoMode)
         UserDefaults::standardUserDefaults().setInteger(mode, VLRecorderDefaults::Mode);
     m_hasContent = false;
+    emit contentDidChange();
     updateControls();
 }
 

@@ -264,6 +264,11 @@ public:
     bool firstRecording() const { return m_firstRecording; }
     const VLMediaEnvironment &environment() const { return m_environment; }
 
+signals:
+    // The recording or the picture changed: a take began or ended, a picture was taken, a cut was
+    // made, the mode changed. Hosts re-check hasContent() and treat what they delivered as stale.
+    void contentDidChange();
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 

@@ -169,6 +169,7 @@ void VLRecorderController::processRecordButton()
             stopTake();
         }
         m_hasContent = true;
+        emit contentDidChange();
     } else if (m_mode == PictureMode) {
         takePicture();
     }
@@ -256,6 +257,7 @@ void VLRecorderController::takePicture()
     outlets().imageView->setImage(m_image);
     shrinkPreviewWindow();
     m_hasContent = true;
+    emit contentDidChange();
 }
 
 void VLRecorderController::captureOutputDidFinishRecording(const QString &path, const QString &error)

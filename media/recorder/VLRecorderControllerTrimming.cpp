@@ -167,6 +167,7 @@ void VLRecorderController::deleteAll()
         afterEdit(MediaTime::zero());
     }
     m_hasContent = false;
+    emit contentDidChange();
 }
 
 void VLRecorderController::afterEdit(const MediaTime &position)
@@ -177,6 +178,7 @@ void VLRecorderController::afterEdit(const MediaTime &position)
         o.movieView->player()->setCurrentTime(position);
     }
     refreshMovieTime();
+    emit contentDidChange();
 }
 
 QString VLRecorderController::readableStringFromTime(const MediaTime &time)

@@ -3,6 +3,7 @@
 #include "PdfPicture.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -14,6 +15,8 @@
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <utility>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -82,9 +85,25 @@ struct Run
     int timeoutMs = 0;
     QString outputPath;     // checked against maxOutputBytes while it runs, when given
     QString messagesPath;   // standard error, when given; checked against maxOutputBytes as well
+    bool boundFolder = false;  // the whole run folder (every file the program makes there) is held
+                               // within maxOutputBytes, and so is each file it writes anywhere
     qint64 maxOutputBytes = 0;
     QByteArray *standardOutput = nullptr;  // read through a pipe, for short answers only
 };
+
+// The bytes of every file in the folder and below it, links not followed.
+qint64 folderBytes(const QString &folder)
+{
+    qint64 total = 0;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        const QFileInfo info = it.fileInfo();
+        if (!info.isSymLink())
+            total += info.size();
+    }
+    return total;
+}
 
 // Runs the program to its end, or kills it when it overruns the time or the size limit. Answers an
 // error, or empty when it ran and exited with 0.
@@ -99,6 +118,15 @@ QString runProgram(const Run &run)
     if (!run.standardOutput)
         process.setStandardOutputFile(QProcess::nullDevice());
     process.setStandardErrorFile(run.messagesPath.isEmpty() ? QProcess::nullDevice() : run.messagesPath);
+    if (run.boundFolder) {
+        // A file the program writes cannot grow past the limit even between two looks at the folder
+        // (the kernel stops the process); the sum of all of them is looked at below.
+        const rlim_t limit = rlim_t(run.maxOutputBytes) + 1;
+        process.setChildProcessModifier([limit] {
+            const struct rlimit bound = {limit, limit};
+            ::setrlimit(RLIMIT_FSIZE, &bound);
+        });
+    }
     process.start();
     if (!process.waitForStarted(startMs))
         return QStringLiteral("Ghostscript could not be started (%1): %2").arg(run.program, process.errorString());
@@ -121,6 +149,8 @@ QString runProgram(const Run &run)
             problem = QStringLiteral("Ghostscript's PDF grew beyond the limit of %1 bytes").arg(run.maxOutputBytes);
         else if (tooLarge(run.messagesPath))
             problem = QStringLiteral("Ghostscript's messages grew beyond the limit of %1 bytes").arg(run.maxOutputBytes);
+        else if (run.boundFolder && folderBytes(run.folder) > run.maxOutputBytes)
+            problem = QStringLiteral("Ghostscript's files grew beyond the limit of %1 bytes").arg(run.maxOutputBytes);
         else if (clock.elapsed() > run.timeoutMs)
             problem = QStringLiteral("Ghostscript took longer than the limit of %1 ms").arg(run.timeoutMs);
         if (!problem.isEmpty()) {
@@ -131,6 +161,13 @@ QString runProgram(const Run &run)
     }
     if (run.standardOutput && run.standardOutput->size() > maxMessageBytes)
         return QStringLiteral("Ghostscript's answer is longer than %1 bytes").arg(maxMessageBytes);
+    // The file-size limit stops the process as a file passes it: that is the reason, not its end.
+    if (tooLarge(run.outputPath))
+        return QStringLiteral("Ghostscript's PDF grew beyond the limit of %1 bytes").arg(run.maxOutputBytes);
+    if (tooLarge(run.messagesPath))
+        return QStringLiteral("Ghostscript's messages grew beyond the limit of %1 bytes").arg(run.maxOutputBytes);
+    if (run.boundFolder && folderBytes(run.folder) > run.maxOutputBytes)
+        return QStringLiteral("Ghostscript's files grew beyond the limit of %1 bytes").arg(run.maxOutputBytes);
     const QByteArray messages = run.messagesPath.isEmpty() ? QByteArray() : fileHead(run.messagesPath, maxMessageBytes);
     if (process.exitStatus() != QProcess::NormalExit)
         return QStringLiteral("Ghostscript stopped abnormally") + messageText(messages);
@@ -261,6 +298,8 @@ PostScriptConverter::Result PostScriptConverter::convertToPdf(const QString &eps
     run.outputPath = partPath;
     run.messagesPath = work.filePath(QStringLiteral("messages.log"));
     run.maxOutputBytes = options.maxOutputBytes;
+    // Its safe mode still lets Ghostscript make temporary files of its own in this folder.
+    run.boundFolder = true;
     const QString problem = runProgram(run);
     if (!problem.isEmpty())
         return failure(problem);

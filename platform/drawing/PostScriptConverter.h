@@ -16,8 +16,9 @@
 //   starts. The folder is meant to be the application's private temporary folder.
 // - Each run works in a folder of its own, created exclusively inside that folder: Ghostscript writes
 //   its PDF there, into a file created exclusively, and its own temporary files. The run is killed when
-//   it takes longer than the time limit or its output, or its messages (kept in a file beside it, never
-//   in memory), grow beyond the size limit. Only when it ends well and its output opens as a PDF is
+//   it takes longer than the time limit or its output, its messages (kept in a file beside it, never
+//   in memory) or all the files in its folder together grow beyond the size limit; no single file it
+//   writes can pass that limit at all (a file-size limit on the process). Only when it ends well and its output opens as a PDF is
 //   the file renamed, without replacing anything, to "<EPS base name>.pdf" (or "<base name>-2.pdf" and so on when that exists) in the given
 //   folder. The run's folder is removed on every way out: no half-written PDF is ever left behind.
 // - A missing Ghostscript, one that cannot start, crashes or fails answers an error, never a crash.

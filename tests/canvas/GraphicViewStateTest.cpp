@@ -2,6 +2,7 @@
 #include "CanvasFixture.h"
 
 #include "ASGraphicViewClient.h"
+#include "ASInspectorClients.h"
 #include "ASInspectorHost.h"
 #include "ASPageShadowPicture.h"
 #include "NamedImage.h"
@@ -189,9 +190,9 @@ public:
 TEST_F(CanvasStateTest, ACanvasGoingAwayClearsEveryInspectorThatShowsIt)
 {
     ShowingInspector main, standalone, other;
-    ASApplicationContext &context = ASApplicationContext::current();
-    context.ASSmartInspector = &main;
-    context.ASStandaloneInspectors = {&other, &standalone};
+    ASInspectorClients &inspectors = ASInspectorClients::current();
+    inspectors.main = &main;
+    inspectors.standalone = {&other, &standalone};
     main.shown = canvas.get();
     standalone.shown = canvas.get();
     auto elsewhere = std::make_unique<ASGraphicView>();
@@ -201,8 +202,8 @@ TEST_F(CanvasStateTest, ACanvasGoingAwayClearsEveryInspectorThatShowsIt)
     EXPECT_EQ(main.shown, nullptr);
     EXPECT_EQ(standalone.shown, nullptr);
     EXPECT_EQ(other.shown, elsewhere.get()) << "an inspector showing another canvas keeps it";
-    context.ASSmartInspector = nullptr;
-    context.ASStandaloneInspectors.clear();
+    inspectors.main = nullptr;
+    inspectors.standalone.clear();
 }
 
 TEST_F(CanvasStateTest, ACanvasGoingAwayStopsObservingItsDocumentAndTheNotifications)

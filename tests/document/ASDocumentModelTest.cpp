@@ -459,14 +459,14 @@ TEST_F(DocumentFixture, InvalidationReachesEveryPageObserverWithThePage)
     EXPECT_EQ(first.invalidations.size(), 2);
 }
 
-TEST_F(DocumentFixture, RemovingAGraphicEndsPathPointEditing)
+// The window ends its path-point editing when told (the shell's window controller test holds that).
+TEST_F(DocumentFixture, RemovingAGraphicTellsTheWindowSoItCanEndPathPointEditing)
 {
     FakeWindowHost window;
     window.show(doc.get());
     fill(QStringLiteral("A B"));
-    window.setBezierMode(true);
     doc->removeGraphicAtIndex(0, 1, 0);
-    EXPECT_FALSE(window.bezierMode());
+    EXPECT_EQ(window.removals, 1);
 }
 
 TEST_F(DocumentFixture, DestroyedDocumentLeavesNoGraphicPointingAtIt)

@@ -227,6 +227,8 @@ TEST_F(BackgroundImageTest, PhotoshopAndEpsBackgroundsBecomePngAndPdfFilesInTheT
             EXPECT_TRUE(doc->backgroundImage().isNull());
         } else {
             EXPECT_TRUE(isTemporaryFile(used)) << used;
+            // Whoever empties the temporary-files folder as this page opens must leave it there.
+            EXPECT_EQ(doc->temporaryFilesInUse(), QStringList{QDir::cleanPath(used)});
             EXPECT_EQ(pathExtension(used), QString::fromLatin1(c.extension));
             EXPECT_EQ(doc->backgroundImage().deviceIndependentSize().toSize(), c.size);
             EXPECT_EQ(!doc->backgroundPdfPicture().isNull(), QByteArray(c.extension) == "pdf");

@@ -24,11 +24,11 @@ public:
         if (m_document != document) {
             if (m_document) {
                 m_document->removePageObserver(this);
-                m_document->removeWindowController(this);
+                m_document->removeWindowHost(this);
             }
             m_document = document;
             if (document) {
-                document->addWindowController(this);
+                document->addWindowHost(this, this);
                 document->addPageObserver(this);
             }
         }
@@ -45,10 +45,9 @@ public:
         return false;
     }
     void setupForDocument() override { ++setupCount; }
-    bool bezierMode() const override { return m_bezierMode; }
-    void setBezierMode(bool on) override { m_bezierMode = on; }
     void clearSlideshow() override { ++clearSlideshowCount; }
     QImage previewImageFromGraphicView() override { return {}; }
+    void graphicWasRemoved() override { ++removals; }
 
     void graphicChanged(ASGraphic *graphic, ASGraphicChange, const QRectF &, int page) override
     {
@@ -58,10 +57,10 @@ public:
     bool loadingPage = false;
     int setupCount = 0;
     int clearSlideshowCount = 0;
+    int removals = 0;  // graphics the document said it took off its pages
     QStringList openedFiles;
     QList<QPair<ASGraphic *, int>> invalidations;
 
 private:
     QPointer<ASDocument> m_document;
-    bool m_bezierMode = false;
 };

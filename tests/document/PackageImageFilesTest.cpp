@@ -8,9 +8,11 @@
 #include "ASImageDownsampler.h"
 #include "NotificationCenter.h"
 #include "PathUtilities.h"
+#include "PdfPicture.h"
 #include "PostScriptConverter.h"
 
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QImageReader>
 #include <QPainter>
 #include <QPdfWriter>
@@ -135,6 +137,49 @@ TEST_F(PackageImageFilesTest, TheDownsampledCopyIsJpegForAJpegSourceAndLzwTiffOt
             EXPECT_EQ(reader.read().isNull(), false);
         }
     }
+}
+
+// A reduced photo from a PNG with an external mask of grey 128: its "D" copy holds the picture without
+// the mask, so reopening masks it once; a change of the display resolution reloads it with the mask
+// still on; the mask can still be taken off. A photo that keeps its mask through all of it.
+TEST_F(PackageImageFilesTest, AnExternalMaskGoesOnOnceThroughSaveReopenAndQualityChanges)
+{
+    const QString photo = writePhoto("Pictures/wide.png", QSize(400, 300), "PNG");
+    const QString mask = writePicture("Pictures/mask.png", QColor(128, 128, 128), QSize(40, 30));
+    const GraphicPtr g = photoAt(QRectF(0, 0, 100, 75), photo);
+    g->setImageFilePath(mask, true, false, ASGraphic::ExternalMaskImage);
+    ASSERT_TRUE(g->imageWasDownsampled());
+    const auto alphaOf = [](const GraphicPtr &graphic) {
+        return qAlpha(graphic->imageOfType(ASGraphic::FillImage).convertToFormat(QImage::Format_ARGB32).pixel(50, 37));
+    };
+    EXPECT_NEAR(alphaOf(g), 128, 2);
+
+    const QString package = path("masked.albumora");
+    ASSERT_TRUE(saveAs(package, *doc)) << doc->lastError();
+    const QString copy = QLatin1Char('D') + lastPathComponent(g->imageFilePathOfType(ASGraphic::FillImage));
+    const QImage stored = QImage::fromData(snapshot(package).value(copy));
+    ASSERT_FALSE(stored.isNull());
+    EXPECT_EQ(qAlpha(stored.convertToFormat(QImage::Format_ARGB32).pixel(50, 37)), 255) << "the copy is unmasked";
+
+    std::unique_ptr<ASDocument> opened = open(package);
+    const GraphicPtr read = firstGraphic(*opened);
+    ASSERT_TRUE(read);
+    EXPECT_NEAR(alphaOf(read), 128, 2) << "masked once after reopening";
+
+    // Another display resolution: every picture is read again and reduced anew, masks and all.
+    for (const int dpi : {100, 72}) {
+        SCOPED_TRACE(dpi);
+        appContext().ASImageDisplayDPI = dpi;
+        opened->imageQualityChanged(true);
+        EXPECT_NEAR(alphaOf(read), 128, 2);
+    }
+    ASSERT_TRUE(saveAs(package, *opened)) << opened->lastError();
+    std::unique_ptr<ASDocument> again = open(package);
+    const GraphicPtr third = firstGraphic(*again);
+    ASSERT_TRUE(third);
+    EXPECT_NEAR(alphaOf(third), 128, 2) << "still once after another save and reopening";
+    third->setImage(QImage(), ASGraphic::ExternalMaskImage);
+    EXPECT_EQ(alphaOf(third), 255) << "the mask comes off again";
 }
 
 TEST_F(PackageImageFilesTest, APictureWithinTheThresholdIsKeptWholeAndGetsNoCopy)
@@ -475,10 +520,14 @@ TEST_F(PackageConversionTest, APhotoshopPictureBecomesAPngBesideItAndThePageIsSa
     const GraphicPtr g = firstGraphic(*opened);
     ASSERT_TRUE(g);
     EXPECT_EQ(g->imageFilePathOfType(ASGraphic::FillImage), package + QStringLiteral("/100.000000.png"));
+    EXPECT_FALSE(g->imageOfType(ASGraphic::FillImage).isNull());
+    // Opening changed nothing on disk: the contents still name the original, which is still there.
+    EXPECT_TRUE(QFileInfo::exists(package + QStringLiteral("/100.000000.psd")));
+    EXPECT_FALSE(QFileInfo::exists(package + QStringLiteral("/100.000000.png")));
+    runLoopPass();
+    // The save wrote the converted picture and left the original out.
     EXPECT_FALSE(QFileInfo::exists(package + QStringLiteral("/100.000000.psd")));
     EXPECT_FALSE(QImage(package + QStringLiteral("/100.000000.png")).isNull());
-    EXPECT_FALSE(g->imageOfType(ASGraphic::FillImage).isNull());
-    runLoopPass();
     EXPECT_EQ(contentsOf(package).value("GraphicsList").toList().value(0).toList().value(1).toList().value(0).toMap().value("FillImageFilePath"),
               QStringLiteral("100.000000.png"));
 }
@@ -497,6 +546,9 @@ TEST_F(PackageConversionTest, AnEpsPictureBecomesAPdfAndStaysAsItWasWithoutTheCo
         std::unique_ptr<ASDocument> opened = open(package);
         const GraphicPtr g = firstGraphic(*opened);
         ASSERT_TRUE(g);
+        // Until the save, the package is as it was stored.
+        EXPECT_EQ(snapshot(package).value(QStringLiteral("200.000000.eps")), before);
+        EXPECT_FALSE(QFileInfo::exists(package + QStringLiteral("/200.000000.pdf")));
         runLoopPass();
         if (!c.converter) {
             EXPECT_EQ(g->imageFilePathOfType(ASGraphic::FillImage), package + QStringLiteral("/200.000000.eps"));
@@ -504,11 +556,80 @@ TEST_F(PackageConversionTest, AnEpsPictureBecomesAPdfAndStaysAsItWasWithoutTheCo
             EXPECT_FALSE(QFileInfo::exists(package + QStringLiteral("/200.000000.pdf")));
             continue;
         }
-        EXPECT_EQ(g->imageFilePathOfType(ASGraphic::FillImage), package + QStringLiteral("/200.000000.pdf"));
+        EXPECT_EQ(lastPathComponent(g->imageFilePathOfType(ASGraphic::FillImage)), QStringLiteral("200.000000.pdf"));
         EXPECT_FALSE(QFileInfo::exists(package + QStringLiteral("/200.000000.eps")));
+        EXPECT_FALSE(PdfPicture::fromData(snapshot(package).value(QStringLiteral("200.000000.pdf"))).isNull());
         EXPECT_FALSE(g->fillImageSourceData().isEmpty());
         EXPECT_FALSE(g->imageOfType(ASGraphic::FillImage).isNull());
     }
+}
+
+// A Photoshop picture with an object mask and an external mask keeps both through its conversion.
+TEST_F(PackageConversionTest, AConvertedPhotoshopPictureKeepsItsMasks)
+{
+    const QString package = packageWith(QStringLiteral("psd/good-rgb8-raw.psd"), QStringLiteral("100.000000.psd"));
+    QImage grey(8, 8, QImage::Format_RGB32);
+    grey.fill(QColor(128, 128, 128));
+    ASSERT_TRUE(grey.save(package + QStringLiteral("/mask.png")));
+    QVariantMap contents = contentsOf(package);
+    QVariantList list = contents.value("GraphicsList").toList();
+    QVariantList page = list.value(0).toList();
+    QVariantList layer = page.value(1).toList();
+    QVariantMap graphic = layer.value(0).toMap();
+    graphic.insert(QStringLiteral("ImageMaskFilePath"), QStringLiteral("mask.png"));
+    layer[0] = graphic;
+    page[1] = layer;
+    list[0] = page;
+    contents.insert(QStringLiteral("GraphicsList"), list);
+    QFile file(package + QStringLiteral("/Contents.zemrad"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(PropertyList::writeOldStyle(contents));
+    file.close();
+
+    std::unique_ptr<ASDocument> opened = open(package);
+    const GraphicPtr g = firstGraphic(*opened);
+    ASSERT_TRUE(g);
+    ASSERT_FALSE(g->imageOfType(ASGraphic::ExternalMaskImage).isNull());
+    const QImage picture = g->imageOfType(ASGraphic::FillImage).convertToFormat(QImage::Format_ARGB32);
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_NEAR(qAlpha(picture.pixel(picture.width() / 2, picture.height() / 2)), 128, 2);
+}
+
+// Three EPS pictures whose conversion never ends share one time budget for the page: the opening
+// takes that long at most, not the converter's limit once per picture, and the pictures stay EPS.
+TEST_F(PackageConversionTest, EndlessEpsPicturesShareOneTimeBudgetPerPage)
+{
+    const QString package = path(QStringLiteral("endless.albumora"));
+    QDir().mkpath(package);
+    QVariantList graphics;
+    for (int i = 0; i < 3; ++i) {
+        const QString name = QStringLiteral("30%1.000000.eps").arg(i);
+        EXPECT_TRUE(QFile::copy(testDataPath(QStringLiteral("eps/box.eps")), package + QLatin1Char('/') + name));
+        graphics << QVariantMap{{"Class", "ASImage"}, {"Bounds", "{{0, 0}, {50, 50}}"}, {"FillImageFilePath", name}};
+    }
+    QVariantMap contents{{"GraphicsList", QVariantList{QVariant(QVariantList{QVariantList{}, graphics})}},
+                         {"ASDownsampledImageDPI", "72"}};
+    QFile file(package + QStringLiteral("/Contents.zemrad"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(PropertyList::writeOldStyle(contents));
+    file.close();
+    const QString standIn = path(QStringLiteral("gs-endless"));
+    QFile script(standIn);
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\nexec sleep 60\n");
+    script.close();
+    script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    PostScriptConverter::setProgramPath(standIn);
+
+    auto opened = std::make_unique<ASDocument>();
+    opened->setImageConversionTimeBudget(1500);
+    QElapsedTimer clock;
+    clock.start();
+    QString error;
+    ASSERT_TRUE(opened->readFromFile(package, QStringLiteral("Albumora Format"), &error)) << error;
+    EXPECT_LT(clock.elapsed(), 6000);
+    for (const GraphicPtr &g : opened->graphicsOnPage(0).value(1))
+        EXPECT_EQ(pathExtension(g->imageFilePathOfType(ASGraphic::FillImage)), QStringLiteral("eps"));
 }
 
 }  // namespace

@@ -239,6 +239,33 @@ TEST_F(PostScriptConverterTest, PdfOverTheSizeLimitIsRefused)
     EXPECT_EQ(entries(), QStringList({QStringLiteral("box.eps")}));
 }
 
+// Ghostscript's safe mode lets it make files of its own in its run folder: together they are held
+// within the size limit, and the run's folder goes with the run.
+TEST_F(PostScriptConverterTest, FilesTheProgramMakesInItsFolderAreHeldWithinTheLimit)
+{
+    const QString eps = writeFile(QStringLiteral("loop.eps"), "%!PS-Adobe-3.0 EPSF-3.0\n");
+    struct Case {
+        const char *name;
+        QByteArray body;
+    } cases[] = {
+        {"many small files", "i=0; while [ $i -lt 400 ]; do head -c 20000 /dev/zero > \"tmp$i\"; i=$((i+1)); done; sleep 20"},
+        {"one growing file", "head -c 5000000 /dev/zero > big; sleep 20"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        PostScriptConverter::setProgramPath(standIn(QStringLiteral("gs-fills"), c.body));
+        PostScriptConverter::Options options;
+        options.maxOutputBytes = 1000000;
+        options.timeoutMs = 15000;
+        QElapsedTimer clock;
+        clock.start();
+        const PostScriptConverter::Result r = PostScriptConverter::convertToPdf(eps, folder(), options);
+        EXPECT_FALSE(r.ok());
+        EXPECT_LT(clock.elapsed(), 10000) << qPrintable(r.error);
+        EXPECT_EQ(entries(), QStringList({QStringLiteral("loop.eps")}));
+    }
+}
+
 TEST_F(PostScriptConverterTest, MissingGhostscriptGivesAnError)
 {
     const QString eps = writeFile(QStringLiteral("box.eps"), fixture(QStringLiteral("box.eps")));

@@ -5,6 +5,8 @@
 #include "ASDocument.h"
 #include "ASEditController.h"
 #include "ASGraphicView.h"
+#include "ASInspectorClients.h"
+#include "ASInspectorWindows.h"
 #include "ASPageView.h"
 #include "ASCurvedLine.h"
 #include "ASLine.h"
@@ -185,6 +187,34 @@ TEST_F(EditControllerTest, AScrollAResizeOrTheEndOfAResizeCentresTheMainInspecto
     QWidget elsewhere;
     post(View::BoundsDidChangeNotification, &elsewhere);
     EXPECT_FALSE(main.calls.contains("centre"));
+}
+
+// The inspectors put in force once reach each layer under the role it uses, and an edit area that was
+// handed none reaches them; taking them away leaves no layer pointing at them.
+TEST_F(EditControllerTest, InspectorsPutInForceReachEveryLayerUnderItsOwnRole)
+{
+    RecordingInspector shown, first, second;
+    ASInspectorWindows::setMain(&shown);
+    ASInspectorWindows::setStandalone({&first, &second});
+    const ASApplicationContext &context = ASApplicationContext::current();
+    EXPECT_EQ(context.ASSmartInspector, static_cast<ASInspectorHost *>(&shown));
+    EXPECT_EQ(context.ASStandaloneInspectors, (QList<ASInspectorHost *>{&first, &second}));
+    EXPECT_EQ(ASInspectorClients::current().main, static_cast<ASGraphicViewClient *>(&shown));
+    EXPECT_EQ(ASInspectorClients::current().standalone, (QList<ASGraphicViewClient *>{&first, &second}));
+
+    ASEditController handedNone;
+    EXPECT_EQ(handedNone.inspectors(), (QList<HUDWindowController *>{&shown, &first, &second}));
+    handedNone.centerInspectorWindow(nullptr);
+    EXPECT_EQ(shown.calls, QStringList{QStringLiteral("centre")});
+    EXPECT_EQ(edit->inspectors(), (QList<HUDWindowController *>{&main, &standalone})) << "the ones handed over stay";
+
+    ASInspectorWindows::setMain(nullptr);
+    ASInspectorWindows::setStandalone({});
+    EXPECT_EQ(context.ASSmartInspector, nullptr);
+    EXPECT_TRUE(context.ASStandaloneInspectors.isEmpty());
+    EXPECT_EQ(ASInspectorClients::current().main, nullptr);
+    EXPECT_TRUE(ASInspectorClients::current().standalone.isEmpty());
+    EXPECT_TRUE(handedNone.inspectors().isEmpty());
 }
 
 TEST_F(EditControllerTest, PostedControlUpdatesReachTheRulersAndPopUps)

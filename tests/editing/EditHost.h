@@ -13,7 +13,7 @@
 #include <QObject>
 #include <QStringList>
 
-class EditHost : public QObject, public ASWindowHost, public ASCanvasHost, public ASEditAreaHost
+class EditHost : public QObject, public ASEditAreaHost
 {
 public:
     ASDocument *document() const override { return doc; }

@@ -109,7 +109,7 @@ void perspective(OutlineGraphic &g) { showEffectKnobs(g, 32, 2); }
 void perspectiveMoved(OutlineGraphic &g) { showEffectKnobs(g, 32, 2, QPointF(0.5, 0.5)); }
 void centreKnob(OutlineGraphic &g) { showEffectKnobs(g, 5, 1, QPointF(0.5, 0.5)); }
 void centreKnobLow(OutlineGraphic &g) { showEffectKnobs(g, 5, 1, QPointF(0.5, 0.25)); }
-// An image-filled shape keeps its locations the other way up.
+// An image-filled shape keeps its locations y-up too: the knob stands where the effect is drawn.
 void centreKnobLowOnImage(OutlineGraphic &g)
 {
     QImage picture(4, 4, QImage::Format_ARGB32_Premultiplied);
@@ -143,8 +143,8 @@ INSTANTIATE_TEST_SUITE_P(
         KnobCase{"CentreKnobLargerSquare", centreKnob, {70, 45}, 12},
         KnobCase{"CentreKnobOutside", centreKnob, {71, 45}, 0},
         KnobCase{"LocationYUp", centreKnobLow, {60, 57}, 12},
-        KnobCase{"LocationYDownOnImageFill", centreKnobLowOnImage, {60, 33}, 12},
-        KnobCase{"LocationYDownOnImageFillNotBelow", centreKnobLowOnImage, {60, 57}, 0}));
+        KnobCase{"LocationYUpOnImageFill", centreKnobLowOnImage, {60, 57}, 12},
+        KnobCase{"LocationYUpOnImageFillNotAbove", centreKnobLowOnImage, {60, 33}, 0}));
 
 // ---- Hit-testing ----
 

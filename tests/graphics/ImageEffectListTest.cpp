@@ -292,7 +292,7 @@ TEST(ImageEffectKnobs, DraggingACentreKnobSetsItsUnitLocation)
         {"outside, pinned to the edges", false, QPointF(500, -100), false, QPointF(1.0, 1.0)},
         {"mostly downward with constraint keeps x", false, QPointF(70, 65), true, QPointF(0.5, 0.1)},
         {"mostly sideways with constraint keeps y", false, QPointF(90, 48), true, QPointF(0.8, 0.5)},
-        {"image-filled shape measures y downward", true, QPointF(35, 30), false, QPointF(0.25, 0.2)},
+        {"image-filled shape measures y upward too", true, QPointF(35, 30), false, QPointF(0.25, 0.8)},
     };
     for (const KnobDragCase &c : cases) {
         SCOPED_TRACE(c.name);
@@ -311,24 +311,6 @@ TEST(ImageEffectKnobs, DraggingACentreKnobSetsItsUnitLocation)
         EXPECT_NEAR(u.x(), c.expected.x(), 1e-9);
         EXPECT_NEAR(u.y(), c.expected.y(), 1e-9);
     }
-}
-
-TEST(ImageEffectKnobs, TheKnobOfAnImageFilledShapeIsMeasuredFromTheTop)
-{
-    ProbeGraphic shape;
-    shape.setBounds(QRectF(0, 0, 100, 100));
-    QImage picture(4, 4, QImage::Format_ARGB32);
-    picture.fill(Qt::red);
-    shape.setImage(picture, ASGraphic::FillImage);
-    shape.addEffect(16, D, D, D, D, D, D, QPointF(0.5, 0.25), {}, {}, {}, QColor(), false);
-    shape.setEffectLocationKnobType(1, 0);
-    EXPECT_EQ(shape.effectLocationKnobPointForIndex(0), QPointF(50, 25));
-
-    ProbeGraphic plain;
-    plain.setBounds(QRectF(0, 0, 100, 100));
-    plain.addEffect(16, D, D, D, D, D, D, QPointF(0.5, 0.25), {}, {}, {}, QColor(), false);
-    plain.setEffectLocationKnobType(1, 0);
-    EXPECT_EQ(plain.effectLocationKnobPointForIndex(0), QPointF(50, 75));
 }
 
 }  // namespace

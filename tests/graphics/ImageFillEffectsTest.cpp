@@ -4,6 +4,7 @@
 #include "GraphicDrawingSupport.h"
 
 #include "ASEffectDictionary.h"
+#include "ASImage.h"
 
 #include <gtest/gtest.h>
 
@@ -172,6 +173,127 @@ TEST(ImageFillEffectsSize, ComposedFillIsAdjustedOnceAndTheBarePhotoStaysCached)
     const QImage third = shape->fillImage();
     EXPECT_NE(third.cacheKey(), first.cacheKey());
     EXPECT_LT(lightness(pixel(third, 40, 30)), lightness(pixel(first, 40, 30)) - 30);
+}
+
+// A perspective whose corners' box starts a fifth in and a tenth up moves the picture that far: right
+// and up on the page, in every scaling mode of a shape as on a picture graphic. The shape clips what
+// lies outside its outline; tiles (mode 1) fill the rows below.
+TEST(ImageFillEffectsPerspective, TheResultLandsWhereTheEffectPutItInEveryMode)
+{
+    using namespace EffectDictionary;
+    constexpr qint64 PerspectiveKind = 32;
+    const QRectF bounds(40, 40, 120, 80);
+    const auto addPerspective = [](ASGraphic &g) {
+        g.addEffect(PerspectiveKind, DefaultModifier, DefaultModifier, DefaultModifier, DefaultModifier, DefaultModifier,
+                    DefaultModifier, QPointF(0.2, 1), QPointF(1, 1), QPointF(0.2, 0.1), QPointF(1, 0.1), QColor(), false);
+    };
+    const auto inkOf = [](ASGraphic &g) {
+        return boxOf(drawnPage(g, ASDrawContext::screen(1.0), 200, 160),
+                     [](const QColor &c) { return lightness(c) < lightness(White) - 120; });
+    };
+    const auto near = [](const QRect &a, const QRect &b) {
+        return std::abs(a.left() - b.left()) <= 2 && std::abs(a.top() - b.top()) <= 2 && std::abs(a.right() - b.right()) <= 2
+            && std::abs(a.bottom() - b.bottom()) <= 2;
+    };
+
+    // The picture graphic: 24 points right and 8 up, what lies past its bounds cut off.
+    ASImage picture;
+    picture.setBounds(bounds);
+    picture.setImage(solid(120, 80, Orange), ASGraphic::FillImage);
+    addPerspective(picture);
+    const QRect moved = inkOf(picture);
+    EXPECT_TRUE(near(moved, QRect(QPoint(64, 40), QPoint(159, 111)))) << moved.x() << "," << moved.y() << " " << moved.width() << "x" << moved.height();
+
+    struct Case {
+        qint64 scaling;
+        QRect ink;
+    } cases[] = {
+        {0, QRect(QPoint(64, 40), QPoint(159, 111))},
+        {1, QRect(QPoint(64, 40), QPoint(159, 119))},
+        {2, QRect(QPoint(64, 40), QPoint(159, 111))},
+        {3, QRect(QPoint(64, 40), QPoint(159, 111))},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.scaling);
+        auto shape = photoShape(c.scaling, Look::Plain, solid(120, 80, Orange), bounds);
+        addPerspective(*shape);
+        const QRect ink = inkOf(*shape);
+        EXPECT_TRUE(near(ink, c.ink)) << ink.x() << "," << ink.y() << " " << ink.width() << "x" << ink.height();
+    }
+}
+
+// The centre knob of a mask effect stands over the middle of what the mask leaves visible, on a
+// picture graphic and on a shape cut from a picture (mode 2), plain, mirrored either way and turned;
+// dragging the knob then moves the effect with it.
+TEST(ImageFillEffectsKnob, TheCentreKnobSitsOnTheDrawnEffect)
+{
+    using namespace EffectDictionary;
+    constexpr qint64 BlackSurroundMask = 33;
+    struct Case {
+        const char *name;
+        bool shape;
+        bool across, upDown;
+        double rotation;
+    } cases[] = {
+        {"picture, plain", false, false, false, 0},
+        {"picture, mirrored across", false, true, false, 0},
+        {"picture, mirrored up and down", false, false, true, 0},
+        {"picture, turned", false, false, false, 90},
+        {"filled shape, plain", true, false, false, 0},
+        {"filled shape, mirrored across", true, true, false, 0},
+        {"filled shape, mirrored up and down", true, false, true, 0},
+        {"filled shape, turned", true, false, false, 90},
+    };
+    const QColor Grey(90, 90, 90);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::shared_ptr<ASGraphic> g;
+        if (c.shape) {
+            g = photoShape(2, Look::Plain, solid(120, 80, White), QRectF(40, 40, 120, 80));
+        } else {
+            auto picture = std::make_shared<ASImage>();
+            picture->setBounds(QRectF(40, 40, 120, 80));
+            picture->setImage(solid(120, 80, White), ASGraphic::FillImage);
+            g = picture;
+        }
+        g->setFlippedHorizontally(c.across);
+        g->setFlippedVertically(c.upDown);
+        g->setRotation(c.rotation);
+        g->addEffect(BlackSurroundMask, 10, 0, DefaultModifier, DefaultModifier, DefaultModifier, 0, QPointF(0.25, 0.7),
+                     {}, {}, {}, QColor(), false);
+        g->setEffectLocationKnobType(1, 0);
+
+        const auto visibleCentre = [&] {
+            QImage page(200, 200, QImage::Format_ARGB32_Premultiplied);
+            page.fill(Grey);
+            QPainter painter(&page);
+            g->drawInView(&painter, ASDrawContext::screen(1.0), false);
+            painter.end();
+            double sx = 0, sy = 0, n = 0;
+            for (int y = 0; y < page.height(); ++y)
+                for (int x = 0; x < page.width(); ++x)
+                    if (lightness(pixel(page, x, y)) > 600) {
+                        sx += x + 0.5;
+                        sy += y + 0.5;
+                        ++n;
+                    }
+            EXPECT_GT(n, 20.0) << "the mask leaves part of the picture visible";
+            return n > 0 ? QPointF(sx / n, sy / n) : QPointF();
+        };
+        const QPointF knob = g->knobPoint(12);
+        const QPointF drawn = visibleCentre();
+        EXPECT_NEAR(knob.x(), drawn.x(), 2.5);
+        EXPECT_NEAR(knob.y(), drawn.y(), 2.5);
+
+        // A drag of the knob (in the unturned frame) to a new place: the effect is drawn there.
+        const QPointF target = QPointF(70, 60) + QPointF(40, 40);
+        g->saveOriginalEffectLocations();
+        g->moveEffectKnob(12, target, false);
+        const QPointF moved = visibleCentre();
+        const QPointF expected = g->rotatedPoint(target, false);
+        EXPECT_NEAR(moved.x(), expected.x(), 2.5);
+        EXPECT_NEAR(moved.y(), expected.y(), 2.5);
+    }
 }
 
 }  // namespace

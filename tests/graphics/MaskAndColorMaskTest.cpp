@@ -6,7 +6,10 @@
 
 #include "ImageBuffer.h"
 
+#include <QTemporaryDir>
+
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -179,11 +182,94 @@ TEST(ColorMaskOverlay, AFillColourChangeRecoloursTheOverlayInPlace)
     EXPECT_EQ(colour.blue(), 255);
     EXPECT_EQ(colour.red(), 0);
 
-    // Without an overlay the recolouring switches the colour mask off.
-    ProbeGraphic plain;
-    plain.setColorMaskType(1, -1, -1, -1, -1, -1);
-    plain.updateColorMask();
-    EXPECT_EQ(plain.colorMaskType(), 0);
+    // Before the overlay was first drawn there is nothing to recolour: the colour mask stays on and
+    // is built in the new colour.
+    const auto fresh = maskedSquare(1, 100, 0, 0, 0);
+    fresh->setFillColor(QColor(0, 255, 0));
+    EXPECT_EQ(fresh->colorMaskType(), 1);
+    const QImage built = fresh->colorMaskImage();
+    ASSERT_FALSE(built.isNull());
+    EXPECT_EQ(QColor::fromRgba(built.pixel(50, 50)).green(), 255);
+}
+
+// Stored colour-mask softness and mask-effect blur may hold any integer; the overlay and the mask are
+// made (or refused) without an integer overflowing on the way.
+TEST(ColorMaskOverlay, HugeStoredSoftnessAndBlurAreHeldBeforePixelArithmetic)
+{
+    for (const qint64 softness : {qint64(1) << 40, std::numeric_limits<qint64>::max() - 1, qint64(-5000000000)}) {
+        SCOPED_TRACE(softness);
+        ProbeGraphic g;
+        g.setBounds(QRectF(0, 0, 100, 80));
+        g.setColorMaskType(1, 90, softness, 100, 0, 90);
+        const QImage overlay = g.colorMaskImage();
+        EXPECT_FALSE(overlay.isNull());
+    }
+    ProbeGraphic custom;
+    custom.setMaskImage(filled(QSize(10, 10), Qt::white));
+    for (const double blur : {1.0e12, 9.0e18}) {
+        const ImageBuffer mask = custom.imageForMaskEffectOfSize(QSize(40, 40), QRectF(10, 10, 20, 20), blur, false, 0, 0);
+        EXPECT_FALSE(mask.isNull()) << blur;
+    }
+}
+
+// An external mask over a shape cut from a picture that was turned covers what the shape showed,
+// not the same part of the unturned picture.
+TEST(ExternalMask, OnAShapeCutFromATurnedPictureItCoversWhatTheShapeShowed)
+{
+    ProbeGraphic shape;
+    shape.setBounds(QRectF(0, 0, 100, 100));
+    shape.setImage(filled(QSize(100, 100), Qt::white), ASGraphic::FillImage);
+    shape.setCropImageBounds(QRectF(0, 0, 100, 100), QRectF(0, 0, 100, 100));
+    shape.setFillImageRotation(90.0, false, false);
+    shape.setOrigShapeRotation(0.0, false, false);
+    ASSERT_TRUE(shape.isImageCrop());
+    // The mask hides the left half of the shape.
+    QImage mask(100, 100, QImage::Format_RGB32);
+    mask.fill(Qt::white);
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 50; ++x)
+            mask.setPixel(x, y, qRgb(0, 0, 0));
+    shape.setImage(mask, ASGraphic::ExternalMaskImage);
+    const QImage picture = shape.imageOfType(ASGraphic::FillImage).convertToFormat(QImage::Format_ARGB32);
+    // Turned a quarter clockwise, the picture's lower half lies on the shape's left.
+    EXPECT_EQ(qAlpha(picture.pixel(60, 80)), 0);
+    EXPECT_EQ(qAlpha(picture.pixel(40, 90)), 0);
+    EXPECT_EQ(qAlpha(picture.pixel(20, 30)), 255);
+    EXPECT_EQ(qAlpha(picture.pixel(80, 20)), 255);
+}
+
+// Reading the fill image again (a change of image quality, a print, an export) puts back both masks.
+TEST(ExternalMask, AReloadedFillImageKeepsBothMasks)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString file = folder.filePath(QStringLiteral("photo.png"));
+    ASSERT_TRUE(filled(QSize(60, 40), QColor(200, 100, 50)).save(file));
+    ProbeGraphic g;
+    g.setBounds(QRectF(0, 0, 60, 40));
+    g.setImageFilePath(file, true, false, ASGraphic::FillImage);
+    ASSERT_FALSE(g.imageOfType(ASGraphic::FillImage).isNull());
+    QImage half(60, 40, QImage::Format_RGB32);
+    half.fill(Qt::white);
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 30; ++x)
+            half.setPixel(x, y, qRgb(0, 0, 0));
+    g.setImage(filled(QSize(60, 40), QColor(128, 128, 128)), ASGraphic::ObjectMaskImage);
+    g.setImage(half, ASGraphic::ExternalMaskImage);
+    const auto alphaAt = [&g](int x, int y) {
+        return qAlpha(g.imageOfType(ASGraphic::FillImage).convertToFormat(QImage::Format_ARGB32).pixel(x, y));
+    };
+    EXPECT_EQ(alphaAt(10, 20), 0);
+    EXPECT_NEAR(alphaAt(50, 20), 128, 1);
+    for (int reload = 0; reload < 2; ++reload) {
+        SCOPED_TRACE(reload);
+        g.downsampleFillImage(true);
+        EXPECT_EQ(alphaAt(10, 20), 0) << "the external mask is still on";
+        EXPECT_NEAR(alphaAt(50, 20), 128, 1) << "the object mask is on once";
+    }
+    // Taking the external mask off shows the picture under the object mask alone.
+    g.setImage(QImage(), ASGraphic::ExternalMaskImage);
+    EXPECT_NEAR(alphaAt(10, 20), 128, 1);
 }
 
 // ---- Mask-effect images ----

@@ -21,7 +21,7 @@ class RecordingWindowController : public ASWindowController
 {
 public:
     // One column: the lists then hold the pages alone (no leading cell) unless a spread needs a spacer.
-    RecordingWindowController() { setNumberOfPageTableColumns(1); }
+    RecordingWindowController() { library().setNumberOfPageTableColumns(1); }
     void processPlusButton(int code) override { plusButtonCodes.append(code); }
     int checkForRecoveredFile() override { return recoveredAlbumIndex; }
     void displayRecoveredFileAlert() override { ++recoveredAlerts; }
@@ -131,7 +131,7 @@ protected:
     {
         TempHomeTest::SetUp();
         appContext().ASApplicationSupportPath = homePath() + QStringLiteral("/support/Albumora");
-        m_scrapbooks = ASWindowController::scrapbooksPath();
+        m_scrapbooks = ASAlbumLibraryController::scrapbooksPath();
     }
     void TearDown() override
     {
@@ -151,7 +151,7 @@ protected:
     void writeLibrary(const QStringList &paths, const QStringList &names, int selected) const
     {
         QDir().mkpath(m_scrapbooks);
-        writePlist(ASWindowController::libraryFilePath(),
+        writePlist(ASAlbumLibraryController::libraryFilePath(),
                    {{QStringLiteral("AlbumPaths"), paths},
                     {QStringLiteral("AlbumNames"), names},
                     {QStringLiteral("SelectedAlbumIndex"), qint64(selected)}});
@@ -214,19 +214,19 @@ TEST_F(AlbumLibraryTest, LoadingRepairsTheLibraryAgainstTheFolders)
         writeLibrary(stored, c.storedNames, c.storedSelected);
 
         RecordingWindowController controller;
-        controller.loadLibrary();
+        controller.library().loadLibrary();
 
-        EXPECT_EQ(lastComponents(controller.albumPathsArray()), c.albums);
-        EXPECT_EQ(controller.albumNamesArray(), c.names);
-        EXPECT_EQ(controller.selectedAlbumRows(), QList<int>{c.selectedRow});
-        EXPECT_EQ(controller.loadedAlbumIndex(), c.selectedRow);
-        for (int i = 0; i < controller.albumPathsArray().size(); ++i) {
-            EXPECT_EQ(controller.albumPathAtIndex(i), album(c.albums.at(i)));
-            EXPECT_TRUE(isPathInside(controller.albumPathAtIndex(i), scrapbooks()));
+        EXPECT_EQ(lastComponents(controller.library().albumPathsArray()), c.albums);
+        EXPECT_EQ(controller.library().albumNamesArray(), c.names);
+        EXPECT_EQ(controller.library().selectedAlbumRows(), QList<int>{c.selectedRow});
+        EXPECT_EQ(controller.library().loadedAlbumIndex(), c.selectedRow);
+        for (int i = 0; i < controller.library().albumPathsArray().size(); ++i) {
+            EXPECT_EQ(controller.library().albumPathAtIndex(i), album(c.albums.at(i)));
+            EXPECT_TRUE(isPathInside(controller.library().albumPathAtIndex(i), scrapbooks()));
         }
         // Whatever was repaired is on disk now.
         if (lastComponents(stored) != c.albums || c.storedNames.size() != c.names.size()) {
-            const QVariantMap written = readPlist(ASWindowController::libraryFilePath());
+            const QVariantMap written = readPlist(ASAlbumLibraryController::libraryFilePath());
             EXPECT_EQ(lastComponents(written.value(QStringLiteral("AlbumPaths")).toStringList()), c.albums);
             EXPECT_EQ(written.value(QStringLiteral("AlbumNames")).toStringList(), c.names);
             EXPECT_EQ(written.value(QStringLiteral("SelectedAlbumIndex")).toLongLong(), c.selectedRow);
@@ -243,13 +243,13 @@ TEST_F(AlbumLibraryTest, WithoutALibraryFileTheFoldersAreListedAndCardsGoesLast)
     QDir().mkpath(scrapbooks() + QStringLiteral("/Moved.albumoraa"));
 
     RecordingWindowController controller;
-    controller.loadLibrary();
+    controller.library().loadLibrary();
 
     const QStringList expected{"Beach", "Zoo", "Cards"};
-    EXPECT_EQ(lastComponents(controller.albumPathsArray()), expected);
-    EXPECT_EQ(controller.albumNamesArray(), expected);
-    EXPECT_EQ(controller.loadedAlbumIndex(), 0);
-    const QVariantMap written = readPlist(ASWindowController::libraryFilePath());
+    EXPECT_EQ(lastComponents(controller.library().albumPathsArray()), expected);
+    EXPECT_EQ(controller.library().albumNamesArray(), expected);
+    EXPECT_EQ(controller.library().loadedAlbumIndex(), 0);
+    const QVariantMap written = readPlist(ASAlbumLibraryController::libraryFilePath());
     EXPECT_EQ(lastComponents(written.value(QStringLiteral("AlbumPaths")).toStringList()), expected);
 }
 
@@ -264,15 +264,15 @@ TEST_F(AlbumLibraryTest, ACorruptLibraryFileIsReportedAndRebuiltFromTheFolders)
         SCOPED_TRACE(name);
         QDir(scrapbooks()).removeRecursively();
         makeAlbum(QStringLiteral("Trip"));
-        writeFile(ASWindowController::libraryFilePath(), bytes);
+        writeFile(ASAlbumLibraryController::libraryFilePath(), bytes);
 
         RecordingWindowController controller;
-        controller.loadLibrary();
+        controller.library().loadLibrary();
 
-        EXPECT_EQ(lastComponents(controller.albumPathsArray()), QStringList{"Trip"});
-        ASSERT_FALSE(controller.libraryProblems().isEmpty());
-        EXPECT_TRUE(controller.libraryProblems().first().contains(QStringLiteral("Library.xml")));
-        EXPECT_EQ(readPlist(ASWindowController::libraryFilePath()).value(QStringLiteral("AlbumNames")).toStringList(),
+        EXPECT_EQ(lastComponents(controller.library().albumPathsArray()), QStringList{"Trip"});
+        ASSERT_FALSE(controller.library().libraryProblems().isEmpty());
+        EXPECT_TRUE(controller.library().libraryProblems().first().contains(QStringLiteral("Library.xml")));
+        EXPECT_EQ(readPlist(ASAlbumLibraryController::libraryFilePath()).value(QStringLiteral("AlbumNames")).toStringList(),
                   QStringList{"Trip"});
     }
 }
@@ -280,15 +280,15 @@ TEST_F(AlbumLibraryTest, ACorruptLibraryFileIsReportedAndRebuiltFromTheFolders)
 TEST_F(AlbumLibraryTest, AnEmptyLibraryOpensTheChooserAndSaysNothingIsSelected)
 {
     RecordingWindowController controller;
-    controller.setAlbumPageSize(QSizeF(100, 100));
-    controller.loadLibrary();
+    controller.library().setAlbumPageSize(QSizeF(100, 100));
+    controller.library().loadLibrary();
 
     EXPECT_TRUE(QFileInfo(scrapbooks()).isDir());
     EXPECT_EQ(controller.plusButtonCodes, QList<int>{1});
-    EXPECT_EQ(controller.albumPageSize(), QSizeF(864, 864));
-    EXPECT_EQ(controller.pageViewMessage(), QStringLiteral("Nothing Selected"));
-    EXPECT_EQ(controller.loadedAlbumIndex(), -1);
-    const QVariantMap written = readPlist(ASWindowController::libraryFilePath());
+    EXPECT_EQ(controller.library().albumPageSize(), QSizeF(864, 864));
+    EXPECT_EQ(controller.library().pageViewMessage(), QStringLiteral("Nothing Selected"));
+    EXPECT_EQ(controller.library().loadedAlbumIndex(), -1);
+    const QVariantMap written = readPlist(ASAlbumLibraryController::libraryFilePath());
     EXPECT_TRUE(written.contains(QStringLiteral("AlbumPaths")));
     EXPECT_TRUE(written.value(QStringLiteral("AlbumPaths")).toList().isEmpty());
     EXPECT_EQ(written.value(QStringLiteral("SelectedAlbumIndex")).toLongLong(), 0);
@@ -304,9 +304,9 @@ TEST_F(AlbumLibraryTest, AfterLoadingThePendingFileOpensAndARecoveredAlbumIsSele
 
     RecordingWindowController controller;
     controller.recoveredAlbumIndex = 1;
-    controller.loadLibrary();
+    controller.library().loadLibrary();
 
-    EXPECT_EQ(controller.loadedAlbumIndex(), 1);
+    EXPECT_EQ(controller.library().loadedAlbumIndex(), 1);
     EXPECT_EQ(controller.openedFiles, QStringList{pending});
     EXPECT_TRUE(appContext().ASPendingOpenFilePath.isEmpty());
     // The alert waits until the load has finished.
@@ -329,12 +329,12 @@ TEST_F(AlbumLibraryTest, LoadingAnAlbumClearsCopiesKilledSavesLeftBesideWholePag
                               {QStringLiteral("PagePaths"), QStringList{whole, albumPath + QStringLiteral("/Day 2.albumora")}},
                               {QStringLiteral("PageNames"), QStringList{QStringLiteral("Day 1"), QStringLiteral("Day 2")}}}));
     RecordingWindowController controller;
-    controller.loadLibrary();
+    controller.library().loadLibrary();
     const QStringList left = QDir(albumPath).entryList({QStringLiteral("*.saving-*"), QStringLiteral("*.old-*")},
                                                        QDir::AllEntries | QDir::Hidden);
     EXPECT_TRUE(left.isEmpty()) << left.join(", ").toStdString();
     EXPECT_TRUE(QFileInfo(albumPath + QStringLiteral("/Day 2.albumora/Contents.zemrad")).isFile());
-    EXPECT_EQ(controller.pageNamesArray(), (QStringList{"Day 1", "Day 2"}));
+    EXPECT_EQ(controller.library().pageNamesArray(), (QStringList{"Day 1", "Day 2"}));
 }
 
 TEST_F(AlbumLibraryTest, APendingFileNothingCanOpenYetStaysPending)
@@ -345,12 +345,12 @@ TEST_F(AlbumLibraryTest, APendingFileNothingCanOpenYetStaysPending)
     appContext().ASPendingOpenFilePath = pending;
     ASWindowController controller;
     // One column: the list holds no leading cell, so a page added would be all it holds.
-    controller.setNumberOfPageTableColumns(1);
-    controller.loadLibrary();
+    controller.library().setNumberOfPageTableColumns(1);
+    controller.library().loadLibrary();
     // The loaded library opens it now; a file that is not there adds nothing and is not parked again.
     EXPECT_TRUE(appContext().ASPendingOpenFilePath.isEmpty());
-    EXPECT_TRUE(controller.pagePathsArray().isEmpty());
-    EXPECT_EQ(controller.albumNamesArray(), QStringList{"a"});
+    EXPECT_TRUE(controller.library().pagePathsArray().isEmpty());
+    EXPECT_EQ(controller.library().albumNamesArray(), QStringList{"a"});
     // Before any album is known, a file handed over waits for the library.
     ASWindowController early;
     early.openFiles({pending});
@@ -371,20 +371,20 @@ TEST_F(AlbumLibraryTest, TheOldLibraryIsMovedAndConverted)
                 {QStringLiteral("SelectedAlbumIndex"), qint64(0)}});
 
     RecordingWindowController controller;
-    controller.loadLibrary();
+    controller.library().loadLibrary();
 
     EXPECT_FALSE(QFileInfo::exists(oldLibrary));
-    EXPECT_EQ(controller.albumPathsArray(), QStringList{album("Trip")});
-    EXPECT_EQ(controller.albumNamesArray(), QStringList{"My trip"});
+    EXPECT_EQ(controller.library().albumPathsArray(), QStringList{album("Trip")});
+    EXPECT_EQ(controller.library().albumNamesArray(), QStringList{"My trip"});
     const QString dict = album("Trip") + QStringLiteral("/Trip.albumoraad");
     ASSERT_TRUE(QFileInfo::exists(dict));
     EXPECT_FALSE(QFileInfo::exists(album("Trip") + QStringLiteral("/Album.xml")));
     EXPECT_EQ(readPlist(dict).value(QStringLiteral("PagePaths")).toStringList(),
               QStringList{album("Trip") + QStringLiteral("/Day 1.albumora")});
-    EXPECT_EQ(controller.pageNamesArray(), QStringList{"Day one"});
-    EXPECT_EQ(controller.albumPageSize(), QSizeF(500, 300));
+    EXPECT_EQ(controller.library().pageNamesArray(), QStringList{"Day one"});
+    EXPECT_EQ(controller.library().albumPageSize(), QSizeF(500, 300));
     EXPECT_EQ(lastComponents(
-                  readPlist(ASWindowController::libraryFilePath()).value(QStringLiteral("AlbumPaths")).toStringList()),
+                  readPlist(ASAlbumLibraryController::libraryFilePath()).value(QStringLiteral("AlbumPaths")).toStringList()),
               QStringList{"Trip"});
 }
 
@@ -535,16 +535,16 @@ TEST_F(AlbumLibraryTest, LoadingAnAlbumRepairsItsPageList)
         writeLibrary({albumPath}, {"Trip"}, 0);
 
         RecordingWindowController controller;
-        controller.loadLibrary();
+        controller.library().loadLibrary();
 
-        const QStringList paths = controller.pagePathsArray();
-        EXPECT_EQ(withoutSpacers(paths, controller.pageNamesArray()), c.pageNames);
+        const QStringList paths = controller.library().pagePathsArray();
+        EXPECT_EQ(withoutSpacers(paths, controller.library().pageNamesArray()), c.pageNames);
         EXPECT_EQ(lastComponents(withoutSpacers(paths, paths)), c.pageFiles);
-        EXPECT_EQ(withoutSpacers(paths, controller.pageSpreadsArray()), c.spreads);
-        EXPECT_EQ(controller.numPageSpreads(), int(c.spreads.count(true)));
-        EXPECT_EQ(pageNumber(paths, controller.selectedPageIndex()), c.selectedPage);
-        EXPECT_EQ(controller.albumPageSize(), c.pageSize);
-        EXPECT_EQ(controller.pageViewMessage(), c.message);
+        EXPECT_EQ(withoutSpacers(paths, controller.library().pageSpreadsArray()), c.spreads);
+        EXPECT_EQ(controller.library().numPageSpreads(), int(c.spreads.count(true)));
+        EXPECT_EQ(pageNumber(paths, controller.library().selectedPageIndex()), c.selectedPage);
+        EXPECT_EQ(controller.library().albumPageSize(), c.pageSize);
+        EXPECT_EQ(controller.library().pageViewMessage(), c.message);
         for (const QString &path : withoutSpacers(paths, paths))
             EXPECT_TRUE(isPathInside(path, albumPath)) << path.toStdString();
 
@@ -578,9 +578,9 @@ TEST_F(AlbumLibraryTest, ForcingTheFirstPageOverridesTheStoredSelection)
     writeLibrary({albumPath}, {"Trip"}, 0);
 
     RecordingWindowController controller;
-    controller.setForceSelectPage1(true);
-    controller.loadLibrary();
-    EXPECT_EQ(controller.selectedPageIndex(), 0);
+    controller.library().setForceSelectPage1(true);
+    controller.library().loadLibrary();
+    EXPECT_EQ(controller.library().selectedPageIndex(), 0);
 }
 
 // ---- Writing the album dictionary and selecting albums ----
@@ -594,52 +594,52 @@ TEST_F(AlbumLibraryTest, TheAlbumDictionaryIsWrittenForTheLoadedAlbumOnly)
     writeLibrary({a, b}, {"a", "b"}, 0);
 
     RecordingWindowController controller;
-    controller.loadLibrary();
-    ASSERT_EQ(controller.loadedAlbumIndex(), 0);
-    ASSERT_EQ(controller.pageNamesArray(), QStringList{"One"});
+    controller.library().loadLibrary();
+    ASSERT_EQ(controller.library().loadedAlbumIndex(), 0);
+    ASSERT_EQ(controller.library().pageNamesArray(), QStringList{"One"});
 
     // A pending change goes to the album it belongs to before another album loads.
-    controller.setAlbumPageSize(QSizeF(320, 240));
-    controller.setNeedsAlbumXMLFileSave(true);
-    controller.setSelectedAlbumRows({1});
-    EXPECT_FALSE(controller.needsAlbumXMLFileSave());
+    controller.library().setAlbumPageSize(QSizeF(320, 240));
+    controller.library().setNeedsAlbumXMLFileSave(true);
+    controller.library().setSelectedAlbumRows({1});
+    EXPECT_FALSE(controller.library().needsAlbumXMLFileSave());
     EXPECT_EQ(readPlist(a + "/A.albumoraad").value(QStringLiteral("PageWidth")).toDouble(), 320.0);
-    EXPECT_EQ(controller.loadedAlbumIndex(), 1);
-    EXPECT_EQ(controller.pageNamesArray(), QStringList{"Two"});
+    EXPECT_EQ(controller.library().loadedAlbumIndex(), 1);
+    EXPECT_EQ(controller.library().pageNamesArray(), QStringList{"Two"});
 
     // With two rows the page lists are empty; writing them would wipe the selected album's pages.
-    controller.setSelectedAlbumRows({0, 1});
-    EXPECT_EQ(controller.pageViewMessage(), QStringLiteral("Multiple Selected Albums"));
-    EXPECT_TRUE(controller.pagePathsArray().isEmpty());
-    EXPECT_FALSE(controller.saveAlbumXMLFile());
+    controller.library().setSelectedAlbumRows({0, 1});
+    EXPECT_EQ(controller.library().pageViewMessage(), QStringLiteral("Multiple Selected Albums"));
+    EXPECT_TRUE(controller.library().pagePathsArray().isEmpty());
+    EXPECT_FALSE(controller.library().saveAlbumXMLFile());
     EXPECT_EQ(readPlist(b + "/B.albumoraad").value(QStringLiteral("PageNames")).toStringList(), QStringList{"Two"});
     EXPECT_EQ(readPlist(a + "/A.albumoraad").value(QStringLiteral("PageNames")).toStringList(), QStringList{"One"});
 
-    controller.setSelectedAlbumRows({});
-    EXPECT_EQ(controller.pageViewMessage(), QStringLiteral("Nothing Selected"));
-    EXPECT_TRUE(controller.saveLibraryXMLFile());
-    EXPECT_EQ(readPlist(ASWindowController::libraryFilePath()).value(QStringLiteral("SelectedAlbumIndex")).toLongLong(),
+    controller.library().setSelectedAlbumRows({});
+    EXPECT_EQ(controller.library().pageViewMessage(), QStringLiteral("Nothing Selected"));
+    EXPECT_TRUE(controller.library().saveLibraryXMLFile());
+    EXPECT_EQ(readPlist(ASAlbumLibraryController::libraryFilePath()).value(QStringLiteral("SelectedAlbumIndex")).toLongLong(),
               0);
 
-    controller.selectAlbumPaths({b});
-    EXPECT_EQ(controller.selectedAlbumRows(), QList<int>{1});
-    EXPECT_EQ(controller.pageNamesArray(), QStringList{"Two"});
-    EXPECT_TRUE(controller.saveLibraryXMLFile());
-    EXPECT_EQ(readPlist(ASWindowController::libraryFilePath()).value(QStringLiteral("SelectedAlbumIndex")).toLongLong(),
+    controller.library().selectAlbumPaths({b});
+    EXPECT_EQ(controller.library().selectedAlbumRows(), QList<int>{1});
+    EXPECT_EQ(controller.library().pageNamesArray(), QStringList{"Two"});
+    EXPECT_TRUE(controller.library().saveLibraryXMLFile());
+    EXPECT_EQ(readPlist(ASAlbumLibraryController::libraryFilePath()).value(QStringLiteral("SelectedAlbumIndex")).toLongLong(),
               1);
 }
 
 TEST_F(AlbumLibraryTest, TheDefaultAlbumHoldsOneBlankPage)
 {
     RecordingWindowController controller;
-    controller.loadLibrary();
-    controller.createDefaultAlbums();
+    controller.library().loadLibrary();
+    controller.library().createDefaultAlbums();
 
-    ASSERT_EQ(controller.albumNamesArray(), QStringList{"New Album"});
-    EXPECT_EQ(controller.albumPageSize(), QSizeF(864, 864));
+    ASSERT_EQ(controller.library().albumNamesArray(), QStringList{"New Album"});
+    EXPECT_EQ(controller.library().albumPageSize(), QSizeF(864, 864));
     const QString page = album("New Album") + QStringLiteral("/New Page.albumora");
-    EXPECT_TRUE(ASWindowController::fileAtPathIsValid(page + QStringLiteral("/Contents.zemrad")));
-    const std::optional<QVariantMap> info = ASWindowController::dimensionInfoForFileAtPath(page);
+    EXPECT_TRUE(ASAlbumLibraryController::fileAtPathIsValid(page + QStringLiteral("/Contents.zemrad")));
+    const std::optional<QVariantMap> info = ASAlbumLibraryController::dimensionInfoForFileAtPath(page);
     ASSERT_TRUE(info.has_value());
     const QList<QPair<const char *, double>> sizes{{"pageWidth", 864}, {"pageHeight", 864}, {"labelWidth", 864},
                                                    {"labelHeight", 864}, {"numRows", 1},    {"numColumns", 1},
@@ -648,16 +648,16 @@ TEST_F(AlbumLibraryTest, TheDefaultAlbumHoldsOneBlankPage)
         EXPECT_EQ(info->value(QLatin1String(key)).toString().toDouble(), value) << key;
     EXPECT_EQ(info->value(QStringLiteral("isPageSpread")).toString(), QStringLiteral("NO"));
 
-    controller.reloadAlbumTableAndSelectIndex(0);
-    EXPECT_EQ(controller.pageNamesArray(), QStringList{"New Page"});
-    EXPECT_EQ(controller.pageSpreadsArray(), QList<bool>{false});
+    controller.library().reloadAlbumTableAndSelectIndex(0);
+    EXPECT_EQ(controller.library().pageNamesArray(), QStringList{"New Page"});
+    EXPECT_EQ(controller.library().pageSpreadsArray(), QList<bool>{false});
 }
 
 TEST_F(AlbumLibraryTest, DimensionInfoIsReadOnlyFromAUsableContentsFile)
 {
     const QString albumPath = makeAlbum(QStringLiteral("Trip"));
     const auto info =
-        ASWindowController::dimensionInfoForFileAtPath(makePage(albumPath, QStringLiteral("Good.albumora"), true));
+        ASAlbumLibraryController::dimensionInfoForFileAtPath(makePage(albumPath, QStringLiteral("Good.albumora"), true));
     ASSERT_TRUE(info.has_value());
     EXPECT_EQ(info->value(QStringLiteral("isPageSpread")).toString(), QStringLiteral("YES"));
 
@@ -693,7 +693,7 @@ TEST_F(AlbumLibraryTest, DimensionInfoIsReadOnlyFromAUsableContentsFile)
     };
     for (const auto &[name, make] : unusable) {
         SCOPED_TRACE(name);
-        EXPECT_FALSE(ASWindowController::dimensionInfoForFileAtPath(make()).has_value());
+        EXPECT_FALSE(ASAlbumLibraryController::dimensionInfoForFileAtPath(make()).has_value());
     }
 }
 
@@ -712,7 +712,7 @@ TEST_F(AlbumLibraryTest, SpreadFlagsAreFittedToThePageCount)
     };
     for (const SpreadCase &c : cases) {
         QList<bool> list = c.spreads;
-        ASWindowController::errorCheckSpreadsArray(list, c.count);
+        ASAlbumLibraryController::errorCheckSpreadsArray(list, c.count);
         EXPECT_EQ(list, c.expected) << "count " << c.count;
     }
 }

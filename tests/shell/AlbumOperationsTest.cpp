@@ -17,7 +17,7 @@ using namespace albumops;
 
 QStringList names(const OpsController &c)
 {
-    return c.pageNamesArray();
+    return c.library().pageNamesArray();
 }
 
 // ---- Reordering pages in the grid
@@ -41,30 +41,30 @@ TEST_P(PageReorder, MovesThePagesBeforeTheTargetCell)
     writeLibraryOf({"Trip"});
     OpsController &wc = load();
     ASSERT_EQ(names(wc), QStringList({"A", "B", "C", "D"}));
-    ASSERT_EQ(wc.numberOfPageTableColumns(), 1);
+    ASSERT_EQ(wc.library().numberOfPageTableColumns(), 1);
 
     QList<QPoint> cells;
     for (int row : c.dragged)
         cells.append(QPoint(row, 0));
     QMimeData drag;
-    ASSERT_TRUE(wc.tableViewWriteCells(cells, &drag));
-    EXPECT_EQ(wc.tableViewValidateDropProposedCell(&drag, c.target, ASWindowController::DropAbove),
-              ASWindowController::DragOperationGeneric);
-    EXPECT_EQ(wc.tableViewValidateDropProposedCell(&drag, c.target, ASWindowController::DropOn),
-              ASWindowController::DragOperationNone);
-    ASSERT_TRUE(wc.tableViewAcceptDropCell(&drag, c.target, ASWindowController::DropAbove));
+    ASSERT_TRUE(wc.library().tableViewWriteCells(cells, &drag));
+    EXPECT_EQ(wc.library().tableViewValidateDropProposedCell(&drag, c.target, ASAlbumLibraryController::DropAbove),
+              ASAlbumLibraryController::DragOperationGeneric);
+    EXPECT_EQ(wc.library().tableViewValidateDropProposedCell(&drag, c.target, ASAlbumLibraryController::DropOn),
+              ASAlbumLibraryController::DragOperationNone);
+    ASSERT_TRUE(wc.library().tableViewAcceptDropCell(&drag, c.target, ASAlbumLibraryController::DropAbove));
 
     EXPECT_EQ(names(wc), c.expected);
     QStringList files;
     for (const QString &name : c.expected)
         files.append(name + ".albumora");
-    EXPECT_EQ(lastComponents(wc.pagePathsArray()), files);
+    EXPECT_EQ(lastComponents(wc.library().pagePathsArray()), files);
     QStringList selected;
-    for (int index : wc.selectedPageIndexes())
-        selected.append(wc.pageNamesArray().at(index));
+    for (int index : wc.library().selectedPageIndexes())
+        selected.append(wc.library().pageNamesArray().at(index));
     EXPECT_EQ(selected, c.selected);
     // The order reaches the album's dictionary.
-    EXPECT_EQ(readDict(wc.albumPathAtIndex(0)).value("PageNames").toStringList(), c.expected);
+    EXPECT_EQ(readDict(wc.library().albumPathAtIndex(0)).value("PageNames").toStringList(), c.expected);
 }
 
 // Printed as its name, which ctest then names the case by.
@@ -93,7 +93,7 @@ TEST_F(AlbumOpsTest, TwoColumnCellsFollowTheGridLayout)
     OpsController &wc = load(2);
     QList<QPoint> cells;
     for (const char *name : {"A", "B", "C", "D"})
-        cells.append(wc.cellPointForPageIndex(int(wc.pageNamesArray().indexOf(QString::fromLatin1(name)))));
+        cells.append(wc.library().cellPointForPageIndex(int(wc.library().pageNamesArray().indexOf(QString::fromLatin1(name)))));
     EXPECT_EQ(cells, QList<QPoint>({{0, 1}, {1, 0}, {2, 0}, {3, 0}}));
 }
 
@@ -118,16 +118,16 @@ TEST_F(AlbumOpsTest, PasteboardPayloadsThatAreNotOursReadAsNothing)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.label);
         QMimeData drag;
-        drag.setData(ASWindowController::PagePboardType, c.pageData);
-        drag.setData(ASWindowController::AlbumPboardType, c.albumData);
-        EXPECT_EQ(ASWindowController::cellsFromPasteboard(&drag), c.cells);
-        EXPECT_EQ(ASWindowController::rowsFromPasteboard(&drag), c.rows);
+        drag.setData(ASAlbumLibraryController::PagePboardType, c.pageData);
+        drag.setData(ASAlbumLibraryController::AlbumPboardType, c.albumData);
+        EXPECT_EQ(ASAlbumLibraryController::cellsFromPasteboard(&drag), c.cells);
+        EXPECT_EQ(ASAlbumLibraryController::rowsFromPasteboard(&drag), c.rows);
     }
     // A list longer than any grid is refused whole.
     QVariantList many(200000, QStringLiteral("{0, 0}"));
     QMimeData huge;
-    huge.setData(ASWindowController::PagePboardType, Archiver::archive(many));
-    EXPECT_TRUE(ASWindowController::cellsFromPasteboard(&huge).isEmpty());
+    huge.setData(ASAlbumLibraryController::PagePboardType, Archiver::archive(many));
+    EXPECT_TRUE(ASAlbumLibraryController::cellsFromPasteboard(&huge).isEmpty());
 }
 
 // ---- Albums in the album table
@@ -141,39 +141,39 @@ TEST_F(AlbumOpsTest, AlbumDragsMoveAlbumsAndPageDropsAskForTheSameSize)
     OpsController &wc = load();
 
     QMimeData pages;
-    wc.tableViewWriteCells({{0, 0}}, &pages);
-    EXPECT_EQ(wc.dragPageSize(), QSizeF(864, 864));
+    wc.library().tableViewWriteCells({{0, 0}}, &pages);
+    EXPECT_EQ(wc.library().dragPageSize(), QSizeF(864, 864));
     const struct {
         const char *label;
         int row;
         int position;
         int expected;
     } pageDrops[] = {
-        {"another album of the same size", 1, ASWindowController::DropOn, ASWindowController::DragOperationCopy},
-        {"an album of another size", 2, ASWindowController::DropOn, ASWindowController::DragOperationNone},
-        {"the album they come from", 0, ASWindowController::DropOn, ASWindowController::DragOperationNone},
-        {"between albums", 1, ASWindowController::DropAbove, ASWindowController::DragOperationNone},
+        {"another album of the same size", 1, ASAlbumLibraryController::DropOn, ASAlbumLibraryController::DragOperationCopy},
+        {"an album of another size", 2, ASAlbumLibraryController::DropOn, ASAlbumLibraryController::DragOperationNone},
+        {"the album they come from", 0, ASAlbumLibraryController::DropOn, ASAlbumLibraryController::DragOperationNone},
+        {"between albums", 1, ASAlbumLibraryController::DropAbove, ASAlbumLibraryController::DragOperationNone},
     };
     for (const auto &c : pageDrops) {
         SCOPED_TRACE(c.label);
-        EXPECT_EQ(wc.tableViewValidateDropProposedRow(&pages, c.row, c.position), c.expected);
+        EXPECT_EQ(wc.library().tableViewValidateDropProposedRow(&pages, c.row, c.position), c.expected);
     }
 
     QMimeData albums;
-    wc.tableViewWriteRowsWithIndexes({0}, &albums);
-    EXPECT_EQ(wc.tableViewValidateDropProposedRow(&albums, 2, ASWindowController::DropOn), ASWindowController::DragOperationNone);
-    EXPECT_EQ(wc.tableViewValidateDropProposedRow(&albums, 3, ASWindowController::DropAbove), ASWindowController::DragOperationGeneric);
-    ASSERT_TRUE(wc.tableViewAcceptDropRow(&albums, 3, ASWindowController::DropAbove));
-    EXPECT_EQ(wc.albumNamesArray(), QStringList({"B", "C", "A"}));
-    EXPECT_EQ(wc.selectedAlbumRows(), QList<int>{2});
-    EXPECT_EQ(wc.loadedAlbumIndex(), 2);
+    wc.library().tableViewWriteRowsWithIndexes({0}, &albums);
+    EXPECT_EQ(wc.library().tableViewValidateDropProposedRow(&albums, 2, ASAlbumLibraryController::DropOn), ASAlbumLibraryController::DragOperationNone);
+    EXPECT_EQ(wc.library().tableViewValidateDropProposedRow(&albums, 3, ASAlbumLibraryController::DropAbove), ASAlbumLibraryController::DragOperationGeneric);
+    ASSERT_TRUE(wc.library().tableViewAcceptDropRow(&albums, 3, ASAlbumLibraryController::DropAbove));
+    EXPECT_EQ(wc.library().albumNamesArray(), QStringList({"B", "C", "A"}));
+    EXPECT_EQ(wc.library().selectedAlbumRows(), QList<int>{2});
+    EXPECT_EQ(wc.library().loadedAlbumIndex(), 2);
     EXPECT_EQ(names(wc), QStringList{"a1"});
 
     QMimeData back;
-    wc.tableViewWriteRowsWithIndexes({2}, &back);
-    ASSERT_TRUE(wc.tableViewAcceptDropRow(&back, 0, ASWindowController::DropAbove));
-    EXPECT_EQ(wc.albumNamesArray(), QStringList({"A", "B", "C"}));
-    EXPECT_EQ(PropertyList::readFile(ASWindowController::libraryFilePath()).toMap().value("AlbumNames").toStringList(),
+    wc.library().tableViewWriteRowsWithIndexes({2}, &back);
+    ASSERT_TRUE(wc.library().tableViewAcceptDropRow(&back, 0, ASAlbumLibraryController::DropAbove));
+    EXPECT_EQ(wc.library().albumNamesArray(), QStringList({"A", "B", "C"}));
+    EXPECT_EQ(PropertyList::readFile(ASAlbumLibraryController::libraryFilePath()).toMap().value("AlbumNames").toStringList(),
               QStringList({"A", "B", "C"}));
 }
 
@@ -193,12 +193,12 @@ TEST_F(AlbumOpsTest, CopyingPagesTakesTheOpenPagesUnsavedEdits)
     }
     open->updateChangeCount(Document::ChangeDone);
     ASSERT_TRUE(open->isDocumentEdited());
-    const QStringList before = wc.pagePathsArray();
+    const QStringList before = wc.library().pagePathsArray();
 
     QMimeData drag;
-    wc.tableViewWriteCells({{0, 0}, {1, 0}}, &drag);
-    ASSERT_EQ(wc.tableViewValidateDropProposedRow(&drag, 1, ASWindowController::DropOn), ASWindowController::DragOperationCopy);
-    ASSERT_TRUE(wc.tableViewAcceptDropRow(&drag, 1, ASWindowController::DropOn));
+    wc.library().tableViewWriteCells({{0, 0}, {1, 0}}, &drag);
+    ASSERT_EQ(wc.library().tableViewValidateDropProposedRow(&drag, 1, ASAlbumLibraryController::DropOn), ASAlbumLibraryController::DragOperationCopy);
+    ASSERT_TRUE(wc.library().tableViewAcceptDropRow(&drag, 1, ASAlbumLibraryController::DropOn));
 
     const QVariantMap dict = readDict(winter);
     EXPECT_EQ(dict.value("PageNames").toStringList(), QStringList({"Snow", "Beach", "Harbour"}));
@@ -207,7 +207,7 @@ TEST_F(AlbumOpsTest, CopyingPagesTakesTheOpenPagesUnsavedEdits)
     EXPECT_EQ(graphicsInPage(winter + "/Beach.albumora"), 2);
     EXPECT_EQ(graphicsInPage(winter + "/Harbour.albumora"), 0);
     // The loaded album and its open page stay as they were.
-    EXPECT_EQ(wc.pagePathsArray(), before);
+    EXPECT_EQ(wc.library().pagePathsArray(), before);
     EXPECT_TRUE(open->isDocumentEdited());
     EXPECT_EQ(graphicsInPage(before.at(0)), 0);
     wc.setDocument(nullptr);
@@ -220,27 +220,27 @@ TEST_F(AlbumOpsTest, DeletingTheOnlyAlbumMovesItIntoTheTrashAsAPackage)
     writeAlbum("Summer", {{"Beach"}});
     writeLibraryOf({"Summer"});
     OpsController &wc = load();
-    ASSERT_EQ(wc.selectedAlbumRows(), QList<int>{0});
+    ASSERT_EQ(wc.library().selectedAlbumRows(), QList<int>{0});
 
     ScriptedAlerts alerts;
     alerts.answer(Alert::SecondButton);  // Cancel first: nothing happens
     alerts.answer(Alert::FirstButton);
-    wc.deletePageOrAlbumAction(0);
-    EXPECT_EQ(wc.albumNamesArray(), QStringList{"Summer"});
+    wc.library().deletePageOrAlbumAction(0);
+    EXPECT_EQ(wc.library().albumNamesArray(), QStringList{"Summer"});
     EXPECT_TRUE(QFileInfo(scrapbooks() + "/Summer").isDir());
 
-    wc.deletePageOrAlbumAction(0);
+    wc.library().deletePageOrAlbumAction(0);
     ASSERT_EQ(alerts.shown().size(), 2);
     EXPECT_EQ(alerts.shown().at(1).messageText, QStringLiteral("Are you sure you want to delete the album \"Summer\"?"));
     EXPECT_EQ(alerts.shown().at(1).buttons, QStringList({"Delete", "Cancel"}));
     EXPECT_TRUE(alerts.shown().at(1).informativeText.startsWith("The album file will be moved to the Trash"));
-    EXPECT_TRUE(wc.albumNamesArray().isEmpty());
-    EXPECT_TRUE(wc.pagePathsArray().isEmpty());
-    EXPECT_EQ(wc.numPageSpreads(), 0);
+    EXPECT_TRUE(wc.library().albumNamesArray().isEmpty());
+    EXPECT_TRUE(wc.library().pagePathsArray().isEmpty());
+    EXPECT_EQ(wc.library().numPageSpreads(), 0);
     EXPECT_FALSE(QFileInfo::exists(scrapbooks() + "/Summer"));
     EXPECT_TRUE(QFileInfo(trashFiles() + "/Summer.albumoraa/Beach.albumora/Contents.zemrad").isFile());
     EXPECT_TRUE(QDir(appContext().ASTemporaryFilesPath).isEmpty());
-    EXPECT_TRUE(PropertyList::readFile(ASWindowController::libraryFilePath()).toMap().value("AlbumNames").toList().isEmpty());
+    EXPECT_TRUE(PropertyList::readFile(ASAlbumLibraryController::libraryFilePath()).toMap().value("AlbumNames").toList().isEmpty());
 }
 
 TEST_F(AlbumOpsTest, WhatTheTrashRefusesStaysWhereItWas)
@@ -250,13 +250,13 @@ TEST_F(AlbumOpsTest, WhatTheTrashRefusesStaysWhereItWas)
     OpsController &wc = load();
     wc.failTrash = true;
     ScriptedAlerts alerts;
-    wc.deletePageOrAlbumAction(0);
-    wc.deletePageOrAlbumAction(1);
+    wc.library().deletePageOrAlbumAction(0);
+    wc.library().deletePageOrAlbumAction(1);
     ASSERT_EQ(alerts.shown().size(), 4);  // two questions, two reports
     EXPECT_EQ(alerts.shown().at(1).messageText, QStringLiteral("Some albums could not be moved to the Trash."));
     EXPECT_EQ(alerts.shown().at(3).messageText, QStringLiteral("Some pages could not be moved to the Trash."));
     // The album went back to its own name, and both lists still name what is on disk.
-    EXPECT_EQ(wc.albumNamesArray(), QStringList{"Summer"});
+    EXPECT_EQ(wc.library().albumNamesArray(), QStringList{"Summer"});
     EXPECT_TRUE(QFileInfo(scrapbooks() + "/Summer/Beach.albumora").isDir());
     EXPECT_FALSE(QFileInfo::exists(scrapbooks() + "/Summer.albumoraa"));
     EXPECT_EQ(names(wc), QStringList({"Beach", "Harbour"}));
@@ -277,12 +277,12 @@ TEST_F(AlbumOpsTest, ImportedImagesArePlacedFromTheOpenPanel)
     ScriptedOpenPanels panels;
     panels.answer({folder + "/one.png", folder + "/More"});
     panels.answer({});
-    wc.importAction(nullptr);
+    wc.library().importAction(nullptr);
     ASSERT_EQ(panels.shown().size(), 1);
     EXPECT_TRUE(panels.shown().at(0).allowsMultipleSelection);
     EXPECT_TRUE(panels.shown().at(0).canChooseDirectories);
     EXPECT_EQ(wc.placedImages, QStringList({folder + "/one.png", folder + "/More/three.png", folder + "/More/two.png"}));
-    wc.importAction(nullptr);  // cancelled
+    wc.library().importAction(nullptr);  // cancelled
     EXPECT_EQ(wc.placedImages.size(), 3);
 
     // Placed for real: at its natural size in the middle of the open page, on its selected layer.
@@ -303,20 +303,20 @@ TEST_F(AlbumOpsTest, DeletingPagesTrashesThemAndTheLastOneShowsEmptyAlbum)
     OpsController &wc = load();
     ScriptedAlerts alerts;
 
-    wc.setSelectedPageIndexes({0, 2});
-    wc.deletePageOrAlbumAction(1);
+    wc.library().setSelectedPageIndexes({0, 2});
+    wc.library().deletePageOrAlbumAction(1);
     ASSERT_EQ(alerts.shown().size(), 1);
     EXPECT_EQ(alerts.shown().at(0).messageText, QStringLiteral("Are you sure you want to delete the selected pages?"));
     EXPECT_EQ(names(wc), QStringList{"B"});
-    EXPECT_EQ(wc.selectedPageIndex(), 0);
+    EXPECT_EQ(wc.library().selectedPageIndex(), 0);
     EXPECT_TRUE(QFileInfo(trashFiles() + "/A.albumora").isDir());
     EXPECT_TRUE(QFileInfo(trashFiles() + "/C.albumora").isDir());
-    EXPECT_EQ(readDict(wc.albumPathAtIndex(0)).value("PageNames").toStringList(), QStringList{"B"});
+    EXPECT_EQ(readDict(wc.library().albumPathAtIndex(0)).value("PageNames").toStringList(), QStringList{"B"});
 
-    wc.deletePageOrAlbumAction(1);
+    wc.library().deletePageOrAlbumAction(1);
     EXPECT_EQ(alerts.shown().at(1).messageText, QStringLiteral("Are you sure you want to delete the page \"B\"?"));
     EXPECT_TRUE(names(wc).isEmpty());
-    EXPECT_EQ(wc.pageViewMessage(), QStringLiteral("Empty Album"));
+    EXPECT_EQ(wc.library().pageViewMessage(), QStringLiteral("Empty Album"));
 }
 
 TEST_F(AlbumOpsTest, AnAlbumExportedDeletedAndImportedIsTheSameAlbumPageForPage)
@@ -328,22 +328,22 @@ TEST_F(AlbumOpsTest, AnAlbumExportedDeletedAndImportedIsTheSameAlbumPageForPage)
     for (const QString page : {"Cake", "Balloons", "Presents"})
         contents.insert(page, PagePackageFormat::readContents(birthday + "/" + page + ".albumora"));
     OpsController &wc = load();
-    wc.setSelectedAlbumRows({1});
+    wc.library().setSelectedAlbumRows({1});
     ScriptedAlerts alerts;
-    wc.deletePageOrAlbumAction(0);
-    ASSERT_EQ(wc.albumNamesArray(), QStringList{"Summer"});
+    wc.library().deletePageOrAlbumAction(0);
+    ASSERT_EQ(wc.library().albumNamesArray(), QStringList{"Summer"});
     const QString exported = trashFiles() + "/Birthday.albumoraa";
     ASSERT_TRUE(QFileInfo(exported).isDir());
 
     wc.openFiles({exported});
-    ASSERT_EQ(wc.albumNamesArray(), QStringList({"Summer", "Birthday"}));
-    EXPECT_EQ(wc.selectedAlbumRows(), QList<int>{1});
-    EXPECT_EQ(lastPathComponent(wc.albumPathsArray().at(1)), QStringLiteral("Birthday"));
+    ASSERT_EQ(wc.library().albumNamesArray(), QStringList({"Summer", "Birthday"}));
+    EXPECT_EQ(wc.library().selectedAlbumRows(), QList<int>{1});
+    EXPECT_EQ(lastPathComponent(wc.library().albumPathsArray().at(1)), QStringLiteral("Birthday"));
     EXPECT_EQ(names(wc), QStringList({"Cake", "Balloons", "Presents"}));
-    EXPECT_EQ(wc.pageSpreadsArray(), QList<bool>({false, true, false}));
+    EXPECT_EQ(wc.library().pageSpreadsArray(), QList<bool>({false, true, false}));
     for (int i = 0; i < 3; ++i) {
-        const QString page = wc.pageNamesArray().at(i);
-        EXPECT_EQ(PagePackageFormat::readContents(wc.pagePathsArray().at(i)), contents.value(page)) << page.toStdString();
+        const QString page = wc.library().pageNamesArray().at(i);
+        EXPECT_EQ(PagePackageFormat::readContents(wc.library().pagePathsArray().at(i)), contents.value(page)) << page.toStdString();
     }
     advanceClock(AddedFilesSheetDelayMilliseconds - 1);
     ASSERT_EQ(wc.sheets.size(), 0);
@@ -370,15 +370,15 @@ TEST_F(AlbumOpsTest, AnImportedPackageNeverReachesOutsideItsCopy)
     ASSERT_TRUE(QFile::link(secret, package + "/stolen.txt"));
     ASSERT_TRUE(QFile::link("../Card.albumora/Contents.zemrad", page + "/inside"));
     OpsController &wc = load();
-    wc.copyAlbumFilesToLibrary({package, scrapbooks()});
-    ASSERT_EQ(wc.albumNamesArray(), QStringList({"Summer", "Gift"}));
+    wc.library().copyAlbumFilesToLibrary({package, scrapbooks()});
+    ASSERT_EQ(wc.library().albumNamesArray(), QStringList({"Summer", "Gift"}));
     const QString copy = scrapbooks() + "/Gift";
     EXPECT_TRUE(QFileInfo(copy + "/Card.albumora/Contents.zemrad").isFile());
     EXPECT_FALSE(QFileInfo::exists(copy + "/stolen.txt"));
     EXPECT_TRUE(QFileInfo(copy + "/Card.albumora/inside").isSymLink());
     EXPECT_EQ(QFileInfo(copy + "/Card.albumora/inside").symLinkTarget(), QFileInfo(copy + "/Card.albumora/Contents.zemrad").absoluteFilePath());
     // The library folder itself is no package to copy into itself.
-    EXPECT_FALSE(ASWindowController::copyItemAtPath(scrapbooks(), scrapbooks() + "/Summer/nested"));
+    EXPECT_FALSE(ASAlbumLibraryController::copyItemAtPath(scrapbooks(), scrapbooks() + "/Summer/nested"));
 }
 
 // ---- Renaming
@@ -408,25 +408,25 @@ TEST_F(AlbumOpsTest, RenamedNamesGoThroughTheCleaner)
         writeLibraryOf({"Trip"});
         OpsController &wc = load();
         ScriptedAlerts alerts;
-        const bool renamed = c.album ? wc.replaceAlbumNameAtIndex(0, c.name) : wc.replacePageNameAtIndex(0, c.name);
+        const bool renamed = c.album ? wc.library().replaceAlbumNameAtIndex(0, c.name) : wc.library().replacePageNameAtIndex(0, c.name);
         EXPECT_EQ(renamed, !c.shownName.isEmpty());
         if (c.shownName.isEmpty()) {
             EXPECT_EQ(alerts.shown().size(), 1);
-            EXPECT_EQ(wc.albumNamesArray(), QStringList{"Trip"});
+            EXPECT_EQ(wc.library().albumNamesArray(), QStringList{"Trip"});
             EXPECT_EQ(names(wc), QStringList{"Beach"});
             continue;
         }
         if (c.album) {
-            EXPECT_EQ(wc.albumNamesArray(), QStringList{c.shownName});
-            EXPECT_EQ(wc.albumPathsArray().at(0), scrapbooks() + "/" + c.component);
+            EXPECT_EQ(wc.library().albumNamesArray(), QStringList{c.shownName});
+            EXPECT_EQ(wc.library().albumPathsArray().at(0), scrapbooks() + "/" + c.component);
             EXPECT_TRUE(QFileInfo(scrapbooks() + "/" + c.component).isDir());
             // The page list and the dictionary follow the folder.
-            EXPECT_EQ(stringByDeletingLastPathComponent(wc.pagePathsArray().at(0)), scrapbooks() + "/" + c.component);
+            EXPECT_EQ(stringByDeletingLastPathComponent(wc.library().pagePathsArray().at(0)), scrapbooks() + "/" + c.component);
             EXPECT_TRUE(QFileInfo(scrapbooks() + "/" + c.component + "/" + c.component + ".albumoraad").isFile());
             EXPECT_EQ(lastComponents(readDict(scrapbooks() + "/" + c.component).value("PagePaths")), QStringList{"Beach.albumora"});
         } else {
             EXPECT_EQ(names(wc), QStringList{c.shownName});
-            EXPECT_EQ(wc.pagePathsArray().at(0), scrapbooks() + "/Trip/" + c.component);
+            EXPECT_EQ(wc.library().pagePathsArray().at(0), scrapbooks() + "/Trip/" + c.component);
             EXPECT_TRUE(QFileInfo(scrapbooks() + "/Trip/" + c.component + "/Contents.zemrad").isFile());
             EXPECT_EQ(readDict(scrapbooks() + "/Trip").value("PageNames").toStringList(), QStringList{c.shownName});
         }
@@ -439,31 +439,31 @@ TEST_F(AlbumOpsTest, AFailingRenameLeavesEverythingAsItWas)
     writeAlbum("Trip", {{"Beach"}});
     writeLibraryOf({"Trip"});
     OpsController &wc = load();
-    const QStringList albumPaths = wc.albumPathsArray();
-    const QStringList pagePaths = wc.pagePathsArray();
+    const QStringList albumPaths = wc.library().albumPathsArray();
+    const QStringList pagePaths = wc.library().pagePathsArray();
     ASDocument *open = openPage(wc, 0);
     wc.failMoves = true;
     ScriptedAlerts alerts;
 
-    EXPECT_FALSE(wc.replaceAlbumNameAtIndex(0, "Holiday"));
-    EXPECT_FALSE(wc.replacePageNameAtIndex(0, "Sand"));
+    EXPECT_FALSE(wc.library().replaceAlbumNameAtIndex(0, "Holiday"));
+    EXPECT_FALSE(wc.library().replacePageNameAtIndex(0, "Sand"));
     ASSERT_EQ(alerts.shown().size(), 2);
     EXPECT_EQ(alerts.shown().at(0).messageText, QStringLiteral("The album could not be renamed."));
     EXPECT_EQ(alerts.shown().at(1).messageText, QStringLiteral("The page could not be renamed."));
-    EXPECT_EQ(wc.albumNamesArray(), QStringList{"Trip"});
-    EXPECT_EQ(wc.albumPathsArray(), albumPaths);
+    EXPECT_EQ(wc.library().albumNamesArray(), QStringList{"Trip"});
+    EXPECT_EQ(wc.library().albumPathsArray(), albumPaths);
     EXPECT_EQ(names(wc), QStringList{"Beach"});
-    EXPECT_EQ(wc.pagePathsArray(), pagePaths);
+    EXPECT_EQ(wc.library().pagePathsArray(), pagePaths);
     EXPECT_EQ(open->fileName(), pagePaths.at(0));
     EXPECT_EQ(readDict(albumPaths.at(0)).value("PageNames").toStringList(), QStringList{"Beach"});
-    EXPECT_EQ(PropertyList::readFile(ASWindowController::libraryFilePath()).toMap().value("AlbumNames").toStringList(),
+    EXPECT_EQ(PropertyList::readFile(ASAlbumLibraryController::libraryFilePath()).toMap().value("AlbumNames").toStringList(),
               QStringList{"Trip"});
 
     // The same renames through real moves: the open page follows its package.
     wc.failMoves = false;
-    EXPECT_TRUE(wc.replacePageNameAtIndex(0, "Sand"));
+    EXPECT_TRUE(wc.library().replacePageNameAtIndex(0, "Sand"));
     EXPECT_EQ(open->fileName(), scrapbooks() + "/Trip/Sand.albumora");
-    EXPECT_TRUE(wc.replaceAlbumNameAtIndex(0, "Holiday"));
+    EXPECT_TRUE(wc.library().replaceAlbumNameAtIndex(0, "Holiday"));
     EXPECT_EQ(open->fileName(), scrapbooks() + "/Holiday/Sand.albumora");
     wc.setDocument(nullptr);
 }
@@ -487,9 +487,9 @@ TEST_F(AlbumOpsTest, ANameTypedIntoTheGridRenamesThePagePackage)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.label);
-        wc.setObjectValueForPageTableCell(QString::fromLatin1(c.name), c.column, c.row);
+        wc.library().setObjectValueForPageTableCell(QString::fromLatin1(c.name), c.column, c.row);
         EXPECT_EQ(names(wc), c.names);
-        EXPECT_EQ(lastComponents(wc.pagePathsArray()), c.files);
+        EXPECT_EQ(lastComponents(wc.library().pagePathsArray()), c.files);
     }
     EXPECT_TRUE(QFileInfo(scrapbooks() + "/Trip/Sand.albumora/Contents.zemrad").isFile());
     EXPECT_FALSE(QFileInfo::exists(scrapbooks() + "/Trip/A.albumora"));
@@ -504,39 +504,39 @@ TEST_F(AlbumOpsTest, DuplicatesFollowTheirOriginalsWithTheirNames)
     writeLibraryOf({"Trip", "Home"});
     OpsController &wc = load();
 
-    wc.duplicateSelectedPages();
+    wc.library().duplicateSelectedPages();
     ASSERT_EQ(wc.progress.size(), 1);
     EXPECT_EQ(wc.progress.at(0).messages, QStringList{"Duplicating page..."});
     EXPECT_TRUE(wc.progress.at(0).indeterminate);
     EXPECT_TRUE(wc.progress.at(0).ended);
     // The spread now stands at an even index: a spacer comes before it.
     EXPECT_EQ(names(wc), QStringList({"A", "A", "dum", "B"}));
-    EXPECT_EQ(lastComponents(wc.pagePathsArray()), QStringList({"A.albumora", "A 2.albumora", "dum", "B.albumora"}));
+    EXPECT_EQ(lastComponents(wc.library().pagePathsArray()), QStringList({"A.albumora", "A 2.albumora", "dum", "B.albumora"}));
 
-    wc.setSelectedPageIndexes({0, 3});
-    wc.duplicateSelectedPages();
+    wc.library().setSelectedPageIndexes({0, 3});
+    wc.library().duplicateSelectedPages();
     ASSERT_EQ(wc.progress.size(), 2);
     EXPECT_EQ(wc.progress.at(1).messages, QStringList{"Duplicating pages..."});
     EXPECT_EQ(wc.progress.at(1).max, 2);
     EXPECT_EQ(wc.progress.at(1).values, QList<double>({1, 2}));
     EXPECT_EQ(names(wc), QStringList({"A", "A", "A", "B", "B"}));
-    EXPECT_EQ(wc.pageSpreadsArray(), QList<bool>({false, false, false, true, true}));
-    EXPECT_EQ(wc.numPageSpreads(), 2);
+    EXPECT_EQ(wc.library().pageSpreadsArray(), QList<bool>({false, false, false, true, true}));
+    EXPECT_EQ(wc.library().numPageSpreads(), 2);
     QStringList selected;
-    for (int index : wc.selectedPageIndexes())
-        selected.append(lastPathComponent(wc.pagePathsArray().at(index)));
+    for (int index : wc.library().selectedPageIndexes())
+        selected.append(lastPathComponent(wc.library().pagePathsArray().at(index)));
     EXPECT_EQ(selected, QStringList({"A 3.albumora", "B 2.albumora"}));
-    EXPECT_EQ(readDict(wc.albumPathAtIndex(0)).value("PageNames").toStringList(), QStringList({"A", "A", "A", "B", "B"}));
+    EXPECT_EQ(readDict(wc.library().albumPathAtIndex(0)).value("PageNames").toStringList(), QStringList({"A", "A", "A", "B", "B"}));
 
-    wc.duplicateSelectedAlbums();
-    EXPECT_EQ(wc.albumNamesArray(), QStringList({"Trip", "Trip", "Home"}));
-    EXPECT_EQ(wc.albumPathsArray().at(1), scrapbooks() + "/Trip 2");
-    EXPECT_EQ(wc.selectedAlbumRows(), QList<int>{1});
+    wc.library().duplicateSelectedAlbums();
+    EXPECT_EQ(wc.library().albumNamesArray(), QStringList({"Trip", "Trip", "Home"}));
+    EXPECT_EQ(wc.library().albumPathsArray().at(1), scrapbooks() + "/Trip 2");
+    EXPECT_EQ(wc.library().selectedAlbumRows(), QList<int>{1});
     EXPECT_EQ(wc.progress.last().messages, QStringList{"Duplicating album..."});
     // The copy's dictionary names the copy's own pages.
     for (const QString &path : PagePackageFormat::storedStrings(readDict(scrapbooks() + "/Trip 2").value("PagePaths")))
         EXPECT_EQ(stringByDeletingLastPathComponent(path), scrapbooks() + "/Trip 2");
-    EXPECT_EQ(stringByDeletingLastPathComponent(wc.pagePathsArray().at(0)), scrapbooks() + "/Trip 2");
+    EXPECT_EQ(stringByDeletingLastPathComponent(wc.library().pagePathsArray().at(0)), scrapbooks() + "/Trip 2");
 }
 
 // ---- Files brought in
@@ -551,7 +551,7 @@ TEST_F(AlbumOpsTest, PageSizesHaveTheirNames)
         {{595.9, 842.7}, "A4"}, {{600.6, 400.2}, "600 x 400 pt"}, {{792, 612}, "792 x 612 pt"},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(ASWindowController::nameForPageSize(c.size), QString::fromUtf8(c.name));
+        EXPECT_EQ(ASAlbumLibraryController::nameForPageSize(c.size), QString::fromUtf8(c.name));
 }
 
 TEST_F(AlbumOpsTest, OpenedPagesOfAnotherSizeAreRefusedWithTheirSizesName)
@@ -575,15 +575,15 @@ TEST_F(AlbumOpsTest, OpenedPagesOfAnotherSizeAreRefusedWithTheirSizesName)
     EXPECT_EQ(names(wc), QStringList{"One"});
 
     // The other files of the call still come in; a spread counts by its single page.
-    EXPECT_FALSE(wc.copyPageFilesToSelectedAlbum({outside + "/Paris.albumora", outside + "/Rome.albumora", outside + "/Wide.albumora"}));
+    EXPECT_FALSE(wc.library().copyPageFilesToSelectedAlbum({outside + "/Paris.albumora", outside + "/Rome.albumora", outside + "/Wide.albumora"}));
     // A spacer stands before each spread that would begin at an even index.
     EXPECT_EQ(names(wc), QStringList({"One", "Rome", "dum", "Wide"}));
-    EXPECT_EQ(wc.pageSpreadsArray(), QList<bool>({false, false, false, true}));
-    EXPECT_EQ(wc.selectedPageIndex(), 3);  // the first file was refused: the last page
+    EXPECT_EQ(wc.library().pageSpreadsArray(), QList<bool>({false, false, false, true}));
+    EXPECT_EQ(wc.library().selectedPageIndex(), 3);  // the first file was refused: the last page
     EXPECT_TRUE(QFileInfo(outside + "/Rome.albumora").isDir());  // copied, not moved
-    EXPECT_TRUE(wc.copyPageFilesToSelectedAlbum({outside + "/Rome.albumora", outside + "/Wide.albumora"}));
+    EXPECT_TRUE(wc.library().copyPageFilesToSelectedAlbum({outside + "/Rome.albumora", outside + "/Wide.albumora"}));
     EXPECT_EQ(names(wc), QStringList({"One", "Rome", "dum", "Wide", "Rome", "dum", "Wide"}));
-    EXPECT_EQ(wc.selectedPageIndex(), 4);
+    EXPECT_EQ(wc.library().selectedPageIndex(), 4);
     advanceClock(AddedFilesSheetDelayMilliseconds);
     EXPECT_TRUE(wc.sheets.isEmpty());  // a refusal shows no added-files sheet
 }
@@ -595,13 +595,13 @@ TEST_F(AlbumOpsTest, APageInsideTheLibraryIsSelectedNotCopied)
     writeLibraryOf({"Summer", "Birthday"});
     OpsController &wc = load();
     wc.openFiles({scrapbooks() + "/Birthday/Presents.albumora", homePath() + "/other.albumora"});
-    EXPECT_EQ(wc.selectedAlbumRows(), QList<int>{1});
-    EXPECT_EQ(wc.selectedPageIndex(), 1);
+    EXPECT_EQ(wc.library().selectedAlbumRows(), QList<int>{1});
+    EXPECT_EQ(wc.library().selectedPageIndex(), 1);
     EXPECT_EQ(names(wc), QStringList({"Cake", "Presents"}));
     EXPECT_EQ(QDir(scrapbooks() + "/Birthday").entryList({"*.albumora"}).size(), 2);
 
     wc.openFiles({scrapbooks() + "/Summer/Summer.albumoraad"});
-    EXPECT_EQ(wc.selectedAlbumRows(), QList<int>{0});
+    EXPECT_EQ(wc.library().selectedAlbumRows(), QList<int>{0});
 }
 
 TEST_F(AlbumOpsTest, KitsAreImportedAndImagesWithThemAreNotPlaced)
@@ -627,7 +627,7 @@ TEST_F(AlbumOpsTest, KitsAreImportedAndImagesWithThemAreNotPlaced)
 
 TEST_F(AlbumOpsTest, TheAddedFilesSheetFollowsItsTable)
 {
-    using Counts = ASWindowController::OpenedCounts;
+    using Counts = ASAlbumLibraryController::OpenedCounts;
     auto counts = [](int p, int a, int pt, int sp, int at, int sa, int tl, int i) {
         Counts c;
         c.pages = p, c.albums = a, c.pageTemplates = pt, c.smartPageTemplates = sp, c.albumTemplates = at,
@@ -665,7 +665,7 @@ TEST_F(AlbumOpsTest, TheAddedFilesSheetFollowsItsTable)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.label);
-        const ASWindowController::AddedFilesSheet sheet = ASWindowController::addedFilesSheetFor(c.counts);
+        const ASAlbumLibraryController::AddedFilesSheet sheet = ASAlbumLibraryController::addedFilesSheetFor(c.counts);
         EXPECT_EQ(sheet.templates, c.templates);
         EXPECT_EQ(sheet.firstText, c.first);
         EXPECT_EQ(sheet.secondText, c.second);

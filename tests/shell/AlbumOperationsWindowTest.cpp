@@ -78,10 +78,10 @@ TEST_F(AlbumOperationsWindowTest, NewPageFromThePageMenuShowsInTheGridAndOpens)
     ASSERT_TRUE(runEventsUntil([this] {
         return controller()->document() && controller()->document()->fileName().endsWith(QLatin1String("/New Page.albumora"));
     }));
-    const QPoint cell = window()->pageTable->cellForPageIndex(int(controller()->pageNamesArray().indexOf("New Page")));
+    const QPoint cell = window()->pageTable->cellForPageIndex(int(controller()->library().pageNamesArray().indexOf("New Page")));
     EXPECT_EQ(window()->pageTable->currentRow(), cell.x());
     EXPECT_EQ(window()->pageTable->currentColumn(), cell.y());
-    EXPECT_TRUE(QFileInfo(ASWindowController::scrapbooksPath() + "/Summer Holiday/New Page.albumora/Contents.zemrad").isFile());
+    EXPECT_TRUE(QFileInfo(ASAlbumLibraryController::scrapbooksPath() + "/Summer Holiday/New Page.albumora/Contents.zemrad").isFile());
 }
 
 TEST_F(AlbumOperationsWindowTest, DuplicatingAPageShowsTheCopyAfterIt)
@@ -89,7 +89,7 @@ TEST_F(AlbumOperationsWindowTest, DuplicatingAPageShowsTheCopyAfterIt)
     choose("duplicatePageAction:");
     ASSERT_TRUE(runEventsUntil([this] { return gridNames().size() == 3; }));
     EXPECT_EQ(gridNames(), QStringList({"Beach", "Beach", "Harbour"}));
-    EXPECT_TRUE(QFileInfo(ASWindowController::scrapbooksPath() + "/Summer Holiday/Beach 2.albumora/Contents.zemrad").isFile());
+    EXPECT_TRUE(QFileInfo(ASAlbumLibraryController::scrapbooksPath() + "/Summer Holiday/Beach 2.albumora/Contents.zemrad").isFile());
     // The progress sheet has gone again.
     runPendingEvents();
     for (QWidget *top : QApplication::topLevelWidgets())
@@ -99,7 +99,7 @@ TEST_F(AlbumOperationsWindowTest, DuplicatingAPageShowsTheCopyAfterIt)
 TEST_F(AlbumOperationsWindowTest, RenamingAnAlbumThroughGetInfo)
 {
     choose("renameAlbumAction:");
-    ASGetInfoController *info = controller()->getInfoController();
+    ASGetInfoController *info = controller()->library().getInfoController();
     ASSERT_NE(info, nullptr);
     ASSERT_TRUE(runEventsUntil([info] { return info->getInfoPanel->isVisible(); }));
     EXPECT_EQ(info->getInfoTabView->currentIndex(), int(ASGetInfoController::AlbumTab));
@@ -113,9 +113,9 @@ TEST_F(AlbumOperationsWindowTest, RenamingAnAlbumThroughGetInfo)
     QTest::mouseClick(ok, Qt::LeftButton);
     ASSERT_TRUE(runEventsUntil([this] { return window()->albumTable->item(0)->text() == QLatin1String("Seaside/2026"); }));
     EXPECT_FALSE(info->getInfoPanel->isVisible());
-    const QString folder = ASWindowController::scrapbooksPath() + "/Seaside-2026";
+    const QString folder = ASAlbumLibraryController::scrapbooksPath() + "/Seaside-2026";
     EXPECT_TRUE(QFileInfo(folder + "/Beach.albumora").isDir());
-    EXPECT_FALSE(QFileInfo::exists(ASWindowController::scrapbooksPath() + "/Summer Holiday"));
+    EXPECT_FALSE(QFileInfo::exists(ASAlbumLibraryController::scrapbooksPath() + "/Summer Holiday"));
     // The open page moved along with its album.
     EXPECT_EQ(controller()->document()->fileName(), folder + "/Beach.albumora");
 }
@@ -148,7 +148,7 @@ TEST_F(AlbumOperationsWindowTest, TheDeleteKeyInTheListsAsksFirst)
     ASSERT_EQ(alerts.shown().size(), 2);
     EXPECT_EQ(alerts.shown().at(0).messageText, QStringLiteral("Are you sure you want to delete the album \"Summer Holiday\"?"));
     EXPECT_EQ(alerts.shown().at(1).messageText, QStringLiteral("Are you sure you want to delete the page \"Beach\"?"));
-    EXPECT_EQ(controller()->albumNamesArray(), QStringList({"Summer Holiday", "Birthday"}));
+    EXPECT_EQ(controller()->library().albumNamesArray(), QStringList({"Summer Holiday", "Birthday"}));
     EXPECT_EQ(gridNames(), QStringList({"Beach", "Harbour"}));
 }
 
@@ -156,12 +156,12 @@ TEST_F(AlbumOperationsWindowTest, DroppingAPageOnTheGridReordersIt)
 {
     QTest::mouseClick(window()->albumTable->viewport(), Qt::LeftButton, {},
                       window()->albumTable->visualItemRect(window()->albumTable->item(1)).center());
-    ASSERT_TRUE(runEventsUntil([this] { return controller()->loadedAlbumIndex() == 1 && gridNames().size() == 3; }));
+    ASSERT_TRUE(runEventsUntil([this] { return controller()->library().loadedAlbumIndex() == 1 && gridNames().size() == 3; }));
     advanceClock(fixture::DeferredOpenMilliseconds);
     ASPageGridView *grid = window()->pageTable;
     // Presents, in the cell (1, 1), dropped on Cake's cell (0, 1): it goes before Cake.
     QMimeData drag;
-    controller()->tableViewWriteCells({QPoint(1, 1)}, &drag);
+    controller()->library().tableViewWriteCells({QPoint(1, 1)}, &drag);
     const QPoint at = grid->visualRect(grid->model()->index(0, 1)).center();
     // A drag coming in first, as the platform delivers one: the grid becomes its target.
     QDragEnterEvent enter(at, Qt::MoveAction, &drag, Qt::LeftButton, {});
@@ -172,7 +172,7 @@ TEST_F(AlbumOperationsWindowTest, DroppingAPageOnTheGridReordersIt)
     EXPECT_TRUE(move.isAccepted());
     QDropEvent drop(QPointF(at), Qt::MoveAction, &drag, Qt::LeftButton, {});
     QCoreApplication::sendEvent(grid->viewport(), &drop);
-    EXPECT_EQ(controller()->pageNamesArray(), QStringList({"in", "Presents", "Cake", "Balloons"}));
+    EXPECT_EQ(controller()->library().pageNamesArray(), QStringList({"in", "Presents", "Cake", "Balloons"}));
     EXPECT_EQ(gridNames(), QStringList({"Presents", "Cake", "Balloons"}));
     ASSERT_TRUE(runEventsUntil([this] {
         return controller()->document() && controller()->document()->fileName().endsWith(QLatin1String("/Presents.albumora"));
@@ -194,24 +194,24 @@ TEST_F(AlbumOperationsWindowTest, TheAlbumListTakesAlbumsToReorderAndPagesToCopy
     };
     // The first page dropped on the middle of the second album's row: copied into that album.
     QMimeData pages;
-    controller()->tableViewWriteCells({QPoint(0, 1)}, &pages);
+    controller()->library().tableViewWriteCells({QPoint(0, 1)}, &pages);
     EXPECT_TRUE(dropOn(&pages, albums->visualItemRect(albums->item(1)).center()));
-    const QString birthday = ASWindowController::scrapbooksPath() + "/Birthday";
+    const QString birthday = ASAlbumLibraryController::scrapbooksPath() + "/Birthday";
     EXPECT_TRUE(QFileInfo(birthday + "/Beach.albumora/Contents.zemrad").isFile());
     EXPECT_EQ(PropertyList::readFile(birthday + "/Birthday.albumoraad").toMap().value("PageNames").toStringList(),
               QStringList({"Cake", "Balloons", "Presents", "Beach"}));
-    EXPECT_EQ(controller()->pageNamesArray(), QStringList({"in", "Beach", "Harbour"}));
+    EXPECT_EQ(controller()->library().pageNamesArray(), QStringList({"in", "Beach", "Harbour"}));
 
     // The first album dropped below the last row: it moves to the end and stays selected.
     QMimeData album;
-    controller()->tableViewWriteRowsWithIndexes({0}, &album);
+    controller()->library().tableViewWriteRowsWithIndexes({0}, &album);
     const QRect last = albums->visualItemRect(albums->item(1));
     EXPECT_TRUE(dropOn(&album, QPoint(last.center().x(), last.bottom() + 6)));
     EXPECT_EQ(albums->item(0)->text(), QStringLiteral("Birthday"));
     EXPECT_EQ(albums->item(1)->text(), QStringLiteral("Summer Holiday"));
     EXPECT_TRUE(albums->item(1)->isSelected());
-    EXPECT_EQ(controller()->loadedAlbumIndex(), 1);
-    EXPECT_EQ(controller()->pageNamesArray(), QStringList({"in", "Beach", "Harbour"}));
+    EXPECT_EQ(controller()->library().loadedAlbumIndex(), 1);
+    EXPECT_EQ(controller()->library().pageNamesArray(), QStringList({"in", "Beach", "Harbour"}));
 }
 
 }  // namespace

@@ -34,7 +34,7 @@ struct ProgressRecord {
     bool ended = false;
 };
 
-class RecordedProgress : public ASWindowController::Progress
+class RecordedProgress : public ASAlbumLibraryController::Progress
 {
 public:
     explicit RecordedProgress(ProgressRecord *record) : m_record(record) {}
@@ -81,8 +81,8 @@ public:
     // where the dummy entries stand between the pages.
     explicit OpsController(int columns = 1)
     {
-        setNumberOfPageTableColumns(columns);
-        setProgressMaker([this](const QString &title, double max, QWidget *) {
+        library().setNumberOfPageTableColumns(columns);
+        library().setProgressMaker([this](const QString &title, double max, QWidget *) {
             progress.append(ProgressRecord{title, max, {}, {}, false, false});
             return std::make_unique<RecordedProgress>(&progress.last());
         });
@@ -99,7 +99,7 @@ public:
             return false;
         return ASWindowController::moveItemToTrash(path);
     }
-    void displayAddedFilesSheet(const AddedFilesSheet &sheet) override { sheets.append(sheet); }
+    void displayAddedFilesSheet(const ASAlbumLibraryController::AddedFilesSheet &sheet) override { sheets.append(sheet); }
     void selectPageAtIndexNum(int index) override { openedPages.append(index); }
     bool placeImageFile(const QString &path) override
     {
@@ -111,7 +111,7 @@ public:
     bool failMoves = false;
     bool failTrash = false;
     QList<ProgressRecord> progress;
-    QList<AddedFilesSheet> sheets;
+    QList<ASAlbumLibraryController::AddedFilesSheet> sheets;
     QList<int> openedPages;
     QStringList placedImages;
     QStringList kits;
@@ -119,7 +119,7 @@ public:
 
 inline QString scrapbooks()
 {
-    return ASWindowController::scrapbooksPath();
+    return ASAlbumLibraryController::scrapbooksPath();
 }
 
 // A page package of that size through the page document itself.
@@ -171,13 +171,13 @@ inline void writeLibraryOf(const QStringList &albumNames)
     const QVariantMap library{{QStringLiteral("AlbumPaths"), paths},
                               {QStringLiteral("AlbumNames"), names},
                               {QStringLiteral("SelectedAlbumIndex"), qint64(0)}};
-    ASSERT_TRUE(PropertyList::writeXmlFile(ASWindowController::libraryFilePath(), library));
+    ASSERT_TRUE(PropertyList::writeXmlFile(ASAlbumLibraryController::libraryFilePath(), library));
 }
 
 inline QVariantMap readDict(const QString &albumFolder)
 {
     return PropertyList::readFile(stringByAppendingPathComponent(
-                                      albumFolder, ASWindowController::albumDictNameForAlbumAtPath(albumFolder)))
+                                      albumFolder, ASAlbumLibraryController::albumDictNameForAlbumAtPath(albumFolder)))
         .toMap();
 }
 
@@ -239,7 +239,7 @@ protected:
     {
         controller = std::make_unique<OpsController>(columns);
         appContext().ASSharedWindowController = controller.get();
-        controller->loadLibrary();
+        controller->library().loadLibrary();
         return *controller;
     }
     // The page opened in the window, as the page selection opens it.
@@ -247,7 +247,7 @@ protected:
     {
         auto *page = new ASDocument(&wc);
         wc.setLoadingPage(true);
-        const bool opened = page->initWithContentsOfFile(wc.pagePathsArray().at(index), QStringLiteral("Albumora Format"));
+        const bool opened = page->initWithContentsOfFile(wc.library().pagePathsArray().at(index), QStringLiteral("Albumora Format"));
         wc.setLoadingPage(false);
         EXPECT_TRUE(opened && page->openedExistingFile());
         wc.setDocument(page);

@@ -57,7 +57,7 @@ protected:
     WatchedAppController &makeApp() { return start(); }
     void launchOnFixture()
     {
-        fixture::writeLibrary(ASWindowController::scrapbooksPath());
+        fixture::writeLibrary(ASAlbumLibraryController::scrapbooksPath());
         launch();
     }
     // Edits the open page as a user would: a new graphic through the undoable insertion.
@@ -118,7 +118,7 @@ TEST_F(AppLaunchTest, TheAutoRecoverQuestionComesOnlyForPageCopies)
 
 TEST_F(AppLaunchTest, FilesAskedBeforeTheLaunchWaitAndOnlyTheLastBatchIsOpened)
 {
-    fixture::writeLibrary(ASWindowController::scrapbooksPath());
+    fixture::writeLibrary(ASAlbumLibraryController::scrapbooksPath());
     WatchedAppController &app = makeApp();
     app.applicationOpenFiles({QStringLiteral("/a/first.albumora")});
     app.applicationOpenFiles({QStringLiteral("/a/one.tessakit"), QStringLiteral("/a/two.albumora")});

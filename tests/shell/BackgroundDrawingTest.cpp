@@ -3,6 +3,7 @@
 // placeholder's label.
 #include "DocumentFixture.h"
 
+#include "ASExportController.h"
 #include "ASWindowController.h"
 
 #include <QPainter>
@@ -185,13 +186,13 @@ TEST_F(BackgroundDrawingTest, PrintingDocumentIsDrawnInsteadOfTheOpenPage)
     ASDocument other;
     other.setBackgroundColor(Qt::green);
     other.setPrintBackgroundColor(true);
-    controller->setPrintingDocument(&other);
+    controller->exportController().setPrintingDocument(&other);
     QImage page(10, 10, QImage::Format_RGB32);
     QPainter painter(&page);
     controller->drawBackgroundColor(&painter, QRectF(0, 0, 10, 10));
     painter.end();
     EXPECT_EQ(QColor(page.pixel(5, 5)), QColor(Qt::green));
-    controller->setPrintingDocument(nullptr);
+    controller->exportController().setPrintingDocument(nullptr);
 }
 
 // The box around the pixels that are not white; empty when there are none.

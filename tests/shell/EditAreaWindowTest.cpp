@@ -3,6 +3,7 @@
 #include "ASPageView.h"
 #include "ASRectangle.h"
 #include "AppContext.h"
+#include "ASInspectorWindows.h"
 #include "HUDWindowController.h"
 #include "ImageButton.h"
 #include "ASZoomScrollView.h"
@@ -120,7 +121,7 @@ TEST_F(EditAreaWindowTest, TheInspectorHearsOfSelectionChangesOncePerWindowUpdat
 {
     launch();
     CountingInspector inspector;
-    appContext().ASSmartInspector = &inspector;
+    ASInspectorWindows::setMain(&inspector);
     const GraphicPtr disc = controller()->document()->graphicsOnPage(0).value(1).value(0);
     ASSERT_NE(disc, nullptr);
     const QPoint onDisc = canvas()->pageToViewTransform().map(disc->bounds().center()).toPoint();
@@ -147,7 +148,7 @@ TEST_F(EditAreaWindowTest, TheInspectorHearsOfSelectionChangesOncePerWindowUpdat
     window()->move(window()->pos() + QPoint(15, 10));
     runEventLoopFor(30);
     EXPECT_GE(inspector.centrings, 1);
-    appContext().ASSmartInspector = nullptr;
+    ASInspectorWindows::setMain(nullptr);
 }
 
 TEST_F(EditAreaWindowTest, TheLayerPopupOfTheEditAreaShowsTheBottomLayerAloneAndThenAllAgain)
@@ -200,7 +201,7 @@ protected:
     static constexpr double Side = 432.0;
     void writeLibrary() override
     {
-        const QString scrapbooks = ASWindowController::scrapbooksPath();
+        const QString scrapbooks = ASAlbumLibraryController::scrapbooksPath();
         const QString folder = stringByAppendingPathComponent(scrapbooks, QStringLiteral("Spreads"));
         ASSERT_TRUE(QDir().mkpath(folder));
         const QString page = stringByAppendingPathComponent(folder, QStringLiteral("Fold.albumora"));

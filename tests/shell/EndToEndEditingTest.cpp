@@ -19,7 +19,7 @@ TEST_F(EndToEndEditingTest, AShapeDraggedAndNudgedIsWhereItWasLeftAfterSavingAnd
 {
     launch();
     // The second page of the first album: the harbour with its white square.
-    openPageInGrid(int(controller()->pageNamesArray().indexOf(QStringLiteral("Harbour"))), "Harbour.albumora");
+    openPageInGrid(int(controller()->library().pageNamesArray().indexOf(QStringLiteral("Harbour"))), "Harbour.albumora");
     const QString path = controller()->document()->fileName();
     ASSERT_EQ(controller()->zoomFactor(), 1.0);
     const GraphicPtr shape = theShape();

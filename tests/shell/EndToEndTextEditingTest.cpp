@@ -28,7 +28,7 @@ protected:
     {
         RealWindowTest::writeLibrary();
         const QString path = stringByAppendingPathComponent(
-            stringByAppendingPathComponent(ASWindowController::scrapbooksPath(), QStringLiteral("Summer Holiday")),
+            stringByAppendingPathComponent(ASAlbumLibraryController::scrapbooksPath(), QStringLiteral("Summer Holiday")),
             QStringLiteral("Beach.albumora"));
         ASDocument document;
         QString error;

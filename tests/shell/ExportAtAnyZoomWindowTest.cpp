@@ -107,7 +107,7 @@ protected:
 TEST_F(ExportAtAnyZoomWindowTest, ThePageExportedAtAnyZoomScrolledMatchesThePageAtZoomOneAndStaysAsItWas)
 {
     launch();
-    openPageInGrid(int(controller()->pageNamesArray().indexOf(QStringLiteral("Harbour"))), "Harbour.albumora");
+    openPageInGrid(int(controller()->library().pageNamesArray().indexOf(QStringLiteral("Harbour"))), "Harbour.albumora");
     ASDocument *page = controller()->document();
     const GraphicPtr square = theShape();
     ASSERT_NE(square, nullptr);
@@ -182,7 +182,7 @@ TEST_F(ExportAtAnyZoomWindowTest, APageOpenedWhileTheViewIsAt200PercentIsHitAtTh
     launch();
     chooseZoomItem(6);  // 200 %
     ASSERT_NEAR(controller()->zoomFactor(), 2.0, 0.01);
-    openPageInGrid(int(controller()->pageNamesArray().indexOf(QStringLiteral("Harbour"))), "Harbour.albumora");
+    openPageInGrid(int(controller()->library().pageNamesArray().indexOf(QStringLiteral("Harbour"))), "Harbour.albumora");
     ASSERT_NEAR(controller()->zoomFactor(), 2.0, 0.01) << "the new page is shown at the zoom in force";
     const GraphicPtr square = theShape();
     ASSERT_NE(square, nullptr);

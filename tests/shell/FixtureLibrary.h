@@ -27,11 +27,11 @@ namespace fixture {
 inline QStringList gridPageNames(const ASWindowController *controller, const ASPageGridView *grid)
 {
     QStringList names;
-    const QStringList entries = controller->pagePathsArray();
+    const QStringList entries = controller->library().pagePathsArray();
     for (int row = 0; row < grid->rowCount(); ++row)
         for (int column = 0; column < grid->columnCount(); ++column) {
             const int index = grid->pageIndexForCell(row, column);
-            if (index < 0 || index >= entries.size() || ASWindowController::isDummyPageEntry(entries.at(index)))
+            if (index < 0 || index >= entries.size() || ASAlbumLibraryController::isDummyPageEntry(entries.at(index)))
                 continue;
             if (const QTableWidgetItem *cell = grid->item(row, column))
                 names.append(cell->text());

@@ -36,10 +36,10 @@ class GetInfoTest : public AlbumOpsTest
 protected:
     ASGetInfoController &open(OpsController &wc, int tab)
     {
-        wc.getInfoAction(nullptr);
-        EXPECT_NE(wc.getInfoController(), nullptr);
-        wc.getInfoController()->getInfoTabView->setCurrentIndex(tab);
-        return *wc.getInfoController();
+        wc.library().getInfoAction(nullptr);
+        EXPECT_NE(wc.library().getInfoController(), nullptr);
+        wc.library().getInfoController()->getInfoTabView->setCurrentIndex(tab);
+        return *wc.library().getInfoController();
     }
     void chooseSize(ASGetInfoController &info, int tag)
     {
@@ -86,7 +86,7 @@ TEST_F(GetInfoTest, PresetsAndUnitsFillAndApplyTheCustomSize)
         EXPECT_EQ(info.customHeightField->text(), c.shownHeight);
         EXPECT_EQ(info.customAlbumSizeView->isVisibleTo(info.getInfoPanel), c.customShown);
         EXPECT_EQ(info.appliedAlbumSize(), c.applied);
-        wc.getInfoPanelAction(1);
+        wc.library().getInfoPanelAction(1);
     }
 }
 
@@ -98,7 +98,7 @@ TEST_F(GetInfoTest, OpeningShowsTheAlbumsSizeAndAuthor)
     ASSERT_TRUE(comments.open(QIODevice::WriteOnly));
     comments.write(QString::fromUtf8("Sommer in S\xc3\xbc" "dfrankreich").toUtf8());
     comments.close();
-    ASSERT_TRUE(ASWindowController::saveAuthorFileWithName("Ann", "https://ann.example", QImage(), trip));
+    ASSERT_TRUE(ASAlbumLibraryController::saveAuthorFileWithName("Ann", "https://ann.example", QImage(), trip));
     UserDefaults::standardUserDefaults().setInteger(2, "Units Type");
     OpsController &wc = load();
     ASGetInfoController &info = open(wc, ASGetInfoController::AlbumTab);
@@ -112,7 +112,7 @@ TEST_F(GetInfoTest, OpeningShowsTheAlbumsSizeAndAuthor)
     EXPECT_EQ(info.pageAuthorName->text(), QString());
     EXPECT_FALSE(info.albumAuthorPictureIsDirty);
     EXPECT_TRUE(info.getInfoPanel->isVisible());
-    wc.getInfoPanelAction(1);
+    wc.library().getInfoPanelAction(1);
     EXPECT_FALSE(info.getInfoPanel->isVisible());
 }
 
@@ -128,14 +128,14 @@ TEST_F(GetInfoTest, ThePageTabRenamesAndWritesTheAuthorIntoThePage)
     info.pageNameField->setText("");
     info.pageCommentsTextView->setPlainText("Windy");
     info.pageAuthorName->setText("Bo");
-    wc.getInfoPanelAction(2);
-    EXPECT_EQ(wc.pageNamesArray(), QStringList({"New Page", "B"}));
-    EXPECT_EQ(lastPathComponent(wc.pagePathsArray().at(0)), QStringLiteral("New Page.albumora"));
-    EXPECT_EQ(page->fileName(), wc.pagePathsArray().at(0));
+    wc.library().getInfoPanelAction(2);
+    EXPECT_EQ(wc.library().pageNamesArray(), QStringList({"New Page", "B"}));
+    EXPECT_EQ(lastPathComponent(wc.library().pagePathsArray().at(0)), QStringLiteral("New Page.albumora"));
+    EXPECT_EQ(page->fileName(), wc.library().pagePathsArray().at(0));
     EXPECT_EQ(page->pageCommentsStr(), QStringLiteral("Windy"));
     EXPECT_TRUE(page->isDocumentEdited());
-    EXPECT_EQ(authorOf(wc.pagePathsArray().at(0)).value("AuthorName").toString(), QStringLiteral("Bo"));
-    EXPECT_FALSE(QFileInfo::exists(wc.pagePathsArray().at(1) + "/Author"));
+    EXPECT_EQ(authorOf(wc.library().pagePathsArray().at(0)).value("AuthorName").toString(), QStringLiteral("Bo"));
+    EXPECT_FALSE(QFileInfo::exists(wc.library().pagePathsArray().at(1) + "/Author"));
     EXPECT_EQ(UserDefaults::standardUserDefaults().stringForKey("Author Name"), QStringLiteral("Bo"));
     wc.setDocument(nullptr);
 }
@@ -146,7 +146,7 @@ TEST_F(GetInfoTest, OnlyANewAlbumPictureWritesTheAuthorEverywhereCutTo256Points)
     writeLibraryOf({"Trip"});
     OpsController &wc = load();
     ASGetInfoController &info = open(wc, ASGetInfoController::AlbumTab);
-    wc.getInfoPanelAction(2);
+    wc.library().getInfoPanelAction(2);
     EXPECT_FALSE(QFileInfo::exists(trip + "/Author"));  // nothing changed, nothing written
 
     UserDefaults::standardUserDefaults().setString("", "Author Name");
@@ -156,8 +156,8 @@ TEST_F(GetInfoTest, OnlyANewAlbumPictureWritesTheAuthorEverywhereCutTo256Points)
     big.fill(Qt::red);
     info.setAlbumAuthorPicture(big);
     EXPECT_TRUE(info.albumAuthorPictureIsDirty);
-    wc.getInfoPanelAction(2);
-    for (const QString &folder : {trip, wc.pagePathsArray().at(0), wc.pagePathsArray().at(1)}) {
+    wc.library().getInfoPanelAction(2);
+    for (const QString &folder : {trip, wc.library().pagePathsArray().at(0), wc.library().pagePathsArray().at(1)}) {
         const QVariantMap record = authorOf(folder);
         EXPECT_EQ(record.value("AuthorName").toString(), QStringLiteral("Cy")) << folder.toStdString();
         const QImage picture = QImage::fromData(record.value("AuthorPicture").toByteArray());
@@ -187,7 +187,7 @@ TEST_F(GetInfoTest, APictureChosenInThePanelMarksOnlyItsTab)
     EXPECT_TRUE(info.albumAuthorPictureIsDirty);
     EXPECT_FALSE(info.pageAuthorPictureIsDirty);
     EXPECT_EQ(info.albumAuthorPictureImage().size(), QSize(90, 60));
-    wc.getInfoPanelAction(1);
+    wc.library().getInfoPanelAction(1);
 }
 
 TEST_F(GetInfoTest, AnAlbumWithoutPagesHasOnlyItsOwnTab)
@@ -195,15 +195,15 @@ TEST_F(GetInfoTest, AnAlbumWithoutPagesHasOnlyItsOwnTab)
     writeAlbum("Empty", {});
     writeLibraryOf({"Empty"});
     OpsController &wc = load();
-    ASSERT_TRUE(wc.pagePathsArray().isEmpty());
-    wc.getInfoAction(nullptr);
-    ASSERT_NE(wc.getInfoController(), nullptr);
-    ASGetInfoController &info = *wc.getInfoController();
+    ASSERT_TRUE(wc.library().pagePathsArray().isEmpty());
+    wc.library().getInfoAction(nullptr);
+    ASSERT_NE(wc.library().getInfoController(), nullptr);
+    ASGetInfoController &info = *wc.library().getInfoController();
     EXPECT_EQ(info.getInfoTabView->currentIndex(), int(ASGetInfoController::AlbumTab));
     EXPECT_FALSE(info.getInfoTabView->isTabEnabled(ASGetInfoController::PageTab));
     info.albumNameField->setText("Still Empty");
-    wc.getInfoPanelAction(2);
-    EXPECT_EQ(wc.albumNamesArray(), QStringList{"Still Empty"});
+    wc.library().getInfoPanelAction(2);
+    EXPECT_EQ(wc.library().albumNamesArray(), QStringList{"Still Empty"});
 }
 
 TEST_F(GetInfoTest, AnAlbumOfSpreadsAndPagesResizedKeepsSpreadsDoubleWidth)
@@ -216,7 +216,7 @@ TEST_F(GetInfoTest, AnAlbumOfSpreadsAndPagesResizedKeepsSpreadsDoubleWidth)
 
     ASGetInfoController &info = open(wc, ASGetInfoController::AlbumTab);
     chooseSize(info, ASGetInfoController::SizeA4);
-    wc.getInfoPanelAction(2);
+    wc.library().getInfoPanelAction(2);
     ASSERT_EQ(alerts.shown().size(), 1);
     EXPECT_EQ(alerts.shown().at(0).messageText, QStringLiteral("Are you sure you want to change the album size?"));
     EXPECT_EQ(alerts.shown().at(0).informativeText,
@@ -240,9 +240,9 @@ TEST_F(GetInfoTest, AnAlbumOfSpreadsAndPagesResizedKeepsSpreadsDoubleWidth)
         ASSERT_TRUE(page.readFromFile(path, QStringLiteral("Albumora Format"), nullptr));
         EXPECT_EQ(page.printInfo().paperSize, QSizeF(595, 842));
     }
-    EXPECT_EQ(wc.albumPageSize(), QSizeF(595, 842));
+    EXPECT_EQ(wc.library().albumPageSize(), QSizeF(595, 842));
     EXPECT_EQ(readDict(trip).value("PageWidth").toDouble(), 595.0);
-    EXPECT_EQ(wc.pageSpreadsArray(), QList<bool>({false, true, false}));
+    EXPECT_EQ(wc.library().pageSpreadsArray(), QList<bool>({false, true, false}));
     ASSERT_EQ(wc.progress.size(), 1);
     EXPECT_EQ(wc.progress.at(0).messages, QStringList{"Updating pages..."});
     EXPECT_EQ(wc.progress.at(0).values, QList<double>({1, 2, 3}));
@@ -275,12 +275,12 @@ TEST_F(GetInfoTest, SmallAlbumsChangeSizeWithoutProgress)
         ScriptedAlerts alerts;
         ASGetInfoController &info = open(wc, ASGetInfoController::AlbumTab);
         chooseSize(info, ASGetInfoController::SizeLetter);
-        wc.getInfoPanelAction(2);
+        wc.library().getInfoPanelAction(2);
         ASSERT_EQ(alerts.shown().size(), 1);
         EXPECT_EQ(alerts.shown().at(0).informativeText.contains("Large albums"), c.longNote);
         EXPECT_EQ(wc.progress.size(), c.progress ? 1 : 0);
-        EXPECT_EQ(wc.albumPageSize(), QSizeF(612, 792));
-        EXPECT_EQ(PagePackageFormat::storedPageSide(dimensionsOf(wc.pagePathsArray().at(0)).value("pageWidth")), 612.0);
+        EXPECT_EQ(wc.library().albumPageSize(), QSizeF(612, 792));
+        EXPECT_EQ(PagePackageFormat::storedPageSide(dimensionsOf(wc.library().pagePathsArray().at(0)).value("pageWidth")), 612.0);
     }
 }
 
@@ -294,11 +294,11 @@ TEST_F(GetInfoTest, TheAlbumTabRenamesTheAlbumAndCancellingTheSizeKeepsIt)
     ASGetInfoController &info = open(wc, ASGetInfoController::AlbumTab);
     info.albumNameField->setText("Road Trip");
     chooseSize(info, ASGetInfoController::SizeA4);
-    wc.getInfoPanelAction(2);
-    EXPECT_EQ(wc.albumNamesArray(), QStringList{"Road Trip"});
+    wc.library().getInfoPanelAction(2);
+    EXPECT_EQ(wc.library().albumNamesArray(), QStringList{"Road Trip"});
     EXPECT_TRUE(QFileInfo(scrapbooks() + "/Road Trip/A.albumora").isDir());
-    EXPECT_EQ(wc.albumPageSize(), QSizeF(864, 864));
-    EXPECT_EQ(PagePackageFormat::storedPageSide(dimensionsOf(wc.pagePathsArray().at(0)).value("pageWidth")), 864.0);
+    EXPECT_EQ(wc.library().albumPageSize(), QSizeF(864, 864));
+    EXPECT_EQ(PagePackageFormat::storedPageSide(dimensionsOf(wc.library().pagePathsArray().at(0)).value("pageWidth")), 864.0);
 }
 
 }  // namespace

@@ -38,7 +38,7 @@ class MainWindowTest : public RealWindowTest
 protected:
     // Each test writes the library it starts on, or none.
     void writeLibrary() override {}
-    void writeFixture() { fixture::writeLibrary(ASWindowController::scrapbooksPath()); }
+    void writeFixture() { fixture::writeLibrary(ASAlbumLibraryController::scrapbooksPath()); }
     QImage grab() const { return window()->grab().toImage(); }
     // Where the page lies on the canvas, in the canvas's pixels.
     QRectF pageRect() const { return canvas()->pageToViewTransform().mapRect(canvas()->visiblePageRect()); }
@@ -123,14 +123,14 @@ TEST_F(MainWindowTest, ChoosingAnAlbumAndAPageShowsThePageInTheDesignArea)
     EXPECT_TRUE(near(pageColorAt(0.1, 0.1), QColor(110, 180, 240)));  // sky blue around it
 
     QTest::mouseClick(albums->viewport(), Qt::LeftButton, {}, albums->visualItemRect(albums->item(1)).center());
-    ASSERT_TRUE(runEventsUntil([this] { return controller()->loadedAlbumIndex() == 1 && controller()->selectedPageIndex() == 1
+    ASSERT_TRUE(runEventsUntil([this] { return controller()->library().loadedAlbumIndex() == 1 && controller()->library().selectedPageIndex() == 1
                                                && controller()->document()
                                                && controller()->document()->fileName().endsWith(QLatin1String("Cake.albumora")); }));
     runPendingEvents();
     ASPageGridView *grid = window()->pageTable;
     // Two columns, the first page on the right of the leading cell: Cake (0,1), Balloons (1,0),
     // Presents (1,1).
-    EXPECT_EQ(controller()->pageNamesArray(), (QStringList{"in", "Cake", "Balloons", "Presents"}));
+    EXPECT_EQ(controller()->library().pageNamesArray(), (QStringList{"in", "Cake", "Balloons", "Presents"}));
     EXPECT_EQ(grid->cellForPageIndex(1), QPoint(0, 1));
     EXPECT_EQ(grid->cellForPageIndex(3), QPoint(1, 1));
     ASSERT_NE(grid->item(1, 1), nullptr);
@@ -143,7 +143,7 @@ TEST_F(MainWindowTest, ChoosingAnAlbumAndAPageShowsThePageInTheDesignArea)
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
     ASSERT_TRUE(runEventsUntil([this] { return controller()->document()->fileName().endsWith(QLatin1String("Presents.albumora")); }));
     runPendingEvents();
-    EXPECT_EQ(controller()->selectedPageIndex(), 3);
+    EXPECT_EQ(controller()->library().selectedPageIndex(), 3);
     EXPECT_TRUE(near(pageColorAt(0.5, 0.5), QColor(220, 30, 30)));    // the red disc
     EXPECT_TRUE(near(pageColorAt(0.1, 0.1), QColor(250, 160, 60)));   // on orange
     EXPECT_TRUE(near(pageColorAt(0.27, 0.27), QColor(250, 160, 60))); // outside the disc, inside its bounds
@@ -177,7 +177,7 @@ TEST_F(MainWindowTest, AnEditShowsAtOnceAndChangingPagesAsksAboutIt)
     runPendingEvents();
     ASSERT_EQ(alerts.shown().size(), 1);
     EXPECT_EQ(alerts.shown().first().buttons, (QStringList{"Save", "Don't Save", "Cancel"}));
-    EXPECT_EQ(controller()->selectedPageIndex(), 2);
+    EXPECT_EQ(controller()->library().selectedPageIndex(), 2);
     EXPECT_TRUE(near(pageColorAt(0.1, 0.1), QColor(40, 150, 110)));  // the harbour page
     EXPECT_EQ(fixture::graphicsInPageFile(beachPath), 1);  // discarded: the file holds the disc only
 }
@@ -199,7 +199,7 @@ TEST_F(MainWindowTest, ChangingAlbumsWithAnEditedPageAsksFirst)
         QTest::mouseClick(albums->viewport(), Qt::LeftButton, {}, birthday);
         advanceClock(fixture::DeferredOpenMilliseconds);
         EXPECT_EQ(alerts.shown().size(), 1);
-        EXPECT_EQ(controller()->loadedAlbumIndex(), 0);
+        EXPECT_EQ(controller()->library().loadedAlbumIndex(), 0);
         EXPECT_EQ(controller()->document(), beach);
         EXPECT_TRUE(beach->isDocumentEdited());
         EXPECT_TRUE(albums->item(0)->isSelected());
@@ -211,7 +211,7 @@ TEST_F(MainWindowTest, ChangingAlbumsWithAnEditedPageAsksFirst)
     ASSERT_TRUE(runEventsUntil([this] { return controller()->document()->fileName().endsWith(QLatin1String("Cake.albumora")); }));
     runPendingEvents();
     EXPECT_EQ(alerts.shown().size(), 1);
-    EXPECT_EQ(controller()->loadedAlbumIndex(), 1);
+    EXPECT_EQ(controller()->library().loadedAlbumIndex(), 1);
     EXPECT_TRUE(near(pageColorAt(0.1, 0.1), QColor(250, 170, 200)));  // the birthday album's first page
     EXPECT_EQ(fixture::graphicsInPageFile(beachPath), 2);
 }
@@ -220,12 +220,12 @@ TEST_F(MainWindowTest, ClosingTheWindowQuitsAndWritesTheLibrary)
 {
     writeFixture();
     launch();
-    QFile::remove(ASWindowController::libraryFilePath());
+    QFile::remove(ASAlbumLibraryController::libraryFilePath());
     window()->close();
     runPendingEvents();
     EXPECT_EQ(terminations, 1);
     EXPECT_TRUE(m_app->isTerminating());
-    EXPECT_TRUE(QFileInfo::exists(ASWindowController::libraryFilePath()));
+    EXPECT_TRUE(QFileInfo::exists(ASAlbumLibraryController::libraryFilePath()));
     EXPECT_EQ(appContext().ASSharedWindowController, nullptr);
 }
 
@@ -379,7 +379,7 @@ class PhotoPageWindowModes : public MainWindowTest, public ::testing::WithParamI
 TEST_P(PhotoPageWindowModes, OpeningThePageShowsThePhotoAsItsScalingModePlacesIt)
 {
     const ShownCase &c = GetParam();
-    fixture::writePhotoLibrary(ASWindowController::scrapbooksPath(), c.scaling);
+    fixture::writePhotoLibrary(ASAlbumLibraryController::scrapbooksPath(), c.scaling);
     launch();
     ASSERT_TRUE(controller()->document());
     const GraphicPtr shape = controller()->document()->graphicsOnPage(0).value(controller()->document()->layerCount() - 1).value(0);

@@ -20,7 +20,7 @@ protected:
     // The chooser answers as scripted when the controller asks it.
     void attachChooser(OpsController &wc, const ChooserAnswer &answer)
     {
-        wc.setTemplateChooserMaker([this, answer](const QSizeF &size, bool albums, ASWindowController *) {
+        wc.library().setTemplateChooserMaker([this, answer](const QSizeF &size, bool albums, ASAlbumLibraryController *) {
             requestedSizes.append(size);
             requestedAlbums.append(albums);
             return std::make_unique<ScriptedChooser>(answer, &begun, &closed);
@@ -59,15 +59,15 @@ TEST_F(NewPagesTest, BlankPagesAndSpreadsTakeTheAlbumSize)
         writeAlbum(name, {{"First"}}, c.album);
         writeLibraryOf({name});
         OpsController &wc = load();
-        ASSERT_EQ(wc.albumPageSize(), c.album);
+        ASSERT_EQ(wc.library().albumPageSize(), c.album);
         // Chosen as the chooser names them.
-        wc.createPageWithName("Blank", c.spread ? ASWindowController::BlankSpreadMarker : ASWindowController::BlankPageMarker);
-        ASSERT_EQ(wc.pagePathsArray().size(), 2);
-        const QString path = wc.pagePathsArray().last();
-        EXPECT_EQ(wc.selectedPageIndex(), 1);
-        EXPECT_EQ(wc.pageNamesArray(), QStringList({"First", "Blank"}));
-        EXPECT_EQ(wc.pageSpreadsArray().last(), c.spread);
-        EXPECT_EQ(wc.numPageSpreads(), c.spread ? 1 : 0);
+        wc.library().createPageWithName("Blank", c.spread ? ASAlbumLibraryController::BlankSpreadMarker : ASAlbumLibraryController::BlankPageMarker);
+        ASSERT_EQ(wc.library().pagePathsArray().size(), 2);
+        const QString path = wc.library().pagePathsArray().last();
+        EXPECT_EQ(wc.library().selectedPageIndex(), 1);
+        EXPECT_EQ(wc.library().pageNamesArray(), QStringList({"First", "Blank"}));
+        EXPECT_EQ(wc.library().pageSpreadsArray().last(), c.spread);
+        EXPECT_EQ(wc.library().numPageSpreads(), c.spread ? 1 : 0);
         ASDocument *page = readPage(path, &wc);
         const QVariantMap info = page->dimensionInfo();
         EXPECT_EQ(info.value("pageWidth").toDouble(), c.pageWidth);
@@ -84,9 +84,9 @@ TEST_F(NewPagesTest, BlankPagesAndSpreadsTakeTheAlbumSize)
         EXPECT_EQ(page->printInfo().orientation, c.orientation);
     }
     // Written without touching the page lists, as the default album's page is.
-    const QString loose = controller->createBlankPageWithName("Loose", controller->albumPathAtIndex(0), false, false);
+    const QString loose = controller->library().createBlankPageWithName("Loose", controller->library().albumPathAtIndex(0), false, false);
     EXPECT_TRUE(QFileInfo(loose + "/Contents.zemrad").isFile());
-    EXPECT_EQ(controller->pagePathsArray().size(), 2);
+    EXPECT_EQ(controller->library().pagePathsArray().size(), 2);
 }
 
 TEST_F(NewPagesTest, ChoosingABlankPageAppendsItOrPutsItAtTheSpacer)
@@ -94,36 +94,36 @@ TEST_F(NewPagesTest, ChoosingABlankPageAppendsItOrPutsItAtTheSpacer)
     writeAlbum("Trip", {{"A"}, {"B"}, {"C"}});
     writeLibraryOf({"Trip"});
     OpsController &wc = load();
-    attachChooser(wc, {ASWindowController::BlankPageMarker, ""});
+    attachChooser(wc, {ASAlbumLibraryController::BlankPageMarker, ""});
 
-    wc.plusButtonAction(2);
+    wc.library().plusButtonAction(2);
     ASSERT_EQ(begun, 1);
     EXPECT_EQ(requestedSizes, QList<QSizeF>{QSizeF(864, 864)});
     EXPECT_EQ(requestedAlbums, QList<bool>{false});
-    ASSERT_NE(wc.layoutSheetController(), nullptr);
-    wc.chooseTemplate(true);
+    ASSERT_NE(wc.library().layoutSheetController(), nullptr);
+    wc.library().chooseTemplate(true);
     EXPECT_EQ(closed, 1);
-    EXPECT_EQ(wc.layoutSheetController(), nullptr);
-    EXPECT_EQ(wc.pageNamesArray(), QStringList({"A", "B", "C", "New Page"}));
-    EXPECT_EQ(wc.selectedPageIndex(), 3);
-    EXPECT_EQ(readDict(wc.albumPathAtIndex(0)).value("PageNames").toStringList(), QStringList({"A", "B", "C", "New Page"}));
+    EXPECT_EQ(wc.library().layoutSheetController(), nullptr);
+    EXPECT_EQ(wc.library().pageNamesArray(), QStringList({"A", "B", "C", "New Page"}));
+    EXPECT_EQ(wc.library().selectedPageIndex(), 3);
+    EXPECT_EQ(readDict(wc.library().albumPathAtIndex(0)).value("PageNames").toStringList(), QStringList({"A", "B", "C", "New Page"}));
 
     // Started from the spacer before C: the page takes the spacer's place.
-    wc.setClickedDummyPageIndex(2, {0});
+    wc.library().setClickedDummyPageIndex(2, {0});
     wc.processPlusButton(2);
-    wc.chooseTemplate(true);
-    EXPECT_EQ(wc.pageNamesArray(), QStringList({"A", "B", "New Page", "C", "New Page"}));
-    EXPECT_EQ(wc.selectedPageIndex(), 2);
-    EXPECT_EQ(wc.clickedDummyPageIndex(), -1);
-    EXPECT_EQ(lastPathComponent(wc.pagePathsArray().at(2)), QStringLiteral("New Page 2.albumora"));
+    wc.library().chooseTemplate(true);
+    EXPECT_EQ(wc.library().pageNamesArray(), QStringList({"A", "B", "New Page", "C", "New Page"}));
+    EXPECT_EQ(wc.library().selectedPageIndex(), 2);
+    EXPECT_EQ(wc.library().clickedDummyPageIndex(), -1);
+    EXPECT_EQ(lastPathComponent(wc.library().pagePathsArray().at(2)), QStringLiteral("New Page 2.albumora"));
 
     // Cancelled from a spacer: the selection before it comes back and nothing is added.
-    wc.setClickedDummyPageIndex(1, {4});
+    wc.library().setClickedDummyPageIndex(1, {4});
     wc.processPlusButton(2);
-    wc.chooseTemplate(false);
-    EXPECT_EQ(wc.pageNamesArray().size(), 5);
-    EXPECT_EQ(wc.selectedPageIndex(), 4);
-    EXPECT_EQ(wc.clickedDummyPageIndex(), -1);
+    wc.library().chooseTemplate(false);
+    EXPECT_EQ(wc.library().pageNamesArray().size(), 5);
+    EXPECT_EQ(wc.library().selectedPageIndex(), 4);
+    EXPECT_EQ(wc.library().clickedDummyPageIndex(), -1);
 }
 
 TEST_F(NewPagesTest, SpacerIndicesAboveAByteAreKept)
@@ -134,12 +134,12 @@ TEST_F(NewPagesTest, SpacerIndicesAboveAByteAreKept)
     writeAlbum("Big", pages);
     writeLibraryOf({"Big"});
     OpsController &wc = load();
-    attachChooser(wc, {ASWindowController::BlankPageMarker, "Here"});
-    wc.setClickedDummyPageIndex(130, {0});
-    EXPECT_EQ(wc.clickedDummyPageIndex(), 130);
+    attachChooser(wc, {ASAlbumLibraryController::BlankPageMarker, "Here"});
+    wc.library().setClickedDummyPageIndex(130, {0});
+    EXPECT_EQ(wc.library().clickedDummyPageIndex(), 130);
     wc.processPlusButton(2);
-    wc.chooseTemplate(true);
-    EXPECT_EQ(wc.pageNamesArray().at(130), QStringLiteral("Here"));
+    wc.library().chooseTemplate(true);
+    EXPECT_EQ(wc.library().pageNamesArray().at(130), QStringLiteral("Here"));
 }
 
 TEST_F(NewPagesTest, TheSmartTemplateHelpShowsUnlessDisabled)
@@ -167,11 +167,11 @@ TEST_F(NewPagesTest, TheSmartTemplateHelpShowsUnlessDisabled)
         answer.smart = c.smart;
         attachChooser(wc, answer);
         wc.processPlusButton(2);
-        wc.chooseTemplate(true);
-        EXPECT_EQ(wc.pageNamesArray(), QStringList({"A", "From template"}));
-        EXPECT_EQ(wc.smartTemplateHelpWindow() != nullptr && wc.smartTemplateHelpWindow()->isVisible(), c.shown);
+        wc.library().chooseTemplate(true);
+        EXPECT_EQ(wc.library().pageNamesArray(), QStringList({"A", "From template"}));
+        EXPECT_EQ(wc.library().smartTemplateHelpWindow() != nullptr && wc.library().smartTemplateHelpWindow()->isVisible(), c.shown);
         if (c.shown) {
-            EXPECT_EQ(wc.smartTemplateHelpWindow()->windowTitle(), QStringLiteral("Smart Template Instructions"));
+            EXPECT_EQ(wc.library().smartTemplateHelpWindow()->windowTitle(), QStringLiteral("Smart Template Instructions"));
         }
     }
 }
@@ -182,14 +182,14 @@ TEST_F(NewPagesTest, ACopiedPageGetsTheUsersAuthorRecordInPlaceOfItsOwn)
     writeLibraryOf({"Trip"});
     const QString source = homePath() + "/Given.albumora";
     writePage(source, QSizeF(864, 864), true);
-    ASSERT_TRUE(ASWindowController::saveAuthorFileWithName("Someone Else", "http://else.example", QImage(), source));
+    ASSERT_TRUE(ASAlbumLibraryController::saveAuthorFileWithName("Someone Else", "http://else.example", QImage(), source));
     UserDefaults::standardUserDefaults().setString("Me", "Author Name");
     UserDefaults::standardUserDefaults().setString("https://me.example", "Author URL");
     OpsController &wc = load();
-    wc.createPageWithName("Given", source);
-    EXPECT_EQ(wc.pageNamesArray(), QStringList({"A", "Given"}));
-    EXPECT_EQ(wc.pageSpreadsArray(), QList<bool>({false, true}));
-    const QVariantMap record = Archiver::unarchive(PagePackageFormat::readBoundedFile(wc.pagePathsArray().at(1) + "/Author", 1 << 24)).toMap();
+    wc.library().createPageWithName("Given", source);
+    EXPECT_EQ(wc.library().pageNamesArray(), QStringList({"A", "Given"}));
+    EXPECT_EQ(wc.library().pageSpreadsArray(), QList<bool>({false, true}));
+    const QVariantMap record = Archiver::unarchive(PagePackageFormat::readBoundedFile(wc.library().pagePathsArray().at(1) + "/Author", 1 << 24)).toMap();
     EXPECT_EQ(record.value("AuthorName").toString(), QStringLiteral("Me"));
     EXPECT_EQ(record.value("AuthorURL").toString(), QStringLiteral("https://me.example"));
 }
@@ -199,12 +199,12 @@ TEST_F(NewPagesTest, NoAuthorRecordWithoutANameOrAddress)
     writeAlbum("Trip", {{"A"}});
     writeLibraryOf({"Trip"});
     OpsController &wc = load();
-    wc.createPageWithName("Plain", ASWindowController::BlankPageMarker);
-    wc.createAlbumWithName("Other", QSizeF(864, 864), ASWindowController::BlankPageMarker);
-    EXPECT_FALSE(QFileInfo::exists(wc.pagePathsArray().last() + "/Author"));
+    wc.library().createPageWithName("Plain", ASAlbumLibraryController::BlankPageMarker);
+    wc.library().createAlbumWithName("Other", QSizeF(864, 864), ASAlbumLibraryController::BlankPageMarker);
+    EXPECT_FALSE(QFileInfo::exists(wc.library().pagePathsArray().last() + "/Author"));
     EXPECT_FALSE(QFileInfo::exists(scrapbooks() + "/Other/Author"));
     EXPECT_FALSE(QFileInfo::exists(scrapbooks() + "/Other/New Page.albumora/Author"));
-    EXPECT_FALSE(ASWindowController::saveAuthorFileWithName("", "", QImage(), scrapbooks() + "/Other"));
+    EXPECT_FALSE(ASAlbumLibraryController::saveAuthorFileWithName("", "", QImage(), scrapbooks() + "/Other"));
 }
 
 TEST_F(NewPagesTest, AlbumsComeFromBlankPagesPageTemplatesAndAlbumTemplates)
@@ -230,33 +230,33 @@ TEST_F(NewPagesTest, AlbumsComeFromBlankPagesPageTemplatesAndAlbumTemplates)
         QStringList pages;  // with the spacer a spread at an even index has before it
         int firstPage;
     } cases[] = {
-        {"blank spread", {ASWindowController::BlankSpreadMarker, "", true, QSizeF(612, 792)}, "New Album", {"dum", "New Page"}, 1},
+        {"blank spread", {ASAlbumLibraryController::BlankSpreadMarker, "", true, QSizeF(612, 792)}, "New Album", {"dum", "New Page"}, 1},
         {"page template", {pageTemplate, "Wedding Album", true, QSizeF(612, 792)}, "Wedding Album", {"Wedding"}, 0},
         {"album template", {albumTemplate, "Baby/Book", true, QSizeF(612, 792)}, "Baby-Book", {"Cover", "Inside"}, 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.label);
         attachChooser(wc, c.answer);
-        wc.plusButtonAction(1);
+        wc.library().plusButtonAction(1);
         EXPECT_EQ(requestedAlbums.last(), true);
-        wc.chooseTemplate(true);
+        wc.library().chooseTemplate(true);
         const QString folder = scrapbooks() + "/" + c.folder;
-        EXPECT_EQ(wc.albumPathsArray().last(), folder);
-        EXPECT_EQ(wc.albumNamesArray().last(), c.answer.name.isEmpty() ? QStringLiteral("New Album") : c.answer.name);
+        EXPECT_EQ(wc.library().albumPathsArray().last(), folder);
+        EXPECT_EQ(wc.library().albumNamesArray().last(), c.answer.name.isEmpty() ? QStringLiteral("New Album") : c.answer.name);
         // The new album is loaded, on its first page.
-        EXPECT_EQ(wc.loadedAlbumIndex(), wc.albumPathsArray().size() - 1);
-        EXPECT_EQ(wc.pageNamesArray(), c.pages);
-        EXPECT_EQ(wc.selectedPageIndex(), c.firstPage);
-        EXPECT_EQ(wc.albumPageSize(), QSizeF(612, 792));
+        EXPECT_EQ(wc.library().loadedAlbumIndex(), wc.library().albumPathsArray().size() - 1);
+        EXPECT_EQ(wc.library().pageNamesArray(), c.pages);
+        EXPECT_EQ(wc.library().selectedPageIndex(), c.firstPage);
+        EXPECT_EQ(wc.library().albumPageSize(), QSizeF(612, 792));
         EXPECT_TRUE(QFileInfo(folder + "/Author").isFile());
-        for (const QString &page : wc.pagePathsArray()) {
-            if (!ASWindowController::isDummyPageEntry(page)) {
+        for (const QString &page : wc.library().pagePathsArray()) {
+            if (!ASAlbumLibraryController::isDummyPageEntry(page)) {
                 EXPECT_TRUE(QFileInfo(page + "/Author").isFile()) << page.toStdString();
             }
         }
         EXPECT_FALSE(QFileInfo::exists(folder + "/.DS_Store"));
     }
-    EXPECT_EQ(wc.pageSpreadsArray(), QList<bool>({false, true}));
+    EXPECT_EQ(wc.library().pageSpreadsArray(), QList<bool>({false, true}));
     ASDocument *spread = readPage(scrapbooks() + "/New Album/New Page.albumora", &wc);
     EXPECT_EQ(spread->dimensionInfo().value("pageWidth").toDouble(), 1224.0);
 }
@@ -264,13 +264,13 @@ TEST_F(NewPagesTest, AlbumsComeFromBlankPagesPageTemplatesAndAlbumTemplates)
 TEST_F(NewPagesTest, CancellingWithAnEmptyLibraryMakesTheDefaultAlbum)
 {
     OpsController &wc = load();
-    ASSERT_TRUE(wc.albumNamesArray().isEmpty());
+    ASSERT_TRUE(wc.library().albumNamesArray().isEmpty());
     attachChooser(wc, {});
     wc.processPlusButton(1);
-    wc.chooseTemplate(false);
-    EXPECT_EQ(wc.albumNamesArray(), QStringList{"New Album"});
-    EXPECT_EQ(wc.pageNamesArray(), QStringList{"New Page"});
-    EXPECT_EQ(wc.albumPageSize(), QSizeF(864, 864));
+    wc.library().chooseTemplate(false);
+    EXPECT_EQ(wc.library().albumNamesArray(), QStringList{"New Album"});
+    EXPECT_EQ(wc.library().pageNamesArray(), QStringList{"New Page"});
+    EXPECT_EQ(wc.library().albumPageSize(), QSizeF(864, 864));
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ protected:
     // colours (effect kind 1) and nothing else.
     void writeLibrary() override
     {
-        fixture::writePhotoLibrary(ASWindowController::scrapbooksPath(), 2, [](ASGraphic &square) {
+        fixture::writePhotoLibrary(ASAlbumLibraryController::scrapbooksPath(), 2, [](ASGraphic &square) {
             const QPointF centre(0.5, 0.5);
             square.addEffect(1, 0, 0, 0, 0, 0, 0, centre, centre, centre, centre, QColor(), false);
         });
@@ -59,7 +59,7 @@ class CrowdedPageWindowTest : public RealWindowTest
 protected:
     void writeLibrary() override
     {
-        fixture::writeOnePageLibrary(ASWindowController::scrapbooksPath(), QStringLiteral("Crowd"), [](ASDocument &document) {
+        fixture::writeOnePageLibrary(ASAlbumLibraryController::scrapbooksPath(), QStringLiteral("Crowd"), [](ASDocument &document) {
             const int layer = document.layerCount() - 1;
             for (int row = 0; row < Rows; ++row)
                 for (int column = 0; column < Columns; ++column) {

@@ -44,15 +44,15 @@ protected:
     QPoint centreOf(const QPoint &cell) const { return grid()->visualRect(grid()->model()->index(cell.x(), cell.y())).center(); }
     QPoint cellOf(const char *name) const
     {
-        return controller()->cellPointForPageIndex(int(controller()->pageNamesArray().indexOf(QString::fromLatin1(name))));
+        return controller()->library().cellPointForPageIndex(int(controller()->library().pageNamesArray().indexOf(QString::fromLatin1(name))));
     }
     QStringList gridPages() const { return fixture::gridPageNames(controller(), grid()); }
 };
 
 TEST_F(PageGridDragWindowTest, APageDraggedBeforeTheFirstPageMovesThereOnDiskAndInTheGridAndOpens)
 {
-    ASSERT_EQ(controller()->numberOfPageTableColumns(), 2);
-    ASSERT_EQ(controller()->pageNamesArray(), QStringList({"in", "A", "B", "dum", "S", "C"}));
+    ASSERT_EQ(controller()->library().numberOfPageTableColumns(), 2);
+    ASSERT_EQ(controller()->library().pageNamesArray(), QStringList({"in", "A", "B", "dum", "S", "C"}));
     ASSERT_EQ(cellOf("C"), QPoint(3, 0));
     ASSERT_EQ(cellOf("A"), QPoint(0, 1));
     const QPoint from = centreOf(cellOf("C"));
@@ -69,7 +69,7 @@ TEST_F(PageGridDragWindowTest, APageDraggedBeforeTheFirstPageMovesThereOnDiskAnd
     ASSERT_NE(drag, nullptr);
     ASSERT_NE(drag->mimeData(), nullptr);
     QMimeData *data = drag->mimeData();
-    const QByteArray payload = data->data(ASWindowController::PagePboardType);
+    const QByteArray payload = data->data(ASAlbumLibraryController::PagePboardType);
     // The platform's drag loop is not run offscreen: its payload is delivered to A's cell as the
     // platform would.
     QDragEnterEvent enter(to, Qt::MoveAction, data, Qt::LeftButton, {});
@@ -79,8 +79,8 @@ TEST_F(PageGridDragWindowTest, APageDraggedBeforeTheFirstPageMovesThereOnDiskAnd
     QCoreApplication::sendEvent(grid()->viewport(), &move);
     EXPECT_TRUE(move.isAccepted());
     // The cell under the drag draws the drop line.
-    EXPECT_EQ(controller()->dragTargetCell(), QPoint(0, 1));
-    EXPECT_TRUE(controller()->displayForPageTableCell(1, 0).leftLine);
+    EXPECT_EQ(controller()->library().dragTargetCell(), QPoint(0, 1));
+    EXPECT_TRUE(controller()->library().displayForPageTableCell(1, 0).leftLine);
     QDropEvent drop(QPointF(to), Qt::MoveAction, data, Qt::LeftButton, {});
     QCoreApplication::sendEvent(grid()->viewport(), &drop);
     const bool dropAccepted = drop.isAccepted();
@@ -90,31 +90,31 @@ TEST_F(PageGridDragWindowTest, APageDraggedBeforeTheFirstPageMovesThereOnDiskAnd
     // The drag carried the pressed page's cell.
     ASSERT_FALSE(payload.isEmpty());
     QMimeData carried;
-    carried.setData(ASWindowController::PagePboardType, payload);
-    EXPECT_EQ(ASWindowController::cellsFromPasteboard(&carried), QList<QPoint>{QPoint(3, 0)});
+    carried.setData(ASAlbumLibraryController::PagePboardType, payload);
+    EXPECT_EQ(ASAlbumLibraryController::cellsFromPasteboard(&carried), QList<QPoint>{QPoint(3, 0)});
     EXPECT_TRUE(dropAccepted);
 
     // C stands before A; the spread now begins in the left column, so no spacer is needed.
-    EXPECT_EQ(controller()->pageNamesArray(), QStringList({"in", "C", "A", "B", "S"}));
+    EXPECT_EQ(controller()->library().pageNamesArray(), QStringList({"in", "C", "A", "B", "S"}));
     EXPECT_EQ(gridPages(), QStringList({"C", "A", "B", "S"}));
     EXPECT_EQ(grid()->columnSpan(cellOf("S").x(), 0), 2);
-    EXPECT_EQ(controller()->dragTargetCell(), QPoint(-1, -1));
+    EXPECT_EQ(controller()->library().dragTargetCell(), QPoint(-1, -1));
     QStringList stored;
-    for (const QString &name : readDict(controller()->albumPathAtIndex(0)).value("PageNames").toStringList()) {
-        if (!ASWindowController::isDummyPageEntry(name))
+    for (const QString &name : readDict(controller()->library().albumPathAtIndex(0)).value("PageNames").toStringList()) {
+        if (!ASAlbumLibraryController::isDummyPageEntry(name))
             stored.append(name);
     }
     EXPECT_EQ(stored, QStringList({"C", "A", "B", "S"}));
     QStringList files;
-    for (const QString &path : readDict(controller()->albumPathAtIndex(0)).value("PagePaths").toStringList()) {
-        if (!ASWindowController::isDummyPageEntry(path))
+    for (const QString &path : readDict(controller()->library().albumPathAtIndex(0)).value("PagePaths").toStringList()) {
+        if (!ASAlbumLibraryController::isDummyPageEntry(path))
             files.append(lastPathComponent(path));
     }
     EXPECT_EQ(files, QStringList({"C.albumora", "A.albumora", "B.albumora", "S.albumora"}));
 
     // The moved page is selected and opens; after another page, a click on its new cell opens it again.
     ASSERT_TRUE(runEventsUntil([this] { return openPage() == QLatin1String("C.albumora") && canvasShowsPage(); }));
-    EXPECT_EQ(controller()->selectedCells(), QStringList{ASWindowController::cellPointString(QPoint(0, 1))});
+    EXPECT_EQ(controller()->library().selectedCells(), QStringList{ASAlbumLibraryController::cellPointString(QPoint(0, 1))});
     advanceClock(fixture::DeferredOpenMilliseconds);
     QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, centreOf(cellOf("B")));
     ASSERT_TRUE(runEventsUntil([this] { return openPage() == QLatin1String("B.albumora") && canvasShowsPage(); }));
@@ -133,7 +133,7 @@ TEST_F(PageGridDragWindowTest, TheOpenEditedPageMovedInTheGridKeepsItsEdits)
     ASSERT_EQ(openPage(), QStringLiteral("A.albumora"));
     open->updateChangeCount(Document::ChangeDone);
     QMimeData data;
-    ASSERT_TRUE(controller()->tableViewWriteCells({cellOf("A")}, &data));
+    ASSERT_TRUE(controller()->library().tableViewWriteCells({cellOf("A")}, &data));
     const QPoint to = centreOf(cellOf("C"));
     QDragEnterEvent enter(to, Qt::MoveAction, &data, Qt::LeftButton, {});
     QCoreApplication::sendEvent(grid()->viewport(), &enter);

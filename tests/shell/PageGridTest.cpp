@@ -21,7 +21,7 @@ using pagelist::PageSpec;
 class GridController : public ASWindowController
 {
 public:
-    explicit GridController(int columns) { setNumberOfPageTableColumns(columns); }
+    explicit GridController(int columns) { library().setNumberOfPageTableColumns(columns); }
     void selectPageAtIndexNum(int index) override { openedPages.append(index); }
     void processPlusButton(int code) override { plusButtonCodes.append(code); }
     QList<int> openedPages;
@@ -31,8 +31,8 @@ public:
 QStringList entries(const ASWindowController &controller)
 {
     QStringList names;
-    for (const QString &path : controller.pagePathsArray())
-        names.append(ASWindowController::isDummyPageEntry(path) ? lastPathComponent(path)
+    for (const QString &path : controller.library().pagePathsArray())
+        names.append(ASAlbumLibraryController::isDummyPageEntry(path) ? lastPathComponent(path)
                                                                  : stringByDeletingPathExtension(lastPathComponent(path)));
     return names;
 }
@@ -93,27 +93,27 @@ TEST_F(PageGridTest, DummyEntriesAndCellsOfBothLayouts)
         SCOPED_TRACE(c.name);
         pagelist::writeAlbum(pages(QString::fromLatin1(c.pages)));
         GridController controller(c.columns);
-        controller.loadLibrary();
+        controller.library().loadLibrary();
         ASSERT_EQ(entries(controller), c.entries);
-        EXPECT_EQ(controller.numberOfRowsInPageTable(), c.rows);
+        EXPECT_EQ(controller.library().numberOfRowsInPageTable(), c.rows);
         for (qsizetype i = 0; i < c.cells.size(); ++i) {
             SCOPED_TRACE(c.entries.at(i).toStdString());
-            EXPECT_EQ(controller.cellPointForPageIndex(int(i)), c.cells.at(i));
-            EXPECT_EQ(controller.pageIndexForCellPoint(c.cells.at(i)), int(i));
-            const bool spread = controller.pageSpreadsArray().at(i);
-            EXPECT_EQ(controller.spanForPageTableCell(c.cells.at(i).y(), c.cells.at(i).x()), spread && c.columns == 2 ? 2 : 1);
-            const QString value = controller.objectValueForPageTableCell(c.cells.at(i).y(), c.cells.at(i).x());
+            EXPECT_EQ(controller.library().cellPointForPageIndex(int(i)), c.cells.at(i));
+            EXPECT_EQ(controller.library().pageIndexForCellPoint(c.cells.at(i)), int(i));
+            const bool spread = controller.library().pageSpreadsArray().at(i);
+            EXPECT_EQ(controller.library().spanForPageTableCell(c.cells.at(i).y(), c.cells.at(i).x()), spread && c.columns == 2 ? 2 : 1);
+            const QString value = controller.library().objectValueForPageTableCell(c.cells.at(i).y(), c.cells.at(i).x());
             EXPECT_EQ(value, c.entries.at(i) == QLatin1String("dum") ? QString() : c.entries.at(i));
         }
         for (const QPoint &half : c.rightHalves) {
-            EXPECT_EQ(controller.pageIndexForCellPoint(half), -1);
-            EXPECT_EQ(controller.spanForPageTableCell(half.y(), half.x()), 0);
-            EXPECT_EQ(controller.objectValueForPageTableCell(half.y(), half.x()), QString());
+            EXPECT_EQ(controller.library().pageIndexForCellPoint(half), -1);
+            EXPECT_EQ(controller.library().spanForPageTableCell(half.y(), half.x()), 0);
+            EXPECT_EQ(controller.library().objectValueForPageTableCell(half.y(), half.x()), QString());
         }
         // An index the walk never meets answers its row; so does a cell outside the grid.
-        EXPECT_EQ(controller.cellPointForPageIndex(40), QPoint(40, 0));
-        EXPECT_EQ(controller.pageIndexForCellPoint(QPoint(40, 1)), 40);
-        EXPECT_EQ(controller.cellSpanForPageAtIndex(40), 1);
+        EXPECT_EQ(controller.library().cellPointForPageIndex(40), QPoint(40, 0));
+        EXPECT_EQ(controller.library().pageIndexForCellPoint(QPoint(40, 1)), 40);
+        EXPECT_EQ(controller.library().cellSpanForPageAtIndex(40), 1);
     }
 }
 
@@ -135,9 +135,9 @@ TEST_F(PageGridTest, AdjustingAnIndexLandsOnAPage)
         SCOPED_TRACE(c.name);
         pagelist::writeAlbum(pages(QString::fromLatin1(c.pages)));
         GridController controller(c.columns);
-        controller.loadLibrary();
+        controller.library().loadLibrary();
         for (const auto &[index, page] : c.adjusted)
-            EXPECT_EQ(controller.adjustPageIndexIfNecessary(index), page) << index;
+            EXPECT_EQ(controller.library().adjustPageIndexIfNecessary(index), page) << index;
     }
 }
 
@@ -155,7 +155,7 @@ TEST_F(PageGridTest, TheStoredSelectionFollowsItsPageIntoTheNewDummyEntries)
     for (int columns : {2, 1}) {
         SCOPED_TRACE(columns);
         GridController controller(columns);
-        controller.loadLibrary();
+        controller.library().loadLibrary();
         EXPECT_EQ(controller.selectedPageName(), QStringLiteral("B"));
         letTheOpeningDelayPass();
         ASSERT_EQ(controller.openedPages.size(), 1);
@@ -179,23 +179,23 @@ TEST_F(PageGridTest, ImagesAreFittedByTheirLargerExcessInPoints)
         {{80, 80}, 80, 80, {80, 80}},
     };
     for (const Case &c : cases) {
-        const QSizeF fitted = ASWindowController::fittedImageSize(c.image, c.maxWidth, c.maxHeight);
+        const QSizeF fitted = ASAlbumLibraryController::fittedImageSize(c.image, c.maxWidth, c.maxHeight);
         EXPECT_NEAR(fitted.width(), c.fitted.width(), 1e-9);
         EXPECT_NEAR(fitted.height(), c.fitted.height(), 1e-9);
     }
     QImage image(300, 200, QImage::Format_RGB32);
     image.fill(Qt::red);
-    EXPECT_EQ(ASWindowController::scaleImage(image, 160, 80).size(), QSize(160, 107));
+    EXPECT_EQ(ASAlbumLibraryController::scaleImage(image, 160, 80).size(), QSize(160, 107));
     // Data larger than the box is scaled down proportionally, by every quality; data that fits stays.
     const QByteArray jpeg = pagelist::jpegOfSize(QSize(480, 240));
     for (int quality : {0, 1, 2}) {
         SCOPED_TRACE(quality);
-        const QImage scaled = ASWindowController::scaleImageFromData(jpeg, 240, 120, quality);
+        const QImage scaled = ASAlbumLibraryController::scaleImageFromData(jpeg, 240, 120, quality);
         EXPECT_EQ(scaled.size(), QSize(240, 120));
         EXPECT_LE(std::abs(scaled.pixelColor(120, 60).red() - 200), 12);
-        EXPECT_EQ(ASWindowController::scaleImageFromData(jpeg, 960, 960, quality).size(), QSize(480, 240));
+        EXPECT_EQ(ASAlbumLibraryController::scaleImageFromData(jpeg, 960, 960, quality).size(), QSize(480, 240));
     }
-    EXPECT_TRUE(ASWindowController::scaleImageFromData("not a picture", 80, 80, 2).isNull());
+    EXPECT_TRUE(ASAlbumLibraryController::scaleImageFromData("not a picture", 80, 80, 2).isNull());
 }
 
 TEST_F(PageGridTest, ThumbnailsComeFromThePreviewsOrAreBlankPagesOfTheAlbumShape)
@@ -207,9 +207,9 @@ TEST_F(PageGridTest, ThumbnailsComeFromThePreviewsOrAreBlankPagesOfTheAlbumShape
         {"Bare spread", true, {}, {}},
     });
     GridController controller(1);
-    controller.loadLibrary();
+    controller.library().loadLibrary();
     ASSERT_EQ(entries(controller), (QStringList{"Small", "Large only", "Bare", "Bare spread"}));
-    const QList<QImage> thumbnails = controller.pageThumbnailsArray();
+    const QList<QImage> thumbnails = controller.library().pageThumbnailsArray();
     ASSERT_EQ(thumbnails.size(), 4);
     EXPECT_EQ(thumbnails.at(0).size(), QSize(80, 53));
     // The large preview made a small one in the package, which the thumbnail is made from.
@@ -222,10 +222,10 @@ TEST_F(PageGridTest, ThumbnailsComeFromThePreviewsOrAreBlankPagesOfTheAlbumShape
     EXPECT_EQ(thumbnails.at(3).size(), QSize(160, 53));
     // The leading cell of two columns is a blank page too, but its cell shows none.
     GridController two(2);
-    two.loadLibrary();
-    EXPECT_EQ(two.thumbnailForPageAtIndex(0).size(), QSize(80, 53));
-    EXPECT_TRUE(two.pageThumbnailAtIndex(0).isNull());
-    EXPECT_TRUE(two.displayForPageTableCell(0, 0).image.isNull());
+    two.library().loadLibrary();
+    EXPECT_EQ(two.library().thumbnailForPageAtIndex(0).size(), QSize(80, 53));
+    EXPECT_TRUE(two.library().pageThumbnailAtIndex(0).isNull());
+    EXPECT_TRUE(two.library().displayForPageTableCell(0, 0).image.isNull());
 }
 
 TEST_F(PageGridTest, ThumbnailsCorrectTheListedSpreadFlags)
@@ -248,17 +248,17 @@ TEST_F(PageGridTest, ThumbnailsCorrectTheListedSpreadFlags)
         SCOPED_TRACE(c.name);
         pagelist::writeAlbum({{"A", false, {}, {}}, c.page, {"S", true, {}, {}}}, {false, c.listed, true});
         GridController controller(2);
-        controller.loadLibrary();
+        controller.library().loadLibrary();
         QStringList expected = c.entries;
         // The spread after them needs a spacer exactly when P is a single page (S would start right).
         if (!c.corrected)
             expected << "dum";
         expected << "S";
         EXPECT_EQ(entries(controller), expected);
-        EXPECT_EQ(controller.pageSpreadsArray().at(2), c.corrected);
-        EXPECT_EQ(controller.numPageSpreads(), c.corrected ? 2 : 1);
-        EXPECT_EQ(controller.needsAlbumXMLFileSave(), c.listed != c.corrected);
-        EXPECT_FALSE(controller.reloadPages());
+        EXPECT_EQ(controller.library().pageSpreadsArray().at(2), c.corrected);
+        EXPECT_EQ(controller.library().numPageSpreads(), c.corrected ? 2 : 1);
+        EXPECT_EQ(controller.library().needsAlbumXMLFileSave(), c.listed != c.corrected);
+        EXPECT_FALSE(controller.library().reloadPages());
     }
 }
 
@@ -285,9 +285,9 @@ TEST_F(PageGridTest, CellsShowTheirEntryAndTheDropLine)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         GridController controller(c.columns);
-        controller.loadLibrary();
-        controller.setDragTargetCell(c.target);
-        const ASWindowController::PageCellDisplay display = controller.displayForPageTableCell(c.cell.y(), c.cell.x());
+        controller.library().loadLibrary();
+        controller.library().setDragTargetCell(c.target);
+        const ASAlbumLibraryController::PageCellDisplay display = controller.library().displayForPageTableCell(c.cell.y(), c.cell.x());
         EXPECT_EQ(display.leftLine, c.left);
         EXPECT_EQ(display.topLine, c.top);
         EXPECT_EQ(display.rightLine, c.right);
@@ -296,36 +296,36 @@ TEST_F(PageGridTest, CellsShowTheirEntryAndTheDropLine)
     }
     pagelist::writeAlbum(pages("A B S"));
     GridController controller(2);
-    controller.loadLibrary();
+    controller.library().loadLibrary();
     ASSERT_EQ(entries(controller), (QStringList{"in", "A", "B", "dum", "S"}));
     // The spacer shows its placeholder without the page backing and cannot be renamed; the selected
     // cell is marked.
-    const ASWindowController::PageCellDisplay spacer = controller.displayForPageTableCell(1, 1);
+    const ASAlbumLibraryController::PageCellDisplay spacer = controller.library().displayForPageTableCell(1, 1);
     EXPECT_FALSE(spacer.image.isNull());
     EXPECT_FALSE(spacer.drawsBackground);
-    EXPECT_TRUE(controller.displayForPageTableCell(0, 1).drawsBackground);
-    EXPECT_FALSE(controller.shouldEditPageTableCell(1, 1));
-    EXPECT_FALSE(controller.shouldEditPageTableCell(0, 0));
-    EXPECT_TRUE(controller.shouldEditPageTableCell(1, 0));
-    EXPECT_FALSE(controller.shouldEditPageTableCell(0, 9));
-    EXPECT_TRUE(controller.displayForPageTableCell(1, 0).selected);
-    EXPECT_FALSE(controller.displayForPageTableCell(0, 1).selected);
+    EXPECT_TRUE(controller.library().displayForPageTableCell(0, 1).drawsBackground);
+    EXPECT_FALSE(controller.library().shouldEditPageTableCell(1, 1));
+    EXPECT_FALSE(controller.library().shouldEditPageTableCell(0, 0));
+    EXPECT_TRUE(controller.library().shouldEditPageTableCell(1, 0));
+    EXPECT_FALSE(controller.library().shouldEditPageTableCell(0, 9));
+    EXPECT_TRUE(controller.library().displayForPageTableCell(1, 0).selected);
+    EXPECT_FALSE(controller.library().displayForPageTableCell(0, 1).selected);
 }
 
 TEST_F(PageGridTest, SelectingPathsSortsTheCellsAndMayOpenNothing)
 {
     const QString album = pagelist::writeAlbum(pages("A B C"));
     GridController controller(2);
-    controller.loadLibrary();
+    controller.library().loadLibrary();
     letTheOpeningDelayPass();
     controller.openedPages.clear();
-    controller.selectPagePaths({album + "/C.albumora", album + "/A.albumora", album + "/gone.albumora"}, false);
-    EXPECT_EQ(controller.selectedCells(), (QStringList{"{0, 1}", "{1, 1}"}));
-    EXPECT_EQ(controller.selectedPagePaths(), (QStringList{album + "/A.albumora", album + "/C.albumora"}));
+    controller.library().selectPagePaths({album + "/C.albumora", album + "/A.albumora", album + "/gone.albumora"}, false);
+    EXPECT_EQ(controller.library().selectedCells(), (QStringList{"{0, 1}", "{1, 1}"}));
+    EXPECT_EQ(controller.library().selectedPagePaths(), (QStringList{album + "/A.albumora", album + "/C.albumora"}));
     EXPECT_TRUE(controller.openedPages.isEmpty());
-    EXPECT_FALSE(controller.ignoreTableSelectionChanges());
-    EXPECT_EQ(ASWindowController::cellPointFromString(QStringLiteral("{2.0, 1}")), QPoint(2, 1));
-    EXPECT_EQ(ASWindowController::cellPointFromString(QStringLiteral("nonsense")), QPoint(-1, -1));
+    EXPECT_FALSE(controller.library().ignoreTableSelectionChanges());
+    EXPECT_EQ(ASAlbumLibraryController::cellPointFromString(QStringLiteral("{2.0, 1}")), QPoint(2, 1));
+    EXPECT_EQ(ASAlbumLibraryController::cellPointFromString(QStringLiteral("nonsense")), QPoint(-1, -1));
 }
 
 // ---- Layout buttons and the page selector
@@ -334,27 +334,27 @@ TEST_F(PageGridTest, SwitchingLayoutsRebuildsTheDummiesAndKeepsTheSelectedPages)
 {
     const QString album = pagelist::writeAlbum(pages("A S1 B S2"));
     GridController controller(2);
-    controller.loadLibrary();
+    controller.library().loadLibrary();
     letTheOpeningDelayPass();
     controller.openedPages.clear();
-    controller.selectPagePaths({album + "/B.albumora"}, false);
+    controller.library().selectPagePaths({album + "/B.albumora"}, false);
     UserDefaults &defaults = UserDefaults::standardUserDefaults();
 
-    controller.pageButtonAction(ASWindowController::SinglePageButton);
+    controller.library().pageButtonAction(ASAlbumLibraryController::SinglePageButton);
     EXPECT_EQ(entries(controller), (QStringList{"A", "S1", "B", "dum", "S2"}));
-    EXPECT_EQ(controller.numberOfPageTableColumns(), 1);
+    EXPECT_EQ(controller.library().numberOfPageTableColumns(), 1);
     EXPECT_EQ(controller.selectedPageName(), QStringLiteral("B"));
-    EXPECT_EQ(controller.selectedCells(), QStringList{"{2, 0}"});
+    EXPECT_EQ(controller.library().selectedCells(), QStringList{"{2, 0}"});
     EXPECT_TRUE(defaults.boolForKey(QStringLiteral("SingleColumnPageTableKey")));
-    EXPECT_EQ(controller.pageThumbnailsArray().size(), 5);
+    EXPECT_EQ(controller.library().pageThumbnailsArray().size(), 5);
 
     // The single button again changes nothing.
-    controller.pageButtonAction(ASWindowController::SinglePageButton);
+    controller.library().pageButtonAction(ASAlbumLibraryController::SinglePageButton);
     EXPECT_EQ(entries(controller), (QStringList{"A", "S1", "B", "dum", "S2"}));
 
-    controller.pageButtonAction(ASWindowController::DoublePageButton);
+    controller.library().pageButtonAction(ASAlbumLibraryController::DoublePageButton);
     EXPECT_EQ(entries(controller), (QStringList{"in", "A", "S1", "B", "dum", "S2"}));
-    EXPECT_EQ(controller.selectedCells(), QStringList{"{2, 0}"});
+    EXPECT_EQ(controller.library().selectedCells(), QStringList{"{2, 0}"});
     EXPECT_FALSE(defaults.boolForKey(QStringLiteral("SingleColumnPageTableKey")));
     letTheOpeningDelayPass();
     EXPECT_TRUE(controller.openedPages.isEmpty());
@@ -364,22 +364,22 @@ TEST_F(PageGridTest, ThePageSelectorSkipsTheLeadingCellAndStartsANewPageAtASpace
 {
     pagelist::writeAlbum(pages("A S1 B S2"));
     GridController controller(2);
-    controller.loadLibrary();
+    controller.library().loadLibrary();
     letTheOpeningDelayPass();
     controller.openedPages.clear();
     // Items: A, S1, B, dum, S2. The pages open through the page opening itself, which needs real
     // page files; here the selection it leaves is what counts.
-    controller.pageSelectorAction(2);
-    EXPECT_EQ(controller.selectedCells(), QStringList{"{2, 0}"});
+    controller.library().pageSelectorAction(2);
+    EXPECT_EQ(controller.library().selectedCells(), QStringList{"{2, 0}"});
     EXPECT_EQ(controller.selectedPageName(), QStringLiteral("B"));
-    controller.pageSelectorAction(3);
-    EXPECT_EQ(controller.selectedCells(), QStringList{"{2, 1}"});
-    EXPECT_EQ(controller.clickedDummyPageIndex(), 4);
+    controller.library().pageSelectorAction(3);
+    EXPECT_EQ(controller.library().selectedCells(), QStringList{"{2, 1}"});
+    EXPECT_EQ(controller.library().clickedDummyPageIndex(), 4);
     EXPECT_EQ(controller.plusButtonCodes, QList<int>{2});
-    EXPECT_EQ(controller.preDummyClickSelection(), QStringList{"{2, 0}"});
+    EXPECT_EQ(controller.library().preDummyClickSelection(), QStringList{"{2, 0}"});
     // Past the end nothing happens.
-    controller.pageSelectorAction(9);
-    EXPECT_EQ(controller.selectedCells(), QStringList{"{2, 1}"});
+    controller.library().pageSelectorAction(9);
+    EXPECT_EQ(controller.library().selectedCells(), QStringList{"{2, 1}"});
 }
 
 }  // namespace

@@ -61,7 +61,7 @@ inline QString writePagePackage(const QString &album, const PageSpec &page, doub
 // where none is given), page size 600 x 400, and a library holding only it.
 inline QString writeAlbum(const QList<PageSpec> &pages, const QList<bool> &listedSpreads = {}, int selected = 0)
 {
-    const QString scrapbooks = ASWindowController::scrapbooksPath();
+    const QString scrapbooks = ASAlbumLibraryController::scrapbooksPath();
     const QString album = scrapbooks + QStringLiteral("/Trip");
     QDir(album).removeRecursively();
     EXPECT_TRUE(QDir().mkpath(album));
@@ -78,7 +78,7 @@ inline QString writeAlbum(const QList<PageSpec> &pages, const QList<bool> &liste
                                                        {QStringLiteral("SelectedPageIndex"), qint64(selected)},
                                                        {QStringLiteral("PageWidth"), 600.0},
                                                        {QStringLiteral("PageHeight"), 400.0}}));
-    EXPECT_TRUE(PropertyList::writeXmlFile(ASWindowController::libraryFilePath(),
+    EXPECT_TRUE(PropertyList::writeXmlFile(ASAlbumLibraryController::libraryFilePath(),
                                            QVariantMap{{QStringLiteral("AlbumPaths"), QVariantList{album}},
                                                        {QStringLiteral("AlbumNames"), QVariantList{QStringLiteral("Trip")}},
                                                        {QStringLiteral("SelectedAlbumIndex"), qint64(0)}}));

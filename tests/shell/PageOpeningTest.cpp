@@ -25,7 +25,7 @@ using fixture::runPendingEvents;
 using fixture::runEventsUntil;
 
 // The canvas as the opening and the prompt use it, recorded.
-class RecordingCanvas : public ASWindowController::PageCanvas
+class RecordingCanvas : public ASAlbumLibraryController::PageCanvas
 {
 public:
     void setDocument(ASDocument *document) override { shown = document; documents.append(document); }
@@ -72,12 +72,12 @@ public:
     // The one main window controller, as a launch makes it: pages it opens are read as its own.
     OpeningController()
     {
-        setPageCanvas(&canvas);
+        library().setPageCanvas(&canvas);
         appContext().ASSharedWindowController = this;
     }
     ~OpeningController() override
     {
-        setPageCanvas(nullptr);
+        library().setPageCanvas(nullptr);
         if (appContext().ASSharedWindowController == this)
             appContext().ASSharedWindowController = nullptr;
     }
@@ -140,9 +140,9 @@ protected:
         defaults().setBool(true, QStringLiteral("Page Save Prompt"));
         // A timer, so that the auto-recover copy can be written on demand.
         defaults().setInteger(5, QStringLiteral("AutoRecover Save Interval"));
-        fixture::writeLibrary(ASWindowController::scrapbooksPath());
-        summer = ASWindowController::scrapbooksPath() + QStringLiteral("/Summer Holiday");
-        birthday = ASWindowController::scrapbooksPath() + QStringLiteral("/Birthday");
+        fixture::writeLibrary(ASAlbumLibraryController::scrapbooksPath());
+        summer = ASAlbumLibraryController::scrapbooksPath() + QStringLiteral("/Summer Holiday");
+        birthday = ASAlbumLibraryController::scrapbooksPath() + QStringLiteral("/Birthday");
     }
     void TearDown() override
     {
@@ -154,7 +154,7 @@ protected:
     // Loads the library and waits for the selected page to open.
     void load(OpeningController &controller)
     {
-        controller.loadLibrary();
+        controller.library().loadLibrary();
         ASSERT_TRUE(runEventsUntil([&] { return controller.document() != nullptr; }));
     }
     void edit(ASDocument *document)
@@ -166,12 +166,12 @@ protected:
     // A click on the page's cell: the grid's question, then the selection.
     void click(ASWindowController &controller, const QString &name) const
     {
-        controller.userSelectedPageIndex(int(controller.pageNamesArray().indexOf(name)));
+        controller.library().userSelectedPageIndex(int(controller.library().pageNamesArray().indexOf(name)));
     }
     QString cellOf(const ASWindowController &controller, const QString &name) const
     {
-        const int index = int(controller.pageNamesArray().indexOf(name));
-        return ASWindowController::cellPointString(controller.cellPointForPageIndex(index));
+        const int index = int(controller.library().pageNamesArray().indexOf(name));
+        return ASAlbumLibraryController::cellPointString(controller.library().cellPointForPageIndex(index));
     }
 
     std::unique_ptr<ASApplicationContext::Scope> m_scope;
@@ -190,7 +190,7 @@ TEST_F(PageOpeningTest, OpeningAPageGivesItItsTemporaryFolderAndShowsIt)
     EXPECT_TRUE(QFileInfo(temporary + QStringLiteral("Summer Holiday")).isDir());
     EXPECT_EQ(controller.canvas.shown, beach);
     EXPECT_FALSE(controller.canvas.hidden);
-    EXPECT_FALSE(controller.pageIsHidden());
+    EXPECT_FALSE(controller.library().pageIsHidden());
     EXPECT_FALSE(controller.isLoadingPage());
     // A page the platform opens meanwhile is not this controller's to keep.
     EXPECT_FALSE(controller.continueOpeningDocument(QStringLiteral("/elsewhere/Gift.albumora")));
@@ -207,7 +207,7 @@ TEST_F(PageOpeningTest, OpeningAPageGivesItItsTemporaryFolderAndShowsIt)
 
     // Entries that are no page open nothing.
     for (int index : {-1, 0, 99}) {
-        controller.selectPageAtIndex(index);
+        controller.library().selectPageAtIndex(index);
         EXPECT_EQ(controller.document(), harbour) << index;
     }
 }
@@ -229,7 +229,7 @@ TEST_F(PageOpeningTest, TheGridRefusesCellsWithoutAPage)
         {"two pages", {"{0, 1}", "{1, 0}"}, true},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(controller.shouldSelectCells(c.cells), c.accepted) << c.name;
+        EXPECT_EQ(controller.library().shouldSelectCells(c.cells), c.accepted) << c.name;
 
     // A spread: its right half is no cell of its own, and its spacer goes only alone.
     const QString album = summer;
@@ -237,23 +237,23 @@ TEST_F(PageOpeningTest, TheGridRefusesCellsWithoutAPage)
     ASDocument spread;
     spread.setDimensionInfo(info);
     ASSERT_TRUE(spread.saveToFile(album + QStringLiteral("/Wide.albumora"), QStringLiteral("Albumora Format"), nullptr));
-    controller.selectAlbumAtIndex(0);
+    controller.library().selectAlbumAtIndex(0);
     // in, Beach, Harbour, dum, Wide: the spread would begin in the right column.
-    ASSERT_EQ(controller.pageNamesArray(), (QStringList{"in", "Beach", "Harbour", "dum", "Wide"}));
-    EXPECT_FALSE(controller.shouldSelectCells({"{2, 1}"}));
-    EXPECT_FALSE(controller.shouldSelectCells({"{1, 1}", "{2, 0}"}));
-    EXPECT_TRUE(controller.shouldSelectCells({"{1, 1}"}));
-    EXPECT_EQ(controller.preDummyClickSelection(), controller.selectedCells());
+    ASSERT_EQ(controller.library().pageNamesArray(), (QStringList{"in", "Beach", "Harbour", "dum", "Wide"}));
+    EXPECT_FALSE(controller.library().shouldSelectCells({"{2, 1}"}));
+    EXPECT_FALSE(controller.library().shouldSelectCells({"{1, 1}", "{2, 0}"}));
+    EXPECT_TRUE(controller.library().shouldSelectCells({"{1, 1}"}));
+    EXPECT_EQ(controller.library().preDummyClickSelection(), controller.library().selectedCells());
 
     // More than one page selected, or none, shows a message instead of a page.
-    controller.setSelectedCells({"{0, 1}", "{1, 0}"});
-    EXPECT_TRUE(controller.pageIsHidden());
+    controller.library().setSelectedCells({"{0, 1}", "{1, 0}"});
+    EXPECT_TRUE(controller.library().pageIsHidden());
     EXPECT_EQ(controller.canvas.message, QStringLiteral("Multiple Selected Pages"));
-    controller.setSelectedCells({});
+    controller.library().setSelectedCells({});
     EXPECT_EQ(controller.canvas.message, QStringLiteral("Nothing Selected"));
     // A spacer starts a new page there.
-    controller.setSelectedCells({"{1, 1}"});
-    EXPECT_EQ(controller.clickedDummyPageIndex(), 3);
+    controller.library().setSelectedCells({"{1, 1}"});
+    EXPECT_EQ(controller.library().clickedDummyPageIndex(), 3);
     EXPECT_EQ(controller.plusButtonCodes, QList<int>{2});
 }
 
@@ -277,8 +277,8 @@ TEST_F(PageOpeningTest, TheSavePromptSavesDiscardsOrCancels)
     };
     for (const PromptCase &c : cases) {
         SCOPED_TRACE(c.name);
-        QDir(ASWindowController::scrapbooksPath()).removeRecursively();
-        fixture::writeLibrary(ASWindowController::scrapbooksPath());
+        QDir(ASAlbumLibraryController::scrapbooksPath()).removeRecursively();
+        fixture::writeLibrary(ASAlbumLibraryController::scrapbooksPath());
         defaults().setBool(true, QStringLiteral("Page Save Prompt"));
         const QString beachPath = summer + QStringLiteral("/Beach.albumora");
         const QString before = contentsOf(beachPath);
@@ -289,17 +289,17 @@ TEST_F(PageOpeningTest, TheSavePromptSavesDiscardsOrCancels)
             edit(beach);
             beach->forceSaveTemporaryFile();
             ASSERT_TRUE(QFileInfo(beach->temporaryFilePath()).isDir());
-            const QStringList selection = controller.selectedCells();
+            const QStringList selection = controller.library().selectedCells();
 
             ScriptedAlerts alerts;
             alerts.setDeferSheets(true);
             alerts.answer(c.answer, c.skipChecked);
             const QString harbour = cellOf(controller, QStringLiteral("Harbour"));
             // The grid keeps its selection while the prompt is up.
-            EXPECT_FALSE(controller.shouldSelectCells({harbour}));
+            EXPECT_FALSE(controller.library().shouldSelectCells({harbour}));
             ASSERT_TRUE(alerts.hasPendingSheet());
             EXPECT_EQ(alerts.shown().first().buttons, (QStringList{"Save", "Don't Save", "Cancel"}));
-            EXPECT_EQ(controller.selectedCells(), selection);
+            EXPECT_EQ(controller.library().selectedCells(), selection);
             EXPECT_EQ(controller.document(), beach);
             alerts.answerPending();
 
@@ -310,11 +310,11 @@ TEST_F(PageOpeningTest, TheSavePromptSavesDiscardsOrCancels)
                 // Nothing changed: the edited page is still open and selected, its copy kept.
                 EXPECT_EQ(controller.document(), beach);
                 EXPECT_TRUE(beach->isDocumentEdited());
-                EXPECT_EQ(controller.selectedCells(), selection);
+                EXPECT_EQ(controller.library().selectedCells(), selection);
                 EXPECT_EQ(contentsOf(beachPath), before);
                 EXPECT_TRUE(QFileInfo(beach->temporaryFilePath()).isDir());
             } else {
-                EXPECT_EQ(controller.selectedCells(), QStringList{harbour});
+                EXPECT_EQ(controller.library().selectedCells(), QStringList{harbour});
                 // Only the open page's folder is in the temporary files, and it holds no copy yet.
                 EXPECT_EQ(QDir(temporary).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"Summer Holiday"});
                 EXPECT_TRUE(filesUnder(temporary).isEmpty()) << filesUnder(temporary).join(", ").toStdString();
@@ -337,7 +337,7 @@ TEST_F(PageOpeningTest, DontSaveRevertsThePageInPlaceAndEndsACrop)
     ScriptedAlerts alerts;
     alerts.answer(Alert::SecondButton);
     // A command waiting for the prompt: the page is reverted, then the command runs.
-    EXPECT_FALSE(controller.leavePageBeforeCommand(ASWindowController::NewPageAfterSave));
+    EXPECT_FALSE(controller.library().leavePageBeforeCommand(ASAlbumLibraryController::NewPageAfterSave));
     EXPECT_EQ(controller.canvas.cancelCount, 1);
     EXPECT_EQ(controller.document(), beach);
     EXPECT_FALSE(beach->isDocumentEdited());
@@ -346,9 +346,9 @@ TEST_F(PageOpeningTest, DontSaveRevertsThePageInPlaceAndEndsACrop)
         graphics += layer.size();
     EXPECT_EQ(graphics, 1);
     EXPECT_TRUE(filesUnder(temporary).isEmpty());
-    EXPECT_EQ(controller.commands, QList<int>{ASWindowController::NewPageAfterSave});
+    EXPECT_EQ(controller.commands, QList<int>{ASAlbumLibraryController::NewPageAfterSave});
     EXPECT_EQ(controller.plusButtonCodes, QList<int>{2});
-    EXPECT_EQ(controller.postSaveAction(), 0);
+    EXPECT_EQ(controller.library().postSaveAction(), 0);
 }
 
 TEST_F(PageOpeningTest, DuplicatingCommandsWaitingForThePromptRunAfterSave)
@@ -359,29 +359,29 @@ TEST_F(PageOpeningTest, DuplicatingCommandsWaitingForThePromptRunAfterSave)
         QStringList pages;
         QStringList albums;
     } cases[] = {
-        {"pages", ASWindowController::DuplicatePagesAfterSave, {"in", "Beach", "Beach", "Harbour"}, {"Summer Holiday", "Birthday"}},
-        {"albums", ASWindowController::DuplicateAlbumsAfterSave, {"in", "Beach", "Harbour"},
+        {"pages", ASAlbumLibraryController::DuplicatePagesAfterSave, {"in", "Beach", "Beach", "Harbour"}, {"Summer Holiday", "Birthday"}},
+        {"albums", ASAlbumLibraryController::DuplicateAlbumsAfterSave, {"in", "Beach", "Harbour"},
          {"Summer Holiday", "Summer Holiday", "Birthday"}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.label);
-        fixture::writeLibrary(ASWindowController::scrapbooksPath());
+        fixture::writeLibrary(ASAlbumLibraryController::scrapbooksPath());
         OpeningController controller;
         load(controller);
         edit(controller.document());
         ScriptedAlerts alerts;
         alerts.answer(Alert::FirstButton);
-        EXPECT_FALSE(controller.leavePageBeforeCommand(c.code));
+        EXPECT_FALSE(controller.library().leavePageBeforeCommand(c.code));
         ASSERT_TRUE(runEventsUntil([&] { return controller.commands == QList<int>{c.code}; }));
         // Saved first, so the copy carries the edit.
         EXPECT_EQ(fixture::graphicsInPageFile(summer + QStringLiteral("/Beach.albumora")), 2);
-        EXPECT_EQ(controller.albumNamesArray(), c.albums);
-        if (c.code == ASWindowController::DuplicatePagesAfterSave) {
+        EXPECT_EQ(controller.library().albumNamesArray(), c.albums);
+        if (c.code == ASAlbumLibraryController::DuplicatePagesAfterSave) {
             EXPECT_EQ(fixture::graphicsInPageFile(summer + QStringLiteral("/Beach 2.albumora")), 2);
         }
-        ASSERT_TRUE(runEventsUntil([&] { return controller.pageNamesArray() == c.pages; }));
+        ASSERT_TRUE(runEventsUntil([&] { return controller.library().pageNamesArray() == c.pages; }));
         controller.setDocument(nullptr);
-        QDir(ASWindowController::scrapbooksPath()).removeRecursively();
+        QDir(ASAlbumLibraryController::scrapbooksPath()).removeRecursively();
     }
 }
 
@@ -402,7 +402,7 @@ TEST_F(PageOpeningTest, SavingEndsACropFirstAndWithoutThePromptPagesAreSavedSile
 
     // The same for another album and for a command.
     edit(controller.document());
-    EXPECT_TRUE(controller.shouldSelectAlbumRows({1}));
+    EXPECT_TRUE(controller.library().shouldSelectAlbumRows({1}));
     EXPECT_EQ(fixture::graphicsInPageFile(summer + QStringLiteral("/Harbour.albumora")), 2);
     EXPECT_TRUE(alerts.shown().isEmpty());
 }
@@ -415,16 +415,16 @@ TEST_F(PageOpeningTest, AnAlbumChangeWaitsForThePromptAndCancelKeepsTheAlbum)
     {
         ScriptedAlerts alerts;
         alerts.answer(Alert::ThirdButton);
-        controller.userSelectedAlbumRows({1});
+        controller.library().userSelectedAlbumRows({1});
         EXPECT_EQ(alerts.shown().size(), 1);
-        EXPECT_EQ(controller.selectedAlbumRows(), QList<int>{0});
-        EXPECT_EQ(controller.loadedAlbumIndex(), 0);
+        EXPECT_EQ(controller.library().selectedAlbumRows(), QList<int>{0});
+        EXPECT_EQ(controller.library().loadedAlbumIndex(), 0);
     }
     ScriptedAlerts alerts;
     alerts.answer(Alert::FirstButton);
-    controller.userSelectedAlbumRows({1});
-    EXPECT_EQ(controller.selectedAlbumRows(), QList<int>{1});
-    EXPECT_EQ(controller.loadedAlbumIndex(), 1);
+    controller.library().userSelectedAlbumRows({1});
+    EXPECT_EQ(controller.library().selectedAlbumRows(), QList<int>{1});
+    EXPECT_EQ(controller.library().loadedAlbumIndex(), 1);
     EXPECT_EQ(fixture::graphicsInPageFile(summer + QStringLiteral("/Beach.albumora")), 2);
     ASSERT_TRUE(runEventsUntil([&] { return controller.document()->fileName().endsWith(QLatin1String("Cake.albumora")); }));
 }
@@ -448,8 +448,8 @@ TEST_F(PageOpeningTest, ACrashedPageComesBackRecoveredWithItsEdits)
 
     ScriptedAlerts alerts;
     OpeningController controller;
-    controller.loadLibrary();
-    EXPECT_EQ(controller.pageNamesArray(), (QStringList{"in", "Beach", "Beach (recovered)", "Harbour"}));
+    controller.library().loadLibrary();
+    EXPECT_EQ(controller.library().pageNamesArray(), (QStringList{"in", "Beach", "Beach (recovered)", "Harbour"}));
     EXPECT_EQ(controller.selectedPageName(), QStringLiteral("Beach (recovered)"));
     EXPECT_TRUE(filesUnder(temporary).isEmpty());
     // The alert waits for the load to finish.
@@ -475,10 +475,10 @@ TEST_F(PageOpeningTest, RecoveredCopiesWithoutTheirAlbumOrPageGoToTheSelectedAlb
     }
     ScriptedAlerts alerts;
     OpeningController controller;
-    controller.loadLibrary();
+    controller.library().loadLibrary();
     // Birthday's copy names no page of it; neither album keeps them, so the selected album does.
-    EXPECT_EQ(controller.loadedAlbumIndex(), 0);
-    const QStringList names = controller.pageNamesArray();
+    EXPECT_EQ(controller.library().loadedAlbumIndex(), 0);
+    const QStringList names = controller.library().pageNamesArray();
     EXPECT_TRUE(names.contains(QStringLiteral("Party (recovered)"))) << names.join(", ").toStdString();
     EXPECT_TRUE(names.contains(QStringLiteral("Beach (recovered)"))) << names.join(", ").toStdString();
     EXPECT_TRUE(QFileInfo(summer + QStringLiteral("/Party (recovered).albumora/Contents.zemrad")).isFile());
@@ -504,7 +504,7 @@ TEST_F(PageOpeningTest, ASaveKilledBetweenItsStepsIsRepairedAtTheNextLoad)
             }
             return true;
         });
-        controller.saveCurrentPage();
+        controller.library().saveCurrentPage();
         Document::setSwapFaultInjectorForTesting(nullptr);
         ASSERT_TRUE(crashed);
     }
@@ -514,7 +514,7 @@ TEST_F(PageOpeningTest, ASaveKilledBetweenItsStepsIsRepairedAtTheNextLoad)
 
     OpeningController controller;
     load(controller);
-    EXPECT_EQ(controller.pageNamesArray(), (QStringList{"in", "Beach", "Harbour"}));
+    EXPECT_EQ(controller.library().pageNamesArray(), (QStringList{"in", "Beach", "Harbour"}));
     EXPECT_EQ(fixture::graphicsInPageFile(beachPath), 2);
     EXPECT_EQ(QDir(summer).entryList({QStringLiteral("*.saving-*"), QStringLiteral("*.old-*")}, QDir::AllEntries | QDir::Hidden),
               QStringList());
@@ -551,9 +551,9 @@ TEST_F(PageOpeningTest, AClosedOrReleasedPageLeavesTheWindowAndTheCanvasAtOnce)
 TEST_F(PageOpeningTest, TheSelectedPageOpensAMomentAfterTheLoad)
 {
     OpeningController controller;
-    controller.loadLibrary();
+    controller.library().loadLibrary();
     EXPECT_EQ(controller.document(), nullptr);
-    EXPECT_EQ(controller.selectedCells(), QStringList{"{0, 1}"});
+    EXPECT_EQ(controller.library().selectedCells(), QStringList{"{0, 1}"});
     ASSERT_TRUE(runEventsUntil([&] { return controller.document() != nullptr; }));
     EXPECT_TRUE(controller.document()->fileName().endsWith(QLatin1String("Beach.albumora")));
 }
@@ -563,13 +563,13 @@ TEST_F(PageOpeningTest, ASavedPageIsTitledWithItsNameInTheList)
     OpeningController controller;
     load(controller);
     edit(controller.document());
-    ASSERT_TRUE(controller.saveCurrentPage());
+    ASSERT_TRUE(controller.library().saveCurrentPage());
     const QVariantMap metadata = PropertyList::readFile(summer + QStringLiteral("/Beach.albumora/Spotlight")).toMap();
     EXPECT_EQ(metadata.value(QStringLiteral("kMDItemTitle")).toString(), QStringLiteral("Beach"));
     EXPECT_EQ(metadata.value(QStringLiteral("kMDItemDisplayName")).toString(), QStringLiteral("Beach"));
     // The thumbnail of the selected entry is the new preview.
-    const int index = controller.selectedPageIndex();
-    EXPECT_EQ(controller.pageThumbnailsArray().at(index).size(), QSize(80, 80));
+    const int index = controller.library().selectedPageIndex();
+    EXPECT_EQ(controller.library().pageThumbnailsArray().at(index).size(), QSize(80, 80));
 }
 
 TEST_F(PageOpeningTest, RenderingOffScreenMovesThePagesToTheOriginAndTheSecondCallPutsThemBack)

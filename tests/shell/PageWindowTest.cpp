@@ -34,7 +34,7 @@ protected:
     void SetUp() override
     {
         RealWindowTest::SetUp();
-        summer = ASWindowController::scrapbooksPath() + QStringLiteral("/Summer Holiday");
+        summer = ASAlbumLibraryController::scrapbooksPath() + QStringLiteral("/Summer Holiday");
     }
     ASPageGridView *grid() const { return window()->pageTable; }
     QString openPage() const
@@ -57,7 +57,7 @@ protected:
     }
     void clickPage(const QString &name)
     {
-        QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, cellCentre(int(controller()->pageNamesArray().indexOf(name))));
+        QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, cellCentre(int(controller()->library().pageNamesArray().indexOf(name))));
     }
     // A black square over the page's top-left corner.
     void edit()
@@ -76,7 +76,7 @@ protected:
     {
         const QPoint cell = grid()->cellForPageIndex(index);
         const QRect frame = grid()->visualRect(grid()->model()->index(cell.x(), cell.y()));
-        const QImage thumbnail = controller()->pageThumbnailAtIndex(index);
+        const QImage thumbnail = controller()->library().pageThumbnailAtIndex(index);
         const QPointF corner(frame.x() + (frame.width() - thumbnail.width()) / 2.0 + 3,
                              frame.y() + (frame.height() - thumbnail.height()) / 2.0 - 9.0 + 3);
         return grid()->viewport()->grab().toImage().pixelColor(corner.toPoint());
@@ -119,7 +119,7 @@ TEST_F(PageWindowTest, ChoosingAnotherPageAfterAnEditAsksAndDiscardsOrSaves)
     EXPECT_EQ(controller()->selectedPageName(), QStringLiteral("Harbour"));
 
     // Save: the edit is in the file, and the grid shows it in the page's thumbnail.
-    const int harbourIndex = int(controller()->pageNamesArray().indexOf(QStringLiteral("Harbour")));
+    const int harbourIndex = int(controller()->library().pageNamesArray().indexOf(QStringLiteral("Harbour")));
     EXPECT_TRUE(near(thumbnailCornerColour(harbourIndex), QColor(40, 150, 110)));
     edit();
     {
@@ -137,7 +137,7 @@ TEST_F(PageWindowTest, ChoosingAnotherPageAfterAnEditAsksAndDiscardsOrSaves)
 
     // Cancel: nothing changes, the grid keeps the open page selected.
     edit();
-    const QStringList selected = controller()->selectedCells();
+    const QStringList selected = controller()->library().selectedCells();
     {
         ScriptedAlerts alerts;
         alerts.answer(Alert::ThirdButton);
@@ -147,7 +147,7 @@ TEST_F(PageWindowTest, ChoosingAnotherPageAfterAnEditAsksAndDiscardsOrSaves)
     }
     EXPECT_EQ(openPage(), QStringLiteral("Beach.albumora"));
     EXPECT_TRUE(controller()->document()->isDocumentEdited());
-    EXPECT_EQ(controller()->selectedCells(), selected);
+    EXPECT_EQ(controller()->library().selectedCells(), selected);
     EXPECT_EQ(fixture::graphicsInPageFile(beach), 1);
 }
 
@@ -155,7 +155,7 @@ TEST_F(PageWindowTest, ThePageSelectorMovesThroughThePages)
 {
     launch();
     // The Birthday album: three pages.
-    controller()->userSelectedAlbumRows({1});
+    controller()->library().userSelectedAlbumRows({1});
     ASSERT_TRUE(waitForPage(QStringLiteral("Cake.albumora")));
     QComboBox *selector = window()->pageSelectorPopup;
     ASSERT_EQ(selector->count(), 3);
@@ -180,7 +180,7 @@ TEST_F(PageWindowTest, ThePageSelectorMovesThroughThePages)
         }));
         EXPECT_EQ(selector->currentText(), QLatin1String(step.title));
         // The grid selects the same page.
-        EXPECT_EQ(controller()->selectedPagePaths().value(0), controller()->document()->fileName());
+        EXPECT_EQ(controller()->library().selectedPagePaths().value(0), controller()->document()->fileName());
     }
 }
 
@@ -193,8 +193,8 @@ TEST_F(PageWindowTest, TheLayoutButtonsSwitchColumnsWithoutOpeningAnotherPage)
     QTest::mouseClick(window()->singlePageButton, Qt::LeftButton);
     advanceClock(fixture::DeferredOpenMilliseconds);
     EXPECT_EQ(grid()->columnCount(), 1);
-    EXPECT_EQ(controller()->pageNamesArray(), (QStringList{"Beach", "Harbour"}));
-    EXPECT_EQ(controller()->selectedCells(), QStringList{"{1, 0}"});
+    EXPECT_EQ(controller()->library().pageNamesArray(), (QStringList{"Beach", "Harbour"}));
+    EXPECT_EQ(controller()->library().selectedCells(), QStringList{"{1, 0}"});
     EXPECT_EQ(controller()->document(), open);
     EXPECT_EQ(window()->singlePageButton->componentImageString(), QStringLiteral("SinglePageS|SinglePage1"));
     EXPECT_TRUE(UserDefaults::standardUserDefaults().boolForKey(QStringLiteral("SingleColumnPageTableKey")));
@@ -202,14 +202,14 @@ TEST_F(PageWindowTest, TheLayoutButtonsSwitchColumnsWithoutOpeningAnotherPage)
     QTest::mouseClick(window()->doublePageButton, Qt::LeftButton);
     advanceClock(fixture::DeferredOpenMilliseconds);
     EXPECT_EQ(grid()->columnCount(), 2);
-    EXPECT_EQ(controller()->pageNamesArray(), (QStringList{"in", "Beach", "Harbour"}));
-    EXPECT_EQ(controller()->selectedCells(), QStringList{"{1, 0}"});
+    EXPECT_EQ(controller()->library().pageNamesArray(), (QStringList{"in", "Beach", "Harbour"}));
+    EXPECT_EQ(controller()->library().selectedCells(), QStringList{"{1, 0}"});
     EXPECT_EQ(controller()->document(), open);
     EXPECT_EQ(window()->doublePageButton->componentImageString(), QStringLiteral("DoublePageS|DoublePage1"));
     // The leading cell cannot be chosen; a click there changes nothing.
     QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, cellCentre(0));
     advanceClock(fixture::DeferredOpenMilliseconds);
-    EXPECT_EQ(controller()->selectedCells(), QStringList{"{1, 0}"});
+    EXPECT_EQ(controller()->library().selectedCells(), QStringList{"{1, 0}"});
 }
 
 TEST_F(PageWindowTest, APageOpenWhenTheProgramWasKilledComesBackRecoveredAtLaunch)
@@ -228,14 +228,14 @@ TEST_F(PageWindowTest, APageOpenWhenTheProgramWasKilledComesBackRecoveredAtLaunc
     ScriptedAlerts alerts;
     launch();
     ASSERT_TRUE(waitForPage(QStringLiteral("Beach (recovered).albumora")));
-    EXPECT_EQ(controller()->pageNamesArray(), (QStringList{"in", "Beach", "Beach (recovered)", "Harbour"}));
+    EXPECT_EQ(controller()->library().pageNamesArray(), (QStringList{"in", "Beach", "Beach (recovered)", "Harbour"}));
     EXPECT_EQ(controller()->selectedPageName(), QStringLiteral("Beach (recovered)"));
     EXPECT_EQ(fixture::graphicsInPageFile(summer + QStringLiteral("/Beach (recovered).albumora")), 2);
     ASSERT_TRUE(runEventsUntil([&] { return !alerts.shown().isEmpty(); }));
     EXPECT_EQ(alerts.shown().last().messageText, QStringLiteral("Albumora wasn't properly shut down the last time it was run."));
     EXPECT_TRUE(alerts.shownAsSheet().last());
     // The recovered page's cell is the selected one, beside the page it copies.
-    EXPECT_EQ(controller()->selectedCells(), QStringList{"{1, 0}"});
+    EXPECT_EQ(controller()->library().selectedCells(), QStringList{"{1, 0}"});
 }
 
 TEST_F(PageWindowTest, QuittingWithAnEditedPageAsksAndCancelKeepsTheProgramRunning)

@@ -2,6 +2,7 @@
 // command, the pane base they load through, and the Print Online sheet of the real window.
 #include "ASAuthorPrefsPane.h"
 #include "ASExportAccessoryView.h"
+#include "ASExportController.h"
 #include "ASPreferencePanesWindow.h"
 #include "ASPrintOnlineController.h"
 #include "ASPrintingPrefsPane.h"
@@ -310,7 +311,7 @@ TEST_F(PanesWindowTest, PrintOnlineOpensTheOrderingPageAndSavesThePageOrAlbumThr
     const Case cases[] = {{"page", QStringLiteral("Beach")}, {"album", QStringLiteral("Summer Holiday")}};
     for (const Case &c : cases) {
         printOnline->trigger();
-        ASPrintOnlineController *sheet = controller()->printOnlineController();
+        ASPrintOnlineController *sheet = controller()->exportController().printOnlineController();
         ASSERT_NE(sheet, nullptr);
         ASSERT_TRUE(sheet->printWindow()->isVisible());
         EXPECT_EQ(sheet->printWindow()->parentWidget(), window());
@@ -327,23 +328,23 @@ TEST_F(PanesWindowTest, PrintOnlineOpensTheOrderingPageAndSavesThePageOrAlbumThr
         QTest::mouseClick(std::string(c.button) == "page" ? sheet->savePageButton : sheet->saveAlbumButton, Qt::LeftButton);
         ASSERT_TRUE(runEventsUntil([&panels] { return panels.shownCount() == 1; })) << c.button;
         EXPECT_EQ(panels.proposedNames(), QStringList{c.proposedName});
-        EXPECT_EQ(controller()->printOnlineController(), nullptr);
+        EXPECT_EQ(controller()->exportController().printOnlineController(), nullptr);
         runPendingEvents();
     }
     // Done closes the sheet and lets its controller go.
     printOnline->trigger();
-    QPointer<ASPrintOnlineController> sheet = controller()->printOnlineController();
+    QPointer<ASPrintOnlineController> sheet = controller()->exportController().printOnlineController();
     ASSERT_NE(sheet, nullptr);
     QTest::mouseClick(sheet->doneButton, Qt::LeftButton);
-    EXPECT_EQ(controller()->printOnlineController(), nullptr);
+    EXPECT_EQ(controller()->exportController().printOnlineController(), nullptr);
     ASSERT_TRUE(runEventsUntil([&sheet] { return sheet.isNull(); }));
 }
 
 TEST_F(PanesWindowTest, ThePageSavedForPrintingOnlineIsAPDF)
 {
     launch();
-    controller()->printOnline(nullptr);
-    ASPrintOnlineController *sheet = controller()->printOnlineController();
+    controller()->exportController().printOnline(nullptr);
+    ASPrintOnlineController *sheet = controller()->exportController().printOnlineController();
     ASSERT_NE(sheet, nullptr);
     ScriptedSavePanels panels;
     panels.answer({[](SavePanel &panel) {

@@ -12,6 +12,7 @@
 #include "ASRectangle.h"
 #include "ASRenderingView.h"
 #include "ASTextArea.h"
+#include "ASExportController.h"
 #include "ASWindowController.h"
 #include "PropertyList.h"
 #include "Alert.h"
@@ -185,7 +186,7 @@ TEST_F(PrintExportTest, ThePageExportsAsPDFThroughTheFileMenuWithItsTextAsText)
     REQUIRE_TOOL("pdfinfo");
     REQUIRE_TOOL("pdftotext");
     addTextBox(QStringLiteral("Sandcastles at noon"));
-    ASSERT_TRUE(controller()->saveCurrentPage());
+    ASSERT_TRUE(controller()->library().saveCurrentPage());
     // An undo step that leaves the page unedited, which the export must keep.
     page()->undoManager()->registerUndo(this, [] {});
     page()->undoManager()->setActionName(QStringLiteral("Selection Change"));
@@ -243,7 +244,7 @@ TEST_F(PrintExportTest, BitmapsHaveTheSizeAndResolutionAskedFor)
     for (const Case &c : cases) {
         ExportFormatDictionary f = format(QString::fromLatin1(c.name), c.type, c.dpi);
         f.jpegQuality = c.quality;
-        ASSERT_TRUE(controller()->exportPageWithFormat(f.toDictionary())) << c.name;
+        ASSERT_TRUE(controller()->exportController().exportPageWithFormat(f.toDictionary())) << c.name;
         const QString reported = runTool(QStringLiteral("identify"),
                                          {QStringLiteral("-units"), QStringLiteral("PixelsPerInch"), QStringLiteral("-format"),
                                           QStringLiteral("%w %h %x %Q"), f.filePath});
@@ -332,10 +333,10 @@ TEST_F(PrintExportTest, AnAlbumExportsAsOnePDFWithAPagePerAlbumPage)
     REQUIRE_TOOL("pdfinfo");
     ExportFormatDictionary f = format(QStringLiteral("Holiday.pdf"), ExportFormatDictionary::Pdf);
     f.hasPrinting = false;
-    ASSERT_TRUE(controller()->exportAlbumWithFormat(f.toDictionary()));
+    ASSERT_TRUE(controller()->exportController().exportAlbumWithFormat(f.toDictionary()));
     const QString info = runTool(QStringLiteral("pdfinfo"), {f.filePath});
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\b")))) << info.toStdString();
-    EXPECT_FALSE(controller()->printingAlbum());
+    EXPECT_FALSE(controller()->exportController().printingAlbum());
 }
 
 TEST_F(PrintExportTest, AFailedExportTellsTheUserAndAnswersNo)
@@ -355,14 +356,14 @@ TEST_F(PrintExportTest, AFailedExportTellsTheUserAndAnswersNo)
     for (const Case &c : cases) {
         ExportFormatDictionary f = format(QStringLiteral("x"), c.type);
         f.filePath = c.path;
-        EXPECT_FALSE(controller()->exportPageWithFormat(f.toDictionary())) << c.name;
+        EXPECT_FALSE(controller()->exportController().exportPageWithFormat(f.toDictionary())) << c.name;
         EXPECT_EQ(alerts.shown().size(), ++shown) << c.name;
         EXPECT_EQ(alerts.shown().last().messageText, QStringLiteral("The export could not be completed.")) << c.name;
         EXPECT_FALSE(QFileInfo::exists(c.path)) << c.name;
     }
     ExportFormatDictionary album = format(QStringLiteral("x"), ExportFormatDictionary::Png);
     album.filePath = QStringLiteral("/proc/albumora-not-writable");
-    EXPECT_FALSE(controller()->exportAlbumWithFormat(album.toDictionary()));
+    EXPECT_FALSE(controller()->exportController().exportAlbumWithFormat(album.toDictionary()));
     EXPECT_EQ(alerts.shown().size(), shown + 1);
 }
 
@@ -406,7 +407,7 @@ TEST_F(PrintExportTest, PrintingAPageLeavesItExactlyAsItWas)
     EXPECT_FALSE(QFileInfo::exists(printSystem.filesSeenDuringJob.at(0)));
     const QImage printed = printSystem.printed.at(0).at(0);
     EXPECT_TRUE(near(printed.pixelColor(432, 432), QColor(250, 220, 40)));
-    EXPECT_FALSE(controller()->printingPage());
+    EXPECT_FALSE(controller()->exportController().printingPage());
     EXPECT_FALSE(page()->printing());
 
     EXPECT_EQ(page()->undoManager()->undoCount(), undoSteps);
@@ -439,7 +440,7 @@ TEST_F(PrintExportTest, PrintAndExportDrawThePagesOwnGraphicsAndLeaveItAsItWasIn
     counted->setShadowInfo(1, 5, 4, 60, 0.5, Qt::black);
     page()->insertGraphic(counted, 0, page()->layerCount() - 1, 0);
     page()->undoManager()->closeEventGroup();
-    ASSERT_TRUE(controller()->saveCurrentPage());
+    ASSERT_TRUE(controller()->library().saveCurrentPage());
     const QString package = page()->fileName();
     const auto filesOf = [&package] {
         QMap<QString, QByteArray> files;
@@ -466,9 +467,9 @@ TEST_F(PrintExportTest, PrintAndExportDrawThePagesOwnGraphicsAndLeaveItAsItWasIn
     };
     const Step steps[] = {
         {"print", [&] { menuAction("printPage:")->trigger(); }},
-        {"PNG at 300 dpi", [&] { EXPECT_TRUE(controller()->exportPageWithFormat(format("page.png", ExportFormatDictionary::Png, 300).toDictionary())); }},
-        {"PDF", [&] { EXPECT_TRUE(controller()->exportPageWithFormat(format("page.pdf", ExportFormatDictionary::Pdf).toDictionary())); }},
-        {"TIFF at 72 dpi", [&] { EXPECT_TRUE(controller()->exportPageWithFormat(format("page.tif", ExportFormatDictionary::Tiff).toDictionary())); }},
+        {"PNG at 300 dpi", [&] { EXPECT_TRUE(controller()->exportController().exportPageWithFormat(format("page.png", ExportFormatDictionary::Png, 300).toDictionary())); }},
+        {"PDF", [&] { EXPECT_TRUE(controller()->exportController().exportPageWithFormat(format("page.pdf", ExportFormatDictionary::Pdf).toDictionary())); }},
+        {"TIFF at 72 dpi", [&] { EXPECT_TRUE(controller()->exportController().exportPageWithFormat(format("page.tif", ExportFormatDictionary::Tiff).toDictionary())); }},
     };
     for (const Step &step : steps) {
         const int drawings = counted->outputDrawings;
@@ -488,7 +489,7 @@ TEST_F(PrintExportTest, PrintAndExportDrawThePagesOwnGraphicsAndLeaveItAsItWasIn
 TEST_F(PrintExportTest, PrintingTheAlbumPrintsEveryPageThroughOneJob)
 {
     UserDefaults::standardUserDefaults().setInteger(72, QStringLiteral("Print Quality"));
-    controller()->printAlbum(nullptr);
+    controller()->exportController().printAlbum(nullptr);
     ASSERT_EQ(printSystem.printed.size(), 1);
     ASSERT_EQ(printSystem.printed.at(0).size(), 2);
     EXPECT_TRUE(near(printSystem.printed.at(0).at(0).pixelColor(40, 40), QColor(110, 180, 240)));
@@ -496,7 +497,7 @@ TEST_F(PrintExportTest, PrintingTheAlbumPrintsEveryPageThroughOneJob)
     ASSERT_EQ(printSystem.filesSeenDuringJob.size(), 2);
     EXPECT_TRUE(printSystem.filesSeenDuringJob.at(1).endsWith(QLatin1String("/Page 2.png")));
     EXPECT_FALSE(QFileInfo::exists(printSystem.filesSeenDuringJob.at(0)));
-    EXPECT_FALSE(controller()->printingAlbum());
+    EXPECT_FALSE(controller()->exportController().printingAlbum());
 }
 
 TEST_F(PrintExportTest, TheCalibrationSheetStoresTheNegatedOffsetsAndCancelPutsBackWhatWasThere)
@@ -505,8 +506,8 @@ TEST_F(PrintExportTest, TheCalibrationSheetStoresTheNegatedOffsetsAndCancelPutsB
     const QVariantList original{QVariantMap{{"printerName", "Studio Inkjet"}, {"printerAdjustment", "{1, 1}"}}};
     prefs.setObject(original, QStringLiteral("Printer Calibration Array"));
 
-    controller()->openPrinterCalibrationSheet(nullptr);
-    ASPrintCalibrationController *sheet = controller()->printCalibrationController();
+    controller()->exportController().openPrinterCalibrationSheet(nullptr);
+    ASPrintCalibrationController *sheet = controller()->exportController().printCalibrationController();
     ASSERT_NE(sheet, nullptr);
     EXPECT_EQ(sheet->printerPopup()->count(), 3);
     sheet->hAdjustmentField()->setText(QStringLiteral("3"));
@@ -520,13 +521,13 @@ TEST_F(PrintExportTest, TheCalibrationSheetStoresTheNegatedOffsetsAndCancelPutsB
     EXPECT_EQ(written.at(1).toMap().value("printerName").toString(), QStringLiteral("Office Laser"));
     EXPECT_EQ(written.at(1).toMap().value("printerAdjustment").toString(), QStringLiteral("{-3, 2}"));
     runPendingEvents();
-    sheet = controller()->printCalibrationController();
+    sheet = controller()->exportController().printCalibrationController();
     ASSERT_NE(sheet, nullptr);
     EXPECT_EQ(sheet->hAdjustmentField()->text(), QStringLiteral("3"));
     EXPECT_EQ(sheet->vAdjustmentField()->text(), QStringLiteral("-2"));
     sheet->cancelAction();
     EXPECT_EQ(prefs.arrayForKey(QStringLiteral("Printer Calibration Array")), original);
-    EXPECT_FALSE(controller()->printerCalibrationSheetIsOpen());
+    EXPECT_FALSE(controller()->exportController().printerCalibrationSheetIsOpen());
 }
 
 TEST_F(PrintExportTest, TheCalibrationPrintGivesTheResolutionBack)
@@ -628,13 +629,13 @@ TEST_F(PrintExportTest, TheNativeFormatCopiesThePagePackageAndTheAlbumFolder)
     // Something already at the name is replaced as a whole.
     QDir().mkpath(copy + QStringLiteral("/old entry"));
     ExportFormatDictionary f = format(QStringLiteral("Beach copy.albumora"), ExportFormatDictionary::Native);
-    ASSERT_TRUE(controller()->exportPageWithFormat(f.toDictionary()));
+    ASSERT_TRUE(controller()->exportController().exportPageWithFormat(f.toDictionary()));
     EXPECT_EQ(fixture::graphicsInPageFile(copy), 1);
     EXPECT_FALSE(QFileInfo::exists(copy + QStringLiteral("/old entry")));
     EXPECT_TRUE(QFileInfo(copy + QStringLiteral("/QuickLook/Preview.jpg")).isSymLink());
     ExportFormatDictionary album = format(QStringLiteral("Holiday.albumoraa"), ExportFormatDictionary::Native);
     album.hasPrinting = false;
-    ASSERT_TRUE(controller()->exportAlbumWithFormat(album.toDictionary()));
+    ASSERT_TRUE(controller()->exportController().exportAlbumWithFormat(album.toDictionary()));
     EXPECT_EQ(fixture::graphicsInPageFile(album.filePath + QStringLiteral("/Harbour.albumora")), 1);
     EXPECT_TRUE(QFileInfo::exists(album.filePath + QStringLiteral("/Summer Holiday.albumoraad")));
 }
@@ -647,7 +648,7 @@ protected:
     static constexpr double Side = fixture::PageSide;
     void writeLibrary() override
     {
-        const QString scrapbooks = ASWindowController::scrapbooksPath();
+        const QString scrapbooks = ASAlbumLibraryController::scrapbooksPath();
         const QString folder = scrapbooks + QStringLiteral("/Travels");
         ASSERT_TRUE(QDir().mkpath(folder));
         fixture::writePage(folder + QStringLiteral("/One.albumora"), {"One", QColor(250, 250, 250), false, QColor(200, 0, 0)});
@@ -668,9 +669,9 @@ protected:
     void openSpread()
     {
         // Found by name: in two columns the leading cell stands before the pages.
-        const int wide = int(controller()->pageNamesArray().indexOf(QStringLiteral("Wide")));
-        if (controller()->selectedPageIndex() != wide)
-            controller()->userSelectedPageIndex(wide);
+        const int wide = int(controller()->library().pageNamesArray().indexOf(QStringLiteral("Wide")));
+        if (controller()->library().selectedPageIndex() != wide)
+            controller()->library().userSelectedPageIndex(wide);
         ASSERT_TRUE(runEventsUntil([this] {
             return page() && page()->fileName().endsWith(QLatin1String("Wide.albumora"));
         }));
@@ -682,7 +683,7 @@ protected:
 TEST_F(SpreadAlbumTest, AnAlbumPrintsASpreadAsItsLeftAndThenItsRightHalf)
 {
     UserDefaults::standardUserDefaults().setInteger(72, QStringLiteral("Print Quality"));
-    controller()->printAlbum(nullptr);
+    controller()->exportController().printAlbum(nullptr);
     ASSERT_EQ(printSystem.printed.size(), 1);
     const QList<QImage> pages = printSystem.printed.at(0);
     ASSERT_EQ(pages.size(), 3);
@@ -711,7 +712,7 @@ TEST_F(SpreadAlbumTest, AnExportedSpreadShowsTheHalfChosenAndThePageStaysInPlace
         ScriptedAlerts alerts;
         alerts.answer(c.button);
         ExportFormatDictionary f = format(QString::fromLatin1(c.name) + QStringLiteral(".png"), ExportFormatDictionary::Png);
-        EXPECT_EQ(controller()->exportPageWithFormat(f.toDictionary()), c.written) << c.name;
+        EXPECT_EQ(controller()->exportController().exportPageWithFormat(f.toDictionary()), c.written) << c.name;
         ASSERT_EQ(alerts.shown().size(), 1) << c.name;  // the question only; no failure is told
         EXPECT_EQ(alerts.shown().at(0).messageText, QStringLiteral("This is a 2-page spread."));
         EXPECT_EQ(alerts.shown().at(0).buttons, (QStringList{"Export Right Side", "Cancel", "Export Left Side"}));
@@ -726,11 +727,11 @@ TEST_F(SpreadAlbumTest, AnExportedSpreadShowsTheHalfChosenAndThePageStaysInPlace
     // A print asks the same with its own words, and a cancelled question prints nothing.
     ScriptedAlerts alerts;
     alerts.answer(Alert::SecondButton);
-    controller()->printPage(nullptr);
+    controller()->exportController().printPage(nullptr);
     ASSERT_EQ(alerts.shown().size(), 1);
     EXPECT_EQ(alerts.shown().at(0).buttons, (QStringList{"Print Right Side", "Cancel", "Print Left Side"}));
     EXPECT_TRUE(printSystem.jobs.isEmpty());
-    EXPECT_TRUE(controller()->printedPagePath().isEmpty());
+    EXPECT_TRUE(controller()->exportController().printedPagePath().isEmpty());
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 //   pass, runPendingEvents() runs what is due now, and runEventsUntil() moves the clock on while it
 //   polls, so no test waits for real time to pass.
 // - The program's end is recorded, not carried out: terminations counts the calls.
+#include "ASAlbumLibraryController.h"
 #include "ASAppController.h"
 #include "ASApplicationContext.h"
 #include "ASDocument.h"
@@ -50,7 +51,7 @@ protected:
     // Whether the program greets the user with the welcome window as it would on a new computer.
     virtual bool showsWelcomeWindow() const { return false; }
     // The library the program finds on its first start; the fixture's unless a test writes its own.
-    virtual void writeLibrary() { fixture::writeLibrary(ASWindowController::scrapbooksPath()); }
+    virtual void writeLibrary() { fixture::writeLibrary(ASAlbumLibraryController::scrapbooksPath()); }
     void TearDown() override
     {
         quit();
@@ -74,7 +75,7 @@ protected:
         m_app->applicationDidFinishLaunching(nullptr);
         ASSERT_NE(controller(), nullptr);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window()));
-        if (QFileInfo::exists(ASWindowController::libraryFilePath())) {
+        if (QFileInfo::exists(ASAlbumLibraryController::libraryFilePath())) {
             ASSERT_TRUE(runEventsUntil([this] { return pageOpenedWhole(); }));
         }
         runPendingEvents();

@@ -37,7 +37,7 @@ class SlideshowTest : public RealWindowTest
 protected:
     void writeLibrary() override
     {
-        const QString scrapbooks = ASWindowController::scrapbooksPath();
+        const QString scrapbooks = ASAlbumLibraryController::scrapbooksPath();
         const QString folder = scrapbooks + QStringLiteral("/Book");
         ASSERT_TRUE(QDir().mkpath(folder));
         fixture::writePage(folder + QStringLiteral("/A.albumora"), {"A", QColor(250, 250, 250), false, Red});
@@ -195,13 +195,13 @@ TEST_F(SlideshowTest, AShowAfterThePageListChangedShowsTheAlbumsCurrentPages)
     ASSERT_EQ(QDir(slideshowFolder()).entryList(QDir::Files).size(), 5);
     const auto pages = [this] {
         int count = 0;
-        for (const QString &entry : controller()->pagePathsArray())
-            count += ASWindowController::isDummyPageEntry(entry) ? 0 : 1;
+        for (const QString &entry : controller()->library().pagePathsArray())
+            count += ASAlbumLibraryController::isDummyPageEntry(entry) ? 0 : 1;
         return count;
     };
     // Duplicating A puts its copy second and the spread on the left without the spacer: as many
     // printed pages as before, but other ones, without editing the open page.
-    controller()->duplicateSelectedPages();
+    controller()->library().duplicateSelectedPages();
     ASSERT_TRUE(runEventsUntil([&pages] { return pages() == 4; }));
     controller()->slideshow1Action(nullptr);
     EXPECT_EQ(show()->itemCount(), 5);

@@ -64,7 +64,7 @@ TEST_F(TemplateChooserWindowTest, NewPageShowsTheChooserAndTheChosenTemplateBeco
     ASSERT_TRUE(runEventsUntil([this] { return chooserSheet() != nullptr; }));
     QDialog *sheet = chooserSheet();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet));
-    auto *chooser = dynamic_cast<ASLayoutSheetController *>(controller()->layoutSheetController());
+    auto *chooser = dynamic_cast<ASLayoutSheetController *>(controller()->library().layoutSheetController());
     ASSERT_NE(chooser, nullptr);
 
     // The user picks the pre-designed templates, then the template's cell, names the page and creates it.
@@ -84,8 +84,8 @@ TEST_F(TemplateChooserWindowTest, NewPageShowsTheChooserAndTheChosenTemplateBeco
 
     ASSERT_TRUE(runEventsUntil([this] { return gridNames().size() == 3; }));
     EXPECT_EQ(gridNames(), QStringList({"Beach", "Harbour", "Striped"}));
-    EXPECT_EQ(controller()->layoutSheetController(), nullptr);
-    const QString page = ASWindowController::scrapbooksPath() + QStringLiteral("/Summer Holiday/Striped.albumora");
+    EXPECT_EQ(controller()->library().layoutSheetController(), nullptr);
+    const QString page = ASAlbumLibraryController::scrapbooksPath() + QStringLiteral("/Summer Holiday/Striped.albumora");
     EXPECT_EQ(fixture::graphicsInPageFile(page), 1);
     // The new page opens with the template's look.
     ASSERT_TRUE(runEventsUntil([this, page] {
@@ -108,7 +108,7 @@ TEST_F(TemplateChooserWindowTest, CancellingTheChooserAddsNothing)
     ASSERT_TRUE(runEventsUntil([this] { return chooserSheet() != nullptr; }));
     QTest::keyClick(chooserSheet(), Qt::Key_Escape);
     runPendingEvents();
-    EXPECT_EQ(controller()->layoutSheetController(), nullptr);
+    EXPECT_EQ(controller()->library().layoutSheetController(), nullptr);
     EXPECT_EQ(chooserSheet(), nullptr);
     EXPECT_EQ(gridNames(), QStringList({"Beach", "Harbour"}));
 }

@@ -1,6 +1,7 @@
 // Templates on disk: where opened templates and template libraries are filed, saving the open page
 // and the selected album as templates through the save panel, the template-added sheet's create
 // button, and the open panel for the program's files.
+#include "ASTemplateController.h"
 #include "AlbumOpsSupport.h"
 
 #include "OpenPanel.h"
@@ -153,7 +154,7 @@ TEST_F(TemplatesOnDiskTest, SavingThePageAsATemplateFollowsTheTypePopup)
                        smartTypes = panel.allowedFileTypes;
                    },
                    "Mine"});
-    wc.savePageAsTemplate(nullptr);
+    wc.templates().savePageAsTemplate(nullptr);
     EXPECT_EQ(panels.shownCount(), 1);
     EXPECT_EQ(panels.proposedNames(), QStringList{"Front"});
     EXPECT_EQ(directoryShown, mine("My Templates/Scrapbooks/612x792 pt/Single Pages"));
@@ -162,16 +163,16 @@ TEST_F(TemplatesOnDiskTest, SavingThePageAsATemplateFollowsTheTypePopup)
     const QString saved = mine("My Smart Templates/Scrapbooks/612x792 pt/Single Pages/Mine.albumorasp");
     EXPECT_TRUE(QFileInfo(saved + "/Contents.zemrad").isFile());
     EXPECT_EQ(UserDefaults::standardUserDefaults().integerForKey("SaveTemplateType"), 1);
-    EXPECT_FALSE(wc.templateSavePanel());
-    EXPECT_TRUE(wc.templateFolderPath().isEmpty());
+    EXPECT_FALSE(wc.templates().templateSavePanel());
+    EXPECT_TRUE(wc.templates().templateFolderPath().isEmpty());
 
     // The next panel starts with the type chosen last; a spread goes with the spreads.
     wc.setDocument(nullptr);
     openPage(wc, 1);
-    wc.reloadPageTableAndSelectIndex(1);
+    wc.library().reloadPageTableAndSelectIndex(1);
     ASSERT_TRUE(wc.selectedPageIsSpread());
     panels.answer({{}, "Pair"});
-    wc.savePageAsTemplate(nullptr);
+    wc.templates().savePageAsTemplate(nullptr);
     EXPECT_EQ(panels.allowedTypesWhenAnswered().last(), QStringList{"albumorasp"});
     EXPECT_TRUE(QFileInfo(mine("My Smart Templates/Scrapbooks/612x792 pt/2-Page Spreads/Pair.albumorasp/Contents.zemrad")).isFile());
 }
@@ -184,7 +185,7 @@ TEST_F(TemplatesOnDiskTest, SavingTheAlbumAsATemplateCopiesItsFolderAndReplacesA
     UserDefaults::standardUserDefaults().setInteger(0, "SaveTemplateType");
     ScriptedSavePanels panels;
     panels.answer({{}, "Summer"});
-    wc.saveAlbumAsTemplate(nullptr);
+    wc.templates().saveAlbumAsTemplate(nullptr);
     ASSERT_EQ(panels.allowedTypesWhenAnswered(), QList<QStringList>{QStringList{"albumoraat"}});
     const QString saved = mine("My Templates/Scrapbooks/612x792 pt/Summer.albumoraat");
     EXPECT_TRUE(QFileInfo(saved + "/Beach.albumora/Contents.zemrad").isFile());
@@ -192,7 +193,7 @@ TEST_F(TemplatesOnDiskTest, SavingTheAlbumAsATemplateCopiesItsFolderAndReplacesA
     // Saved again under the same name: the new copy takes the place of the old, nothing left beside.
     QFile::remove(saved + "/Summer.albumoraad");
     panels.answer({{}, "Summer"});
-    wc.saveAlbumAsTemplate(nullptr);
+    wc.templates().saveAlbumAsTemplate(nullptr);
     EXPECT_TRUE(QFileInfo(saved + "/Summer.albumoraad").isFile());
     EXPECT_EQ(QDir(mine("My Templates/Scrapbooks/612x792 pt")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
               QStringList{"Summer.albumoraat"});
@@ -207,23 +208,23 @@ TEST_F(TemplatesOnDiskTest, TheTemplateAddedSheetsCreateButtonMakesPagesThenAlbu
     const QString smart = writeTemplate("Slots.albumorasp", QSizeF(864, 864), false, 1);
     const QString album = writeAlbumTemplate("Trip.albumoraat", QSizeF(864, 864));
     wc.openFiles({page, smart, album});
-    ASSERT_EQ(wc.newPageTemplatePaths().size(), 1);
-    ASSERT_EQ(wc.newSmartPageTemplatePaths().size(), 1);
-    ASSERT_EQ(wc.newAlbumTemplatePaths().size(), 1);
+    ASSERT_EQ(wc.library().newPageTemplatePaths().size(), 1);
+    ASSERT_EQ(wc.library().newSmartPageTemplatePaths().size(), 1);
+    ASSERT_EQ(wc.library().newAlbumTemplatePaths().size(), 1);
 
-    wc.templateAddedNotificationSheetAction(2);
-    EXPECT_EQ(wc.pageNamesArray(), QStringList({"Beach", "Frame", "Slots"}));
-    EXPECT_EQ(graphicsInPage(wc.pagePathsArray().at(1)), 2);
-    EXPECT_EQ(wc.albumNamesArray(), QStringList({"Summer", "Trip"}));
-    EXPECT_TRUE(wc.newPageTemplatePaths().isEmpty());
-    EXPECT_TRUE(wc.newAlbumTemplatePaths().isEmpty());
+    wc.library().templateAddedNotificationSheetAction(2);
+    EXPECT_EQ(wc.library().pageNamesArray(), QStringList({"Beach", "Frame", "Slots"}));
+    EXPECT_EQ(graphicsInPage(wc.library().pagePathsArray().at(1)), 2);
+    EXPECT_EQ(wc.library().albumNamesArray(), QStringList({"Summer", "Trip"}));
+    EXPECT_TRUE(wc.library().newPageTemplatePaths().isEmpty());
+    EXPECT_TRUE(wc.library().newAlbumTemplatePaths().isEmpty());
 
     // Any other button only forgets the lists.
     wc.openFiles({writeTemplate("Other.albumorapt", QSizeF(864, 864), false)});
-    ASSERT_EQ(wc.newPageTemplatePaths().size(), 1);
-    wc.templateAddedNotificationSheetAction(1);
-    EXPECT_TRUE(wc.newPageTemplatePaths().isEmpty());
-    EXPECT_EQ(wc.albumNamesArray().size(), 2);
+    ASSERT_EQ(wc.library().newPageTemplatePaths().size(), 1);
+    wc.library().templateAddedNotificationSheetAction(1);
+    EXPECT_TRUE(wc.library().newPageTemplatePaths().isEmpty());
+    EXPECT_EQ(wc.library().albumNamesArray().size(), 2);
 }
 
 TEST_F(TemplatesOnDiskTest, TheOpenPanelOffersTheProgramsFilesAndOpensThemOnTheNextTurn)
@@ -234,7 +235,7 @@ TEST_F(TemplatesOnDiskTest, TheOpenPanelOffersTheProgramsFilesAndOpensThemOnTheN
     const QString page = writeTemplate("Frame.albumorapt", QSizeF(864, 864), false);
     ScriptedOpenPanels panels;
     panels.answer({page});
-    wc.ourOpenFile(nullptr);
+    wc.library().ourOpenFile(nullptr);
     ASSERT_EQ(panels.shown().size(), 1);
     const OpenPanel &shown = panels.shown().first();
     EXPECT_TRUE(shown.allowsMultipleSelection);
@@ -248,17 +249,17 @@ TEST_F(TemplatesOnDiskTest, TheOpenPanelOffersTheProgramsFilesAndOpensThemOnTheN
     EXPECT_TRUE(QFileInfo::exists(mine("My Templates/Scrapbooks/864x864 pt/Single Pages/Frame.albumorapt")));
 
     panels.answer({});  // Cancel opens nothing
-    wc.ourOpenFile(nullptr);
+    wc.library().ourOpenFile(nullptr);
     eventloop::runPendingEvents();
-    EXPECT_EQ(wc.newPageTemplatePaths().size(), 1);
+    EXPECT_EQ(wc.library().newPageTemplatePaths().size(), 1);
 }
 
 TEST_F(TemplatesOnDiskTest, TheFileAddedSheetsSwitchSilencesIt)
 {
     OpsController &wc = load();
-    wc.fileAddedNotificationSheetAction(true);
+    wc.library().fileAddedNotificationSheetAction(true);
     EXPECT_FALSE(UserDefaults::standardUserDefaults().boolForKey("Notify User When File Is Added"));
-    wc.fileAddedNotificationSheetAction(false);
+    wc.library().fileAddedNotificationSheetAction(false);
     EXPECT_TRUE(UserDefaults::standardUserDefaults().boolForKey("Notify User When File Is Added"));
 }
 

@@ -58,12 +58,13 @@ protected:
         }
         return welcome;
     }
-    QAction *helpItem(const char *action, int tag = 0) const
+    // The menu item named after the action (the n-th of that name), validated as its menu opens.
+    QAction *helpItem(const char *action, int nth = 0) const
     {
         for (QAction *top : window()->menuBar()->actions())
             if (QMenu *menu = top->menu())
                 for (QAction *item : menu->actions())
-                    if (item->objectName() == QLatin1String(action) && item->data().toInt() == tag) {
+                    if (item->objectName() == QLatin1String(action) && nth-- == 0) {
                         emit menu->aboutToShow();
                         return item;
                     }
@@ -178,7 +179,7 @@ TEST_F(WelcomeEndToEndTest, TheHelpMenuOpensTheInstalledGuideAndTheSupportPage)
     defaults().setBool(true, QStringLiteral("SkipWelcomeWindow"));
     launch();
     QAction *guide = helpItem("myShowHelp:");
-    QAction *support = helpItem("myShowHelp:", ASAppController::SupportHelpTag);
+    QAction *support = helpItem("myShowHelp:", 1);
     ASSERT_NE(guide, nullptr);
     ASSERT_NE(support, nullptr);
     guide->trigger();

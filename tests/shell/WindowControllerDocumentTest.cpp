@@ -5,6 +5,7 @@
 #include "RecordingControllers.h"
 
 #include "ASApplicationContext.h"
+#include "ASExportController.h"
 
 namespace {
 
@@ -30,11 +31,12 @@ TEST_F(WindowControllerOfADocument, AsksThePrintingDocumentForLayerVisibilityFir
     printing.showLayerAtIndex(1, false);
     RecordingWindowController window;
     window.setDocument(doc.get());
-    EXPECT_TRUE(window.layerAtIndexIsVisible(1));
-    window.setPrintingDocument(&printing);
-    EXPECT_FALSE(window.layerAtIndexIsVisible(1));
-    window.setPrintingDocument(nullptr);
-    EXPECT_TRUE(window.layerAtIndexIsVisible(2));  // the open page's lists grow as the document's do
+    ASExportController &print = window.exportController();
+    EXPECT_TRUE(print.layerAtIndexIsVisible(1));
+    print.setPrintingDocument(&printing);
+    EXPECT_FALSE(print.layerAtIndexIsVisible(1));
+    print.setPrintingDocument(nullptr);
+    EXPECT_TRUE(print.layerAtIndexIsVisible(2));  // the open page's lists grow as the document's do
     EXPECT_EQ(doc->layerCount(), 3);
 }
 
@@ -69,6 +71,16 @@ TEST_F(WindowControllerOfADocument, EditAreaHearsRedrawsOfItsOwnDocumentOnly)
     doc->showLayerAtIndex(1, false);
     other.showLayerAtIndex(0, true);
     EXPECT_EQ(edit.redrawCount, 2);
+}
+
+TEST_F(WindowControllerOfADocument, RemovingAGraphicEndsPathPointEditing)
+{
+    RecordingWindowController window;
+    window.setDocument(doc.get());
+    fill(QStringLiteral("A B"));
+    window.setBezierMode(true);
+    doc->removeGraphicAtIndex(0, 1, 0);
+    EXPECT_FALSE(window.bezierMode());
 }
 
 }  // namespace

@@ -111,8 +111,8 @@ protected:
     void writeLibrary() override {}
     void launch()
     {
-        if (!QFileInfo::exists(ASWindowController::libraryFilePath()))
-            fixture::writeLibrary(ASWindowController::scrapbooksPath());
+        if (!QFileInfo::exists(ASAlbumLibraryController::libraryFilePath()))
+            fixture::writeLibrary(ASAlbumLibraryController::scrapbooksPath());
         RealWindowTest::launch();
     }
     Toolbar *toolbar() const { return controller() ? controller()->editToolbar() : nullptr; }
@@ -285,7 +285,7 @@ TEST_F(WindowShellTest, TheSavePromptShowsTheProgramsIcon)
     page->undoManager()->closeEventGroup();
     ScriptedAlerts alerts;
     alerts.answer(Alert::ThirdButton);  // Cancel: the page stays
-    controller()->userSelectedPageIndex(controller()->selectedPageIndex() + 1);
+    controller()->library().userSelectedPageIndex(controller()->library().selectedPageIndex() + 1);
     ASSERT_EQ(alerts.shown().size(), 1);
     EXPECT_EQ(alerts.shown().first().icon.cacheKey(), controller()->savePageAppIcon().cacheKey());
     page->updateChangeCount(Document::ChangeCleared);
@@ -651,7 +651,7 @@ TEST_F(KitImportTest, KitFilesAreConfirmedOnceForTheBatch)
 
 TEST_F(KitImportTest, AKitFileHandedOverBeforeTheLaunchIsConfirmedOnceTheWindowExists)
 {
-    fixture::writeLibrary(ASWindowController::scrapbooksPath());
+    fixture::writeLibrary(ASAlbumLibraryController::scrapbooksPath());
     m_app = std::make_unique<ASAppController>();
     m_app->setTerminator([this](QObject *) { ++terminations; });
     m_app->applicationOpenFiles({QStringLiteral("/kits/a.tessakit")});
@@ -765,13 +765,12 @@ class MoveWatchingEditArea : public ASEditController
 public:
     using ASEditController::ASEditController;
     int moves = 0;
-public slots:
-    void centerInspectorWindow(QObject *) { ++moves; }
+    void centerInspectorWindow(const Notification *) override { ++moves; }
 };
 
 TEST_F(WindowShellTest, MovingTheWindowReachesTheEditAreasInspectorPlacement)
 {
-    fixture::writeLibrary(ASWindowController::scrapbooksPath());
+    fixture::writeLibrary(ASAlbumLibraryController::scrapbooksPath());
     ASWindowController windowController;
     auto *edit = new MoveWatchingEditArea(&windowController);
     windowController.setEditController(edit);

@@ -1,6 +1,6 @@
 // Draws VLQTKit's named pictures (the recorder's time bar, its digits, status icons, countdown
-// lights and record buttons) as PNG files. Not part of the build: the PNGs it writes are committed
-// beside it. To draw them again:
+// lights and record buttons, the recorder window's mode segments and toolbar items) as PNG files.
+// Not part of the build: the PNGs it writes are committed beside it. To draw them again:
 //   c++ -std=c++20 -fPIC VLQTKitImageGenerator.cpp $(pkg-config --cflags --libs Qt6Gui) -o /tmp/vlqtkit-images
 //   QT_QPA_PLATFORM=offscreen /tmp/vlqtkit-images resources/VLQTKit/images
 //
@@ -239,6 +239,85 @@ void button(const QString &name, int kind)
     }
 }
 
+// The recorder window's pictures: the mode selector's segments (movie, audio, camera glyphs) and the
+// toolbar's output items (a document with the mode's glyph, a clipboard, a note, a letter, a card).
+void glyph(QPainter &p, int kind, const QRectF &r, const QColor &colour)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(colour);
+    if (kind == 1) {  // camcorder: a body and a lens cone
+        p.drawRoundedRect(QRectF(r.left(), r.top() + r.height() * 0.25, r.width() * 0.62, r.height() * 0.5), 2, 2);
+        QPolygonF cone;
+        cone << QPointF(r.left() + r.width() * 0.66, r.center().y()) << QPointF(r.right(), r.top() + r.height() * 0.22)
+             << QPointF(r.right(), r.bottom() - r.height() * 0.22);
+        p.drawPolygon(cone);
+    } else if (kind == 2) {  // microphone: a capsule on a stand
+        p.drawRoundedRect(QRectF(r.center().x() - r.width() * 0.16, r.top(), r.width() * 0.32, r.height() * 0.6),
+                          r.width() * 0.16, r.width() * 0.16);
+        p.drawRect(QRectF(r.center().x() - 1, r.top() + r.height() * 0.6, 2, r.height() * 0.3));
+        p.drawRect(QRectF(r.center().x() - r.width() * 0.2, r.bottom() - 2, r.width() * 0.4, 2));
+    } else {  // camera: a body, a lens
+        p.drawRoundedRect(QRectF(r.left(), r.top() + r.height() * 0.25, r.width(), r.height() * 0.65), 2, 2);
+        p.drawRect(QRectF(r.left() + r.width() * 0.3, r.top() + r.height() * 0.12, r.width() * 0.3, r.height() * 0.15));
+        p.setBrush(QColor(240, 240, 240));
+        p.drawEllipse(QPointF(r.center().x(), r.top() + r.height() * 0.57), r.height() * 0.2, r.height() * 0.2);
+    }
+}
+
+void recorderWindowPictures()
+{
+    const QColor ink(60, 64, 70);
+    const std::array<const char *, 3> segments = {"RecordingMovie", "RecordingAudio", "RecordingCamera"};
+    for (int kind = 1; kind <= 3; ++kind)
+        save(QString::fromLatin1(segments[size_t(kind - 1)]), 24, 18,
+             [&](QPainter &p) { glyph(p, kind, QRectF(3, 2, 18, 14), ink); });
+    const auto page = [&](QPainter &p) {
+        p.setPen(QPen(ink, 1.2));
+        p.setBrush(QColor(252, 252, 252));
+        p.drawRoundedRect(QRectF(6.5, 2.5, 19, 27), 2, 2);
+    };
+    const std::array<const char *, 3> files = {"TBRecorderMovieFile", "TBRecorderAudioFile", "TBRecorderPictureFile"};
+    for (int kind = 1; kind <= 3; ++kind)
+        save(QString::fromLatin1(files[size_t(kind - 1)]), 32, 32, [&](QPainter &p) {
+            page(p);
+            glyph(p, kind, QRectF(9, 10, 14, 12), ink);
+        });
+    save(QStringLiteral("TBRecorderClipboard"), 32, 32, [&](QPainter &p) {
+        p.setPen(QPen(ink, 1.2));
+        p.setBrush(QColor(214, 180, 130));
+        p.drawRoundedRect(QRectF(5.5, 4.5, 21, 25), 2, 2);
+        p.setBrush(QColor(252, 252, 252));
+        p.drawRect(QRectF(8.5, 8.5, 15, 18));
+        p.setBrush(ink);
+        p.drawRoundedRect(QRectF(11, 2, 10, 5), 1.5, 1.5);
+    });
+    save(QStringLiteral("TBRecorderNote"), 32, 32, [&](QPainter &p) {
+        p.setPen(QPen(ink, 1.2));
+        p.setBrush(QColor(255, 236, 140));
+        p.drawRect(QRectF(4.5, 4.5, 23, 23));
+        for (int line = 0; line < 4; ++line)
+            p.drawLine(QPointF(8, 10 + line * 4.5), QPointF(24, 10 + line * 4.5));
+    });
+    save(QStringLiteral("TBRecorderEmail"), 32, 32, [&](QPainter &p) {
+        p.setPen(QPen(ink, 1.2));
+        p.setBrush(QColor(252, 252, 252));
+        p.drawRect(QRectF(3.5, 8.5, 25, 16));
+        p.drawLine(QPointF(3.5, 8.5), QPointF(16, 18));
+        p.drawLine(QPointF(28.5, 8.5), QPointF(16, 18));
+    });
+    save(QStringLiteral("TBRecorderContact"), 32, 32, [&](QPainter &p) {
+        p.setPen(QPen(ink, 1.2));
+        p.setBrush(QColor(252, 252, 252));
+        p.drawRoundedRect(QRectF(3.5, 6.5, 25, 19), 2, 2);
+        p.setPen(Qt::NoPen);
+        p.setBrush(ink);
+        p.drawEllipse(QPointF(11, 13), 3, 3);
+        p.drawRoundedRect(QRectF(6, 17, 10, 6), 3, 3);
+        p.drawRect(QRectF(19, 12, 7, 1.5));
+        p.drawRect(QRectF(19, 16, 7, 1.5));
+    });
+}
+
 }  // namespace
 
 int main(int argc, char **argv)
@@ -262,5 +341,6 @@ int main(int argc, char **argv)
     button(QStringLiteral("MicrophoneButton"), 2);
     button(QStringLiteral("CameraButton"), 3);
     button(QStringLiteral("PauseButton"), 4);
+    recorderWindowPictures();
     return 0;
 }

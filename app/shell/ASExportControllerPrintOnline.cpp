@@ -1,9 +1,10 @@
 // The Print Online command: the sheet that saves the page or album as a PDF for ordering prints.
-#include "ASWindowController.h"
+#include "ASExportController.h"
 
+#include "ASExportHost.h"
 #include "ASPrintOnlineController.h"
 
-void ASWindowController::printOnline(QObject *)
+void ASExportController::printOnline(QObject *)
 {
     if (m_printOnlineController)
         return;  // one sheet at a time
@@ -12,7 +13,7 @@ void ASWindowController::printOnline(QObject *)
     m_printOnlineController->beginSheetForWindowController(this);
 }
 
-void ASWindowController::doneOnlinePrinting()
+void ASExportController::doneOnlinePrinting()
 {
     // The sheet's controller may still be on the stack of the button that closed it.
     if (m_printOnlineController)

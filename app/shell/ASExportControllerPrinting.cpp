@@ -2,13 +2,19 @@
 // "Print Quality" resolution first, then printed as one job), PDF output through the same print
 // system, the contact-server side of the renderer (which album pages make up a run, their documents
 // and rendered files), and the end of a run, which removes the rendered files.
-#include "ASWindowController.h"
+#include "ASExportController.h"
 
+#include "ASExportHost.h"
+#include "ASPageBackground.h"
 #include "ASApplicationContext.h"
 #include "ASDocument.h"
 #include "ASGraphic.h"
 #include "ASPrintCalibrationController.h"
+#include "ASPrintOnlineController.h"
 #include "ASPrintSystem.h"
+#include "ASBitmapExporter.h"
+#include "ASNativeExporter.h"
+#include "ASPdfExporter.h"
 #include "ASRenderingView.h"
 #include "ExportFormatDictionary.h"
 #include "LocalizedString.h"
@@ -47,7 +53,96 @@ ExportFormatDictionary printFormat(const QString &path, const char *progress)
 
 }  // namespace
 
-QString ASWindowController::temporaryPrintPath(const char *format) const
+ASExportController::ASExportController(ASExportHost &host, ASPageBackground &background, QObject *parent)
+    : QObject(parent), m_host(host), m_background(background)
+{
+    registerExporters(m_exporters);
+}
+
+void ASExportController::registerExporters(ASExporterRegistry &registry)
+{
+    using F = ExportFormatDictionary;
+    using B = BitmapWriter::Format;
+    // An album in a bitmap format is a folder of page files: it has no file types of its own. PDF
+    // shows the print system's progress instead of a sheet of its own.
+    struct Row {
+        ASExportFormat format;
+        ASExporterRegistry::Factory factory;
+    };
+    const auto bitmap = [](B writer) { return [writer] { return std::make_unique<ASBitmapExporter>(writer); }; };
+    //        tag        title                       page types                                          album types
+    //        resolution compression quality folder-of-pages asks-spread-side shows-progress
+    const Row rows[] = {
+        {{F::Native, QStringLiteral("Albumora"), {QStringLiteral("albumora")}, {QStringLiteral("albumoraa")},
+          false, false, false, false, false, true},
+         [] { return std::make_unique<ASNativeExporter>(); }},
+        {{F::Pdf, QStringLiteral("PDF"), {QStringLiteral("pdf")}, {QStringLiteral("pdf")},
+          true, false, false, false, true, false},
+         [] { return std::make_unique<ASPdfExporter>(); }},
+        {{F::Tiff, QStringLiteral("TIFF"), {QStringLiteral("tif"), QStringLiteral("tiff")}, {},
+          true, true, false, true, true, true},
+         bitmap(B::Tiff)},
+        {{F::Jpeg, QStringLiteral("JPEG"), {QStringLiteral("jpg"), QStringLiteral("jpeg")}, {},
+          true, false, true, true, true, true},
+         bitmap(B::Jpeg)},
+        {{F::Png, QStringLiteral("PNG"), {QStringLiteral("png")}, {},
+          true, false, false, true, true, true},
+         bitmap(B::Png)},
+    };
+    for (const Row &row : rows)
+        registry.registerExporter(row.format, row.factory);
+}
+
+ASExportController::~ASExportController()
+{
+    releaseLoadedPrintingDocument();
+}
+
+ASDocument *ASExportController::document() const
+{
+    return m_host.document();
+}
+
+QWidget *ASExportController::window() const
+{
+    return m_host.window();
+}
+
+void ASExportController::deselectAll()
+{
+    m_host.deselectAll();
+}
+
+ASDocument *ASExportController::printingDocument() const
+{
+    return m_printingDocument.data();
+}
+
+void ASExportController::setPrintingDocument(ASDocument *document)
+{
+    m_printingDocument = document;
+}
+
+void ASExportController::drawBackgroundColor(QPainter *painter, const QRectF &rect)
+{
+    m_background.drawBackgroundColor(painter, rect);
+}
+
+void ASExportController::drawBackgroundImage(QPainter *painter, const QRectF &rect, const QRectF &viewBounds)
+{
+    m_background.drawBackgroundImage(painter, rect, viewBounds);
+}
+
+bool ASExportController::layerAtIndexIsVisible(int index)
+{
+    if (ASDocument *printing = m_printingDocument.data())
+        return printing->layerAtIndexIsVisible(index);
+    if (ASDocument *document = m_host.document())
+        return document->layerAtIndexIsVisible(index);
+    return true;
+}
+
+QString ASExportController::temporaryPrintPath(const char *format) const
 {
     // Seconds since the platform's reference date, printed with "%f", as the names have always been.
     static const QDateTime reference(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC);
@@ -61,24 +156,24 @@ QString ASWindowController::temporaryPrintPath(const char *format) const
     return stringByMakingPathUnique(path, {m_printedPagePath, m_printedAlbumPath});
 }
 
-int ASWindowController::numberOfPagesToPrint() const
+int ASExportController::numberOfPagesToPrint() const
 {
     if (!m_printingAlbum)
         return 1;
-    return PrintedPageNumbering::numberOfPages(m_pagePathsArray, m_pageSpreadsArray);
+    return PrintedPageNumbering::numberOfPages(m_host.pagePathsArray(), m_host.pageSpreadsArray());
 }
 
-int ASWindowController::arrayIndexForPrintingPageNumber(int printedPage, bool *isRightSideOfSpread) const
+int ASExportController::arrayIndexForPrintingPageNumber(int printedPage, bool *isRightSideOfSpread) const
 {
-    return PrintedPageNumbering::arrayIndexForPrintingPageNumber(m_pagePathsArray, m_pageSpreadsArray, printedPage,
+    return PrintedPageNumbering::arrayIndexForPrintingPageNumber(m_host.pagePathsArray(), m_host.pageSpreadsArray(), printedPage,
                                                                  isRightSideOfSpread);
 }
 
-void ASWindowController::loadPrintingPageAtIndex(int printedPage)
+void ASExportController::loadPrintingPageAtIndex(int printedPage)
 {
     bool right = false;
     const int index = arrayIndexForPrintingPageNumber(printedPage, &right);
-    const QString path = m_pagePathsArray.value(index);
+    const QString path = m_host.pagePathsArray().value(index);
 
     releaseLoadedPrintingDocument();
     m_printingDocument = nullptr;
@@ -86,18 +181,18 @@ void ASWindowController::loadPrintingPageAtIndex(int printedPage)
         return;
 
     ASApplicationContext &context = ASApplicationContext::current();
-    m_loadingPage = true;
+    m_host.setLoadingPage(true);
     context.ASAllowPagePreviewWhileLoading = false;
     // The page is read on its own: it gets no window and never becomes the page in the editor.
     auto page = std::make_unique<ASDocument>();
     QString error;
     const bool read = page->readFromFile(path, PageDocumentType, &error);
-    m_loadingPage = false;
+    m_host.setLoadingPage(false);
     context.ASAllowPagePreviewWhileLoading = true;
     if (!read)
         return;
     if (right) {
-        const double width = m_albumPageSize.width();
+        const double width = m_host.albumPageSize().width();
         for (const ASDocument::Layers &layers : page->graphicsArray())
             for (const GraphicList &layer : layers)
                 for (const GraphicPtr &graphic : layer)
@@ -108,7 +203,7 @@ void ASWindowController::loadPrintingPageAtIndex(int printedPage)
     m_printingDocument = m_loadedPrintingDocument.get();
 }
 
-void ASWindowController::releaseLoadedPrintingDocument()
+void ASExportController::releaseLoadedPrintingDocument()
 {
     if (!m_loadedPrintingDocument)
         return;
@@ -118,7 +213,7 @@ void ASWindowController::releaseLoadedPrintingDocument()
     m_loadedPrintingDocument.reset();
 }
 
-QString ASWindowController::filePathForPrintedPage(int printedPage) const
+QString ASExportController::filePathForPrintedPage(int printedPage) const
 {
     if (m_printingAlbum) {
         if (m_printedAlbumPath.isEmpty())
@@ -128,15 +223,15 @@ QString ASWindowController::filePathForPrintedPage(int printedPage) const
     return m_printedPagePath;
 }
 
-QImage ASWindowController::previewImageForPrintingPage(int printedPage) const
+QImage ASExportController::previewImageForPrintingPage(int printedPage) const
 {
-    const QString path = m_pagePathsArray.value(arrayIndexForPrintingPageNumber(printedPage, nullptr));
+    const QString path = m_host.pagePathsArray().value(arrayIndexForPrintingPageNumber(printedPage, nullptr));
     if (path.isEmpty())
         return QImage();
     return QImage(stringByAppendingPathComponent(path, QStringLiteral("Preview.jpg")));
 }
 
-void ASWindowController::printingComplete()
+void ASExportController::printingComplete()
 {
     m_printingAlbum = false;
     m_printingPage = false;
@@ -154,10 +249,10 @@ void ASWindowController::printingComplete()
     }
 }
 
-bool ASWindowController::printShowingPrintPanel(bool showPanels, const QString &pdfFilePath)
+bool ASExportController::printShowingPrintPanel(bool showPanels, const QString &pdfFilePath)
 {
     ASDocument *page = document();
-    const QRectF frame(QPointF(0, 0), m_albumPageSize);
+    const QRectF frame(QPointF(0, 0), m_host.albumPageSize());
     // A PDF of the page keeps its text and shapes as vectors: the renderer draws the page's own
     // graphics as they are, unless the page was rendered to a file beforehand.
     const bool drawsPage = m_printingPage && m_printedPagePath.isEmpty() && page;
@@ -175,7 +270,7 @@ bool ASWindowController::printShowingPrintPanel(bool showPanels, const QString &
     ASPrintSystem::Job job;
     if (page)
         job.settings = page->printInfo();
-    job.pageSize = m_albumPageSize;
+    job.pageSize = m_host.albumPageSize();
     job.pdfFilePath = pdfFilePath;
     job.showPanels = showPanels;
     job.window = window();
@@ -189,7 +284,7 @@ bool ASWindowController::printShowingPrintPanel(bool showPanels, const QString &
     return printed;
 }
 
-void ASWindowController::printPage(QObject *)
+void ASExportController::printPage(QObject *)
 {
     if (!document())
         return;
@@ -207,9 +302,9 @@ void ASWindowController::printPage(QObject *)
         printingComplete();
 }
 
-void ASWindowController::printAlbum(QObject *)
+void ASExportController::printAlbum(QObject *)
 {
-    if (m_pagePathsArray.isEmpty())
+    if (m_host.pagePathsArray().isEmpty())
         return;
     m_printedAlbumPath = temporaryPrintPath("%s%f");
     const ExportFormatDictionary format = printFormat(m_printedAlbumPath, "Preparing album...");
@@ -223,12 +318,12 @@ void ASWindowController::printAlbum(QObject *)
         printingComplete();
 }
 
-ASPrintCalibrationController *ASWindowController::printCalibrationController() const
+ASPrintCalibrationController *ASExportController::printCalibrationController() const
 {
     return m_printCalibrationController.data();
 }
 
-void ASWindowController::releasePrintCalibrationController()
+void ASExportController::releasePrintCalibrationController()
 {
     // The sheet's own button handler is still running; the controller goes once it has returned.
     if (m_printCalibrationController)
@@ -236,7 +331,7 @@ void ASWindowController::releasePrintCalibrationController()
     m_printCalibrationController = nullptr;
 }
 
-void ASWindowController::openPrinterCalibrationSheet(QObject *)
+void ASExportController::openPrinterCalibrationSheet(QObject *)
 {
     if (m_printerCalibrationOpen)
         return;
@@ -247,7 +342,7 @@ void ASWindowController::openPrinterCalibrationSheet(QObject *)
     m_printCalibrationController->selectPrinterAtIndex(int(m_selectedPrinterIndex));
 }
 
-void ASWindowController::printCalibrationSheet(int printerIndex)
+void ASExportController::printCalibrationSheet(int printerIndex)
 {
     m_selectedPrinterIndex = printerIndex;
     releasePrintCalibrationController();
@@ -258,7 +353,7 @@ void ASWindowController::printCalibrationSheet(int printerIndex)
         printOpDidRun();
 }
 
-void ASWindowController::printOpDidRun()
+void ASExportController::printOpDidRun()
 {
     ASApplicationContext &context = ASApplicationContext::current();
     if (!context.ASPrintingCalibrationPage)
@@ -269,7 +364,7 @@ void ASWindowController::printOpDidRun()
     context.ASPrintingCalibrationPage = false;
 }
 
-void ASWindowController::savePrinterCalibration(int chosenPrinterIndex)
+void ASExportController::savePrinterCalibration(int chosenPrinterIndex)
 {
     m_origPrinterCalibrationArray.clear();
     m_selectedPrinterIndex = chosenPrinterIndex;
@@ -277,7 +372,7 @@ void ASWindowController::savePrinterCalibration(int chosenPrinterIndex)
     releasePrintCalibrationController();
 }
 
-void ASWindowController::cancelPrinterCalibration(int chosenPrinterIndex)
+void ASExportController::cancelPrinterCalibration(int chosenPrinterIndex)
 {
     if (m_origPrinterCalibrationArray.isEmpty())
         prefs().removeObjectForKey(QStringLiteral("Printer Calibration Array"));

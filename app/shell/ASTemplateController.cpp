@@ -1,17 +1,17 @@
-// Templates on disk: saving the open page or the selected album as a template, filing opened
-// templates and template libraries into the user's own template folders, the sheets shown after
-// files were opened, and the open panel for the program's files. The template chooser reads the
-// folders laid out here.
-#include "ASWindowController.h"
+// Templates on disk: saving the open page or the selected album as a template and filing opened
+// templates and template libraries into the user's own template folders. The template chooser reads
+// the folders laid out here.
+#include "ASTemplateController.h"
+
+#include "ASAlbumLibraryController.h"
+#include "ASTemplateHost.h"
 
 #include "ASApplicationContext.h"
 #include "ASDocument.h"
 #include "Alert.h"
 #include "LocalizedString.h"
-#include "OpenPanel.h"
 #include "PagePackageFormat.h"
 #include "PathUtilities.h"
-#include "RunLoop.h"
 #include "SavePanel.h"
 #include "UserDefaults.h"
 
@@ -52,9 +52,9 @@ QString dialogString(const char *key)
 bool replaceWithCopy(const QString &from, const QString &to)
 {
     if (!QFileInfo::exists(to) && !QFileInfo(to).isSymLink())
-        return ASWindowController::copyItemAtPath(from, to);
+        return ASAlbumLibraryController::copyItemAtPath(from, to);
     const QString fresh = stringByMakingPathUnique(to + QStringLiteral(".new"));
-    if (fresh.isEmpty() || !ASWindowController::copyItemAtPath(from, fresh))
+    if (fresh.isEmpty() || !ASAlbumLibraryController::copyItemAtPath(from, fresh))
         return false;
     const QString old = stringByMakingPathUnique(to + QStringLiteral(".old"));
     if (old.isEmpty() || !QDir().rename(to, old)) {
@@ -71,14 +71,18 @@ bool replaceWithCopy(const QString &from, const QString &to)
 
 }  // namespace
 
+ASTemplateController::ASTemplateController(ASTemplateHost &host, QObject *parent) : QObject(parent), m_host(host) {}
+
+ASTemplateController::~ASTemplateController() = default;
+
 // ---- The user's template folders
 
-QString ASWindowController::templateSizeString(const QSizeF &pageSize)
+QString ASTemplateController::templateSizeString(const QSizeF &pageSize)
 {
     return QString::asprintf("%dx%d pt", int(pageSize.width()), int(pageSize.height()));
 }
 
-QString ASWindowController::createMyTemplatesFolderWithProjectString(const QString &project, const QString &sizeStr,
+QString ASTemplateController::createMyTemplatesFolderWithProjectString(const QString &project, const QString &sizeStr,
                                                                      bool singlePagesFolder, bool spreadsFolder,
                                                                      bool isSmartTemplates)
 {
@@ -100,41 +104,41 @@ QString ASWindowController::createMyTemplatesFolderWithProjectString(const QStri
 
 // ---- Saving a page or an album as a template
 
-QWidget *ASWindowController::saveTemplateAccessoryView() const
+QWidget *ASTemplateController::saveTemplateAccessoryView() const
 {
     return m_saveTemplateAccessoryView.data();
 }
 
-void ASWindowController::savePageAsTemplate(QObject *)
+void ASTemplateController::savePageAsTemplate(QObject *)
 {
-    if (!m_document)
+    if (!m_host.document())
         return;
-    deselectAll();
-    const QString size = templateSizeString(m_albumPageSize);
-    const bool spread = selectedPageIsSpread();
+    m_host.deselectAll();
+    const QString size = templateSizeString(m_host.albumPageSize());
+    const bool spread = m_host.selectedPageIsSpread();
     m_templateFolderPath = createMyTemplatesFolderWithProjectString(kProject, size, !spread, spread, false);
     m_smartTemplateFolderPath = createMyTemplatesFolderWithProjectString(kProject, size, !spread, spread, true);
     m_savingAlbumTemplate = false;
     beginTemplateSavePanel(false);
 }
 
-void ASWindowController::saveAlbumAsTemplate(QObject *)
+void ASTemplateController::saveAlbumAsTemplate(QObject *)
 {
-    if (albumPathAtIndex(selectedAlbumRow()).isEmpty())
+    if (m_host.selectedAlbumPath().isEmpty())
         return;
-    deselectAll();
-    const QString size = templateSizeString(m_albumPageSize);
+    m_host.deselectAll();
+    const QString size = templateSizeString(m_host.albumPageSize());
     m_templateFolderPath = createMyTemplatesFolderWithProjectString(kProject, size, false, false, false);
     m_smartTemplateFolderPath = createMyTemplatesFolderWithProjectString(kProject, size, false, false, true);
     m_savingAlbumTemplate = true;
     beginTemplateSavePanel(true);
 }
 
-void ASWindowController::beginTemplateSavePanel(bool album)
+void ASTemplateController::beginTemplateSavePanel(bool album)
 {
     auto panel = std::make_shared<SavePanel>();
     m_templateSavePanel = panel;
-    auto *accessory = new QWidget(window());
+    auto *accessory = new QWidget(m_host.window());
     accessory->setObjectName(QStringLiteral("saveTemplateAccessoryView"));
     auto *layout = new QHBoxLayout(accessory);
     layout->addWidget(new QLabel(LocalizedString(QStringLiteral("Save as:"), QStringLiteral("Albumora Strings")), accessory));
@@ -150,21 +154,16 @@ void ASWindowController::beginTemplateSavePanel(bool album)
     const int type = defaults().integerForKey(kSaveTemplateType) == 1 ? 1 : 0;
     popup->setCurrentIndex(type);
     templateTypePopupAction(type);
-    panel->nameFieldValue = album ? (selectedAlbumRow() >= 0 && selectedAlbumRow() < m_albumNamesArray.size()
-                                         ? m_albumNamesArray.at(selectedAlbumRow())
-                                         : QString())
-                                  : (selectedPageIndex() >= 0 && selectedPageIndex() < m_pageNamesArray.size()
-                                         ? m_pageNamesArray.at(selectedPageIndex())
-                                         : QString());
+    panel->nameFieldValue = album ? m_host.selectedAlbumName() : m_host.selectedPageName();
     connect(popup, &QComboBox::currentIndexChanged, this, [this](int index) { templateTypePopupAction(index); });
-    QPointer<ASWindowController> self(this);
-    SavePanel::beginSheet(panel, window(), [self](SavePanel::Answer answer) {
+    QPointer<ASTemplateController> self(this);
+    SavePanel::beginSheet(panel, m_host.window(), [self](SavePanel::Answer answer) {
         if (self)
             self->templatePanelDidEnd(answer.ok, answer.fileName, answer.extensionHidden);
     });
 }
 
-void ASWindowController::templateTypePopupAction(int index)
+void ASTemplateController::templateTypePopupAction(int index)
 {
     if (!m_templateSavePanel)
         return;
@@ -178,7 +177,7 @@ void ASWindowController::templateTypePopupAction(int index)
     m_templateSavePanel->directory = smart ? m_smartTemplateFolderPath : m_templateFolderPath;
 }
 
-void ASWindowController::templatePanelDidEnd(bool ok, const QString &fileName, bool extensionHidden)
+void ASTemplateController::templatePanelDidEnd(bool ok, const QString &fileName, bool extensionHidden)
 {
     auto *popup = m_saveTemplateAccessoryView
                       ? m_saveTemplateAccessoryView->findChild<QComboBox *>(QStringLiteral("saveTemplateAccessoryPopup"))
@@ -188,22 +187,21 @@ void ASWindowController::templatePanelDidEnd(bool ok, const QString &fileName, b
         defaults().setInteger(type, kSaveTemplateType);
         bool written = false;
         if (m_savingAlbumTemplate) {
-            if (m_saveAlbumXMLFile)
-                saveAlbumXMLFile();
-            const QString album = albumPathAtIndex(selectedAlbumRow());
+            m_host.saveAlbumXMLFileIfNeeded();
+            const QString album = m_host.selectedAlbumPath();
             written = !album.isEmpty() && replaceWithCopy(album, fileName);
-        } else if (m_document) {
+        } else if (ASDocument *page = m_host.document()) {
             QString error;
             // The page writes itself beside what had the name and swaps it in.
-            written = m_document->writeSafelyToFile(fileName,
+            written = page->writeSafelyToFile(fileName,
                                                     type == 1 ? QStringLiteral("Albumora Smart Page Template")
                                                               : QStringLiteral("Albumora Page Template"),
                                                     &error);
             if (!written)
-                noteLibraryProblem(QStringLiteral("the template %1 could not be written: %2").arg(fileName, error));
+                m_host.noteLibraryProblem(QStringLiteral("the template %1 could not be written: %2").arg(fileName, error));
         }
         if (written && extensionHidden)
-            hideFileExtension(fileName);
+            m_host.hideFileExtension(fileName);
     }
     m_templateFolderPath.clear();
     m_smartTemplateFolderPath.clear();
@@ -215,67 +213,58 @@ void ASWindowController::templatePanelDidEnd(bool ok, const QString &fileName, b
 
 // ---- Filing opened templates
 
-QStringList ASWindowController::copyPageTemplateFiles(const QStringList &paths, bool isSmartTemplates)
+QStringList ASTemplateController::fileTemplates(const QStringList &paths, bool isSmartTemplates,
+                                               const std::function<TemplateFolder(const QString &)> &folderOf)
 {
     QStringList copies;
     for (const QString &path : paths) {
-        double width = kUnknownTemplateSide, height = kUnknownTemplateSide;
-        bool spread = false;
-        if (const std::optional<QVariantMap> info = dimensionInfoForFileAtPath(path)) {
-            width = info->value(QStringLiteral("pageWidth")).toDouble();
-            height = info->value(QStringLiteral("pageHeight")).toDouble();
-            spread = info->contains(QStringLiteral("isPageSpread"))
-                     && PagePackageFormat::storedFlag(info->value(QStringLiteral("isPageSpread")));
+        const TemplateFolder where = folderOf(path);
+        const QString folder = createMyTemplatesFolderWithProjectString(kProject, templateSizeString(where.pageSize),
+                                                                        where.singlePages, where.spreads, isSmartTemplates);
+        const QString name = lastPathComponent(path);
+        if (folder.isEmpty() || !isUsableComponent(name))
+            continue;
+        const QString copy = stringByMakingPathUnique(stringByAppendingPathComponent(folder, name));
+        if (copy.isEmpty() || !ASAlbumLibraryController::copyItemAtPath(path, copy)) {
+            m_host.noteLibraryProblem(QStringLiteral("the template %1 could not be copied into %2").arg(path, folder));
+            continue;
+        }
+        copies.append(copy);
+    }
+    return copies;
+}
+
+QStringList ASTemplateController::copyPageTemplateFiles(const QStringList &paths, bool isSmartTemplates)
+{
+    return fileTemplates(paths, isSmartTemplates, [](const QString &path) {
+        TemplateFolder where{QSizeF(kUnknownTemplateSide, kUnknownTemplateSide), true, false};
+        if (const std::optional<QVariantMap> info = ASAlbumLibraryController::dimensionInfoForFileAtPath(path)) {
+            double width = info->value(QStringLiteral("pageWidth")).toDouble();
+            const double height = info->value(QStringLiteral("pageHeight")).toDouble();
+            const bool spread = info->contains(QStringLiteral("isPageSpread"))
+                                && PagePackageFormat::storedFlag(info->value(QStringLiteral("isPageSpread")));
             // A spread is filed under the size of one of its pages.
             if (spread)
                 width /= 2;
+            where = TemplateFolder{QSizeF(width, height), !spread, spread};
         }
-        const QString folder = createMyTemplatesFolderWithProjectString(kProject, templateSizeString(QSizeF(width, height)),
-                                                                        !spread, spread, isSmartTemplates);
-        const QString name = lastPathComponent(path);
-        if (folder.isEmpty() || !isUsableComponent(name))
-            continue;
-        const QString copy = stringByMakingPathUnique(stringByAppendingPathComponent(folder, name));
-        if (copy.isEmpty() || !copyItemAtPath(path, copy)) {
-            noteLibraryProblem(QStringLiteral("the template %1 could not be copied into %2").arg(path, folder));
-            continue;
-        }
-        copies.append(copy);
-    }
-    return copies;
+        return where;
+    });
 }
 
-QStringList ASWindowController::copyAlbumTemplateFiles(const QStringList &paths, bool isSmartTemplates)
+QStringList ASTemplateController::copyAlbumTemplateFiles(const QStringList &paths, bool isSmartTemplates)
 {
-    QStringList copies;
-    for (const QString &path : paths) {
-        double width = kUnknownTemplateSide, height = kUnknownTemplateSide;
-        const QString dictPath = stringByAppendingPathComponent(path, albumDictNameForAlbumAtPath(path));
-        if (const std::optional<QVariantMap> dict = PagePackageFormat::readDictionaryFile(dictPath, kMaxDictionaryBytes)) {
-            bool wOk = false, hOk = false;
-            const double w = dict->value(QStringLiteral("PageWidth")).toDouble(&wOk);
-            const double h = dict->value(QStringLiteral("PageHeight")).toDouble(&hOk);
-            if (wOk && hOk && w >= 1 && h >= 1) {
-                width = w;
-                height = h;
-            }
-        }
-        const QString folder = createMyTemplatesFolderWithProjectString(kProject, templateSizeString(QSizeF(width, height)),
-                                                                        false, false, isSmartTemplates);
-        const QString name = lastPathComponent(path);
-        if (folder.isEmpty() || !isUsableComponent(name))
-            continue;
-        const QString copy = stringByMakingPathUnique(stringByAppendingPathComponent(folder, name));
-        if (copy.isEmpty() || !copyItemAtPath(path, copy)) {
-            noteLibraryProblem(QStringLiteral("the template %1 could not be copied into %2").arg(path, folder));
-            continue;
-        }
-        copies.append(copy);
-    }
-    return copies;
+    return fileTemplates(paths, isSmartTemplates, [](const QString &path) {
+        TemplateFolder where{QSizeF(kUnknownTemplateSide, kUnknownTemplateSide), false, false};
+        const QString dictPath = stringByAppendingPathComponent(path, ASAlbumLibraryController::albumDictNameForAlbumAtPath(path));
+        if (const std::optional<PagePackageFormat::Album> album = PagePackageFormat::readAlbum(dictPath, kMaxDictionaryBytes))
+            if (album->pageWidth >= 1 && album->pageHeight >= 1)
+                where.pageSize = QSizeF(album->pageWidth, album->pageHeight);
+        return where;
+    });
 }
 
-QStringList ASWindowController::copyTemplateLibraryFiles(const QStringList &paths)
+QStringList ASTemplateController::copyTemplateLibraryFiles(const QStringList &paths)
 {
     QStringList copies;
     for (const QString &library : paths) {
@@ -283,9 +272,9 @@ QStringList ASWindowController::copyTemplateLibraryFiles(const QStringList &path
         if (!libraryInfo.isDir() || libraryInfo.isSymLink())
             continue;
         const QStringList entries = QDir(library).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
-        std::unique_ptr<Progress> progress;
+        std::unique_ptr<ASProgressSheet> progress;
         if (entries.size() > 2) {
-            progress = startProgress(QStringLiteral(" "), double(entries.size()));
+            progress = m_host.startProgress(QStringLiteral(" "), double(entries.size()));
             progress->setMessage(dialogString("Loading templates..."));
         }
         for (qsizetype i = 0; i < entries.size(); ++i) {
@@ -306,66 +295,4 @@ QStringList ASWindowController::copyTemplateLibraryFiles(const QStringList &path
             progress->end();
     }
     return copies;
-}
-
-// ---- The sheets after files were opened
-
-void ASWindowController::fileAddedNotificationSheetAction(bool disableSwitchOn)
-{
-    defaults().setBool(!disableSwitchOn, QStringLiteral("Notify User When File Is Added"));
-}
-
-void ASWindowController::templateAddedNotificationSheetAction(int tag)
-{
-    const QStringList pages = m_newPageTemplatePaths + m_newSmartPageTemplatePaths;
-    const QStringList albums = m_newAlbumTemplatePaths + m_newSmartAlbumTemplatePaths;
-    m_newPageTemplatePaths.clear();
-    m_newAlbumTemplatePaths.clear();
-    m_newSmartPageTemplatePaths.clear();
-    m_newSmartAlbumTemplatePaths.clear();
-    if (tag != 2)
-        return;
-    for (const QString &page : pages)
-        createPageWithName(stringByDeletingPathExtension(lastPathComponent(page)), page);
-    for (const QString &album : albums)
-        createAlbumWithName(stringByDeletingPathExtension(lastPathComponent(album)),
-                            QSizeF(DefaultPageSide, DefaultPageSide), album);
-}
-
-// ---- Opening the program's files
-
-QStringList ASWindowController::openableFileTypes()
-{
-    return {PagePackageFormat::PageExtension,          PagePackageFormat::AlbumExtension,
-            PagePackageFormat::PageTemplateExtension,  PagePackageFormat::AlbumTemplateExtension,
-            PagePackageFormat::SmartPageTemplateExtension, PagePackageFormat::SmartAlbumTemplateExtension,
-            PagePackageFormat::TemplateLibraryExtension,   QStringLiteral("tessakit")};
-}
-
-void ASWindowController::ourOpenFile(QObject *)
-{
-    OpenPanel panel;
-    panel.allowsMultipleSelection = true;
-    panel.canChooseDirectories = false;
-    QStringList patterns;
-    for (const QString &type : openableFileTypes())
-        patterns.append(QStringLiteral("*.") + type);
-    panel.nameFilters = {QStringLiteral("Albumora files (%1)").arg(patterns.join(QLatin1Char(' ')))};
-    QPointer<ASWindowController> self(this);
-    panel.beginSheet(window(), [self](int returnCode, const QStringList &paths) {
-        if (self)
-            self->openPanelDidEnd(returnCode, paths);
-    });
-}
-
-void ASWindowController::openPanelDidEnd(int returnCode, const QStringList &paths)
-{
-    if (returnCode != OpenPanel::OK || paths.isEmpty())
-        return;
-    QPointer<ASWindowController> self(this);
-    const QStringList chosen = paths;
-    RunLoop::perform(this, [self, chosen] {
-        if (self)
-            self->openFiles(chosen);
-    });
 }

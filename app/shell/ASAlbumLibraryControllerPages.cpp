@@ -1,9 +1,11 @@
 // The page list of the loaded album as the page grid shows it: the dummy entries that shape the
 // two-column layout, the mapping between list entries and grid cells, the thumbnails, the grid's
 // data source answers, and the layout buttons and page selector.
-#include "ASWindowController.h"
+#include "ASAlbumLibraryController.h"
 
+#include "ASAlbumLibraryHost.h"
 #include "ASDocument.h"
+#include "ASAlbumTableView.h"
 #include "ASMainWindow.h"
 #include "ASPageGridView.h"
 #include "ImageButton.h"
@@ -74,18 +76,18 @@ QImage dummyThumbnail()
 
 }  // namespace
 
-bool ASWindowController::isDummyPageEntry(const QString &entry)
+bool ASAlbumLibraryController::isDummyPageEntry(const QString &entry)
 {
     const QString component = lastPathComponent(entry);
     return component == kInEntry || component == kDummyEntry;
 }
 
-QString ASWindowController::cellPointString(const QPoint &cell)
+QString ASAlbumLibraryController::cellPointString(const QPoint &cell)
 {
     return QString::asprintf("{%d, %d}", cell.x(), cell.y());
 }
 
-QPoint ASWindowController::cellPointFromString(const QString &text)
+QPoint ASAlbumLibraryController::cellPointFromString(const QString &text)
 {
     static const QRegularExpression form(QStringLiteral("^\\s*\\{\\s*(-?[0-9.]+)\\s*,\\s*(-?[0-9.]+)\\s*\\}\\s*$"));
     const QRegularExpressionMatch match = form.match(text);
@@ -97,7 +99,7 @@ QPoint ASWindowController::cellPointFromString(const QString &text)
 
 // ---- Entries and cells
 
-QString ASWindowController::pagePathAtIndex(int index) const
+QString ASAlbumLibraryController::pagePathAtIndex(int index) const
 {
     if (index < 0 || index >= m_pagePathsArray.size())
         return {};
@@ -112,12 +114,12 @@ QString ASWindowController::pagePathAtIndex(int index) const
     return stringByAppendingPathComponent(album, component);
 }
 
-int ASWindowController::cellSpanForPageAtIndex(int index) const
+int ASAlbumLibraryController::cellSpanForPageAtIndex(int index) const
 {
     return (index >= 0 && index < m_pageSpreadsArray.size() && m_pageSpreadsArray.at(index)) ? 2 : 1;
 }
 
-QPoint ASWindowController::cellPointForPageIndex(int index) const
+QPoint ASAlbumLibraryController::cellPointForPageIndex(int index) const
 {
     if (m_pageTableColumns == 1)
         return {index, 0};
@@ -134,7 +136,7 @@ QPoint ASWindowController::cellPointForPageIndex(int index) const
     return {index, 0};
 }
 
-int ASWindowController::pageIndexForCellPoint(const QPoint &cell) const
+int ASAlbumLibraryController::pageIndexForCellPoint(const QPoint &cell) const
 {
     if (m_pageTableColumns == 1)
         return cell.x();
@@ -154,7 +156,7 @@ int ASWindowController::pageIndexForCellPoint(const QPoint &cell) const
     return cell.x();
 }
 
-int ASWindowController::adjustPageIndexIfNecessary(int index) const
+int ASAlbumLibraryController::adjustPageIndexIfNecessary(int index) const
 {
     const int count = int(m_pageNamesArray.size());
     if (count == 0)
@@ -178,7 +180,7 @@ int ASWindowController::adjustPageIndexIfNecessary(int index) const
     return std::min(index, count - 1);
 }
 
-int ASWindowController::numberOfRowsInPageTable() const
+int ASAlbumLibraryController::numberOfRowsInPageTable() const
 {
     const int n = int(m_pagePathsArray.size());
     if (m_pageTableColumns == 1)
@@ -188,7 +190,7 @@ int ASWindowController::numberOfRowsInPageTable() const
 
 // ---- Dummy entries
 
-void ASWindowController::clearDummyPages()
+void ASAlbumLibraryController::clearDummyPages()
 {
     for (qsizetype i = m_pagePathsArray.size() - 1; i >= 0; --i) {
         if (!isDummyPageEntry(m_pagePathsArray.at(i)))
@@ -203,7 +205,7 @@ void ASWindowController::clearDummyPages()
     }
 }
 
-void ASWindowController::loadDummyPages()
+void ASAlbumLibraryController::loadDummyPages()
 {
     auto insertDummy = [this](qsizetype at, const QString &marker) {
         m_pagePathsArray.insert(at, marker);
@@ -232,7 +234,7 @@ void ASWindowController::loadDummyPages()
 
 // ---- Thumbnails
 
-QSizeF ASWindowController::fittedImageSize(const QSizeF &size, double maxWidth, double maxHeight)
+QSizeF ASAlbumLibraryController::fittedImageSize(const QSizeF &size, double maxWidth, double maxHeight)
 {
     const double w = size.width();
     const double h = size.height();
@@ -246,7 +248,7 @@ QSizeF ASWindowController::fittedImageSize(const QSizeF &size, double maxWidth, 
     return {maxHeight * w / h, maxHeight};
 }
 
-QImage ASWindowController::scaleImage(const QImage &image, double maxWidth, double maxHeight)
+QImage ASAlbumLibraryController::scaleImage(const QImage &image, double maxWidth, double maxHeight)
 {
     if (image.isNull())
         return image;
@@ -257,7 +259,7 @@ QImage ASWindowController::scaleImage(const QImage &image, double maxWidth, doub
     return image.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
-QImage ASWindowController::scaleImageFromData(const QByteArray &data, double maxWidth, double maxHeight, int quality)
+QImage ASAlbumLibraryController::scaleImageFromData(const QByteArray &data, double maxWidth, double maxHeight, int quality)
 {
     QBuffer buffer;
     buffer.setData(data);
@@ -286,7 +288,7 @@ QImage ASWindowController::scaleImageFromData(const QByteArray &data, double max
     return scaled;
 }
 
-QImage ASWindowController::blankPageThumbnail(bool spread) const
+QImage ASAlbumLibraryController::blankPageThumbnail(bool spread) const
 {
     QSizeF page = m_albumPageSize.isEmpty() ? QSizeF(DefaultPageSide, DefaultPageSide) : m_albumPageSize;
     if (spread)
@@ -301,7 +303,7 @@ QImage ASWindowController::blankPageThumbnail(bool spread) const
     return blank;
 }
 
-QImage ASWindowController::thumbnailForPageAtIndex(int index)
+QImage ASAlbumLibraryController::thumbnailForPageAtIndex(int index)
 {
     if (index < 0 || index >= m_pagePathsArray.size())
         return blankPageThumbnail(false);
@@ -352,26 +354,26 @@ QImage ASWindowController::thumbnailForPageAtIndex(int index)
     return image;
 }
 
-void ASWindowController::loadPageThumbnails()
+void ASAlbumLibraryController::loadPageThumbnails()
 {
     m_pageThumbnailsArray.clear();
     m_pageThumbnailsArray.reserve(m_pagePathsArray.size());
     for (qsizetype i = 0; i < m_pagePathsArray.size(); ++i)
         m_pageThumbnailsArray.append(thumbnailForPageAtIndex(int(i)));
-    if (m_window)
-        m_window->pageTable->reloadData();
+    if (mainWindow())
+        mainWindow()->pageTable->reloadData();
 }
 
-QImage ASWindowController::pageThumbnailAtIndex(int index) const
+QImage ASAlbumLibraryController::pageThumbnailAtIndex(int index) const
 {
     if (index < 0 || index >= m_pagePathsArray.size() || isEntry(m_pagePathsArray.at(index), kInEntry))
         return {};
     return m_pageThumbnailsArray.value(index);
 }
 
-void ASWindowController::loadNewThumbnailData(const QByteArray &data, ASDocument *document)
+void ASAlbumLibraryController::loadNewThumbnailData(const QByteArray &data, ASDocument *document)
 {
-    if (!document || document != m_document)
+    if (!document || document != m_host.document())
         return;
     const int index = selectedPageIndex();
     if (index < 0 || index >= m_pageThumbnailsArray.size())
@@ -383,27 +385,27 @@ void ASWindowController::loadNewThumbnailData(const QByteArray &data, ASDocument
     m_pageThumbnailsArray[index] = image;
     const bool ignoring = m_ignoreTableSelectionChanges;
     m_ignoreTableSelectionChanges = true;
-    if (m_window)
-        m_window->pageTable->reloadData();
+    if (mainWindow())
+        mainWindow()->pageTable->reloadData();
     m_ignoreTableSelectionChanges = ignoring;
 }
 
 // ---- Selection
 
-int ASWindowController::selectedPageIndex() const
+int ASAlbumLibraryController::selectedPageIndex() const
 {
     if (m_selectedCells.isEmpty())
         return -1;
     return pageIndexForCellPoint(cellPointFromString(m_selectedCells.first()));
 }
 
-QString ASWindowController::selectedPageName() const
+QString ASAlbumLibraryController::selectedPageName() const
 {
     const int index = selectedPageIndex();
     return (index >= 0 && index < m_pageNamesArray.size()) ? m_pageNamesArray.at(index) : QString();
 }
 
-QStringList ASWindowController::selectedPagePaths() const
+QStringList ASAlbumLibraryController::selectedPagePaths() const
 {
     QStringList paths;
     for (const QString &cell : m_selectedCells)
@@ -411,7 +413,7 @@ QStringList ASWindowController::selectedPagePaths() const
     return paths;
 }
 
-void ASWindowController::insertCellInSortedArray(const QPoint &cell, QStringList &cells)
+void ASAlbumLibraryController::insertCellInSortedArray(const QPoint &cell, QStringList &cells)
 {
     for (qsizetype i = 0; i < cells.size(); ++i) {
         const QPoint other = cellPointFromString(cells.at(i));
@@ -423,7 +425,7 @@ void ASWindowController::insertCellInSortedArray(const QPoint &cell, QStringList
     cells.append(cellPointString(cell));
 }
 
-void ASWindowController::selectPagePaths(const QStringList &paths, bool processPageSelection)
+void ASAlbumLibraryController::selectPagePaths(const QStringList &paths, bool processPageSelection)
 {
     QStringList cells;
     for (const QString &path : paths) {
@@ -436,24 +438,24 @@ void ASWindowController::selectPagePaths(const QStringList &paths, bool processP
     } else {
         selectCellsWithoutLoading(cells);
     }
-    if (m_window)
-        m_window->pageTable->reloadData();
+    if (mainWindow())
+        mainWindow()->pageTable->reloadData();
 }
 
-void ASWindowController::selectCellsWithoutLoading(const QStringList &cells)
+void ASAlbumLibraryController::selectCellsWithoutLoading(const QStringList &cells)
 {
     m_ignoreTableSelectionChanges = true;
     setSelectedCells(cells);
     m_ignoreTableSelectionChanges = false;
 }
 
-void ASWindowController::setSelectedCells(const QStringList &cells)
+void ASAlbumLibraryController::setSelectedCells(const QStringList &cells)
 {
     m_selectedCells = cells;
     pageTableSelectionDidChange();
 }
 
-void ASWindowController::removeAllPagesFromTable()
+void ASAlbumLibraryController::removeAllPagesFromTable()
 {
     m_pagePathsArray.clear();
     m_pageNamesArray.clear();
@@ -462,14 +464,14 @@ void ASWindowController::removeAllPagesFromTable()
     m_numPageSpreads = 0;
     m_loadedAlbumIndex = -1;
     selectCellsWithoutLoading({});
-    if (m_window)
-        m_window->pageTable->reloadData();
+    if (mainWindow())
+        mainWindow()->pageTable->reloadData();
     updatePageSelectorPopup();
 }
 
 // ---- The grid's data source
 
-int ASWindowController::spanForPageTableCell(int column, int row) const
+int ASAlbumLibraryController::spanForPageTableCell(int column, int row) const
 {
     const int index = pageIndexForCellPoint(QPoint(row, column));
     if (index == -1)
@@ -477,7 +479,7 @@ int ASWindowController::spanForPageTableCell(int column, int row) const
     return std::min(cellSpanForPageAtIndex(index), m_pageTableColumns - column);
 }
 
-QString ASWindowController::objectValueForPageTableCell(int column, int row) const
+QString ASAlbumLibraryController::objectValueForPageTableCell(int column, int row) const
 {
     const int index = pageIndexForCellPoint(QPoint(row, column));
     if (index < 0 || index >= m_pageNamesArray.size() || isEntry(m_pagePathsArray.value(index), kDummyEntry))
@@ -485,7 +487,7 @@ QString ASWindowController::objectValueForPageTableCell(int column, int row) con
     return m_pageNamesArray.at(index);
 }
 
-ASWindowController::PageCellDisplay ASWindowController::displayForPageTableCell(int column, int row) const
+ASAlbumLibraryController::PageCellDisplay ASAlbumLibraryController::displayForPageTableCell(int column, int row) const
 {
     PageCellDisplay display;
     const QPoint cell(row, column);
@@ -513,13 +515,13 @@ ASWindowController::PageCellDisplay ASWindowController::displayForPageTableCell(
     return display;
 }
 
-bool ASWindowController::shouldEditPageTableCell(int column, int row) const
+bool ASAlbumLibraryController::shouldEditPageTableCell(int column, int row) const
 {
     const int index = pageIndexForCellPoint(QPoint(row, column));
     return index >= 0 && index < m_pagePathsArray.size() && !isDummyPageEntry(m_pagePathsArray.at(index));
 }
 
-void ASWindowController::setObjectValueForPageTableCell(const QString &name, int column, int row)
+void ASAlbumLibraryController::setObjectValueForPageTableCell(const QString &name, int column, int row)
 {
     const int index = pageIndexForCellPoint(QPoint(row, column));
     if (index >= 0 && index < m_pagePathsArray.size() && !isDummyPageEntry(m_pagePathsArray.at(index)))
@@ -528,14 +530,14 @@ void ASWindowController::setObjectValueForPageTableCell(const QString &name, int
 
 // ---- Layout buttons and the page selector
 
-void ASWindowController::pageButtonAction(PageLayoutButton button)
+void ASAlbumLibraryController::pageButtonAction(PageLayoutButton button)
 {
     const QStringList paths = selectedPagePaths();
     UserDefaults &defaults = UserDefaults::standardUserDefaults();
     if (button == SinglePageButton && m_pageTableColumns == 2) {
-        if (m_window) {
-            m_window->singlePageButton->setComponentImageString(QStringLiteral("SinglePageS|SinglePage1"));
-            m_window->doublePageButton->setComponentImageString(QStringLiteral("DoublePage|DoublePage1"));
+        if (mainWindow()) {
+            mainWindow()->singlePageButton->setComponentImageString(QStringLiteral("SinglePageS|SinglePage1"));
+            mainWindow()->doublePageButton->setComponentImageString(QStringLiteral("DoublePage|DoublePage1"));
         }
         m_pageTableColumns = 1;
         clearDummyPages();
@@ -543,9 +545,9 @@ void ASWindowController::pageButtonAction(PageLayoutButton button)
         loadPageThumbnails();
         defaults.setBool(true, QStringLiteral("SingleColumnPageTableKey"));
     } else if (button == DoublePageButton && m_pageTableColumns == 1) {
-        if (m_window) {
-            m_window->singlePageButton->setComponentImageString(QStringLiteral("SinglePage|SinglePage1"));
-            m_window->doublePageButton->setComponentImageString(QStringLiteral("DoublePageS|DoublePage1"));
+        if (mainWindow()) {
+            mainWindow()->singlePageButton->setComponentImageString(QStringLiteral("SinglePage|SinglePage1"));
+            mainWindow()->doublePageButton->setComponentImageString(QStringLiteral("DoublePageS|DoublePage1"));
         }
         m_pageTableColumns = 2;
         clearDummyPages();
@@ -553,14 +555,14 @@ void ASWindowController::pageButtonAction(PageLayoutButton button)
         loadPageThumbnails();
         defaults.setBool(false, QStringLiteral("SingleColumnPageTableKey"));
     }
-    if (m_window)
-        m_window->pageTable->setNumberOfColumns(m_pageTableColumns);
+    if (mainWindow())
+        mainWindow()->pageTable->setNumberOfColumns(m_pageTableColumns);
     // The same pages selected in the new layout, without opening anything.
     selectPagePaths(paths, false);
     updatePageSelectorPopup();
 }
 
-void ASWindowController::pageSelectorAction(int item)
+void ASAlbumLibraryController::pageSelectorAction(int item)
 {
     const int p = item + (m_pageTableColumns == 2 ? 1 : 0);
     if (p < 0 || p >= m_pagePathsArray.size())
@@ -575,14 +577,61 @@ void ASWindowController::pageSelectorAction(int item)
     if (spacer)
         m_preDummyClickSelection = m_selectedCells;
     selectCellsWithoutLoading(proposal);
-    if (m_window)
-        m_window->pageTable->reloadData();
+    if (mainWindow())
+        mainWindow()->pageTable->reloadData();
     if (spacer) {
         m_clickedDummyPageIndex = p;
-        processPlusButton(2);
+        m_host.processPlusButton(2);
     } else {
         selectPageAtIndex(p);
     }
-    if (m_window)
-        m_window->pageTable->scrollToCell(cell);
+    if (mainWindow())
+        mainWindow()->pageTable->scrollToCell(cell);
+}
+
+// ---- The album list, the page grid and the page selector
+
+void ASAlbumLibraryController::reloadAlbumTableView()
+{
+    if (mainWindow())
+        mainWindow()->albumTable->reloadData();
+}
+
+void ASAlbumLibraryController::refreshPageGrid()
+{
+    if (mainWindow())
+        mainWindow()->pageTable->reloadData();
+}
+
+void ASAlbumLibraryController::updatePageSelectorPopup()
+{
+    // Called once an album's pages are in: the album list shows the selection that loaded them.
+    reloadAlbumTableView();
+    refreshPageGrid();
+    if (!mainWindow())
+        return;
+    QComboBox *popup = mainWindow()->pageSelectorPopup;
+    const QSignalBlocker blocker(popup);
+    popup->clear();
+    int s = selectedPageIndex();
+    if (s >= 0) {
+        int n = int(pagePathsArray().size());
+        // The leading blank cell of a two-column grid is not a page.
+        if (!pagePathsArray().isEmpty() && pagePathsArray().first() == QLatin1String("in")) {
+            --s;
+            --n;
+        }
+        for (int i = 0; i < n; ++i)
+            popup->addItem(i == s ? QString::asprintf("Page %d of %d", i + 1, n) : QString::asprintf("Page %d", i + 1));
+        popup->setCurrentIndex(s >= 0 && s < n ? s : -1);
+    }
+    const int width = popup->fontMetrics().horizontalAdvance(popup->currentText()) + 35;
+    mainWindow()->pageSelectorSuperview->resize(width, ASMainWindow::ButtonBarHeight);
+    m_host.updateButtonBarPosition();
+}
+
+bool ASAlbumLibraryController::selectedPageIsSpread() const
+{
+    const int page = selectedPageIndex();
+    return !m_pageSpreadsArray.isEmpty() && page >= 0 && page < m_pageSpreadsArray.size() && m_pageSpreadsArray.at(page);
 }

@@ -2,8 +2,9 @@
 // with an edited page (the page save prompt and what waits for it), the temporary page folder that
 // holds the open page's auto-recover copy, and the recovered pages made from such copies after the
 // program ended abnormally.
-#include "ASWindowController.h"
+#include "ASAlbumLibraryController.h"
 
+#include "ASAlbumLibraryHost.h"
 #include "ASAppController.h"
 #include "ASApplicationContext.h"
 #include "ASGraphicView.h"
@@ -14,7 +15,6 @@
 #include "ASPageGridView.h"
 #include "ASShellContext.h"
 #include "Alert.h"
-#include "HUDWindowController.h"
 #include "IoError.h"
 #include "LocalizedString.h"
 #include "PagePackageFormat.h"
@@ -83,15 +83,12 @@ struct StoredPageLists {
 
 StoredPageLists readPageLists(const QVariantMap &dict)
 {
-    StoredPageLists lists;
-    lists.paths = PagePackageFormat::storedStrings(dict.value(QStringLiteral("PagePaths")));
-    lists.names = PagePackageFormat::storedStrings(dict.value(QStringLiteral("PageNames")));
+    const PagePackageFormat::Album album = PagePackageFormat::albumFromDictionary(dict);
+    StoredPageLists lists{album.pagePaths, album.pageNames, album.pageSpreads};
     while (lists.names.size() < lists.paths.size())
         lists.names.append(QStringLiteral("(Recovered)"));
     lists.names.resize(lists.paths.size());
-    for (const QVariant &flag : dict.value(QStringLiteral("PageSpreads")).toList())
-        lists.spreads.append(PagePackageFormat::storedFlag(flag));
-    ASWindowController::errorCheckSpreadsArray(lists.spreads, lists.paths.size());
+    ASAlbumLibraryController::errorCheckSpreadsArray(lists.spreads, lists.paths.size());
     return lists;
 }
 
@@ -110,98 +107,35 @@ void storePageLists(QVariantMap &dict, const StoredPageLists &lists, qsizetype s
     dict.insert(QStringLiteral("SelectedPageIndex"), qint64(selected));
 }
 
-// The page canvas of the real window: the edit area's selected canvas. The edit area shows the
-// window's page document by itself (it follows setDocument), so the canvas is never handed one here.
-class WindowPageCanvas : public ASWindowController::PageCanvas
-{
-public:
-    explicit WindowPageCanvas(ASWindowController *controller) : m_controller(controller) {}
-
-    ASGraphicView *view() const
-    {
-        ASEditController *edit = m_controller->editController();
-        return edit ? edit->selectedGraphicView() : nullptr;
-    }
-    void setDocument(ASDocument *) override {}
-    ASGraphic *editingGraphic() const override
-    {
-        ASGraphicView *canvas = view();
-        return canvas ? canvas->editingGraphic() : nullptr;
-    }
-    void endEditing() override
-    {
-        if (ASGraphicView *canvas = view())
-            canvas->endEditing();
-    }
-    // The canvas forgets a graphic that leaves its page by itself.
-    void forgetEditingGraphic() override {}
-    bool isCropping() const override
-    {
-        ASGraphicView *canvas = view();
-        return canvas && (canvas->croppingImage() || canvas->recropping());
-    }
-    void clearSelection() override
-    {
-        if (ASGraphicView *canvas = view())
-            canvas->clearSelection();
-    }
-    void cancelOperation() override
-    {
-        if (ASGraphicView *canvas = view())
-            canvas->cancelOperation(nullptr);
-    }
-    void setPageIsHidden(bool hidden, const QString &message) override
-    {
-        // Every canvas of the open page shows the message in place of the page.
-        if (ASEditController *edit = m_controller->editController())
-            for (ASGraphicView *canvas : edit->graphicViews()) {
-                canvas->setPageIsHidden(hidden, message);
-                canvas->update();
-            }
-    }
-
-private:
-    ASWindowController *m_controller;
-};
-
 }  // namespace
 
-ASWindowController::PageCanvas *ASWindowController::canvas()
+ASAlbumLibraryController::PageCanvas *ASAlbumLibraryController::canvas()
 {
     if (m_pageCanvas)
         return m_pageCanvas;
-    if (!m_window)
-        return nullptr;
-    if (!m_windowCanvas)
-        m_windowCanvas = std::make_unique<WindowPageCanvas>(this);
-    return m_windowCanvas.get();
+    return m_host.windowPageCanvas();
 }
 
-void ASWindowController::endCanvasEditing()
+void ASAlbumLibraryController::endCanvasEditing()
 {
     PageCanvas *page = canvas();
     if (page && page->editingGraphic())
         page->endEditing();
 }
 
-void ASWindowController::hidePageView(bool hide, const QString &message)
+void ASAlbumLibraryController::hidePageView(bool hide, const QString &message)
 {
     deselectAll();
     m_pageIsHidden = hide;
     m_pageViewMessage = hide ? message : QString();
     if (PageCanvas *page = canvas())
         page->setPageIsHidden(hide, message);
-    pageViewMessageChanged();
+    m_host.pageViewMessageChanged();
 }
 
 // ---- Opening a page
 
-void ASWindowController::selectPageAtIndexNum(int index)
-{
-    selectPageAtIndex(index);
-}
-
-void ASWindowController::selectPageAtIndex(int index)
+void ASAlbumLibraryController::selectPageAtIndex(int index)
 {
     if (index < 0 || index >= m_pagePathsArray.size() || isDummyPageEntry(m_pagePathsArray.at(index)))
         return;
@@ -209,34 +143,33 @@ void ASWindowController::selectPageAtIndex(int index)
     if (path.isEmpty())
         return;
     endCanvasEditing();
-    if (m_window) {
-        m_window->progressIndicator->show();
-        m_window->progressText->setText(LocalizedString(QStringLiteral("Loading Page..."), kAlbumoraStrings));
-        m_window->progressText->show();
-        m_window->progressText->repaint();
+    if (mainWindow()) {
+        mainWindow()->progressIndicator->show();
+        mainWindow()->progressText->setText(LocalizedString(QStringLiteral("Loading Page..."), kAlbumoraStrings));
+        mainWindow()->progressText->show();
+        mainWindow()->progressText->repaint();
     }
-    if (auto *inspector = dynamic_cast<HUDWindowController *>(ASApplicationContext::current().ASSmartInspector))
-        inspector->orderOut();
+    m_host.orderOutInspector();
     deselectAll();
 
     auto *document = new ASDocument(this);
-    m_loadingPage = true;
+    m_host.setLoadingPage(true);
     QString error;
     const bool opened =
         document->initWithContentsOfFile(path, ASDocument::documentTypeStringForExtension(pathExtension(path)), &error);
-    m_loadingPage = false;
+    m_host.setLoadingPage(false);
 
-    QPointer<ASDocument> previous = m_document;
+    QPointer<ASDocument> previous = m_host.document();
     if (opened) {
-        setDocument(document);
+        m_host.setDocument(document);
         // Guarded: a page released while this controller itself goes away finds no one to tell.
-        QPointer<ASWindowController> self(this);
+        QPointer<ASAlbumLibraryController> self(this);
         connect(document, &Document::closed, this, [self, document] {
             if (self)
                 self->documentClosed(document);
         });
         connect(document, &QObject::destroyed, this, [self] {
-            if (self && !self->m_document)
+            if (self && !self->document())
                 if (PageCanvas *page = self->canvas())
                     page->setDocument(nullptr);
         });
@@ -244,7 +177,7 @@ void ASWindowController::selectPageAtIndex(int index)
         qWarning().noquote() << "The page" << path << "could not be opened:" << error;
         document->deleteLater();
         // The page shown before is left as well: the grid no longer selects it.
-        setDocument(nullptr);
+        m_host.setDocument(nullptr);
     }
     if (previous && previous != document) {
         previous->killTempFileTimer();
@@ -268,40 +201,39 @@ void ASWindowController::selectPageAtIndex(int index)
                 document->setTemporaryFilePath(stringByAppendingPathComponent(folder, lastPathComponent(pagePathAtIndex(selected))));
         }
         // The layer pop-up lists the new page's layers.
-        if (m_editController && m_windowMode == DesignMode)
-            m_editController->setWindowController(this);
+        m_host.pageOpened();
         if (PageCanvas *page = canvas())
             page->setDocument(document);
         hidePageView(false, QString());
     } else {
         hidePageView(true, LocalizedString(QStringLiteral("The page could not be opened."), kAlbumoraStrings));
     }
-    if (m_window) {
-        m_window->progressIndicator->hide();
-        m_window->progressText->clear();
+    if (mainWindow()) {
+        mainWindow()->progressIndicator->hide();
+        mainWindow()->progressText->clear();
     }
     updatePageSelectorPopup();
-    layersWindowFollowPage();
+    m_host.layersWindowFollowPage();
 }
 
-void ASWindowController::documentClosed(ASDocument *document)
+void ASAlbumLibraryController::documentClosed(ASDocument *document)
 {
     // A closed page is no longer the window's, nor the canvas's, even before it is released.
-    if (m_document != document)
+    if (m_host.document() != document)
         return;
     if (PageCanvas *page = canvas())
         page->setDocument(nullptr);
-    setDocument(nullptr);
+    m_host.setDocument(nullptr);
 }
 
 // ---- The selection questions
 
-bool ASWindowController::pageNeedsAttention() const
+bool ASAlbumLibraryController::pageNeedsAttention() const
 {
-    return m_document && m_document->isDocumentEdited() && !m_pageIsHidden;
+    return document() && document()->isDocumentEdited() && !m_pageIsHidden;
 }
 
-bool ASWindowController::shouldSelectAlbumRows(const QList<int> &rows)
+bool ASAlbumLibraryController::shouldSelectAlbumRows(const QList<int> &rows)
 {
     if (m_ignoreTableSelectionChanges)
         return true;
@@ -312,7 +244,7 @@ bool ASWindowController::shouldSelectAlbumRows(const QList<int> &rows)
     return leavePageOrAsk([this, rows] { m_postSaveAlbumTableSelection = rows; });
 }
 
-bool ASWindowController::shouldSelectCells(const QStringList &cells)
+bool ASAlbumLibraryController::shouldSelectCells(const QStringList &cells)
 {
     if (m_ignoreTableSelectionChanges)
         return true;
@@ -334,7 +266,7 @@ bool ASWindowController::shouldSelectCells(const QStringList &cells)
     return leavePageOrAsk([this, cells] { m_postSavePageTableSelection = cells; });
 }
 
-void ASWindowController::pageTableSelectionDidChange()
+void ASAlbumLibraryController::pageTableSelectionDidChange()
 {
     if (m_ignoreTableSelectionChanges)
         return;
@@ -344,7 +276,7 @@ void ASWindowController::pageTableSelectionDidChange()
         if (index >= 0 && index < m_pagePathsArray.size()) {
             if (lastPathComponent(m_pagePathsArray.at(index)) == QLatin1String("dum")) {
                 m_clickedDummyPageIndex = index;
-                processPlusButton(2);
+                m_host.processPlusButton(2);
             } else {
                 selectPageAtIndex(index);
             }
@@ -354,16 +286,16 @@ void ASWindowController::pageTableSelectionDidChange()
     } else {
         hidePageView(true, LocalizedString(QStringLiteral("Nothing Selected"), kAlbumoraStrings));
     }
-    if (m_window)
-        m_window->pageTable->reloadData();
-    clearSlideshow();
+    if (mainWindow())
+        mainWindow()->pageTable->reloadData();
+    m_host.clearSlideshow();
 }
 
-void ASWindowController::reloadPageTableAndSelectIndex(int index)
+void ASAlbumLibraryController::reloadPageTableAndSelectIndex(int index)
 {
     m_ignoreTableSelectionChanges = true;
-    if (m_window)
-        m_window->pageTable->reloadData();
+    if (mainWindow())
+        mainWindow()->pageTable->reloadData();
     const int adjusted = adjustPageIndexIfNecessary(index);
     const QPoint cell = cellPointForPageIndex(adjusted);
     if (cell.x() >= 0 && cell.y() >= 0 && cell.x() < numberOfRowsInPageTable() && cell.y() < m_pageTableColumns) {
@@ -376,64 +308,68 @@ void ASWindowController::reloadPageTableAndSelectIndex(int index)
             [this, adjusted, entry] {
                 // The list may have changed in the meantime: the page meant must still stand there.
                 if (m_pagePathsArray.value(adjusted) == entry)
-                    selectPageAtIndexNum(adjusted);
+                    m_host.selectPageAtIndexNum(adjusted);
             },
             kDeferredOpenMilliseconds);
-        if (m_window) {
-            m_window->pageTable->reloadData();
-            m_window->pageTable->scrollToCell(cell);
+        if (mainWindow()) {
+            mainWindow()->pageTable->reloadData();
+            mainWindow()->pageTable->scrollToCell(cell);
         }
     }
     m_ignoreTableSelectionChanges = false;
 }
 
-void ASWindowController::userSelectedPageIndex(int index)
+void ASAlbumLibraryController::userSelectedPageIndex(int index)
 {
     if (index < 0 || index >= m_pagePathsArray.size())
         return;
     const QStringList proposal{cellPointString(cellPointForPageIndex(index))};
     if (shouldSelectCells(proposal))
         setSelectedCells(proposal);
-    if (m_window)
-        m_window->pageTable->reloadData();
+    if (mainWindow())
+        mainWindow()->pageTable->reloadData();
 }
 
-void ASWindowController::userSelectedAlbumRows(const QList<int> &rows)
+void ASAlbumLibraryController::userSelectedAlbumRows(const QList<int> &rows)
 {
     setSelectedAlbumRows(rows);
 }
 
 // ---- Saving and the save prompt
 
-bool ASWindowController::saveCurrentPage()
+bool ASAlbumLibraryController::saveCurrentPage()
 {
-    ASDocument *document = m_document.data();
+    ASDocument *document = m_host.document();
     if (!document)
         return true;
     // A crop under way ends with the selection, so the page is saved cropped as shown.
     if (PageCanvas *page = canvas(); page && page->isCropping())
         page->clearSelection();
     endCanvasEditing();
-    if (m_window) {
-        m_window->progressIndicator->show();
-        m_window->progressText->setText(LocalizedString(QStringLiteral("Saving Page..."), kAlbumoraStrings));
-        m_window->progressText->show();
-        m_window->progressText->repaint();
+    if (mainWindow()) {
+        mainWindow()->progressIndicator->show();
+        mainWindow()->progressText->setText(LocalizedString(QStringLiteral("Saving Page..."), kAlbumoraStrings));
+        mainWindow()->progressText->show();
+        mainWindow()->progressText->repaint();
     }
     document->saveDocument(nullptr);
-    if (m_window) {
-        m_window->progressIndicator->hide();
-        m_window->progressText->clear();
+    if (mainWindow()) {
+        mainWindow()->progressIndicator->hide();
+        mainWindow()->progressText->clear();
     }
     return !document->isDocumentEdited();
 }
 
-void ASWindowController::emptyTemporaryFilesFolder()
+void ASAlbumLibraryController::emptyTemporaryFilesFolder()
 {
     const QString folder = ASApplicationContext::current().ASTemporaryFilesPath;
     if (folder.isEmpty())
         return;
+    // The page being opened may already draw from files here (a converted background).
+    const QStringList inUse = m_document ? m_document->temporaryFilesInUse() : QStringList();
     for (const QFileInfo &item : QDir(folder).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)) {
+        if (inUse.contains(QDir::cleanPath(item.filePath())))
+            continue;
         if (item.isDir() && !item.isSymLink())
             QDir(item.filePath()).removeRecursively();
         else
@@ -441,14 +377,14 @@ void ASWindowController::emptyTemporaryFilesFolder()
     }
 }
 
-void ASWindowController::displaySavePrompt()
+void ASAlbumLibraryController::displaySavePrompt()
 {
     if (m_promptingForPage)
         return;
     m_promptingForPage = true;
     Alert alert;
     alert.messageText = LocalizedString(QStringLiteral("Do you want to save the changes you made to this page?"), kDialogStrings);
-    alert.icon = m_savePageAppIcon;
+    alert.icon = m_host.savePageAppIcon();
     alert.informativeText = LocalizedString(QStringLiteral("Your changes will be lost if you don't save them."), kDialogStrings);
     alert.buttons = {LocalizedString(QStringLiteral("Save"), kDialogStrings),
                      LocalizedString(QStringLiteral("Don't Save"), kDialogStrings),
@@ -456,7 +392,7 @@ void ASWindowController::displaySavePrompt()
     // The check box turns the prompt off, and only together with Save (below).
     alert.showsSuppressionButton = true;
     alert.suppressionTitle = LocalizedString(QStringLiteral("Always save without asking"), kDialogStrings);
-    QPointer<ASWindowController> self(this);
+    QPointer<ASAlbumLibraryController> self(this);
     alert.beginSheet(window(), [self](Alert::Answer answer) {
         if (!self)
             return;
@@ -465,7 +401,7 @@ void ASWindowController::displaySavePrompt()
     });
 }
 
-void ASWindowController::savePromptPanelAction(int tag, bool skipPromptChecked)
+void ASAlbumLibraryController::savePromptPanelAction(int tag, bool skipPromptChecked)
 {
     bool goOn = false;
     if (tag == 2) {
@@ -474,7 +410,7 @@ void ASWindowController::savePromptPanelAction(int tag, bool skipPromptChecked)
         if (skipPromptChecked)
             defaults().setBool(false, kPromptKey);
     } else if (tag == 1) {
-        if (ASDocument *document = m_document.data()) {
+        if (ASDocument *document = m_host.document()) {
             if (PageCanvas *page = canvas(); page && page->isCropping())
                 page->cancelOperation();
             QString error;
@@ -502,11 +438,11 @@ void ASWindowController::savePromptPanelAction(int tag, bool skipPromptChecked)
         m_postSavePageTableSelection.reset();
         if (goOn) {
             setSelectedCells(cells);
-            if (m_window && !cells.isEmpty())
-                m_window->pageTable->scrollToCell(cellPointFromString(cells.first()));
+            if (mainWindow() && !cells.isEmpty())
+                mainWindow()->pageTable->scrollToCell(cellPointFromString(cells.first()));
         }
-        if (m_window)
-            m_window->pageTable->reloadData();
+        if (mainWindow())
+            mainWindow()->pageTable->reloadData();
     } else if (m_postSaveDone || m_postSaveCancelled) {
         std::function<void()> done = std::move(m_postSaveDone);
         std::function<void()> cancelled = std::move(m_postSaveCancelled);
@@ -521,7 +457,7 @@ void ASWindowController::savePromptPanelAction(int tag, bool skipPromptChecked)
         m_postSaveAction = 0;
         m_postSaveCommandPending = false;
         if (goOn) {
-            runPostponedCommand(code);
+            m_host.runPostponedCommand(code);
         } else if (code == QuitAfterSave) {
             if (auto *app = ASShellContext::current().ASSharedAppController)
                 app->cancelTermination();
@@ -529,7 +465,7 @@ void ASWindowController::savePromptPanelAction(int tag, bool skipPromptChecked)
     }
 }
 
-bool ASWindowController::leavePageOrAsk(const std::function<void()> &rememberWhatWaits)
+bool ASAlbumLibraryController::leavePageOrAsk(const std::function<void()> &rememberWhatWaits)
 {
     if (!pageNeedsAttention())
         return true;
@@ -544,7 +480,7 @@ bool ASWindowController::leavePageOrAsk(const std::function<void()> &rememberWha
     return false;
 }
 
-void ASWindowController::saveOrPromptForPage(std::function<void()> done, std::function<void()> cancelled)
+void ASAlbumLibraryController::saveOrPromptForPage(std::function<void()> done, std::function<void()> cancelled)
 {
     if (leavePageOrAsk([this, &done, &cancelled] {
             m_postSaveDone = std::move(done);
@@ -553,7 +489,7 @@ void ASWindowController::saveOrPromptForPage(std::function<void()> done, std::fu
         done();
 }
 
-bool ASWindowController::leavePageBeforeCommand(int code)
+bool ASAlbumLibraryController::leavePageBeforeCommand(int code)
 {
     return leavePageOrAsk([this, code] {
         m_postSaveAction = code;
@@ -561,7 +497,7 @@ bool ASWindowController::leavePageBeforeCommand(int code)
     });
 }
 
-void ASWindowController::runPostponedCommand(int code)
+void ASAlbumLibraryController::runPostponedCommand(int code)
 {
     switch (code) {
     case QuitAfterSave:
@@ -571,13 +507,13 @@ void ASWindowController::runPostponedCommand(int code)
         break;
     case NewAlbumAfterSave:
     case NewPageAfterSave:
-        processPlusButton(code);
+        m_host.processPlusButton(code);
         break;
     case ExportPageAfterSave:
-        exportPage();
+        m_host.exportPage();
         break;
     case ExportAlbumAfterSave:
-        exportAlbum();
+        m_host.exportAlbum();
         break;
     case DuplicateAlbumsAfterSave:
         duplicateSelectedAlbums();
@@ -591,7 +527,7 @@ void ASWindowController::runPostponedCommand(int code)
     }
 }
 
-void ASWindowController::saveThenQuit()
+void ASAlbumLibraryController::saveThenQuit()
 {
     if (!defaults().boolForKey(kPromptKey)) {
         saveCurrentPage();
@@ -610,7 +546,7 @@ void ASWindowController::saveThenQuit()
 
 // ---- Recovered pages
 
-int ASWindowController::checkForRecoveredFile()
+int ASAlbumLibraryController::checkForRecoveredFile()
 {
     const QString temporary = ASApplicationContext::current().ASTemporaryFilesPath;
     if (temporary.isEmpty())
@@ -644,7 +580,7 @@ int ASWindowController::checkForRecoveredFile()
     return found;
 }
 
-int ASWindowController::addRecoveredPage(const QString &copyPath, const QString &folderName)
+int ASAlbumLibraryController::addRecoveredPage(const QString &copyPath, const QString &folderName)
 {
     int album = -1;
     for (int i = 0; i < m_albumPathsArray.size(); ++i) {
@@ -692,7 +628,7 @@ int ASWindowController::addRecoveredPage(const QString &copyPath, const QString 
     return album;
 }
 
-int ASWindowController::addUnmatchedRecoveredPage(const QString &copyPath)
+int ASAlbumLibraryController::addUnmatchedRecoveredPage(const QString &copyPath)
 {
     if (m_albumPathsArray.isEmpty())
         return -1;
@@ -727,7 +663,7 @@ int ASWindowController::addUnmatchedRecoveredPage(const QString &copyPath)
     return album;
 }
 
-void ASWindowController::displayRecoveredFileAlert()
+void ASAlbumLibraryController::displayRecoveredFileAlert()
 {
     Alert alert;
     alert.style = Alert::Informational;
@@ -738,26 +674,4 @@ void ASWindowController::displayRecoveredFileAlert()
                        "to the selected album with \"(recovered)\" appended to the page name."),
         kDialogStrings);
     alert.beginSheet(window(), [](Alert::Answer) {});
-}
-
-// ---- Rendering off screen
-
-void ASWindowController::repositionGraphicsIfNeccessary()
-{
-    if (m_windowMode != DesignMode)
-        return;
-    ASEditController *edit = editController();
-    if (!edit)
-        return;
-    bool moved = false;
-    for (ASGraphicView *view : edit->graphicViews()) {
-        const QRectF rect = view->visiblePageRect();
-        if (rect.x() != 0.0) {
-            view->setVisiblePageRect(QRectF(QPointF(0, 0), rect.size()));
-            moved = true;
-        }
-    }
-    // Nothing to move: this is the second call of a pair, and the on-screen layout comes back.
-    if (!moved)
-        edit->scrollerFrameChanged(nullptr);
 }

@@ -1,10 +1,11 @@
 // Albums and pages as wholes: renaming, duplicating, deleting to the Trash, copying pages into another
-// album, drag and drop in the album list and the page grid, and bringing albums, pages and images in
-// from files. Every name the user typed passes the file-name cleaner before it names a folder or a
-// package, and every move is checked: when one fails, the lists keep the old name and path and the user
-// is told, so the lists never name something that is not on disk.
-#include "ASWindowController.h"
+// album, and drag and drop in the album list and the page grid. Every name the user typed passes the
+// file-name cleaner before it names a folder or a package, and every move is checked: when one fails,
+// the lists keep the old name and path and the user is told, so the lists never name something that is
+// not on disk.
+#include "ASAlbumLibraryController.h"
 
+#include "ASAlbumLibraryHost.h"
 #include "ASAlbumTableView.h"
 #include "ASApplicationContext.h"
 #include "ASDocument.h"
@@ -13,7 +14,6 @@
 #include "ASPageGridView.h"
 #include "Alert.h"
 #include "Archiver.h"
-#include "HUDWindowController.h"
 #include "LocalizedString.h"
 #include "OpenPanel.h"
 #include "PagePackageFormat.h"
@@ -65,22 +65,10 @@ QString albumoraString(const char *key)
 // The dictionary file of an album folder, read; nothing when there is none or it is damaged.
 std::optional<QVariantMap> readAlbumDictionary(const QString &albumPath, QString *dictPath = nullptr)
 {
-    const QString path = stringByAppendingPathComponent(albumPath, ASWindowController::albumDictNameForAlbumAtPath(albumPath));
+    const QString path = stringByAppendingPathComponent(albumPath, ASAlbumLibraryController::albumDictNameForAlbumAtPath(albumPath));
     if (dictPath)
         *dictPath = path;
     return PagePackageFormat::readDictionaryFile(path, kMaxDictionaryBytes);
-}
-
-// "PagePaths" re-based onto the folder: only the last components of the stored paths are kept.
-QVariantList rebasedPagePaths(const QVariant &stored, const QString &folder)
-{
-    QVariantList paths;
-    for (const QString &entry : PagePackageFormat::storedStrings(stored)) {
-        const QString name = storedNameComponent(entry);
-        paths.append(isDummyEntry(entry) || name.isEmpty() ? lastPathComponent(entry)
-                                                           : stringByAppendingPathComponent(folder, name));
-    }
-    return paths;
 }
 
 bool writeDictionary(const QString &path, const QVariantMap &dict)
@@ -89,10 +77,15 @@ bool writeDictionary(const QString &path, const QVariantMap &dict)
     return PropertyList::writeXmlFile(path, dict);
 }
 
-QSizeF storedAlbumSize(const QVariantMap &dict)
+// The page size an album folder's dictionary stores (single precision, as stored); nothing when it
+// has no readable dictionary.
+std::optional<QSizeF> storedAlbumSize(const QString &albumPath)
 {
-    return QSizeF(float(PagePackageFormat::storedPageSide(dict.value(QStringLiteral("PageWidth")))),
-                  float(PagePackageFormat::storedPageSide(dict.value(QStringLiteral("PageHeight")))));
+    const QString path = stringByAppendingPathComponent(albumPath, ASAlbumLibraryController::albumDictNameForAlbumAtPath(albumPath));
+    const std::optional<PagePackageFormat::Album> album = PagePackageFormat::readAlbum(path, kMaxDictionaryBytes);
+    if (!album)
+        return std::nullopt;
+    return QSizeF(float(album->pageWidth), float(album->pageHeight));
 }
 
 bool sameSinglePrecision(const QSizeF &a, const QSizeF &b)
@@ -132,24 +125,35 @@ bool copyFolder(const QString &from, const QString &to, const QString &root)
 
 }  // namespace
 
-const QString ASWindowController::PagePboardType = QStringLiteral("AOPagePboardType");
-const QString ASWindowController::AlbumPboardType = QStringLiteral("AOAlbumPboardType");
+QVariantList ASAlbumLibraryController::rebasedPagePaths(const QVariant &stored, const QString &folder)
+{
+    QVariantList paths;
+    for (const QString &entry : PagePackageFormat::storedStrings(stored)) {
+        const QString name = storedNameComponent(entry);
+        paths.append(isDummyEntry(entry) || name.isEmpty() ? lastPathComponent(entry)
+                                                           : stringByAppendingPathComponent(folder, name));
+    }
+    return paths;
+}
+
+const QString ASAlbumLibraryController::PagePboardType = QStringLiteral("AOPagePboardType");
+const QString ASAlbumLibraryController::AlbumPboardType = QStringLiteral("AOAlbumPboardType");
 
 // ---- File-system steps
 
-bool ASWindowController::moveItemAtPath(const QString &from, const QString &to)
+bool ASAlbumLibraryController::moveItemAtPath(const QString &from, const QString &to)
 {
     if (from.isEmpty() || to.isEmpty() || QFileInfo::exists(to))
         return false;
     return QDir().rename(from, to);
 }
 
-bool ASWindowController::moveItemToTrash(const QString &path)
+bool ASAlbumLibraryController::moveItemToTrash(const QString &path)
 {
     return QFile::moveToTrash(path);
 }
 
-bool ASWindowController::copyItemAtPath(const QString &from, const QString &to)
+bool ASAlbumLibraryController::copyItemAtPath(const QString &from, const QString &to)
 {
     const QFileInfo source(from);
     // A copy inside its own source would copy itself for ever.
@@ -166,7 +170,7 @@ bool ASWindowController::copyItemAtPath(const QString &from, const QString &to)
     return copied;
 }
 
-void ASWindowController::tellUser(const QString &message, const QString &information)
+void ASAlbumLibraryController::tellUser(const QString &message, const QString &information)
 {
     Alert alert;
     alert.messageText = message;
@@ -175,7 +179,7 @@ void ASWindowController::tellUser(const QString &message, const QString &informa
     alert.beginSheet(window(), [](Alert::Answer) {});
 }
 
-std::unique_ptr<ASWindowController::Progress> ASWindowController::startProgress(const QString &title, double max)
+std::unique_ptr<ASAlbumLibraryController::Progress> ASAlbumLibraryController::startProgress(const QString &title, double max)
 {
     if (m_progressMaker)
         return m_progressMaker(title, max, window());
@@ -200,7 +204,7 @@ std::unique_ptr<ASWindowController::Progress> ASWindowController::startProgress(
     return std::make_unique<Sheet>(ProgressWindow::startProgressWindow(title, max, window()));
 }
 
-void ASWindowController::rebuildPageList()
+void ASAlbumLibraryController::rebuildPageList()
 {
     clearDummyPages();
     loadDummyPages();
@@ -209,7 +213,7 @@ void ASWindowController::rebuildPageList()
 
 // ---- Renaming
 
-bool ASWindowController::replaceAlbumNameAtIndex(int index, const QString &name)
+bool ASAlbumLibraryController::replaceAlbumNameAtIndex(int index, const QString &name)
 {
     if (index < 0 || index >= m_albumNamesArray.size() || name == m_albumNamesArray.at(index))
         return false;
@@ -222,7 +226,7 @@ bool ASWindowController::replaceAlbumNameAtIndex(int index, const QString &name)
     QString newPath = oldPath;
     if (lastPathComponent(oldPath) != component) {
         newPath = stringByMakingPathUnique(stringByAppendingPathComponent(scrapbooksPath(), component));
-        if (newPath.isEmpty() || !moveItemAtPath(oldPath, newPath)) {
+        if (newPath.isEmpty() || !m_host.moveItemAtPath(oldPath, newPath)) {
             tellUser(dialogString("The album could not be renamed."),
                      dialogString("The album folder could not be moved to its new name."));
             return false;
@@ -245,9 +249,9 @@ bool ASWindowController::replaceAlbumNameAtIndex(int index, const QString &name)
             if (!isDummyEntry(entry))
                 entry = stringByAppendingPathComponent(newPath, lastPathComponent(entry));
         }
-        if (m_document && !m_document->fileName().isEmpty()
-            && stringByDeletingLastPathComponent(m_document->fileName()) == oldPath)
-            m_document->setFileName(stringByAppendingPathComponent(newPath, lastPathComponent(m_document->fileName())));
+        if (document() && !document()->fileName().isEmpty()
+            && stringByDeletingLastPathComponent(document()->fileName()) == oldPath)
+            document()->setFileName(stringByAppendingPathComponent(newPath, lastPathComponent(document()->fileName())));
         saveAlbumXMLFile();
     }
     reloadAlbumTableView();
@@ -256,7 +260,7 @@ bool ASWindowController::replaceAlbumNameAtIndex(int index, const QString &name)
     return true;
 }
 
-bool ASWindowController::replacePageNameAtIndex(int index, const QString &name)
+bool ASAlbumLibraryController::replacePageNameAtIndex(int index, const QString &name)
 {
     if (index < 0 || index >= m_pagePathsArray.size() || isDummyEntry(m_pagePathsArray.at(index)))
         return false;
@@ -275,7 +279,7 @@ bool ASWindowController::replacePageNameAtIndex(int index, const QString &name)
     QString newPath = oldPath;
     if (lastPathComponent(oldPath) != fileName) {
         newPath = stringByMakingPathUnique(stringByAppendingPathComponent(albumPath, fileName));
-        if (newPath.isEmpty() || !moveItemAtPath(oldPath, newPath)) {
+        if (newPath.isEmpty() || !m_host.moveItemAtPath(oldPath, newPath)) {
             tellUser(dialogString("The page could not be renamed."),
                      dialogString("The page file could not be moved to its new name."));
             return false;
@@ -286,8 +290,8 @@ bool ASWindowController::replacePageNameAtIndex(int index, const QString &name)
     m_pagePathsArray[index] = newPath;
     hideFileExtension(newPath);
     saveAlbumXMLFile();
-    if (index == selectedPageIndex() && m_document && m_document->fileName() == oldPath)
-        m_document->setFileName(newPath);
+    if (index == selectedPageIndex() && document() && document()->fileName() == oldPath)
+        document()->setFileName(newPath);
     refreshPageGrid();
     updatePageSelectorPopup();
     m_ignoreTableSelectionChanges = false;
@@ -296,19 +300,19 @@ bool ASWindowController::replacePageNameAtIndex(int index, const QString &name)
 
 // ---- Which list, which pages
 
-int ASWindowController::firstResponderTable() const
+int ASAlbumLibraryController::firstResponderTable() const
 {
-    if (!m_window)
+    if (!mainWindow())
         return -1;
     const QWidget *focus = QApplication::focusWidget();
-    if (focus && (focus == m_window->albumTable || m_window->albumTable->isAncestorOf(focus)))
+    if (focus && (focus == mainWindow()->albumTable || mainWindow()->albumTable->isAncestorOf(focus)))
         return AlbumTable;
-    if (focus && (focus == m_window->pageTable || m_window->pageTable->isAncestorOf(focus)))
+    if (focus && (focus == mainWindow()->pageTable || mainWindow()->pageTable->isAncestorOf(focus)))
         return PageGrid;
     return -1;
 }
 
-QList<int> ASWindowController::selectedPageIndexes() const
+QList<int> ASAlbumLibraryController::selectedPageIndexes() const
 {
     QList<int> indexes;
     for (const QString &cell : m_selectedCells) {
@@ -321,7 +325,7 @@ QList<int> ASWindowController::selectedPageIndexes() const
     return indexes;
 }
 
-void ASWindowController::setSelectedPageIndexes(const QList<int> &indexes)
+void ASAlbumLibraryController::setSelectedPageIndexes(const QList<int> &indexes)
 {
     QStringList cells;
     for (int index : indexes) {
@@ -334,7 +338,7 @@ void ASWindowController::setSelectedPageIndexes(const QList<int> &indexes)
     m_selectedCells = cells;
 }
 
-QList<QPoint> ASWindowController::selectedCellPoints() const
+QList<QPoint> ASAlbumLibraryController::selectedCellPoints() const
 {
     QList<QPoint> cells;
     for (const QString &cell : m_selectedCells)
@@ -344,7 +348,7 @@ QList<QPoint> ASWindowController::selectedCellPoints() const
 
 // ---- Duplicating
 
-void ASWindowController::duplicate(QObject *sender)
+void ASAlbumLibraryController::duplicate(QObject *sender)
 {
     const int table = firstResponderTable();
     if (table == AlbumTable)
@@ -353,31 +357,29 @@ void ASWindowController::duplicate(QObject *sender)
         duplicatePageAction(sender);
 }
 
-void ASWindowController::duplicateAlbumAction(QObject *)
+void ASAlbumLibraryController::duplicateAlbumAction(QObject *)
 {
-    if (auto *inspector = dynamic_cast<HUDWindowController *>(ASApplicationContext::current().ASSmartInspector))
-        inspector->orderOut();
+    m_host.orderOutInspector();
     deselectAll();
-    QPointer<ASWindowController> self(this);
+    QPointer<ASAlbumLibraryController> self(this);
     saveOrPromptForPage([self] {
         if (self)
             self->duplicateSelectedAlbums();
     });
 }
 
-void ASWindowController::duplicatePageAction(QObject *)
+void ASAlbumLibraryController::duplicatePageAction(QObject *)
 {
-    if (auto *inspector = dynamic_cast<HUDWindowController *>(ASApplicationContext::current().ASSmartInspector))
-        inspector->orderOut();
+    m_host.orderOutInspector();
     deselectAll();
-    QPointer<ASWindowController> self(this);
+    QPointer<ASAlbumLibraryController> self(this);
     saveOrPromptForPage([self] {
         if (self)
             self->duplicateSelectedPages();
     });
 }
 
-void ASWindowController::duplicateSelectedAlbums()
+void ASAlbumLibraryController::duplicateSelectedAlbums()
 {
     QList<int> rows = m_selectedAlbumRows;
     if (rows.isEmpty())
@@ -422,7 +424,7 @@ void ASWindowController::duplicateSelectedAlbums()
     saveLibraryXMLFile();
 }
 
-void ASWindowController::duplicateSelectedPages()
+void ASAlbumLibraryController::duplicateSelectedPages()
 {
     QList<int> indexes;
     for (int index : selectedPageIndexes())
@@ -472,59 +474,70 @@ void ASWindowController::duplicateSelectedPages()
 
 // ---- Deleting
 
-void ASWindowController::deletePageOrAlbumAction(int tag)
+void ASAlbumLibraryController::deletePageOrAlbumAction(int tag)
 {
     deleteKeyPressedInTableView(tag == 1 ? PageGrid : AlbumTable);
 }
 
-void ASWindowController::deleteKeyPressedInTableView(int table)
+void ASAlbumLibraryController::deleteKeyPressedInTableView(int table)
 {
-    Alert alert;
-    alert.buttons = {dialogString("Delete"), dialogString("Cancel")};
-    QPointer<ASWindowController> self(this);
-    if (table == PageGrid) {
-        QList<int> pages;
+    // The question of each list, for one item (named) and for several.
+    struct Question {
+        const char *one;
+        const char *oneInformation;
+        const char *several;
+        const char *severalInformation;
+    };
+    static const Question pageQuestion{
+        "Are you sure you want to delete the page \"%@\"?",
+        "The page file will be moved to the Trash in the Finder. If you later change your mind, drag the page file "
+        "out of the Trash and double-click it.",
+        "Are you sure you want to delete the selected pages?",
+        "The page files will be moved to the Trash in the Finder. If you later change your mind, drag the page files "
+        "out of the Trash and double-click them."};
+    static const Question albumQuestion{
+        "Are you sure you want to delete the album \"%@\"?",
+        "The album file will be moved to the Trash in the Finder. If you later change your mind, drag the album file "
+        "out of the Trash and double-click it.",
+        "Are you sure you want to delete the selected albums?",
+        "The album files will be moved to the Trash in the Finder. If you later change your mind, drag the album "
+        "files out of the Trash and double-click them."};
+
+    const bool pages = table == PageGrid;
+    QList<int> items;
+    if (pages) {
         for (int index : selectedPageIndexes())
             if (!isDummyEntry(m_pagePathsArray.value(index)))
-                pages.append(index);
-        if (pages.isEmpty())
-            return;
-        if (pages.size() == 1) {
-            alert.messageText = dialogString("Are you sure you want to delete the page \"%@\"?")
-                                    .replace(QStringLiteral("%@"), m_pageNamesArray.value(pages.first()));
-            alert.informativeText = dialogString("The page file will be moved to the Trash in the Finder. If you later change "
-                                                 "your mind, drag the page file out of the Trash and double-click it.");
-        } else {
-            alert.messageText = dialogString("Are you sure you want to delete the selected pages?");
-            alert.informativeText = dialogString("The page files will be moved to the Trash in the Finder. If you later change "
-                                                 "your mind, drag the page files out of the Trash and double-click them.");
-        }
-        alert.beginSheet(window(), [self, pages](Alert::Answer answer) {
-            if (self)
-                self->deletePageAlertDidEnd(answer.button == Alert::FirstButton ? 1 : 0, pages);
-        });
-        return;
-    }
-    const QList<int> rows = m_selectedAlbumRows;
-    if (rows.isEmpty())
-        return;
-    if (rows.size() == 1) {
-        alert.messageText = dialogString("Are you sure you want to delete the album \"%@\"?")
-                                .replace(QStringLiteral("%@"), m_albumNamesArray.value(rows.first()));
-        alert.informativeText = dialogString("The album file will be moved to the Trash in the Finder. If you later change "
-                                             "your mind, drag the album file out of the Trash and double-click it.");
+                items.append(index);
     } else {
-        alert.messageText = dialogString("Are you sure you want to delete the selected albums?");
-        alert.informativeText = dialogString("The album files will be moved to the Trash in the Finder. If you later change "
-                                             "your mind, drag the album files out of the Trash and double-click them.");
+        items = m_selectedAlbumRows;
     }
-    alert.beginSheet(window(), [self, rows](Alert::Answer answer) {
-        if (self)
-            self->deleteAlbumAlertDidEnd(answer.button == Alert::FirstButton ? 1 : 0, rows);
+    if (items.isEmpty())
+        return;
+    const Question &question = pages ? pageQuestion : albumQuestion;
+    Alert alert;
+    alert.buttons = {dialogString("Delete"), dialogString("Cancel")};
+    if (items.size() == 1) {
+        const QString name = (pages ? m_pageNamesArray : m_albumNamesArray).value(items.first());
+        alert.messageText = dialogString(question.one).replace(QStringLiteral("%@"), name);
+        alert.informativeText = dialogString(question.oneInformation);
+    } else {
+        alert.messageText = dialogString(question.several);
+        alert.informativeText = dialogString(question.severalInformation);
+    }
+    QPointer<ASAlbumLibraryController> self(this);
+    alert.beginSheet(window(), [self, pages, items](Alert::Answer answer) {
+        if (!self)
+            return;
+        const int returnCode = answer.button == Alert::FirstButton ? 1 : 0;
+        if (pages)
+            self->deletePageAlertDidEnd(returnCode, items);
+        else
+            self->deleteAlbumAlertDidEnd(returnCode, items);
     });
 }
 
-void ASWindowController::deleteAlbumAlertDidEnd(int returnCode, const QList<int> &rows)
+void ASAlbumLibraryController::deleteAlbumAlertDidEnd(int returnCode, const QList<int> &rows)
 {
     if (returnCode != 1)
         return;
@@ -540,12 +553,12 @@ void ASWindowController::deleteAlbumAlertDidEnd(int returnCode, const QList<int>
             continue;
         // In the Trash an album is a package that opening brings back into a library.
         const QString package = folder + QLatin1Char('.') + kAlbumExtension;
-        const bool renamed = !QFileInfo::exists(package) && moveItemAtPath(folder, package);
-        if (moveItemToTrash(renamed ? package : folder)) {
+        const bool renamed = !QFileInfo::exists(package) && m_host.moveItemAtPath(folder, package);
+        if (m_host.moveItemToTrash(renamed ? package : folder)) {
             deleted.append(row);
             continue;
         }
-        if (renamed && !moveItemAtPath(package, folder))
+        if (renamed && !m_host.moveItemAtPath(package, folder))
             noteLibraryProblem(QStringLiteral("the album %1 is left at %2").arg(folder, package));
         failed.append(m_albumNamesArray.at(row));
     }
@@ -556,9 +569,9 @@ void ASWindowController::deleteAlbumAlertDidEnd(int returnCode, const QList<int>
 
     // The open page of a deleted album must never be saved back into the library.
     const bool loadedDeleted = deleted.contains(m_loadedAlbumIndex);
-    if (loadedDeleted && m_document) {
-        m_document->deleteTemporaryFile();
-        m_document->updateChangeCount(Document::ChangeCleared);
+    if (loadedDeleted && document()) {
+        document()->deleteTemporaryFile();
+        document()->updateChangeCount(Document::ChangeCleared);
     }
     for (qsizetype i = deleted.size() - 1; i >= 0; --i) {
         m_albumPathsArray.removeAt(deleted.at(i));
@@ -579,15 +592,15 @@ void ASWindowController::deleteAlbumAlertDidEnd(int returnCode, const QList<int>
         m_numPageSpreads = 0;
         m_selectedCells.clear();
         loadPageThumbnails();
-        if (m_document)
-            m_document->updateChangeCount(Document::ChangeCleared);
+        if (document())
+            document()->updateChangeCount(Document::ChangeCleared);
         emptyTemporaryFilesFolder();
         hidePageView(true, albumoraString("Nothing Selected"));
     }
     saveLibraryXMLFile();
 }
 
-void ASWindowController::deletePageAlertDidEnd(int returnCode, const QList<int> &pageIndexes)
+void ASAlbumLibraryController::deletePageAlertDidEnd(int returnCode, const QList<int> &pageIndexes)
 {
     if (returnCode != 1 || pageIndexes.isEmpty())
         return;
@@ -601,14 +614,14 @@ void ASWindowController::deletePageAlertDidEnd(int returnCode, const QList<int> 
         if (index < 0 || index >= m_pagePathsArray.size() || isDummyEntry(m_pagePathsArray.at(index)))
             continue;
         const QString path = m_pagePathsArray.at(index);
-        if (!isPathInside(path, albumPath) || !moveItemToTrash(path)) {
+        if (!isPathInside(path, albumPath) || !m_host.moveItemToTrash(path)) {
             failed.append(m_pageNamesArray.value(index));
             continue;
         }
-        if (m_document && m_document->fileName() == path) {
+        if (document() && document()->fileName() == path) {
             // Gone to the Trash: its changes must not bring it back on the next save.
-            m_document->deleteTemporaryFile();
-            m_document->updateChangeCount(Document::ChangeCleared);
+            document()->deleteTemporaryFile();
+            document()->updateChangeCount(Document::ChangeCleared);
         }
         if (m_pageSpreadsArray.value(index))
             --m_numPageSpreads;
@@ -635,7 +648,7 @@ void ASWindowController::deletePageAlertDidEnd(int returnCode, const QList<int> 
 
 // ---- Copying pages into another album
 
-void ASWindowController::copyPages(const QList<int> &pageIndexes, int albumIndex)
+void ASAlbumLibraryController::copyPages(const QList<int> &pageIndexes, int albumIndex)
 {
     const QString albumPath = albumPathAtIndex(albumIndex);
     if (albumPath.isEmpty())
@@ -651,10 +664,10 @@ void ASWindowController::copyPages(const QList<int> &pageIndexes, int albumIndex
         if (target.isEmpty())
             continue;
         bool copied = false;
-        if (m_document && m_document->fileName() == source && m_document->isDocumentEdited()) {
+        if (document() && document()->fileName() == source && document()->isDocumentEdited()) {
             // The open page's unsaved changes go along: the copy is written from the page itself.
             QString error;
-            copied = m_document->writeToFile(target, kFormat, &error);
+            copied = document()->writeToFile(target, kFormat, &error);
             if (copied)
                 hideFileExtension(target);
         } else {
@@ -686,7 +699,7 @@ void ASWindowController::copyPages(const QList<int> &pageIndexes, int albumIndex
 
 // ---- Pasteboard payloads
 
-QList<QPoint> ASWindowController::cellsFromPasteboard(const QMimeData *drag)
+QList<QPoint> ASAlbumLibraryController::cellsFromPasteboard(const QMimeData *drag)
 {
     QList<QPoint> cells;
     if (!drag || !drag->hasFormat(PagePboardType))
@@ -707,7 +720,7 @@ QList<QPoint> ASWindowController::cellsFromPasteboard(const QMimeData *drag)
     return cells;
 }
 
-QList<int> ASWindowController::rowsFromPasteboard(const QMimeData *drag)
+QList<int> ASAlbumLibraryController::rowsFromPasteboard(const QMimeData *drag)
 {
     QList<int> rows;
     if (!drag || !drag->hasFormat(AlbumPboardType))
@@ -726,7 +739,7 @@ QList<int> ASWindowController::rowsFromPasteboard(const QMimeData *drag)
     return rows;
 }
 
-bool ASWindowController::tableViewWriteCells(const QList<QPoint> &cells, QMimeData *pasteboard)
+bool ASAlbumLibraryController::tableViewWriteCells(const QList<QPoint> &cells, QMimeData *pasteboard)
 {
     if (!pasteboard)
         return true;
@@ -735,17 +748,17 @@ bool ASWindowController::tableViewWriteCells(const QList<QPoint> &cells, QMimeDa
         strings.append(stringFromPoint(QPointF(cell)));
     pasteboard->setData(PagePboardType, Archiver::archive(strings));
     m_dragPageSize = m_albumPageSize;
-    if (std::optional<QVariantMap> dict = readAlbumDictionary(albumPathAtIndex(m_loadedAlbumIndex)))
-        m_dragPageSize = storedAlbumSize(*dict);
+    if (const std::optional<QSizeF> size = storedAlbumSize(albumPathAtIndex(m_loadedAlbumIndex)))
+        m_dragPageSize = *size;
     return true;
 }
 
-int ASWindowController::tableViewValidateDropProposedCell(const QMimeData *drag, const QPoint &, int position) const
+int ASAlbumLibraryController::tableViewValidateDropProposedCell(const QMimeData *drag, const QPoint &, int position) const
 {
     return drag && drag->hasFormat(PagePboardType) && position == DropAbove ? DragOperationGeneric : DragOperationNone;
 }
 
-bool ASWindowController::tableViewAcceptDropCell(const QMimeData *drag, const QPoint &cell, int)
+bool ASAlbumLibraryController::tableViewAcceptDropCell(const QMimeData *drag, const QPoint &cell, int)
 {
     if (!drag || !drag->hasFormat(PagePboardType))
         return false;
@@ -778,7 +791,7 @@ bool ASWindowController::tableViewAcceptDropCell(const QMimeData *drag, const QP
     for (const QString &path : std::as_const(moving))
         selection.append(int(m_pagePathsArray.indexOf(path)));
     setNeedsAlbumXMLFileSave(true);
-    const QString openPage = m_document ? QDir::cleanPath(m_document->fileName()) : QString();
+    const QString openPage = document() ? QDir::cleanPath(document()->fileName()) : QString();
     if (selection.size() == 1 && !openPage.isEmpty()
         && QDir::cleanPath(pagePathAtIndex(selection.first())) == openPage) {
         // The open page only moved in the list: it stays open as it is. Opening it again would read
@@ -795,7 +808,7 @@ bool ASWindowController::tableViewAcceptDropCell(const QMimeData *drag, const QP
     return true;
 }
 
-bool ASWindowController::tableViewWriteRowsWithIndexes(const QList<int> &rows, QMimeData *pasteboard)
+bool ASAlbumLibraryController::tableViewWriteRowsWithIndexes(const QList<int> &rows, QMimeData *pasteboard)
 {
     if (!pasteboard)
         return true;
@@ -806,20 +819,20 @@ bool ASWindowController::tableViewWriteRowsWithIndexes(const QList<int> &rows, Q
     return true;
 }
 
-int ASWindowController::tableViewValidateDropProposedRow(const QMimeData *drag, int row, int position) const
+int ASAlbumLibraryController::tableViewValidateDropProposedRow(const QMimeData *drag, int row, int position) const
 {
     if (drag && drag->hasFormat(PagePboardType)) {
         if (position == DropAbove || row == selectedAlbumRow())
             return DragOperationNone;
-        const std::optional<QVariantMap> dict = readAlbumDictionary(albumPathAtIndex(row));
-        return dict && sameSinglePrecision(storedAlbumSize(*dict), m_dragPageSize) ? DragOperationCopy : DragOperationNone;
+        const std::optional<QSizeF> size = storedAlbumSize(albumPathAtIndex(row));
+        return size && sameSinglePrecision(*size, m_dragPageSize) ? DragOperationCopy : DragOperationNone;
     }
     if (drag && drag->hasFormat(AlbumPboardType) && position == DropOn)
         return DragOperationNone;
     return DragOperationGeneric;
 }
 
-bool ASWindowController::tableViewAcceptDropRow(const QMimeData *drag, int row, int)
+bool ASAlbumLibraryController::tableViewAcceptDropRow(const QMimeData *drag, int row, int)
 {
     if (drag && drag->hasFormat(AlbumPboardType)) {
         QStringList moving;
@@ -864,340 +877,4 @@ bool ASWindowController::tableViewAcceptDropRow(const QMimeData *drag, int row, 
         copyPages(pages, row);
     }
     return true;
-}
-
-// ---- Bringing files in
-
-QString ASWindowController::nameForPageSize(const QSizeF &size)
-{
-    const int width = int(size.width());
-    const int height = int(size.height());
-    if (width == 612 && height == 792)
-        return QStringLiteral("Letter");
-    if (width == 864 && height == 864)
-        return QStringLiteral("12\" x 12\"");
-    if (width == 595 && height == 842)
-        return QStringLiteral("A4");
-    return QString::asprintf("%d x %d pt", width, height);
-}
-
-void ASWindowController::copyAlbumFilesToLibrary(const QStringList &paths)
-{
-    const int formerCount = int(m_albumPathsArray.size());
-    QDir().mkpath(scrapbooksPath());
-    for (const QString &path : paths) {
-        const QFileInfo info(path);
-        const QString name = cleanFileName(stringByDeletingPathExtension(lastPathComponent(path)));
-        if (name.isEmpty() || !info.isDir() || info.isSymLink())
-            continue;
-        const QString target = stringByMakingPathUnique(stringByAppendingPathComponent(scrapbooksPath(), name));
-        if (target.isEmpty() || !copyItemAtPath(path, target)) {
-            noteLibraryProblem(QStringLiteral("the album %1 could not be copied into the library").arg(path));
-            continue;
-        }
-        m_albumPathsArray.append(target);
-        m_albumNamesArray.append(name);
-    }
-    if (m_albumPathsArray.size() > formerCount)
-        reloadAlbumTableAndSelectIndex(formerCount);
-    saveLibraryXMLFile();
-}
-
-bool ASWindowController::copyPageFilesToSelectedAlbum(const QStringList &paths)
-{
-    const QString albumPath = albumPathAtIndex(m_loadedAlbumIndex);
-    if (albumPath.isEmpty())
-        return true;
-    QString firstNewPath;
-    std::optional<QSizeF> refusedSize;
-    bool copiedAny = false;
-    for (const QString &path : paths) {
-        QSizeF size(DefaultPageSide, DefaultPageSide);
-        bool spread = false;
-        if (const std::optional<QVariantMap> dimensions = dimensionInfoForFileAtPath(path)) {
-            spread = PagePackageFormat::storedFlag(dimensions->value(QStringLiteral("isPageSpread")));
-            size = QSizeF(float(PagePackageFormat::storedPageSide(dimensions->value(QStringLiteral("pageWidth")))),
-                          float(PagePackageFormat::storedPageSide(dimensions->value(QStringLiteral("pageHeight")))));
-            if (spread)
-                size.setWidth(size.width() / 2.0);
-        }
-        if (!sameSinglePrecision(size, m_albumPageSize)) {
-            if (!refusedSize)
-                refusedSize = size;
-            continue;
-        }
-        const QString target = stringByMakingPathUnique(stringByAppendingPathComponent(albumPath, lastPathComponent(path)));
-        if (target.isEmpty() || !copyItemAtPath(path, target)) {
-            noteLibraryProblem(QStringLiteral("the page %1 could not be copied into %2").arg(path, albumPath));
-            continue;
-        }
-        hideFileExtension(target);
-        m_pagePathsArray.append(target);
-        m_pageNamesArray.append(stringByDeletingPathExtension(lastPathComponent(path)));
-        m_pageSpreadsArray.append(spread);
-        if (spread)
-            ++m_numPageSpreads;
-        // The selection goes to the first file's page; when that one was refused, to the last page.
-        if (&path == &paths.first())
-            firstNewPath = target;
-        copiedAny = true;
-    }
-    if (copiedAny) {
-        rebuildPageList();
-        int select = int(m_pagePathsArray.indexOf(firstNewPath));
-        if (select < 0)
-            select = int(m_pagePathsArray.size()) - 1;
-        reloadPageTableAndSelectIndex(select);
-        refreshPageGrid();
-        zoomToFit();
-        saveAlbumXMLFile();
-        updatePageSelectorPopup();
-    }
-    if (!refusedSize)
-        return true;
-    Alert alert;
-    alert.messageText = dialogString("Invalid page size");
-    alert.informativeText = dialogString("The page size (%@) doesn't match the selected album size. Please choose an album of "
-                                         "the appropriate size, then open the page again.")
-                                .replace(QStringLiteral("%@"), nameForPageSize(*refusedSize));
-    alert.buttons = {dialogString("OK")};
-    alert.beginSheet(window(), [](Alert::Answer) {});
-    return false;
-}
-
-ASWindowController::AddedFilesSheet ASWindowController::addedFilesSheetFor(const OpenedCounts &c)
-{
-    AddedFilesSheet sheet;
-    const int items = c.pages + c.albums + c.pageTemplates + c.smartPageTemplates + c.albumTemplates + c.smartAlbumTemplates;
-    const QString secondByRule = albumoraString(items == 1 ? "You may delete the original file if you wish."
-                                                : c.images > 0 ? ""
-                                                               : "You may delete the original files if you wish.");
-    const bool noTemplates = c.pageTemplates == 0 && c.smartPageTemplates == 0 && c.albumTemplates == 0 && c.smartAlbumTemplates == 0;
-    const bool noPageTemplates = c.pageTemplates == 0 && c.smartPageTemplates == 0;
-    const bool noAlbumTemplates = c.albumTemplates == 0 && c.smartAlbumTemplates == 0;
-    auto files = [&](const char *first, const QString &second) {
-        sheet.templates = false;
-        sheet.firstText = albumoraString(first);
-        sheet.secondText = second;
-    };
-    auto templates = [&](const char *first, const char *second, const char *button) {
-        sheet.templates = true;
-        sheet.firstText = albumoraString(first);
-        sheet.secondText = albumoraString(second);
-        sheet.buttonTitle = albumoraString(button);
-    };
-    if (c.pages == 1 && c.albums == 0 && noTemplates)
-        files("The page has been added to the selected album.", secondByRule);
-    else if (c.pages > 1 && c.albums == 0 && noTemplates)
-        files("The pages have been added to the selected album.", secondByRule);
-    else if (c.albums == 1 && c.pages == 0 && noTemplates)
-        files("The album has been added to your library.", secondByRule);
-    else if (c.albums > 1 && c.pages == 0 && noTemplates)
-        files("The albums have been added to your library.", secondByRule);
-    else if (c.pages == 0 && c.albums == 0 && noAlbumTemplates && (c.pageTemplates == 1 || c.smartPageTemplates == 1))
-        templates("The page template has been added to Albumora. Would you like to create a new page using this template?",
-                  "The template will also be available in the Template Chooser. You may delete the original file if you wish.",
-                  "Create Page");
-    else if (c.pages == 0 && c.albums == 0 && noAlbumTemplates && (c.pageTemplates >= 2 || c.smartPageTemplates >= 2))
-        templates("The page templates have been added to Albumora. Would you like to create new pages using these templates?",
-                  "The templates will also be available in the Template Chooser. You may delete the original files if you wish.",
-                  "Create Pages");
-    else if (c.pages == 0 && c.albums == 0 && noPageTemplates && (c.albumTemplates == 1 || c.smartAlbumTemplates == 1))
-        templates("The album template has been added to Albumora. Would you like to create a new album using this template?",
-                  "The template will also be available in the Template Chooser. You may delete the original file if you wish.",
-                  "Create Album");
-    else if (c.pages == 0 && c.albums == 0 && noPageTemplates && (c.albumTemplates >= 2 || c.smartAlbumTemplates >= 2))
-        templates("The album templates have been added to Albumora. Would you like to create new albums using these templates?",
-                  "The templates will also be available in the Template Chooser. You may delete the original files if you wish.",
-                  "Create Albums");
-    else if (c.pages == 0 && c.albums == 0 && noTemplates && c.templateLibraries > 0)
-        files("The templates have been added to Albumora.", albumoraString("You may delete the original file if you wish."));
-    else if (c.images > 0)
-        files("The image(s) have been inserted in your document.", secondByRule);
-    else
-        files("The items have been added to Albumora.", secondByRule);
-    return sheet;
-}
-
-void ASWindowController::displayAddedFilesSheet(const AddedFilesSheet &sheet)
-{
-    Alert alert;
-    alert.style = Alert::Informational;
-    alert.messageText = sheet.firstText;
-    alert.informativeText = sheet.secondText;
-    alert.buttons = sheet.templates ? QStringList{sheet.buttonTitle, dialogString("Cancel")} : QStringList{dialogString("OK")};
-    // The file-added sheet carries the switch that silences it; the template-added sheet's first
-    // button is the create button (tag 2).
-    alert.showsSuppressionButton = !sheet.templates;
-    QPointer<ASWindowController> self(this);
-    const bool templates = sheet.templates;
-    alert.beginSheet(window(), [self, templates](Alert::Answer answer) {
-        if (!self)
-            return;
-        if (templates)
-            self->templateAddedNotificationSheetAction(answer.button == Alert::FirstButton ? 2 : 1);
-        else if (answer.suppressed)
-            self->fileAddedNotificationSheetAction(true);
-    });
-}
-
-void ASWindowController::finishOpeningFiles(const OpenedCounts &counts, bool refusedNone)
-{
-    if (!UserDefaults::standardUserDefaults().boolForKey(QStringLiteral("Notify User When File Is Added")) || !refusedNone)
-        return;
-    // Only the sheet for the latest files shows; other pending work (a page about to open) stays.
-    delete m_addedSheetTimer.data();
-    auto *timer = new RunLoop::Timer(this);
-    timer->setSingleShot(true);
-    const AddedFilesSheet sheet = addedFilesSheetFor(counts);
-    connect(timer, &RunLoop::Timer::timeout, this, [this, timer, sheet] {
-        timer->deleteLater();
-        displayAddedFilesSheet(sheet);
-    });
-    m_addedSheetTimer = timer;
-    timer->start(1000);
-}
-
-void ASWindowController::openFiles(const QStringList &paths)
-{
-    if (m_albumPathsArray.isEmpty()) {
-        // Before the library is in, the first path waits for its load.
-        QString &pending = ASApplicationContext::current().ASPendingOpenFilePath;
-        if (pending.isEmpty() && !paths.isEmpty())
-            pending = paths.first();
-        return;
-    }
-    QStringList pages, albums, pageTemplates, albumTemplates, smartPageTemplates, smartAlbumTemplates, libraries, kits, images;
-    QStringList imageTypes;
-    for (const QByteArray &format : QImageReader::supportedImageFormats())
-        imageTypes.append(QString::fromLatin1(format).toLower());
-    for (const QString &given : paths) {
-        const QString path = stringByStandardizingPath(stringByExpandingTildeInPath(given));
-        const QString extension = pathExtension(path);
-        if (extension == kPageExtension) {
-            const QStringList components = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
-            bool inLibrary = false;
-            for (qsizetype i = 0; i + 2 < components.size() && !inLibrary; ++i)
-                inLibrary = components.at(i) == QLatin1String("Documents") && components.at(i + 1) == QLatin1String("Veltrane")
-                            && components.at(i + 2) == QLatin1String("Albumora");
-            if (inLibrary) {
-                const QString folder = stringByDeletingLastPathComponent(path);
-                for (int album = 0; album < m_albumPathsArray.size(); ++album) {
-                    if (albumPathAtIndex(album) != folder)
-                        continue;
-                    reloadAlbumTableAndSelectIndex(album);
-                    const int page = int(m_pagePathsArray.indexOf(path));
-                    if (page >= 0)
-                        reloadPageTableAndSelectIndex(page);
-                    refreshPageGrid();
-                    break;
-                }
-                return;
-            }
-            pages.append(path);
-        } else if (extension == kAlbumExtension) {
-            albums.append(path);
-        } else if (extension == PagePackageFormat::PageTemplateExtension) {
-            pageTemplates.append(path);
-        } else if (extension == PagePackageFormat::AlbumTemplateExtension) {
-            albumTemplates.append(path);
-        } else if (extension == PagePackageFormat::SmartPageTemplateExtension) {
-            smartPageTemplates.append(path);
-        } else if (extension == PagePackageFormat::SmartAlbumTemplateExtension) {
-            smartAlbumTemplates.append(path);
-        } else if (extension == PagePackageFormat::TemplateLibraryExtension) {
-            libraries.append(path);
-        } else if (extension == QLatin1String("tessakit")) {
-            kits.append(path);
-        } else if (extension == kAlbumDictExtension) {
-            const QString folder = stringByDeletingLastPathComponent(path);
-            for (int album = 0; album < m_albumPathsArray.size(); ++album) {
-                if (albumPathAtIndex(album) == folder) {
-                    reloadAlbumTableAndSelectIndex(album);
-                    break;
-                }
-            }
-            return;
-        } else if (!extension.isEmpty() && imageTypes.contains(extension.toLower())) {
-            images.append(path);
-        }
-    }
-    bool refusedNone = true;
-    if (!pages.isEmpty())
-        refusedNone = copyPageFilesToSelectedAlbum(pages);
-    if (!albums.isEmpty())
-        copyAlbumFilesToLibrary(albums);
-    m_newPageTemplatePaths = pageTemplates.isEmpty() ? QStringList() : copyPageTemplateFiles(pageTemplates, false);
-    m_newAlbumTemplatePaths = albumTemplates.isEmpty() ? QStringList() : copyAlbumTemplateFiles(albumTemplates, false);
-    m_newSmartPageTemplatePaths = smartPageTemplates.isEmpty() ? QStringList() : copyPageTemplateFiles(smartPageTemplates, true);
-    m_newSmartAlbumTemplatePaths = smartAlbumTemplates.isEmpty() ? QStringList() : copyAlbumTemplateFiles(smartAlbumTemplates, true);
-    if (!libraries.isEmpty())
-        copyTemplateLibraryFiles(libraries);
-    if (!kits.isEmpty()) {
-        for (qsizetype i = 0; i < kits.size(); ++i)
-            importTessakit(kits.at(i), int(i), int(kits.size()));
-        return;
-    }
-    for (const QString &image : std::as_const(images))
-        placeImageFile(image);
-    OpenedCounts counts;
-    counts.pages = int(pages.size());
-    counts.albums = int(albums.size());
-    counts.pageTemplates = int(pageTemplates.size());
-    counts.smartPageTemplates = int(smartPageTemplates.size());
-    counts.albumTemplates = int(albumTemplates.size());
-    counts.smartAlbumTemplates = int(smartAlbumTemplates.size());
-    counts.templateLibraries = int(libraries.size());
-    counts.images = int(images.size());
-    finishOpeningFiles(counts, refusedNone);
-}
-
-// ---- Images on the open page
-
-bool ASWindowController::placeImageFile(const QString &path)
-{
-    ASDocument *page = m_document.data();
-    QImageReader reader(path);
-    const QSize natural = reader.size();
-    if (!page || !natural.isValid() || natural.isEmpty())
-        return false;
-    // At its natural size, centred on the page; the picture itself is read when it lands there.
-    const QSizeF pageSize = page->editableDocumentSize();
-    auto image = std::make_shared<ASImage>();
-    image->setLazyImagePath(path);
-    image->setBounds(QRectF(QPointF((pageSize.width() - natural.width()) / 2.0, (pageSize.height() - natural.height()) / 2.0),
-                            QSizeF(natural)));
-    const int layer = int(std::clamp<qint64>(page->selectedLayerIndex(), 0, std::max(0, page->layerCount() - 1)));
-    page->insertGraphic(image, 0, layer, 0);
-    return true;
-}
-
-void ASWindowController::importAction(QObject *)
-{
-    OpenPanel panel;
-    panel.allowsMultipleSelection = true;
-    panel.canChooseDirectories = true;
-    QStringList patterns;
-    for (const QByteArray &format : QImageReader::supportedImageFormats())
-        patterns.append(QStringLiteral("*.") + QString::fromLatin1(format));
-    panel.nameFilters = {QStringLiteral("Images (%1)").arg(patterns.join(QLatin1Char(' ')))};
-    QPointer<ASWindowController> self(this);
-    panel.beginSheet(window(), [self](int returnCode, const QStringList &paths) {
-        if (self)
-            self->importPanelDidEnd(returnCode, paths);
-    });
-}
-
-void ASWindowController::importPanelDidEnd(int returnCode, const QStringList &paths)
-{
-    if (returnCode != 1)
-        return;
-    for (const QString &path : paths) {
-        if (QFileInfo(path).isDir()) {
-            for (const QFileInfo &entry : QDir(path).entryInfoList(QDir::Files, QDir::Name))
-                placeImageFile(entry.filePath());
-        } else {
-            placeImageFile(path);
-        }
-    }
 }

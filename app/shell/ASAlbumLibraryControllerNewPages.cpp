@@ -1,19 +1,23 @@
 // New albums and pages: the plus-button commands, the end of the template chooser, blank pages and
 // spreads of the album's size, pages and albums made from files and templates, and the author record
-// written into each. The chooser is reached through its maker only, so the window controller works the
-// same with the real chooser, with a test's, and with none (the commands then make blank ones).
-#include "ASWindowController.h"
+// written into each, and the sheets shown after files were opened. The chooser is reached through its
+// maker only, so the library works the same with the real chooser, with a test's, and with none (the
+// commands then make blank ones).
+#include "ASAlbumLibraryController.h"
 
+#include "ASAlbumLibraryHost.h"
 #include "ASDocument.h"
 #include "ASTemplateChooser.h"
 #include "Archiver.h"
 #include "LocalizedString.h"
 #include "NamedImage.h"
+#include "OpenPanel.h"
 #include "PagePackageFormat.h"
 #include "PathUtilities.h"
 #include "PlistDictionary.h"
 #include "PrintSettings.h"
 #include "PropertyList.h"
+#include "RunLoop.h"
 #include "UserDefaults.h"
 
 #include <QBuffer>
@@ -74,22 +78,22 @@ QByteArray tiffData(const QImage &image)
 
 }  // namespace
 
-const QString ASWindowController::BlankPageMarker = QStringLiteral("Blank Page");
-const QString ASWindowController::BlankSpreadMarker = QStringLiteral("Blank 2-Page Spread");
+const QString ASAlbumLibraryController::BlankPageMarker = QStringLiteral("Blank Page");
+const QString ASAlbumLibraryController::BlankSpreadMarker = QStringLiteral("Blank 2-Page Spread");
 
 // ---- The plus button and the chooser
 
-void ASWindowController::plusButtonAction(int tag)
+void ASAlbumLibraryController::plusButtonAction(int tag)
 {
     if (tag != 1 && tag != 2)
         return;
     deselectAll();
-    QPointer<ASWindowController> self(this);
+    QPointer<ASAlbumLibraryController> self(this);
     saveOrPromptForPage([self, tag] {
         if (!self)
             return;
         if (self->m_templateChooserMaker) {
-            self->processPlusButton(tag);
+            self->m_host.processPlusButton(tag);
             return;
         }
         // No chooser attached: the command makes what the chooser offers first, a blank page.
@@ -103,7 +107,7 @@ void ASWindowController::plusButtonAction(int tag)
     });
 }
 
-void ASWindowController::processPlusButton(int code)
+void ASAlbumLibraryController::processPlusButton(int code)
 {
     if (!m_templateChooserMaker)
         return;
@@ -113,7 +117,7 @@ void ASWindowController::processPlusButton(int code)
         m_layoutSheetController->beginSheet();
 }
 
-void ASWindowController::setClickedDummyPageIndex(int index, const QList<int> &selectionBefore)
+void ASAlbumLibraryController::setClickedDummyPageIndex(int index, const QList<int> &selectionBefore)
 {
     m_clickedDummyPageIndex = index;
     m_preDummyClickSelection.clear();
@@ -122,7 +126,7 @@ void ASWindowController::setClickedDummyPageIndex(int index, const QList<int> &s
             insertCellInSortedArray(cellPointForPageIndex(selected), m_preDummyClickSelection);
 }
 
-void ASWindowController::chooseTemplate(bool ok)
+void ASAlbumLibraryController::chooseTemplate(bool ok)
 {
     std::unique_ptr<ASTemplateChooser> chooser = std::move(m_layoutSheetController);
     QString path, name;
@@ -184,22 +188,22 @@ void ASWindowController::chooseTemplate(bool ok)
     m_clickedDummyPageIndex = -1;
 }
 
-QWidget *ASWindowController::smartTemplateHelpWindow() const
+QWidget *ASAlbumLibraryController::smartTemplateHelpWindow() const
 {
     return qobject_cast<QWidget *>(m_smartTemplateHelpWindow.data());
 }
 
 // ---- Pages
 
-QString ASWindowController::createBlankPageWithName(const QString &name, const QString &albumPath, bool updateArrays, bool isSpread)
+QString ASAlbumLibraryController::createBlankPageWithName(const QString &name, const QString &albumPath, bool updateArrays, bool isSpread)
 {
-    const bool wasLoading = m_loadingPage;
-    m_loadingPage = true;
+    const bool wasLoading = m_host.isLoadingPage();
+    m_host.setLoadingPage(true);
     ASDocument page;
     page.setDimensionInfo(ASDocument::blankPageDimensionInfo(m_albumPageSize, isSpread));
     // The paper is one page even for a spread, turned when the page is wider than high.
     page.ourSetPrintInfo(PrintSettings::forPaperSize(m_albumPageSize));
-    m_loadingPage = wasLoading;
+    m_host.setLoadingPage(wasLoading);
     const QString path = stringByMakingPathUnique(stringByAppendingPathComponent(
         albumPath, componentForName(name, "New Page") + QLatin1Char('.') + kPageExtension));
     QString error;
@@ -222,7 +226,7 @@ QString ASWindowController::createBlankPageWithName(const QString &name, const Q
     return path;
 }
 
-void ASWindowController::createPageWithName(const QString &name, const QString &sourceFilePath)
+void ASAlbumLibraryController::createPageWithName(const QString &name, const QString &sourceFilePath)
 {
     const QString albumPath = albumPathAtIndex(m_loadedAlbumIndex);
     if (albumPath.isEmpty())
@@ -259,14 +263,14 @@ void ASWindowController::createPageWithName(const QString &name, const QString &
     m_selectedCells.clear();
     reloadPageTableAndSelectIndex(int(m_pagePathsArray.indexOf(path)));
     refreshPageGrid();
-    zoomToFit();
+    m_host.zoomToFit();
     saveAlbumXMLFile();
     updatePageSelectorPopup();
 }
 
 // ---- Albums
 
-void ASWindowController::createAlbumWithName(const QString &name, const QSizeF &pageSize, const QString &sourceFilePath)
+void ASAlbumLibraryController::createAlbumWithName(const QString &name, const QSizeF &pageSize, const QString &sourceFilePath)
 {
     if (m_saveAlbumXMLFile)
         saveAlbumXMLFile();
@@ -323,14 +327,7 @@ void ASWindowController::createAlbumWithName(const QString &name, const QSizeF &
         const QString dictPath =
             stringByAppendingPathComponent(folder, lastPathComponent(folder) + QLatin1Char('.') + kAlbumDictExtension);
         if (std::optional<QVariantMap> dict = PagePackageFormat::readDictionaryFile(dictPath, kMaxDictionaryBytes)) {
-            QVariantList paths;
-            for (const QString &stored : PagePackageFormat::storedStrings(dict->value(QStringLiteral("PagePaths")))) {
-                const QString entryName = storedNameComponent(stored);
-                paths.append(entryName.isEmpty() || entryName == QLatin1String("in") || entryName == QLatin1String("dum")
-                                 ? lastPathComponent(stored)
-                                 : stringByAppendingPathComponent(folder, entryName));
-            }
-            dict->insert(QStringLiteral("PagePaths"), paths);
+            dict->insert(QStringLiteral("PagePaths"), rebasedPagePaths(dict->value(QStringLiteral("PagePaths")), folder));
             if (PropertyList::writeXmlFile(dictPath, *dict))
                 hideFileExtension(dictPath);
         }
@@ -344,12 +341,12 @@ void ASWindowController::createAlbumWithName(const QString &name, const QSizeF &
         reloadAlbumTableView();
     }
     saveLibraryXMLFile();
-    zoomToFit();
+    m_host.zoomToFit();
 }
 
 // ---- The author record
 
-bool ASWindowController::saveAuthorFileWithName(const QString &name, const QString &url, const QImage &picture,
+bool ASAlbumLibraryController::saveAuthorFileWithName(const QString &name, const QString &url, const QImage &picture,
                                                 const QString &packagePath)
 {
     if (name.isEmpty() && url.isEmpty())
@@ -365,4 +362,66 @@ bool ASWindowController::saveAuthorFileWithName(const QString &name, const QStri
     if (!file.open(QIODevice::WriteOnly) || file.write(archived) != archived.size())
         return false;
     return file.commit();
+}
+
+// ---- The sheets after files were opened
+
+void ASAlbumLibraryController::fileAddedNotificationSheetAction(bool disableSwitchOn)
+{
+    defaults().setBool(!disableSwitchOn, QStringLiteral("Notify User When File Is Added"));
+}
+
+void ASAlbumLibraryController::templateAddedNotificationSheetAction(int tag)
+{
+    const QStringList pages = m_newPageTemplatePaths + m_newSmartPageTemplatePaths;
+    const QStringList albums = m_newAlbumTemplatePaths + m_newSmartAlbumTemplatePaths;
+    m_newPageTemplatePaths.clear();
+    m_newAlbumTemplatePaths.clear();
+    m_newSmartPageTemplatePaths.clear();
+    m_newSmartAlbumTemplatePaths.clear();
+    if (tag != 2)
+        return;
+    for (const QString &page : pages)
+        createPageWithName(stringByDeletingPathExtension(lastPathComponent(page)), page);
+    for (const QString &album : albums)
+        createAlbumWithName(stringByDeletingPathExtension(lastPathComponent(album)),
+                            QSizeF(DefaultPageSide, DefaultPageSide), album);
+}
+
+// ---- Opening the program's files
+
+QStringList ASAlbumLibraryController::openableFileTypes()
+{
+    return {PagePackageFormat::PageExtension,          PagePackageFormat::AlbumExtension,
+            PagePackageFormat::PageTemplateExtension,  PagePackageFormat::AlbumTemplateExtension,
+            PagePackageFormat::SmartPageTemplateExtension, PagePackageFormat::SmartAlbumTemplateExtension,
+            PagePackageFormat::TemplateLibraryExtension,   QStringLiteral("tessakit")};
+}
+
+void ASAlbumLibraryController::ourOpenFile(QObject *)
+{
+    OpenPanel panel;
+    panel.allowsMultipleSelection = true;
+    panel.canChooseDirectories = false;
+    QStringList patterns;
+    for (const QString &type : openableFileTypes())
+        patterns.append(QStringLiteral("*.") + type);
+    panel.nameFilters = {QStringLiteral("Albumora files (%1)").arg(patterns.join(QLatin1Char(' ')))};
+    QPointer<ASAlbumLibraryController> self(this);
+    panel.beginSheet(window(), [self](int returnCode, const QStringList &paths) {
+        if (self)
+            self->openPanelDidEnd(returnCode, paths);
+    });
+}
+
+void ASAlbumLibraryController::openPanelDidEnd(int returnCode, const QStringList &paths)
+{
+    if (returnCode != OpenPanel::OK || paths.isEmpty())
+        return;
+    QPointer<ASAlbumLibraryController> self(this);
+    const QStringList chosen = paths;
+    RunLoop::perform(this, [self, chosen] {
+        if (self)
+            self->m_host.openFiles(chosen);
+    });
 }

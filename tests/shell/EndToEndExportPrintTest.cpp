@@ -1,0 +1,172 @@
+// End to end across the window's controllers: the main menu's commands reach the export controller and
+// the album library through the window controller, as a user gives them. The open page exported as a
+// PNG through File > Export... with the export panel answered, printed through File > Print... with the
+// print panel answered "save as PDF", and a page and an album deleted through their menus after the
+// confirmation; the files are checked on disk.
+#include "ASExportAccessoryView.h"
+#include "ASExportController.h"
+#include "ASPrintSystem.h"
+#include "ASRenderingView.h"
+#include "Alert.h"
+#include "ExportFormatDictionary.h"
+#include "PagePackageFormat.h"
+#include "RealWindowFixture.h"
+#include "SavePanel.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMenuBar>
+#include <QRegularExpression>
+#include <QStandardPaths>
+
+namespace {
+
+using fixture::runEventsUntil;
+
+// The platform's print system with its print panel answered "save as PDF" into one file.
+class SaveAsPdfPrintSystem : public ASPrintSystem
+{
+public:
+    explicit SaveAsPdfPrintSystem(const QString &file) : m_file(file) {}
+    bool runJob(const Job &job, ASRenderingView &view) override
+    {
+        ++panels;
+        Job saved = job;
+        saved.showPanels = false;
+        saved.pdfFilePath = m_file;
+        return ASPrintSystem::runJob(saved, view);
+    }
+    int panels = 0;
+
+private:
+    QString m_file;
+};
+
+class EndToEndExportPrintTest : public RealWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        RealWindowTest::SetUp();
+        launch();
+    }
+    // The menu item of that action, after its menu validated its items as it does when it opens.
+    QAction *menuItem(const char *action)
+    {
+        for (QMenu *menu : window()->menuBar()->findChildren<QMenu *>()) {
+            emit menu->aboutToShow();
+            for (QAction *item : menu->actions())
+                if (item->objectName() == QLatin1String(action))
+                    return item;
+        }
+        return nullptr;
+    }
+    void choose(const char *action)
+    {
+        QAction *item = menuItem(action);
+        ASSERT_NE(item, nullptr) << action;
+        ASSERT_TRUE(item->isEnabled()) << action;
+        item->trigger();
+    }
+    static QString documents() { return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation); }
+    QStringList pageNames() const { return fixture::gridPageNames(controller(), window()->pageTable); }
+};
+
+TEST_F(EndToEndExportPrintTest, FileExportWritesTheOpenPageAsAPngOfItsPixels)
+{
+    ScriptedSavePanels panels;
+    panels.answer({[](SavePanel &panel) {
+                       auto *accessory = qobject_cast<ASExportAccessoryView *>(panel.accessoryView.data());
+                       ASSERT_NE(accessory, nullptr);
+                       // The pop-up offers the formats of the format table, in its order.
+                       QStringList titles;
+                       for (int i = 0; i < accessory->formatPopup()->count(); ++i)
+                           titles.append(accessory->formatPopup()->itemText(i));
+                       EXPECT_EQ(titles, QStringList({"Albumora", "PDF", "TIFF", "JPEG", "PNG"}));
+                       ASSERT_TRUE(accessory->selectFormatTag(ExportFormatDictionary::Png));
+                       ASSERT_TRUE(accessory->selectResolutionTag(72));
+                   },
+                   QStringLiteral("Beach"), false});
+    choose("exportPageAction:");
+    const QString png = documents() + QStringLiteral("/Beach.png");
+    ASSERT_TRUE(runEventsUntil([&png] { return QFileInfo(png).size() > 0; })) << png.toStdString();
+    advanceClock(50);
+    EXPECT_EQ(panels.allowedTypesWhenAnswered().value(0), QStringList{QStringLiteral("png")});
+    const QImage written(png);
+    ASSERT_EQ(written.size(), QSize(864, 864));
+    // Sky blue around a yellow disc in the middle, as the page shows them.
+    EXPECT_TRUE(fixture::near(written.pixelColor(432, 432), QColor(250, 220, 40)));
+    EXPECT_TRUE(fixture::near(written.pixelColor(20, 20), QColor(110, 180, 240)));
+    EXPECT_FALSE(controller()->document()->isDocumentEdited());
+}
+
+TEST_F(EndToEndExportPrintTest, FilePrintSavedAsPdfWritesOnePageOfThePageSize)
+{
+    const QString pdf = documents() + QStringLiteral("/Printed.pdf");
+    SaveAsPdfPrintSystem printSystem(pdf);
+    const struct Installed {
+        ASPrintSystem *previous;
+        ~Installed() { ASPrintSystem::setCurrent(previous); }
+    } installed{ASPrintSystem::setCurrent(&printSystem)};
+    choose("printPage:");
+    ASSERT_TRUE(runEventsUntil([&pdf] { return QFileInfo(pdf).size() > 0; })) << pdf.toStdString();
+    advanceClock(50);
+    EXPECT_EQ(printSystem.panels, 1);
+    QFile file(pdf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_TRUE(bytes.startsWith("%PDF-"));
+    // One page of 864 x 864 points.
+    EXPECT_EQ(bytes.count("/Type /Page") - bytes.count("/Type /Pages"), 1);
+    const QRegularExpression mediaBox(QStringLiteral("/MediaBox \\[0 0 864(\\.0+)? 864(\\.0+)?\\]"));
+    EXPECT_TRUE(QString::fromLatin1(bytes).contains(mediaBox)) << bytes.mid(bytes.indexOf("/MediaBox"), 60).toStdString();
+    // The page file rendered for the run is gone with it.
+    EXPECT_FALSE(controller()->exportController().printingPage());
+    EXPECT_TRUE(controller()->exportController().printedPagePath().isEmpty());
+}
+
+TEST_F(EndToEndExportPrintTest, APageAndAnAlbumGoToTheTrashThroughTheirMenusOnceConfirmed)
+{
+    struct Case {
+        const char *name;
+        const char *action;
+        int answer;
+        QString question;
+        QStringList albumsAfter;
+        QStringList pagesAfter;
+    };
+    const Case cases[] = {
+        {"the page, cancelled", "deletePageAction:", Alert::SecondButton,
+         QStringLiteral("Are you sure you want to delete the page \"Beach\"?"), {"Summer Holiday", "Birthday"}, {"Beach", "Harbour"}},
+        {"the page", "deletePageAction:", Alert::FirstButton, QStringLiteral("Are you sure you want to delete the page \"Beach\"?"),
+         {"Summer Holiday", "Birthday"}, {"Harbour"}},
+        {"the album", "deleteAlbumAction:", Alert::FirstButton,
+         QStringLiteral("Are you sure you want to delete the album \"Summer Holiday\"?"), {"Birthday"}, {"Cake", "Balloons", "Presents"}},
+    };
+    const QString trash = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Trash/files");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedAlerts alerts;
+        alerts.answer(c.answer);
+        choose(c.action);
+        ASSERT_EQ(alerts.shown().size(), 1);
+        EXPECT_EQ(alerts.shown().first().messageText, c.question);
+        ASSERT_TRUE(runEventsUntil([this, &c] {
+            return controller()->library().albumNamesArray() == c.albumsAfter && pageNames() == c.pagesAfter;
+        })) << controller()->library().albumNamesArray().join(QLatin1Char(',')).toStdString() << " / "
+            << pageNames().join(QLatin1Char(',')).toStdString();
+        advanceClock(150);
+    }
+    EXPECT_TRUE(QFileInfo(trash + QStringLiteral("/Beach.albumora/") + PagePackageFormat::ContentsFile).isFile());
+    EXPECT_TRUE(QFileInfo(trash + QStringLiteral("/Summer Holiday.albumoraa/Harbour.albumora")).isDir());
+    EXPECT_FALSE(QFileInfo::exists(ASAlbumLibraryController::scrapbooksPath() + QStringLiteral("/Summer Holiday")));
+    // The library file lists what is left.
+    const std::optional<PagePackageFormat::Library> library =
+        PagePackageFormat::readLibrary(ASAlbumLibraryController::libraryFilePath(), ASAlbumLibraryController::MaxLibraryFileBytes);
+    ASSERT_TRUE(library);
+    EXPECT_EQ(library->albumNames, QStringList{"Birthday"});
+}
+
+}  // namespace

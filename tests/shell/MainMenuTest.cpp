@@ -1,0 +1,152 @@
+// The main menu as the user finds it in the real window: every menu, item, key and separator in its
+// place, and which items each menu enables when it opens on the fixture library with its first page
+// open and unedited.
+#include "RealWindowFixture.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+
+namespace {
+
+struct MenuLine {
+    const char *title;     // "-" for a separator, "Name >" for a submenu
+    const char *action;
+    QKeySequence key;
+    bool enabled;
+};
+
+struct MenuCase {
+    const char *menu;
+    QList<MenuLine> lines;
+};
+
+class MainMenuTest : public RealWindowTest
+{
+protected:
+    QMenu *menuTitled(const QString &title) const
+    {
+        for (QAction *top : window()->menuBar()->actions())
+            if (top->menu() && top->text() == title)
+                return top->menu();
+        return nullptr;
+    }
+};
+
+TEST_F(MainMenuTest, EveryMenuHasItsItemsKeysAndEnablingInOrder)
+{
+    launch();
+    const QKeySequence none;
+    const MenuCase cases[] = {
+        {"&File",
+         {{"Open\u2026", "ourOpenFile:", QKeySequence::Open, true},
+          {"Save", "saveDocument:", QKeySequence(Qt::CTRL | Qt::Key_S), false},
+          {"Export\u2026", "exportPageAction:", QKeySequence(Qt::CTRL | Qt::Key_E), true},
+          {"Export Album\u2026", "exportAlbumAction:", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E), true},
+          {"-", "", none, true},
+          {"Print\u2026", "printPage:", QKeySequence::Print, true},
+          {"Print Album\u2026", "printAlbum:", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P), true},
+          {"Printer Calibration\u2026", "openPrinterCalibrationSheet:", none, true},
+          {"Print Online\u2026", "printOnline:", none, true},
+          {"-", "", none, true},
+          {"Preferences\u2026", "showPrefsPanel:", QKeySequence::Preferences, true},
+          {"-", "", none, true},
+          {"Preferred Printer >", "", none, true},
+          {"-", "", none, true},
+          {"Quit Albumora", "myTerminateAction:", QKeySequence(Qt::CTRL | Qt::Key_Q), true}}},
+        {"&Arrange",
+         {{"Bring to Front", "bringToFront:", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_BracketRight), false},
+          {"Send to Back", "sendToBack:", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_BracketLeft), false}}},
+        {"Al&bum",
+         {{"New Album", "newAlbumAction:", none, true},
+          {"Duplicate Album", "duplicateAlbumAction:", none, true},
+          {"Rename Album...", "renameAlbumAction:", none, true},
+          {"Delete Album...", "deleteAlbumAction:", none, true},
+          {"-", "", none, true},
+          {"Import...", "importFilesAction:", none, true},
+          {"-", "", none, true},
+          {"Save as Template\u2026", "saveAlbumAsTemplate:", none, true}}},
+        {"&Page",
+         {{"New Page", "newPageAction:", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N), true},
+          {"Duplicate Page", "duplicatePageAction:", QKeySequence(Qt::CTRL | Qt::Key_D), true},
+          {"Rename Page...", "renamePageAction:", none, true},
+          {"Delete Page...", "deletePageAction:", none, true},
+          {"-", "", none, true},
+          {"Get Info", "getInfoAction:", QKeySequence(Qt::CTRL | Qt::Key_I), true},
+          {"Import Images...", "importAction:", none, true},
+          {"-", "", none, true},
+          {"Save as Template\u2026", "savePageAsTemplate:", none, true}}},
+        {"&Window",
+         {{"Hide Smart Inspector", "toggleContextualInspector:", none, true},
+          {"New Standalone Inspector", "newStandaloneInspector:", none, true}}},
+        {"&Tools", {}},
+        {"&Help", {{"Check for Updates\u2026", "checkForAppUpdates:", none, true}}},
+    };
+    QStringList menus;
+    for (QAction *top : window()->menuBar()->actions())
+        menus.append(top->text());
+    QStringList expectedMenus;
+    for (const MenuCase &c : cases)
+        expectedMenus.append(QString::fromLatin1(c.menu));
+    EXPECT_EQ(menus, expectedMenus);
+
+    for (const MenuCase &c : cases) {
+        SCOPED_TRACE(c.menu);
+        QMenu *menu = menuTitled(QString::fromLatin1(c.menu));
+        ASSERT_NE(menu, nullptr);
+        emit menu->aboutToShow();
+        const QList<QAction *> items = menu->actions();
+        // The Tools menu is the main inspector's to fill.
+        if (c.lines.isEmpty())
+            continue;
+        ASSERT_EQ(items.size(), c.lines.size());
+        for (qsizetype i = 0; i < items.size(); ++i) {
+            const MenuLine &line = c.lines.at(i);
+            const QAction *item = items.at(i);
+            SCOPED_TRACE(line.title);
+            if (QLatin1String(line.title) == QLatin1String("-")) {
+                EXPECT_TRUE(item->isSeparator());
+                continue;
+            }
+            const QString title = item->menu() ? item->text() + QStringLiteral(" >") : item->text();
+            EXPECT_EQ(title, QString::fromUtf8(line.title));
+            EXPECT_EQ(item->objectName(), QLatin1String(line.action));
+            EXPECT_EQ(item->shortcut(), line.key);
+            EXPECT_EQ(item->isEnabled(), line.enabled);
+        }
+    }
+}
+
+TEST_F(MainMenuTest, ThePageCommandsNeedASelectedPageAndTheAlbumCommandsOneAlbum)
+{
+    launch();
+    // Two albums selected: nothing that acts on one album or its page applies.
+    controller()->library().userSelectedAlbumRows({0, 1});
+    advanceClock(50);
+    struct Case {
+        const char *menu;
+        const char *action;
+        bool enabled;
+    };
+    const Case cases[] = {
+        {"Al&bum", "newAlbumAction:", true},       {"Al&bum", "duplicateAlbumAction:", true},
+        {"Al&bum", "deleteAlbumAction:", true},    {"Al&bum", "renameAlbumAction:", false},
+        {"Al&bum", "saveAlbumAsTemplate:", false}, {"&Page", "newPageAction:", false},
+        {"&Page", "duplicatePageAction:", false},  {"&Page", "getInfoAction:", false},
+        {"&Page", "savePageAsTemplate:", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.action);
+        QMenu *menu = menuTitled(QString::fromLatin1(c.menu));
+        ASSERT_NE(menu, nullptr);
+        emit menu->aboutToShow();
+        QAction *item = nullptr;
+        for (QAction *candidate : menu->actions())
+            if (candidate->objectName() == QLatin1String(c.action))
+                item = candidate;
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->isEnabled(), c.enabled);
+    }
+}
+
+}  // namespace
