@@ -25,7 +25,7 @@ QLabel *label(QWidget *parent, const QRect &frame, bool title)
     text->setGeometry(frame);
     // Texts come from a strings table: shown as they stand, never as markup.
     text->setTextFormat(Qt::PlainText);
-    text->setWordWrap(!title);
+    text->setWordWrap(true);
     text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     if (title) {
         QFont font = text->font();
@@ -72,8 +72,9 @@ VLWelcomeWindow::VLWelcomeWindow() : QWidget(nullptr, Qt::Window)
     for (int section = 0; section < 3; ++section) {
         const int top = kMargin + section * kSectionHeight;
         const QRect picture(QPoint(kMargin, top), kSectionPicture);
-        QLabel *title = label(sidebar, QRect(textLeft, top, textWidth, 24), true);
-        QLabel *body = label(sidebar, QRect(textLeft, top + 28, textWidth, 96), false);
+        // Titles may take two lines in a longer language; the body follows below them.
+        QLabel *title = label(sidebar, QRect(textLeft, top, textWidth, 44), true);
+        QLabel *body = label(sidebar, QRect(textLeft, top + 48, textWidth, 76), false);
         if (section == 0) {
             sidebarButton1 = new QPushButton(sidebar);
             sidebarButton1->setGeometry(picture);
