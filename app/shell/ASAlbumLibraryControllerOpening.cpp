@@ -366,7 +366,8 @@ void ASAlbumLibraryController::emptyTemporaryFilesFolder()
     if (folder.isEmpty())
         return;
     // The page being opened may already draw from files here (a converted background).
-    const QStringList inUse = m_document ? m_document->temporaryFilesInUse() : QStringList();
+    const ASDocument *page = document();
+    const QStringList inUse = page ? page->temporaryFilesInUse() : QStringList();
     for (const QFileInfo &item : QDir(folder).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)) {
         if (inUse.contains(QDir::cleanPath(item.filePath())))
             continue;
