@@ -7,7 +7,11 @@
 #include <QTemporaryDir>
 #include <QtGlobal>
 
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <memory>
@@ -22,6 +26,17 @@ namespace BenchSupport {
 inline bool smokeRun()
 {
     return qEnvironmentVariableIsSet("ALBUMORA_BENCH_SMOKE");
+}
+
+// A case that asks to be timed for at least `Milliseconds` (Apply(atLeast<300>)): a case's own
+// minimum time outlasts the smoke run's --benchmark_min_time=0, so there it runs one iteration.
+template <int Milliseconds>
+void atLeast(benchmark::internal::Benchmark *b)
+{
+    if (smokeRun())
+        b->Iterations(1);
+    else
+        b->MinTime(Milliseconds / 1000.0);
 }
 
 // Programs whose graphics draw run on the offscreen platform unless another is asked for.
@@ -99,6 +114,46 @@ inline double statusMB(const char *key)
             return std::stod(line.substr(n + 1)) / 1024.0;
     return 0;
 }
+
+// The peak resident memory of the smoke run so far, kept across the resets of resetPeakMemory.
+inline double &smokeRunEarlierPeakMB()
+{
+    static double peak = 0;
+    return peak;
+}
+
+// Starts a new peak ("VmHWM") from the memory resident now, for a case that reports its own peak.
+inline void resetPeakMemory()
+{
+    smokeRunEarlierPeakMB() = std::max(smokeRunEarlierPeakMB(), statusMB("VmHWM:"));
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+// The smoke runs go beside a whole test suite run in parallel, on machines of a few GB a core: each
+// keeps to this peak resident memory, the sanitizers' shadow memory and quarantine of freed blocks
+// (256 MB) included, and fails at its end when it went over.
+constexpr double SmokeRunPeakBudgetMB = 512;
+
+inline void failSmokeRunOverItsMemoryBudget()
+{
+    const double peak = std::max(smokeRunEarlierPeakMB(), statusMB("VmHWM:"));
+    if (peak > SmokeRunPeakBudgetMB) {
+        std::fprintf(stderr, "the smoke run held %.0f MB at its peak, over its budget of %.0f MB: give it smaller inputs\n",
+                     peak, SmokeRunPeakBudgetMB);
+        std::fflush(stderr);
+        std::_Exit(1);
+    }
+}
+
+// Every program checks its smoke run's memory as it ends.
+struct SmokeRunMemoryBudget {
+    SmokeRunMemoryBudget()
+    {
+        if (smokeRun())
+            std::atexit(failSmokeRunOverItsMemoryBudget);
+    }
+};
+inline const SmokeRunMemoryBudget smokeRunMemoryBudget;
 
 // The one-minute load average of the machine (the first figure of /proc/loadavg), 0 when unknown. The
 // machine is shared: a figure means little without the load it was measured at.

@@ -1,4 +1,4 @@
-// Redrawing the page canvas: a page of 500 shapes with colour, linear and radial gradient fills,
+// Redrawing the page canvas: a page of 500 shapes (50 in the smoke run) with colour, linear and radial gradient fills,
 // strokes, a quarter of them turned and a third of them shadowed, on an 864-point page, shown by a
 // canvas at zoom 0.5, 1 and 4. Two cases per zoom: the whole canvas painted, and what one moved graphic
 // makes dirty painted (the graphic moved back and forth by 12 points, the area it leaves and the area
@@ -36,6 +36,9 @@ using BenchSupport::Numbers;
 
 constexpr double PageSide = 864.0;
 constexpr double Margin = 20.0;
+// At zoom 4 every shape keeps a picture of up to 700 pixels a side: 500 of them hold about 1 GB, more
+// than a smoke run beside a whole test suite may take.
+const int Shapes = BenchSupport::smokeRun() ? 50 : 500;
 
 class BenchHost : public ASCanvasHost
 {
@@ -90,7 +93,7 @@ struct Scene {
         canvas->resize(side, side);
         canvas->setVisiblePageRect(QRectF(Margin * zoom, Margin * zoom, PageSide * zoom, PageSide * zoom));
         Numbers n;
-        for (int i = 0; i < 500; ++i) {
+        for (int i = 0; i < Shapes; ++i) {
             GraphicPtr g = makeShape(n.next());
             g->setVisiblePageOrigin(canvas->visiblePageRect().topLeft());
             const double w = n.real(20, 160), h = n.real(20, 160);
@@ -108,7 +111,7 @@ struct Scene {
             doc->insertGraphic(g, 0, 1, 0);
         }
         // A graphic in the middle of the stack, shadowed, where others overlap it.
-        moved = doc->graphicsOnPage(0).at(1).at(249);
+        moved = doc->graphicsOnPage(0).at(1).at(Shapes / 2 - 1);
         movedHome = moved->bounds();
         picture = QImage(side, side, QImage::Format_ARGB32_Premultiplied);
         paint(canvas->bounds());  // the first paint makes the kept pictures

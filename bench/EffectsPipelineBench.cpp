@@ -24,7 +24,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <malloc.h>
 #include <memory>
 #include <string>
@@ -49,7 +48,7 @@ struct MemoryCounter
     {
         ImageBuffer::releasePooledMemory();
         malloc_trim(0);
-        std::ofstream("/proc/self/clear_refs") << "5";
+        BenchSupport::resetPeakMemory();
     }
     void finish(benchmark::State &state) const
     {
@@ -138,7 +137,7 @@ void BM_PipelineThreeEffects_Vips(benchmark::State &state)
 
 }  // namespace
 
-#define CASE(name) BENCHMARK(name)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0)
+#define CASE(name) BENCHMARK(name)->Unit(benchmark::kMillisecond)->UseRealTime()->Apply(BenchSupport::atLeast<1000>)
 CASE(BM_PipelineThreeEffects);
 CASE(BM_PipelineThreeEffectsForPrint);
 #ifdef ALBUMORA_WITH_VIPS

@@ -40,7 +40,6 @@
 #include <malloc.h>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -58,11 +57,6 @@ QImage makePicture()
 
 using BenchSupport::statusMB;
 
-void resetPeak()
-{
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
-
 // Resident memory once the photo exists, before any case: each case's peak is counted from here.
 double baselineMB = 0;
 
@@ -75,7 +69,7 @@ struct MemoryCounter
         // starts from the same resident memory.
         ImageBuffer::releasePooledMemory();
         malloc_trim(0);
-        resetPeak();
+        BenchSupport::resetPeakMemory();
         before = baselineMB;
     }
     void finish(benchmark::State &state) const
@@ -286,7 +280,7 @@ void allOnly(benchmark::internal::Benchmark *b)
     b->ArgName("threads")->Arg(std::max(1, QThread::idealThreadCount()));
 }
 
-#define CASE(name, threads) BENCHMARK(name)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.3)->Apply(threads)
+#define CASE(name, threads) BENCHMARK(name)->Unit(benchmark::kMillisecond)->UseRealTime()->Apply(BenchSupport::atLeast<300>)->Apply(threads)
 CASE(BM_ConvertOnly, oneAndAll);
 CASE(BM_GaussianBlur_R5, oneAndAll);
 CASE(BM_GaussianBlur_R5_vips, oneAndAll);

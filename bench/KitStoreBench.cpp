@@ -157,6 +157,67 @@ BENCHMARK_CAPTURE(BM_ContainsIgnoringCase, common_rose, "rose")->Unit(benchmark:
 BENCHMARK_CAPTURE(BM_ContainsIgnoringCase, common_creme_without_accent, "CREME")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_ContainsIgnoringCase, rare_number, "4999")->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The same searches as the graphics grid makes them: the keys and sort values of the rows only, and
+// the records of the first screenful (48 cells) made, as the grid asks for them when it draws. With
+// the sort order prepared (the browser does it when it is idle), only the keys are read and the sort
+// compares ranks; without it, every row's sort texts are read and folded.
+void BM_ContainsIgnoringCaseList(benchmark::State &state, const char *word, bool prepared)
+{
+    const QString w = QString::fromUtf8(word);
+    const StorePredicate words = StorePredicate::containsIgnoringCase(O::name, w) || StorePredicate::containsIgnoringCase(O::tagString, w);
+    const QList<StoreSortDescriptor> sorts{StoreSortDescriptor::textIgnoringCase(O::type), StoreSortDescriptor::textIgnoringCase(O::subtype),
+                                           StoreSortDescriptor::textIgnoringCase(O::name)};
+    if (prepared && !Library->prepareSortOrder(KVTessakitModel::ObjectEntity, sorts).ok()) {
+        state.SkipWithError("the sort order could not be prepared");
+        return;
+    }
+    qsizetype found = 0;
+    for (auto _ : state) {
+        if (!prepared) {
+            state.PauseTiming();
+            Library->close();  // forgets a prepared order
+            Library->open(Folder + QStringLiteral("/library.sqlite"), KVTessakitModel::schema());
+            state.ResumeTiming();
+        }
+        const StoreRecordList list = Library->fetchList({KVTessakitModel::ObjectEntity, words, sorts});
+        if (!list.error().ok()) {
+            state.SkipWithError(qPrintable(list.error().message));
+            break;
+        }
+        for (qsizetype i = 0; i < qMin<qsizetype>(48, list.size()); ++i)
+            benchmark::DoNotOptimize(list.at(i));
+        found = list.size();
+    }
+    state.SetItemsProcessed(state.iterations() * LibraryGraphics);
+    state.counters["graphics"] = LibraryGraphics;
+    state.counters["found"] = double(found);
+}
+BENCHMARK_CAPTURE(BM_ContainsIgnoringCaseList, common_rose, "rose", false)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_ContainsIgnoringCaseList, common_rose_prepared, "rose", true)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_ContainsIgnoringCaseList, common_creme_prepared, "CREME", true)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_ContainsIgnoringCaseList, rare_number_prepared, "4999", true)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Preparing the order of the 50,000 graphics: one read of the whole table.
+void BM_PrepareSortOrder(benchmark::State &state)
+{
+    const QList<StoreSortDescriptor> sorts{StoreSortDescriptor::textIgnoringCase(O::type), StoreSortDescriptor::textIgnoringCase(O::subtype),
+                                           StoreSortDescriptor::textIgnoringCase(O::name)};
+    for (auto _ : state) {
+        state.PauseTiming();
+        Library->close();
+        Library->open(Folder + QStringLiteral("/library.sqlite"), KVTessakitModel::schema());
+        state.ResumeTiming();
+        if (!Library->prepareSortOrder(KVTessakitModel::ObjectEntity, sorts).ok()) {
+            state.SkipWithError("the sort order could not be prepared");
+            break;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * LibraryGraphics);
+    state.counters["graphics"] = LibraryGraphics;
+    state.counters["found"] = LibraryGraphics;
+}
+BENCHMARK(BM_PrepareSortOrder)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 }  // namespace
 
 int main(int argc, char **argv)

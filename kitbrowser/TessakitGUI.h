@@ -4,7 +4,7 @@
 
 namespace TessakitGUI {
 QString frameworkVersion();
-// Adds the framework's strings tables to the search folders (":/TessakitGUI/strings"); once is enough,
-// more calls do nothing.
+// Makes the framework's resources known: its strings tables (":/TessakitGUI/strings") and its named
+// pictures (":/TessakitGUI/images"). Once is enough; more calls do nothing.
 void initResources();
 }

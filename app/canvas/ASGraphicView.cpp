@@ -492,10 +492,14 @@ void ASGraphicView::pageMoved(int, int)
 
 void ASGraphicView::viewDidScroll(const Notification &)
 {
-    // A drag that started here steps its move loop with the mouse where it is now; the move loop comes
-    // with the mouse handling and takes (-1, -1) as "the current mouse position".
-    if (!m_dragOriginatedInThisView)
+    // A drag that started here steps its move loop with the mouse where it is now, so the selection
+    // stays under a pointer that holds still while the page scrolls beneath it. The pointer has not
+    // moved on the screen, but the canvas has: its place in canvas pixels is read again from the
+    // screen position of the last event.
+    if (!m_dragOriginatedInThisView || m_trackMode != TrackMode::Moving)
         return;
+    m_currentEventPixels = mapFromGlobal(m_currentEventGlobal);
+    performMoveLoop(QPointF(-1.0, -1.0));
 }
 
 void ASGraphicView::draggingTextFromTextView(const Notification &notification)

@@ -577,6 +577,7 @@ private:
     bool m_hasDownEvent = false;
     QPointF m_downEventPixels;
     QPointF m_currentEventPixels;
+    QPointF m_currentEventGlobal;  // the same event on the screen, which scrolling does not change
     Qt::KeyboardModifiers m_currentModifiers;
     std::unique_ptr<MouseTracker> m_tracker;
     TrackMode m_trackMode = TrackMode::Click;

@@ -84,6 +84,7 @@ void ASGraphicView::clickCountedMouseDown(QMouseEvent *event, int clickCount)
         tracker->mouseUp({m_currentEventPixels, m_currentModifiers});
     }
     m_currentEventPixels = event->position();
+    m_currentEventGlobal = event->globalPosition();
     m_currentModifiers = event->modifiers();
     if (clickCount > 1 && !(m_windowController && m_windowController->textMode())) {
         // A double-click acts at once and never reaches the selection and tracking.
@@ -100,6 +101,7 @@ void ASGraphicView::clickCountedMouseDown(QMouseEvent *event, int clickCount)
 void ASGraphicView::mouseMoveEvent(QMouseEvent *event)
 {
     m_currentEventPixels = event->position();
+    m_currentEventGlobal = event->globalPosition();
     m_currentModifiers = event->modifiers();
     if (m_tracker && (event->buttons() & Qt::LeftButton))
         m_tracker->mouseDragged({event->position(), event->modifiers()});
@@ -110,6 +112,7 @@ void ASGraphicView::mouseMoveEvent(QMouseEvent *event)
 void ASGraphicView::mouseReleaseEvent(QMouseEvent *event)
 {
     m_currentEventPixels = event->position();
+    m_currentEventGlobal = event->globalPosition();
     m_currentModifiers = event->modifiers();
     if (event->button() == Qt::LeftButton && m_tracker) {
         // The tracker may be replaced by what its last step starts; keep it alive through the call.

@@ -303,8 +303,8 @@ void ASGraphicView::deselectGraphic2(const ASGraphic *graphic)
     // Held until its area is marked: the selection may have been its last owner.
     const GraphicPtr held = m_selectedGraphics.takeAt(index);
     registerSelectionUndo([this, held] { selectGraphic(held); });
-    const double z = zoomFactor();
-    setNeedsDisplayInRect(held->shadowDrawingBoundsWithHandles(true).adjusted(-16.0 / z, -16.0 / z, 16.0 / z, 16.0 / z));
+    // Marked as any change of it is, so a member also clears its share of the group's frame and knobs.
+    invalidateGraphicArea(held.get(), held->shadowDrawingBoundsWithHandles(true));
     m_pasteCascadeDelta = QPointF(10.0, 10.0);
     postSelectionNotification(SelectionDidChangeNotification);
     updateRulers();

@@ -202,7 +202,9 @@ void ASRulerView::drawHashMarksAndLabelsInRect(QPainter *painter, const QRectF &
         a = qint64(std::trunc(p + rect.y()));
         n = qint64(std::trunc(rect.height()));
     }
-    const double z0 = originOffset() + t;
+    // The scroll view starts each ruler at the viewport's edge (not over the corner), so a ruler
+    // coordinate is the document coordinate less the scroll position: zero is the origin offset itself.
+    const double z0 = originOffset();
     double first;
     qint64 firstLabel;
     if (z0 > double(a)) {

@@ -4,19 +4,15 @@
 #include "ASRenderingView.h"
 #include "ASSettings.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QTemporaryFile>
-
-#include <cstdio>
 #include <QMarginsF>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QSaveFile>
 
 namespace {
 
@@ -40,48 +36,6 @@ const QList<LabelPrinterPrefix> &labelPrinterPrefixes()
     };
     return table;
 }
-
-// PDF output goes to a file beside the destination that replaces it only once it is complete, so a
-// failed print never destroys what stood there.
-class PdfDestination
-{
-public:
-    explicit PdfDestination(const QString &path) : m_path(path)
-    {
-        if (path.isEmpty())
-            return;
-        QTemporaryFile file(QFileInfo(path).absolutePath() + QStringLiteral("/.") + QFileInfo(path).fileName()
-                            + QStringLiteral(".XXXXXX"));
-        file.setAutoRemove(false);
-        if (file.open())
-            m_partial = file.fileName();
-    }
-    ~PdfDestination()
-    {
-        if (!m_partial.isEmpty())
-            QFile::remove(m_partial);
-    }
-    PdfDestination(const PdfDestination &) = delete;
-    PdfDestination &operator=(const PdfDestination &) = delete;
-    bool failed() const { return !m_path.isEmpty() && m_partial.isEmpty(); }
-    QString writtenPath() const { return m_partial; }
-    bool commit()
-    {
-        if (m_path.isEmpty())
-            return true;
-        if (QFileInfo(m_partial).size() <= 0)
-            return false;
-        QFile::setPermissions(m_partial, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
-        if (std::rename(QFile::encodeName(m_partial).constData(), QFile::encodeName(m_path).constData()) != 0)
-            return false;
-        m_partial.clear();
-        return true;
-    }
-
-private:
-    QString m_path;
-    QString m_partial;
-};
 
 }  // namespace
 
@@ -131,15 +85,6 @@ QString ASPrintSystem::preferredPrinterName(const QList<Printer> &printers)
 
 void ASPrintSystem::configurePrinter(QPrinter &printer, const Job &job)
 {
-    if (!job.pdfFilePath.isEmpty()) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(job.pdfFilePath);
-        // A PDF page is the page itself.
-        printer.setPageLayout(QPageLayout(QPageSize(job.pageSize, QPageSize::Point), QPageLayout::Portrait,
-                                          QMarginsF(0, 0, 0, 0), QPageLayout::Point));
-        printer.setFullPage(true);
-        return;
-    }
     if (!job.printerName.isEmpty())
         printer.setPrinterName(job.printerName);
     const PrintSettings &s = job.settings;
@@ -161,15 +106,12 @@ bool ASPrintSystem::runPanel(QPrinter &printer, const Job &job)
     return dialog.exec() == QDialog::Accepted;
 }
 
-bool ASPrintSystem::runPrinterJob(const Job &job, const std::function<void(QPrinter &, QPainter &)> &print)
+bool ASPrintSystem::runPrinterJob(const Job &job, const std::function<void(const Output &)> &print)
 {
-    PdfDestination destination(job.pdfFilePath);
-    if (destination.failed())
-        return false;
-    Job written = job;
-    written.pdfFilePath = destination.writtenPath();
+    if (!job.pdfFilePath.isEmpty())
+        return runPdfJob(job, print);
     QPrinter printer(QPrinter::HighResolution);
-    configurePrinter(printer, written);
+    configurePrinter(printer, job);
     if (!runPanel(printer, job))
         return false;
     QPainter painter;
@@ -178,27 +120,58 @@ bool ASPrintSystem::runPrinterJob(const Job &job, const std::function<void(QPrin
     // The painter counts in the printer's dots; what it draws, in points.
     const double scale = double(printer.resolution()) / 72.0;
     painter.scale(scale, scale);
-    print(printer, painter);
-    return painter.end() && destination.commit();
+    print({painter, [&printer] { return printer.newPage(); }, printer.fromPage(), printer.toPage(), printer.printerName()});
+    return painter.end();
+}
+
+bool ASPrintSystem::runPdfJob(const Job &job, const std::function<void(const Output &)> &print)
+{
+    // The PDF goes through a file beside the destination that replaces it only once every byte of it
+    // is on disk: the PDF engine itself reports no failed write (a full disk left a truncated file
+    // that read as written), so the file's flush and commit decide; without a commit the partial
+    // file is removed.
+    QSaveFile file(job.pdfFilePath);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    {
+        QPdfWriter writer(&file);
+        // A PDF page is the page itself, without margins.
+        writer.setPageLayout(QPageLayout(QPageSize(job.pageSize, QPageSize::Point), QPageLayout::Portrait,
+                                         QMarginsF(0, 0, 0, 0), QPageLayout::Point));
+        writer.setResolution(1200);
+        QPainter painter;
+        if (!painter.begin(&writer))
+            return false;
+        const double scale = double(writer.resolution()) / 72.0;
+        painter.scale(scale, scale);
+        print({painter, [&writer] { return writer.newPage(); }, 0, 0, QString()});
+        if (!painter.end())
+            return false;
+    }
+    // The last bytes are still in the file's buffer: a failure to write them shows only in this flush,
+    // which commit by itself does not report.
+    if (!file.flush() || file.error() != QFileDevice::NoError)
+        return false;
+    return file.commit();
 }
 
 bool ASPrintSystem::runJob(const Job &job, ASRenderingView &view)
 {
-    return runPrinterJob(job, [&job, &view](QPrinter &printer, QPainter &painter) {
+    return runPrinterJob(job, [&view](const Output &output) {
         int first = 1, last = 1;
-        view.knowsPageRange(&first, &last, job.pdfFilePath.isEmpty() ? printer.printerName() : QString());
-        if (printer.fromPage() > 0) {
-            first = std::max(first, printer.fromPage());
-            last = std::min(last, printer.toPage());
+        view.knowsPageRange(&first, &last, output.printerName);
+        if (output.fromPage > 0) {
+            first = std::max(first, output.fromPage);
+            last = std::min(last, output.toPage);
         }
-        view.printPages(&painter, first, last, [&printer] { return printer.newPage(); });
+        view.printPages(&output.painter, first, last, output.newPage);
     });
 }
 
 bool ASPrintSystem::runJob(const Job &job, const std::function<void(QPainter *)> &draw)
 {
-    return runPrinterJob(job, [&draw](QPrinter &, QPainter &painter) {
+    return runPrinterJob(job, [&draw](const Output &output) {
         if (draw)
-            draw(&painter);
+            draw(&output.painter);
     });
 }

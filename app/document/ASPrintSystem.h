@@ -58,11 +58,22 @@ public:
     static QString preferredPrinterName(const QList<Printer> &printers);
 
 protected:
-    // Sets the printer up for the job: the PDF file or the printer, the page and its margins.
+    // What a job draws on: the painter in points, the call that begins the next page, the page range
+    // the user chose on the panel (0 for all) and the printer's name (empty for a PDF).
+    struct Output {
+        QPainter &painter;
+        std::function<bool()> newPage;
+        int fromPage = 0;
+        int toPage = 0;
+        QString printerName;
+    };
+    // Sets the printer up for the job: the printer, the paper and its margins.
     static void configurePrinter(QPrinter &printer, const Job &job);
     // Shows the print panel when the job asks for it; false when the user cancelled.
     static bool runPanel(QPrinter &printer, const Job &job);
-    // Sets up the printer (a PDF written beside its file and put in place once complete), shows the
-    // panel, and lets print draw in points.
-    static bool runPrinterJob(const Job &job, const std::function<void(QPrinter &, QPainter &)> &print);
+    // Sets up the printer, shows the panel and lets print draw in points; a PDF job goes to runPdfJob.
+    static bool runPrinterJob(const Job &job, const std::function<void(const Output &)> &print);
+    // Writes the PDF beside its file and puts it in place only once all of it was written; false when
+    // any write failed (a full disk), leaving what stood at the path as it was.
+    static bool runPdfJob(const Job &job, const std::function<void(const Output &)> &print);
 };

@@ -161,37 +161,71 @@ std::optional<QVariantMap> readDictionaryFile(const QString &path, qint64 maxByt
         IoError::fail(error, QStringLiteral("%1 cannot be read: %2").arg(path, readError.message), path);
         return std::nullopt;
     }
+    return readDictionaryData(bytes, maxBytes, path, error);
+}
+
+std::optional<QVariantMap> readDictionaryData(const QByteArray &bytes, qint64 maxBytes, const QString &source,
+                                              IoError *error)
+{
+    if (bytes.size() > maxBytes) {
+        IoError::fail(error, QStringLiteral("%1 is too large (%2 bytes)").arg(source).arg(bytes.size()), source);
+        return std::nullopt;
+    }
     PropertyList::Error parseError;
     const QVariant value = PropertyList::read(bytes, &parseError);
     if (parseError.isError()) {
         if (error) {
-            *error = IoError::fromParseError(parseError, path);
-            error->message = QStringLiteral("%1 cannot be read: %2").arg(path, parseError.toString());
+            *error = IoError::fromParseError(parseError, source);
+            error->message = QStringLiteral("%1 cannot be read: %2").arg(source, parseError.toString());
         }
         return std::nullopt;
     }
     if (value.typeId() != QMetaType::QVariantMap) {
-        IoError::fail(error, QStringLiteral("%1 does not hold a dictionary").arg(path), path);
+        IoError::fail(error, QStringLiteral("%1 does not hold a dictionary").arg(source), source);
         return std::nullopt;
     }
     return value.toMap();
 }
+
+namespace {
+Library libraryFromDictionary(const QVariantMap &dict)
+{
+    Library library;
+    library.albumPaths = storedStrings(dict.value(QStringLiteral("AlbumPaths")));
+    library.albumNames = storedStrings(dict.value(QStringLiteral("AlbumNames")));
+    library.selectedAlbumIndex = intValue(dict.value(QStringLiteral("SelectedAlbumIndex")));
+    return library;
+}
+} // namespace
 
 std::optional<Library> readLibrary(const QString &path, qint64 maxBytes, IoError *error)
 {
     const std::optional<QVariantMap> dict = readDictionaryFile(path, maxBytes, error);
     if (!dict)
         return std::nullopt;
-    Library library;
-    library.albumPaths = storedStrings(dict->value(QStringLiteral("AlbumPaths")));
-    library.albumNames = storedStrings(dict->value(QStringLiteral("AlbumNames")));
-    library.selectedAlbumIndex = intValue(dict->value(QStringLiteral("SelectedAlbumIndex")));
-    return library;
+    return libraryFromDictionary(*dict);
+}
+
+std::optional<Library> libraryFromData(const QByteArray &bytes, qint64 maxBytes, const QString &source,
+                                       IoError *error)
+{
+    const std::optional<QVariantMap> dict = readDictionaryData(bytes, maxBytes, source, error);
+    if (!dict)
+        return std::nullopt;
+    return libraryFromDictionary(*dict);
 }
 
 std::optional<Album> readAlbum(const QString &path, qint64 maxBytes, IoError *error)
 {
     const std::optional<QVariantMap> dict = readDictionaryFile(path, maxBytes, error);
+    if (!dict)
+        return std::nullopt;
+    return albumFromDictionary(*dict);
+}
+
+std::optional<Album> albumFromData(const QByteArray &bytes, qint64 maxBytes, const QString &source, IoError *error)
+{
+    const std::optional<QVariantMap> dict = readDictionaryData(bytes, maxBytes, source, error);
     if (!dict)
         return std::nullopt;
     return albumFromDictionary(*dict);
@@ -213,7 +247,11 @@ Album albumFromDictionary(const QVariantMap &dict)
 
 std::optional<QVariantMap> dimensionInfoOfPage(const QString &pagePath)
 {
-    const QByteArray contents = readContents(pagePath);
+    return dimensionInfoFromContents(readContents(pagePath));
+}
+
+std::optional<QVariantMap> dimensionInfoFromContents(const QByteArray &contents)
+{
     if (contents.isEmpty())
         return std::nullopt;
     const std::optional<QVariantMap> dict = dictionaryFromData(contents, ASDocument::MaxContentsFileBytes);

@@ -101,6 +101,10 @@ double storedPageSide(const QVariant &value);
 // nothing is there; nothing with *error filled when it is no file, larger than maxBytes, damaged or
 // not a dictionary.
 std::optional<QVariantMap> readDictionaryFile(const QString &path, qint64 maxBytes, IoError *error = nullptr);
+// The same reading of bytes already in hand, which source names in the error: a dictionary, or nothing
+// with *error filled (empty bytes are damaged, not missing).
+std::optional<QVariantMap> readDictionaryData(const QByteArray &bytes, qint64 maxBytes, const QString &source,
+                                              IoError *error = nullptr);
 
 // Library.xml: the album folders in their order, their names and the selected row.
 struct Library {
@@ -109,6 +113,8 @@ struct Library {
     int selectedAlbumIndex = 0;
 };
 std::optional<Library> readLibrary(const QString &path, qint64 maxBytes, IoError *error = nullptr);
+std::optional<Library> libraryFromData(const QByteArray &bytes, qint64 maxBytes, const QString &source,
+                                       IoError *error = nullptr);
 
 // "<folder>.albumoraad": the pages of an album in their order, their names, which are spreads, the
 // selected page and the album's page size (0 where none is stored).
@@ -122,11 +128,15 @@ struct Album {
     double pageHeight = 0;
 };
 std::optional<Album> readAlbum(const QString &path, qint64 maxBytes, IoError *error = nullptr);
+std::optional<Album> albumFromData(const QByteArray &bytes, qint64 maxBytes, const QString &source,
+                                   IoError *error = nullptr);
 // The same reading of an album dictionary already in hand (one that is changed and written back).
 Album albumFromDictionary(const QVariantMap &dict);
 
 // The "DimensionInfo" of the page package at pagePath, read from its contents; nothing when the
 // contents are missing, empty, too large or damaged.
 std::optional<QVariantMap> dimensionInfoOfPage(const QString &pagePath);
+// The same from the bytes of a page's contents.
+std::optional<QVariantMap> dimensionInfoFromContents(const QByteArray &contents);
 
 } // namespace PagePackageFormat

@@ -366,8 +366,7 @@ void ASAlbumLibraryController::emptyTemporaryFilesFolder()
     if (folder.isEmpty())
         return;
     // The page being opened may already draw from files here (a converted background).
-    const ASDocument *page = document();
-    const QStringList inUse = page ? page->temporaryFilesInUse() : QStringList();
+    const QStringList inUse = document() ? document()->temporaryFilesInUse() : QStringList();
     for (const QFileInfo &item : QDir(folder).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)) {
         if (inUse.contains(QDir::cleanPath(item.filePath())))
             continue;

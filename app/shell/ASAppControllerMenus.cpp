@@ -111,6 +111,7 @@ const QList<MenuItem> &mainMenuItems()
     const char *arrange = "&Arrange";
     const char *album = "Al&bum";
     const char *page = "&Page";
+    const char *view = "&View";
     const char *window = "&Window";
     const char *tools = "&Tools";
     const char *help = "&Help";
@@ -185,6 +186,14 @@ const QList<MenuItem> &mainMenuItems()
         separator(page),
         {Kind::Item, page, "Save as Template\u2026", nullptr, "savePageAsTemplate:", {}, 0, R::Templates, E::PageTemplate,
          [](const MenuTargets &t, QAction *, int) { t.templates->savePageAsTemplate(nullptr); }},
+
+        // ---- View: the zoom stops of the page, as the zoom slider has them.
+        {Kind::Item, view, "Zoom In", nullptr, "zoomIn:", QKeySequence::ZoomIn, 0, R::Window, E::WithWindow,
+         [](const MenuTargets &t, QAction *sender, int) { t.window->zoomIn(sender); }},
+        {Kind::Item, view, "Zoom Out", nullptr, "zoomOut:", QKeySequence::ZoomOut, 0, R::Window, E::WithWindow,
+         [](const MenuTargets &t, QAction *sender, int) { t.window->zoomOut(sender); }},
+        {Kind::Item, view, "Actual Size", nullptr, "zoomToActualSize:", QKeySequence(Qt::CTRL | Qt::Key_0), 0, R::Window,
+         E::WithWindow, [](const MenuTargets &t, QAction *sender, int) { t.window->zoomToActualSize(sender); }},
 
         // ---- Window: the main inspector and a further standalone inspector.
         {Kind::Item, window, "Hide Smart Inspector", "Miscellaneous", "toggleContextualInspector:", {}, 0, R::App,

@@ -241,7 +241,20 @@ bool ASExportController::exportAlbumWithFormat(const QVariantMap &dictionary)
     }
     if (progress)
         progress->endProgressWindow();
-    return concludeExport(written, destination, reason);
+    if (!concludeExport(written, destination, reason))
+        return false;
+    // What stood at the chosen name was kept and the album went beside it: the user is told where,
+    // or would look for it at the name typed.
+    if (QFileInfo(destination).absoluteFilePath() != QFileInfo(format.filePath).absoluteFilePath()) {
+        Alert alert;
+        alert.messageText = dialogString("The album was exported under another name.");
+        alert.informativeText = dialogString("Something already stands at “%1”, and it was left as it was. "
+                                             "The album is in “%2”.")
+                                    .arg(QDir::toNativeSeparators(format.filePath), QDir::toNativeSeparators(destination));
+        alert.style = Alert::Informational;
+        alert.runModal(window());
+    }
+    return true;
 }
 
 void ASExportController::exportPageAction(QObject *)

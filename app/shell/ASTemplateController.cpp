@@ -239,13 +239,17 @@ QStringList ASTemplateController::copyPageTemplateFiles(const QStringList &paths
     return fileTemplates(paths, isSmartTemplates, [](const QString &path) {
         TemplateFolder where{QSizeF(kUnknownTemplateSide, kUnknownTemplateSide), true, false};
         if (const std::optional<QVariantMap> info = ASAlbumLibraryController::dimensionInfoForFileAtPath(path)) {
-            double width = info->value(QStringLiteral("pageWidth")).toDouble();
-            const double height = info->value(QStringLiteral("pageHeight")).toDouble();
+            // The stored sides are untrusted: a size no page has (not finite, not positive, beyond the
+            // largest page) is refused and the template filed under the unknown size, as for albums.
+            double width = PagePackageFormat::storedPageSide(info->value(QStringLiteral("pageWidth")));
+            double height = PagePackageFormat::storedPageSide(info->value(QStringLiteral("pageHeight")));
             const bool spread = info->contains(QStringLiteral("isPageSpread"))
                                 && PagePackageFormat::storedFlag(info->value(QStringLiteral("isPageSpread")));
             // A spread is filed under the size of one of its pages.
             if (spread)
                 width /= 2;
+            if (width < 1 || height < 1)
+                width = height = kUnknownTemplateSide;
             where = TemplateFolder{QSizeF(width, height), !spread, spread};
         }
         return where;

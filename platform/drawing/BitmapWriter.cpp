@@ -15,7 +15,13 @@ namespace {
 
 double dotsPerInch(int dotsPerMeter)
 {
-    return dotsPerMeter > 0 ? double(dotsPerMeter) * 0.0254 : 72.0;
+    if (dotsPerMeter <= 0)
+        return 72.0;
+    // An image keeps whole dots per metre, so a whole number of dots per inch comes back up to half a
+    // dot per metre off (300 reads 299.9994): within that, it is the whole number it was made from.
+    const double dpi = double(dotsPerMeter) * 0.0254;
+    const double whole = std::round(dpi);
+    return std::abs(dpi - whole) <= 0.5 * 0.0254 + 1e-9 ? whole : dpi;
 }
 
 QByteArray encodeTiff(const QImage &source, int compression, IoError *error)

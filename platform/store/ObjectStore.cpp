@@ -107,7 +107,10 @@ StoreError ObjectStorePrivate::begin()
 
 StoreError ObjectStorePrivate::commit()
 {
-    return execute(QStringLiteral("COMMIT"));
+    StoreError e = execute(QStringLiteral("COMMIT"));
+    if (e.ok())
+        sortRanks.clear();  // the committed rows may sort differently now
+    return e;
 }
 
 void ObjectStorePrivate::rollbackTransaction()
@@ -120,6 +123,7 @@ void ObjectStorePrivate::rollbackTransaction()
 void ObjectStorePrivate::closeConnection()
 {
     statements.clear();
+    sortRanks.clear();
     if (!connectionName.isEmpty()) {
         db.close();
         db = QSqlDatabase();

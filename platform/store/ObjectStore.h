@@ -37,6 +37,7 @@
 #include "StoreFetchResult.h"
 #include "StoreMigration.h"
 #include "StoreRecord.h"
+#include "StoreRecordList.h"
 #include "StoreSchema.h"
 
 #include <QList>
@@ -75,6 +76,20 @@ public:
     // Deletes the record and its cascade when the work is saved. A pending insert is simply dropped.
     StoreError remove(const RecordPtr &record);
     StoreFetchResult fetch(const StoreFetchRequest &request);
+    // The same records in the same order, made only when read (StoreRecordList.h): for long lists
+    // of which a view shows a few.
+    StoreRecordList fetchList(const StoreFetchRequest &request);
+    // Prepares the order of every record of the entity by the sort keys, so that later fetchList
+    // calls with those keys read only the keys of the rows they find: one read of the whole table,
+    // kept until a save, a close, or a commit by another connection. For an idle moment before long
+    // lists are asked for; it does nothing while there is pending work.
+    StoreError prepareSortOrder(const QString &entity, const QList<StoreSortDescriptor> &sorts);
+    bool hasSortOrder(const QString &entity, const QList<StoreSortDescriptor> &sorts);
+    // The distinct combinations of the values at keyPaths (attributes, or through to-one
+    // relationships) among the records the request finds, each once, in the order of the first record
+    // holding it; the request's sort keys are not used. Values compare exactly (binary, case counts).
+    // No record is made: for lists of a few values over many records.
+    StoreValuesResult fetchDistinctValues(const StoreFetchRequest &request, const QStringList &keyPaths);
 
     bool hasChanges() const;
     StoreError save();

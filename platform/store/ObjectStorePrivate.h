@@ -35,6 +35,24 @@ public:
     QList<RecordPtr> deleted;   // saved records to delete, the cascade included
     QHash<QString, QSqlQuery> statements;
 
+    // The order of every row of an entity by a list of sort keys, as ranks: rows that tie on a key
+    // share its rank. Made once from the whole table and kept until this connection commits, the
+    // store closes, or another connection commits (PRAGMA data_version), so that a long list is
+    // sorted by comparing small integers instead of reading and folding every row's texts.
+    struct SortRanks {
+        int entity = -1;
+        QList<StoreSortDescriptor> sorts;  // key paths and comparisons; the direction is applied later
+        qint64 dataVersion = -1;
+        std::vector<qint64> ids;           // the rows' keys, ascending (a row is its index here)
+        std::vector<int> ranks;            // row-major: row × keys + key
+        int maxRank = 0;                   // the largest rank of any key
+    };
+    std::vector<SortRanks> sortRanks;
+    qint64 dataVersion();
+    // The ranks for the entity and sorts while they are fresh; made when missing or stale if make is
+    // set (never while there is pending work). Null when there are none, with *error on a failure.
+    const SortRanks *sortRanksFor(int entity, const QList<StoreSortDescriptor> &sorts, StoreError *error, bool make);
+
     // NotOpen or ReadOnly when the store cannot take a write; success otherwise.
     StoreError writable() const;
     bool hasChanges() const { return !inserted.isEmpty() || !changed.isEmpty() || !deleted.isEmpty(); }
@@ -66,10 +84,14 @@ public:
     // The key a record has in the file now: its own when saved, its replayed one while pending work
     // is replayed, 0 otherwise.
     qint64 currentKey(const StoreRecord &record) const { return record.m_id ? record.m_id : record.m_replayId; }
-    RecordPtr loadRecord(int entity, qint64 id);
+    // The record of a row: the one in memory, or made from the row. With refresh, a clean record in
+    // memory takes the row as it is now, as a fetch does (another connection may have changed it).
+    RecordPtr loadRecord(int entity, qint64 id, bool refresh = false);
     RecordPtr recordFromRow(int entity, const QSqlQuery &query);
     void purgeLive();
     StoreFetchResult fetch(const StoreFetchRequest &request);
+    StoreRecordList fetchList(const StoreFetchRequest &request);
+    StoreValuesResult fetchDistinctValues(const StoreFetchRequest &request, const QStringList &keyPaths);
 
     // SQL text. Names come from a validated schema and are quoted.
     static QString quoted(const QString &name);

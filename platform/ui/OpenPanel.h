@@ -4,6 +4,11 @@
 // shows a file dialog, window-modal on the given window.
 //
 // The answer is a return code (1 OK, 0 Cancel) and the chosen paths, empty on Cancel.
+//
+// Packages: some of the program's files are folders (a kit file is a folder named "….tessakit").
+// Folders whose extension is listed in packageExtensions are chosen like files: opening one (a double
+// click, or Open with it selected) answers it instead of entering it, and it can be chosen with other
+// files. Other folders are entered as usual.
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -17,6 +22,10 @@ struct OpenPanel {
     QStringList nameFilters;  // e.g. "Images (*.png *.jpg)"; empty: every file
     bool allowsMultipleSelection = true;
     bool canChooseDirectories = false;
+    QStringList packageExtensions;  // without the dot, compared ignoring case: {"tessakit"}
+
+    // Whether path is a folder that the panel chooses as a file.
+    bool isPackage(const QString &path) const;
 
     // Shows the panel as a sheet on window; done runs once with the answer (from the event loop with
     // the default presenter, possibly at once with a test's).

@@ -2,12 +2,19 @@
 
 #include <QDesktopServices>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace {
 std::function<bool(const QUrl &)> &opener()
 {
     static std::function<bool(const QUrl &)> installed;
+    return installed;
+}
+
+std::function<bool(const QString &)> &recycler()
+{
+    static std::function<bool(const QString &)> installed;
     return installed;
 }
 }  // namespace
@@ -49,6 +56,27 @@ bool openInstalledFile(const QString &path, const QString &installedFolder)
 void setURLOpener(std::function<bool(const QUrl &)> open)
 {
     opener() = std::move(open);
+}
+
+QStringList recycleFiles(const QStringList &paths)
+{
+    QStringList left;
+    for (const QString &path : paths) {
+        const QFileInfo item(path);
+        if (!item.exists() && !item.isSymLink()) {
+            left.append(path);
+            continue;
+        }
+        const bool moved = recycler() ? recycler()(path) : QFile::moveToTrash(path);
+        if (!moved)
+            left.append(path);
+    }
+    return left;
+}
+
+void setRecycler(std::function<bool(const QString &)> recycle)
+{
+    recycler() = std::move(recycle);
 }
 
 } // namespace Workspace

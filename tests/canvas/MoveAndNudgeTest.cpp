@@ -1,9 +1,12 @@
 #include "CanvasMouse.h"
 
+#include "ASPageView.h"
 #include "NotificationCenter.h"
+#include "ScrollView.h"
 #include "StringForms.h"
 
 #include <QKeyEvent>
+#include <QScrollBar>
 
 namespace {
 
@@ -195,6 +198,51 @@ TEST_F(MoveAndNudgeTest, TheSpaceBarTurnsAPressIntoAHandScrollThatMovesNothing)
     drag(QPointF(130, 90));
     release(QPointF(130, 90));
     EXPECT_EQ(shape->bounds().topLeft(), QPointF(80, 60));
+}
+
+TEST_F(MoveAndNudgeTest, ScrollingDuringADragKeepsTheSelectionUnderThePointer)
+{
+    // The pointer holds still while the page scrolls under it (as the scroll wheel or an autoscroll
+    // does): the selection follows at once, not at the next move of the mouse.
+    for (double zoom : {1.0, 2.0}) {
+        SCOPED_TRACE(zoom);
+        host.zoom = zoom;
+        ScrollView scroll;
+        scroll.resize(300, 200);
+        auto *backdrop = new ASPageView;
+        backdrop->resize(1000, 1000);
+        scroll.setDocumentView(backdrop);
+        struct Reparent {
+            ASGraphicView *canvas;
+            ~Reparent() { canvas->setParent(nullptr); }  // the fixture owns the canvas
+        } reparent{canvas.get()};
+        canvas->setParent(backdrop);
+        canvas->move(0, 0);
+        canvas->show();
+        scroll.show();
+
+        press(QPointF(90, 70));
+        drag(QPointF(100, 70));
+        ASSERT_EQ(shape->bounds().topLeft(), QPointF(90, 60));
+        scroll.horizontalScrollBar()->setValue(40);
+        EXPECT_EQ(shape->bounds().topLeft(), QPointF(90 + 40 / zoom, 60));
+        scroll.verticalScrollBar()->setValue(30);
+        EXPECT_EQ(shape->bounds().topLeft(), QPointF(90 + 40 / zoom, 60 + 30 / zoom));
+        const QPointF under(100 + 40 / zoom, 70 + 30 / zoom);
+        release(under);
+        EXPECT_EQ(shape->bounds().topLeft(), QPointF(90 + 40 / zoom, 60 + 30 / zoom));
+        UndoManager *undo = doc->undoManager();
+        EXPECT_EQ(undo->undoCount(), 1) << "the scrolled steps belong to the drag";
+        undo->undo();
+        EXPECT_EQ(shape->bounds().topLeft(), QPointF(80, 60));
+
+        // Scrolling with no drag under way moves nothing.
+        canvas->selectGraphic(shape);
+        scroll.horizontalScrollBar()->setValue(0);
+        EXPECT_EQ(shape->bounds().topLeft(), QPointF(80, 60));
+        canvas->clearSelection();
+        undo->removeAllActions();
+    }
 }
 
 }  // namespace

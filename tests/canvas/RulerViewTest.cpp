@@ -1,6 +1,9 @@
 // The rulers: unit sizes and labels by zoom and unit, and the ticks they draw.
 #include "ASRulerView.h"
+#include "ASPageView.h"
 #include "ASZoomScrollView.h"
+
+#include <QScrollBar>
 
 #include <QImage>
 #include <QPainter>
@@ -104,13 +107,15 @@ protected:
         // Room above the rule for the labels, as the canvas reserves it.
         ruler->setReservedThicknessForMarkers(8.0);
         ruler->setReservedThicknessForAccessoryView(10.0);
-        // The rule's zero then falls on the ruler's left edge.
-        ruler->setOriginOffset(-ruler->ruleThickness());
+        // No document view and no scroll: the document's x = 0 is the ruler's left edge.
+        ruler->setOriginOffset(0.0);
     }
     void TearDown() override { ScrollView::setRulerViewMaker(nullptr); }
 
     QImage image() { return ruler->grab().toImage().convertToFormat(QImage::Format_RGB32); }
     static bool dark(QRgb pixel) { return qGray(pixel) < 100; }
+    // Outside the picture counts as not marked.
+    static bool darkAt(const QImage &picture, int x, int y) { return picture.rect().contains(x, y) && dark(picture.pixel(x, y)); }
 
     std::unique_ptr<ASZoomScrollView> scroll;
     ASRulerView *ruler = nullptr;
@@ -151,6 +156,54 @@ TEST_F(RulerDrawingTest, LabelsAreDrawnUnlessTheFirstLabelSaysNone)
         ruler->drawMarksInRect(&painter, QRectF(0, plain.height() - 16, 400, 16), 72.0, 0, 400, 0.0, ASRulerView::NoLabels);
     }
     EXPECT_EQ(labelPixels(plain), 0);
+}
+
+struct ZeroCase {
+    const char *name;
+    QPoint pageCorner;  // the page's top-left pixel in the backdrop, y down
+    QPoint scroll;      // scroll bar values
+};
+
+TEST_F(RulerDrawingTest, BothRulersPutTheirZeroOnThePageCornerWhereverTheViewIsScrolled)
+{
+    // The offsets are given as the edit area gives them: the page's x, and its top less one in the
+    // backdrop's upward units. The zero tick, one whole rule long, must then sit on the page's first
+    // pixel column and row as the viewport shows them, not a rule thickness further on.
+    auto *backdrop = new ASPageView;
+    backdrop->resize(2000, 2000);
+    scroll->setDocumentView(backdrop);
+    scroll->show();
+    auto *vertical = static_cast<ASRulerView *>(scroll->verticalRulerView());
+    vertical->setMeasurementUnits(QStringLiteral("Inches"));
+    vertical->setZoomSource([] { return 1.0; });
+    const ZeroCase cases[] = {
+        {"not scrolled", {100, 60}, {0, 0}},
+        {"scrolled", {300, 500}, {250, 420}},
+        {"page corner at the viewport edge", {140, 90}, {140, 90}},
+    };
+    for (const ZeroCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        ruler->setOriginOffset(c.pageCorner.x());
+        vertical->setOriginOffset(2000.0 - c.pageCorner.y() - 1.0);
+        scroll->horizontalScrollBar()->setValue(c.scroll.x());
+        scroll->verticalScrollBar()->setValue(c.scroll.y());
+
+        const QImage top = image();
+        const int bottom = top.height() - 1;
+        const int x = c.pageCorner.x() - c.scroll.x();
+        EXPECT_TRUE(dark(top.pixel(x, bottom)));
+        EXPECT_TRUE(dark(top.pixel(x, bottom - 14))) << "a whole-unit tick";
+        EXPECT_FALSE(darkAt(top, x - 1, bottom));
+        EXPECT_FALSE(darkAt(top, x + 1, bottom));
+
+        const QImage side = vertical->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const int right = side.width() - 1;
+        const int y = c.pageCorner.y() - c.scroll.y();
+        EXPECT_TRUE(dark(side.pixel(right, y)));
+        EXPECT_TRUE(dark(side.pixel(right - 14, y))) << "a whole-unit tick";
+        EXPECT_FALSE(darkAt(side, right, y - 1));
+        EXPECT_FALSE(darkAt(side, right, y + 1));
+    }
 }
 
 }  // namespace

@@ -202,6 +202,33 @@ TEST_F(SelectionTest, ClicksSelectShiftClicksToggleAndEmptyClicksClear)
     EXPECT_EQ(doc->undoManager()->undoActionName(), QStringLiteral("Selection Change"));
 }
 
+TEST_F(SelectionTest, ShiftClickingASelectedGroupOutMarksItsFrameAndKnobsForRedrawing)
+{
+    // Two members on a diagonal: the group frame's upper-right corner, with its knob, lies far from
+    // either member's own box and knobs.
+    // Each is put in front, so the parent comes last.
+    const auto second = addRectangle(QRectF(120, 120, 20, 20), Blue);
+    const auto first = addRectangle(QRectF(60, 60, 20, 20), Blue);
+    const QRectF frame(60, 60, 80, 80);
+    for (const auto &m : {first, second}) {
+        m->setIsGrouped(true);
+        m->setGroupBounds(frame);
+    }
+    first->setGroupedChildrenCount(1);
+    second->setGroupedChildrenCount(0);
+    click(QPointF(70, 70));
+    ASSERT_EQ(canvas->selectedGraphics().size(), 2);
+    (void)grab();
+    ASSERT_TRUE(canvas->pendingDisplayRegion().isEmpty());
+
+    click(QPointF(70, 70), Qt::ShiftModifier);
+    EXPECT_TRUE(canvas->selectedGraphics().isEmpty());
+    const QRegion marked = canvas->pendingDisplayRegion();
+    for (const QPointF &knob : {frame.topRight(), frame.bottomLeft(), QPointF(frame.right(), frame.center().y())})
+        EXPECT_TRUE(marked.contains(canvas->rectToPixels(QRectF(knob, QSizeF(1, 1))).toAlignedRect()))
+            << knob.x() << ", " << knob.y();
+}
+
 TEST_F(SelectionTest, RubberBandSelectsAndOptionBandDeselects)
 {
     const auto a = addRectangle(QRectF(60, 60, 20, 20), Blue);

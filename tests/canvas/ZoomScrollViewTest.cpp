@@ -10,6 +10,8 @@
 
 #include <QScrollBar>
 
+#include <QStandardItemModel>
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -54,6 +56,10 @@ TEST_F(ZoomScrollViewTest, LayerNamesComeBeforeTheSeparatorAndEditLayers)
     ASSERT_EQ(layers->count(), 5);
     EXPECT_EQ(layers->itemText(2), QStringLiteral("Photos"));
     EXPECT_EQ(layers->itemText(4), QStringLiteral("Edit Layers..."));
+    auto *items = qobject_cast<QStandardItemModel *>(layers->model());
+    ASSERT_NE(items, nullptr);
+    EXPECT_FALSE(items->item(4)->isEnabled()) << "disabled until there is a layers window to show";
+    EXPECT_TRUE(items->item(2)->isEnabled());
     scroll->selectLayerNameAtIndex(1);
     EXPECT_EQ(layers->currentIndex(), 1);
     scroll->selectLayerNameAtIndex(9);
@@ -63,6 +69,7 @@ TEST_F(ZoomScrollViewTest, LayerNamesComeBeforeTheSeparatorAndEditLayers)
     scroll->removeAllLayerNames();
     ASSERT_EQ(layers->count(), 2);
     EXPECT_EQ(layers->itemText(1), QStringLiteral("Edit Layers..."));
+    EXPECT_FALSE(items->item(1)->isEnabled());
 }
 
 TEST_F(ZoomScrollViewTest, PopupsSitLeftToRightBeforeTheScroller)

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <QPainter>
+#include <QStandardItemModel>
 #include <QWidget>
 
 #include <memory>
@@ -140,6 +141,10 @@ TEST_F(EditAreaPopupsTest, TheImageQualityItemsFollowTheResolution)
         EXPECT_EQ(titles(dpi()), c.titles) << c.dpi;
         EXPECT_EQ(dpi()->currentIndex(), c.selected) << c.dpi;
         EXPECT_EQ(dpi()->property("albumoraPopupImageName").toString(), QLatin1String(c.image)) << c.dpi;
+        auto *items = qobject_cast<QStandardItemModel *>(dpi()->model());
+        ASSERT_NE(items, nullptr);
+        EXPECT_FALSE(items->item(dpi()->count() - 1)->isEnabled()) << "no display preferences to open yet";
+        EXPECT_TRUE(items->item(0)->isEnabled());
     }
     // "Other..." opens the display preferences and chooses the custom item again.
     choose(dpi(), dpi()->count() - 1);

@@ -41,6 +41,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -240,6 +241,8 @@ TEST_F(PrintExportTest, BitmapsHaveTheSizeAndResolutionAskedFor)
         {"page72.png", ExportFormatDictionary::Png, 72, 1.0, 864, nullptr},
         {"page.jpg", ExportFormatDictionary::Jpeg, 300, 1.0, 3600, "100"},
         {"half.jpg", ExportFormatDictionary::Jpeg, 72, 0.5, 864, "50"},
+        {"page.tif", ExportFormatDictionary::Tiff, 300, 1.0, 3600, nullptr},
+        {"page96.tif", ExportFormatDictionary::Tiff, 96, 1.0, 1152, nullptr},
     };
     for (const Case &c : cases) {
         ExportFormatDictionary f = format(QString::fromLatin1(c.name), c.type, c.dpi);
@@ -255,6 +258,11 @@ TEST_F(PrintExportTest, BitmapsHaveTheSizeAndResolutionAskedFor)
         EXPECT_NEAR(fields.at(2).toDouble(), c.dpi, 0.6) << c.name << " " << reported.toStdString();
         if (c.jpegQuality) {
             EXPECT_EQ(fields.at(3).trimmed(), QLatin1String(c.jpegQuality)) << c.name;
+        }
+        // TIFF stores its resolution as a fraction: the whole number asked for, not one a hair below.
+        if (c.type == ExportFormatDictionary::Tiff && !QStandardPaths::findExecutable(QStringLiteral("tiffinfo")).isEmpty()) {
+            const QString info = runTool(QStringLiteral("tiffinfo"), {f.filePath});
+            EXPECT_TRUE(info.contains(QStringLiteral("Resolution: %1, %1 pixels/inch").arg(c.dpi))) << c.name << " " << info.toStdString();
         }
     }
     // The page shows in the bitmap: the sky-blue page with its yellow disc.
@@ -304,6 +312,7 @@ TEST_F(PrintExportTest, AnAlbumExportsAsAFolderOfPagesBesideWhateverStoodAtItsNa
     keep.write("mine");
     keep.close();
 
+    ScriptedAlerts alerts;
     ScriptedSavePanels panels;
     panels.answer({[](SavePanel &panel) {
                        auto *accessory = qobject_cast<ASExportAccessoryView *>(panel.accessoryView.data());
@@ -326,6 +335,12 @@ TEST_F(PrintExportTest, AnAlbumExportsAsAFolderOfPagesBesideWhateverStoodAtItsNa
     const QImage second(folder + QStringLiteral("/Page 2.jpg"));
     EXPECT_TRUE(near(second.pixelColor(40, 40), QColor(40, 150, 110)));  // the harbour page
     EXPECT_TRUE(near(second.pixelColor(432, 432), Qt::white));          // with its white square
+    // The user is told where the album went, since it is not where they asked.
+    ASSERT_TRUE(runEventsUntil([&alerts] { return !alerts.shown().isEmpty(); }));
+    ASSERT_EQ(alerts.shown().size(), 1);
+    EXPECT_EQ(alerts.shown().first().messageText, QStringLiteral("The album was exported under another name."));
+    EXPECT_TRUE(alerts.shown().first().informativeText.contains(folder)) << alerts.shown().first().informativeText.toStdString();
+    EXPECT_TRUE(alerts.shown().first().informativeText.contains(taken)) << alerts.shown().first().informativeText.toStdString();
 }
 
 TEST_F(PrintExportTest, AnAlbumExportsAsOnePDFWithAPagePerAlbumPage)
@@ -365,6 +380,94 @@ TEST_F(PrintExportTest, AFailedExportTellsTheUserAndAnswersNo)
     album.filePath = QStringLiteral("/proc/albumora-not-writable");
     EXPECT_FALSE(controller()->exportController().exportAlbumWithFormat(album.toDictionary()));
     EXPECT_EQ(alerts.shown().size(), shown + 1);
+}
+
+// A small memory disk mounted for one test and taken down after it; mounted() is false where the
+// test may not mount (not root, or no tmpfs).
+class SmallDisk
+{
+public:
+    SmallDisk(const QString &path, int kilobytes) : m_path(path)
+    {
+        QDir().mkpath(path);
+        QProcess mount;
+        mount.start(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                                              QStringLiteral("size=%1k").arg(kilobytes), QStringLiteral("tmpfs"), path});
+        m_mounted = mount.waitForFinished(10000) && mount.exitStatus() == QProcess::NormalExit && mount.exitCode() == 0;
+    }
+    ~SmallDisk()
+    {
+        if (m_mounted)
+            QProcess::execute(QStringLiteral("umount"), {m_path});
+    }
+    SmallDisk(const SmallDisk &) = delete;
+    SmallDisk &operator=(const SmallDisk &) = delete;
+    bool mounted() const { return m_mounted; }
+    // Fills the disk so that only about `bytes` stay free: a file begins to be written, then the
+    // disk is full.
+    void leaveFree(qint64 bytes)
+    {
+        QFile filler(m_path + QStringLiteral("/filler"));
+        ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
+        const QByteArray block(1024, 'x');
+        while (filler.write(block) == block.size() && filler.flush()) {
+        }
+        filler.close();
+        ASSERT_TRUE(filler.resize(std::max<qint64>(0, filler.size() - bytes)));
+    }
+
+private:
+    QString m_path;
+    bool m_mounted = false;
+};
+
+TEST_F(PrintExportTest, APDFExportOntoAFullDiskFailsAndKeepsWhatStoodAtItsName)
+{
+    addTextBox(QStringLiteral("Sandcastles at noon, and the tide coming in"));
+    ASSERT_TRUE(controller()->library().saveCurrentPage());
+    SmallDisk disk(homePath() + QStringLiteral("/Full"), 256);
+    if (!disk.mounted())
+        GTEST_SKIP() << "a memory disk cannot be mounted here";
+    const QString dir = homePath() + QStringLiteral("/Full");
+    QFile earlier(dir + QStringLiteral("/Beach.pdf"));
+    ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+    earlier.write("the export of last week");
+    earlier.close();
+    disk.leaveFree(4 * 1024);
+
+    ScriptedAlerts alerts;
+    struct Case {
+        const char *name;
+        bool album;
+        QString path;
+        QByteArray before;  // what stood at the path; empty: nothing
+    };
+    const Case cases[] = {
+        {"the page over an earlier export", false, dir + QStringLiteral("/Beach.pdf"), "the export of last week"},
+        {"the page as a new file", false, dir + QStringLiteral("/New.pdf"), {}},
+        {"the album", true, dir + QStringLiteral("/Holiday.pdf"), {}},
+    };
+    for (const Case &c : cases) {
+        ExportFormatDictionary f = format(QStringLiteral("x"), ExportFormatDictionary::Pdf);
+        f.filePath = c.path;
+        f.hasPrinting = false;
+        const bool written = c.album ? controller()->exportController().exportAlbumWithFormat(f.toDictionary())
+                                     : controller()->exportController().exportPageWithFormat(f.toDictionary());
+        EXPECT_FALSE(written) << c.name << ", " << QFileInfo(c.path).size() << " bytes";
+        ASSERT_FALSE(alerts.shown().isEmpty()) << c.name;
+        EXPECT_EQ(alerts.shown().last().messageText, QStringLiteral("The export could not be completed.")) << c.name;
+        EXPECT_TRUE(alerts.shown().last().informativeText.contains(c.path)) << c.name;
+        if (c.before.isEmpty()) {
+            EXPECT_FALSE(QFileInfo::exists(c.path)) << c.name;
+        } else {
+            QFile kept(c.path);
+            ASSERT_TRUE(kept.open(QIODevice::ReadOnly)) << c.name;
+            EXPECT_EQ(kept.readAll(), c.before) << c.name;
+        }
+    }
+    EXPECT_EQ(alerts.shown().size(), 3);
+    // No partial file is left behind to fill the disk further.
+    EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden, QDir::Name), (QStringList{"Beach.pdf", "filler"}));
 }
 
 TEST_F(PrintExportTest, PrintingAPageLeavesItExactlyAsItWas)

@@ -10,6 +10,8 @@
 #include <QComboBox>
 #include <QWidget>
 
+#include <limits>
+
 namespace {
 
 using namespace albumops;
@@ -72,6 +74,13 @@ TEST_F(TemplatesOnDiskTest, PageTemplatesAreFiledByPageSizeAndKind)
         {"a smart page", "Smart.albumorasp", {595, 842}, false, true, "My Smart Templates/Scrapbooks/595x842 pt/Single Pages/Smart.albumorasp"},
         {"fractions are cut off", "Odd.albumorapt", {612.9, 792.6}, false, false, "My Templates/Scrapbooks/612x792 pt/Single Pages/Odd.albumorapt"},
         {"no contents: 864 x 864", "Bare.albumorapt", {}, false, false, "My Templates/Scrapbooks/864x864 pt/Single Pages/Bare.albumorapt"},
+        // Stored sides no page has are refused, and the template goes where one of unknown size goes.
+        {"a side beyond any page: 864 x 864", "Huge.albumorapt", {1e12, 792}, false, false,
+         "My Templates/Scrapbooks/864x864 pt/Single Pages/Huge.albumorapt"},
+        {"a side that is no number: 864 x 864", "Endless.albumorapt", {612, std::numeric_limits<double>::infinity()}, false,
+         false, "My Templates/Scrapbooks/864x864 pt/Single Pages/Endless.albumorapt"},
+        {"a spread less than a point wide: 864 x 864", "Sliver.albumorapt", {0.5, 792}, true, false,
+         "My Templates/Scrapbooks/864x864 pt/2-Page Spreads/Sliver.albumorapt"},
     };
     OpsController &wc = load();
     for (const Case &c : cases) {

@@ -54,3 +54,126 @@ TEST(OpenPanel, AScriptAnswersInOrderAndEmptyMeansCancel)
 }
 
 }  // namespace
+
+// The desktop's dialog itself, offscreen: a folder named like a package is chosen as a file, by a
+// double click or by Open with it selected; other folders are still entered.
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QPushButton>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+class OpenPanelPackages : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        ASSERT_TRUE(QDir(m_dir.path()).mkpath(QStringLiteral("Spring.tessakit/Images")));
+        ASSERT_TRUE(QDir(m_dir.path()).mkpath(QStringLiteral("Autumn.tessakit")));
+        ASSERT_TRUE(QDir(m_dir.path()).mkpath(QStringLiteral("Downloads")));
+        m_panel.packageExtensions = {QStringLiteral("tessakit")};
+        m_panel.nameFilters = {QStringLiteral("Kits (*.tessakit)")};
+        OpenPanel::defaultPresenter(m_panel, nullptr, [this](int code, const QStringList &paths) {
+            ++m_answers;
+            m_code = code;
+            m_paths = paths;
+        });
+        for (QWidget *widget : QApplication::topLevelWidgets())
+            if (auto *dialog = qobject_cast<QFileDialog *>(widget); dialog && dialog->isVisible())
+                m_dialog = dialog;
+        ASSERT_TRUE(m_dialog);
+        m_dialog->setDirectory(m_dir.path());
+    }
+    void TearDown() override
+    {
+        if (m_dialog)
+            m_dialog->close();
+        QApplication::processEvents();
+    }
+
+    // The visible list of the dialog and the row of name, once the folder has been read.
+    std::pair<QAbstractItemView *, QModelIndex> row(const QString &name)
+    {
+        auto *model = m_dialog->findChild<QFileSystemModel *>();
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 5000) {
+            QApplication::processEvents();
+            const QModelIndex index = model ? model->index(m_dir.filePath(name)) : QModelIndex();
+            if (index.isValid())
+                for (QAbstractItemView *view : m_dialog->findChildren<QAbstractItemView *>())
+                    if (view->isVisible() && view->model() == model && !view->visualRect(index).isEmpty())
+                        return {view, index};
+            QTest::qWait(10);
+        }
+        return {nullptr, QModelIndex()};
+    }
+
+    QTemporaryDir m_dir;
+    OpenPanel m_panel;
+    QPointer<QFileDialog> m_dialog;
+    int m_answers = 0;
+    int m_code = -1;
+    QStringList m_paths;
+};
+
+TEST_F(OpenPanelPackages, ADoubleClickOnAPackageChoosesIt)
+{
+    const auto [view, index] = row(QStringLiteral("Spring.tessakit"));
+    ASSERT_TRUE(view);
+    const QPoint at = view->visualRect(index).center();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
+    QApplication::processEvents();
+    EXPECT_EQ(m_answers, 1);
+    EXPECT_EQ(m_code, OpenPanel::OK);
+    EXPECT_EQ(m_paths, QStringList{m_dir.filePath(QStringLiteral("Spring.tessakit"))});
+}
+
+TEST_F(OpenPanelPackages, OpenWithPackagesSelectedChoosesThemAll)
+{
+    ASSERT_TRUE(row(QStringLiteral("Spring.tessakit")).first);
+    const auto [view, autumn] = row(QStringLiteral("Autumn.tessakit"));
+    ASSERT_TRUE(view);
+    // Indexes of the file model move as it sorts what it has read: both are taken once it is done.
+    auto *model = m_dialog->findChild<QFileSystemModel *>();
+    for (const char *name : {"Spring.tessakit", "Autumn.tessakit"})
+        view->selectionModel()->select(model->index(m_dir.filePath(QString::fromLatin1(name))),
+                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    auto *buttons = m_dialog->findChild<QDialogButtonBox *>();
+    ASSERT_TRUE(buttons);
+    QPushButton *open = buttons->button(QDialogButtonBox::Open);
+    ASSERT_TRUE(open);
+    ASSERT_TRUE(open->isEnabled()) << "Open is offered with only packages selected";
+    QTest::mouseClick(open, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(m_answers, 1);
+    EXPECT_EQ(m_code, OpenPanel::OK);
+    QStringList sorted = m_paths;
+    sorted.sort();
+    EXPECT_EQ(sorted, (QStringList{m_dir.filePath(QStringLiteral("Autumn.tessakit")), m_dir.filePath(QStringLiteral("Spring.tessakit"))}));
+}
+
+TEST_F(OpenPanelPackages, AnOrdinaryFolderIsEnteredNotChosen)
+{
+    const auto [view, index] = row(QStringLiteral("Downloads"));
+    ASSERT_TRUE(view);
+    const QPoint at = view->visualRect(index).center();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
+    QApplication::processEvents();
+    EXPECT_EQ(m_answers, 0);
+    EXPECT_EQ(QDir(m_dialog->directory()).absolutePath(), QDir(m_dir.filePath(QStringLiteral("Downloads"))).absolutePath());
+}
+
+}  // namespace
