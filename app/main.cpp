@@ -6,6 +6,7 @@
 #include "ASWindowController.h"
 #include "AlbumoraResources.h"
 #include "FontSubstitutions.h"
+#include "VLWelcomeWindowController.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -72,8 +73,12 @@ int main(int argc, char **argv)
     if (!screenshot.isEmpty()) {
         // Once the library is loaded and the first page is open, the window is drawn into a file.
         QTimer::singleShot(1500, &controller, [&controller, screenshot] {
+            // The main window, or the welcome window while the program waits for it to close.
             ASWindowController *window = controller.windowController();
-            const bool saved = window && window->window() && window->window()->grab().save(screenshot, "PNG");
+            QWidget *shown = window ? window->window() : nullptr;
+            if (!shown && controller.welcomeWindowController())
+                shown = controller.welcomeWindowController()->window();
+            const bool saved = shown && shown->grab().save(screenshot, "PNG");
             std::fprintf(stderr, saved ? "albumora: screenshot written to %s\n" : "albumora: no screenshot written to %s\n",
                          qPrintable(screenshot));
             controller.setTerminator([saved](QObject *) { QApplication::exit(saved ? 0 : 1); });

@@ -1,12 +1,14 @@
 # Installs the build into a fresh folder and checks that a desktop finds the program there: the
-# program, its desktop entry (naming the program and its icon) and the icon.
+# program, its desktop entry (naming the program and its icon), the icon, and the user guide the
+# Help menu opens, a PDF document that holds the guide's text.
 set(prefix ${BUILD_DIR}/install-check)
 file(REMOVE_RECURSE ${prefix})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix} RESULT_VARIABLE result OUTPUT_QUIET)
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "cmake --install failed")
 endif()
-foreach(file bin/albumora share/applications/albumora.desktop share/icons/hicolor/256x256/apps/albumora.png)
+foreach(file bin/albumora share/applications/albumora.desktop share/icons/hicolor/256x256/apps/albumora.png
+    share/albumora/Albumora.pdf)
   if(NOT EXISTS ${prefix}/${file})
     message(FATAL_ERROR "${file} was not installed")
   endif()
@@ -18,4 +20,14 @@ foreach(line "[Desktop Entry]" "Type=Application" "Exec=albumora %F" "Icon=album
     message(FATAL_ERROR "the desktop entry lacks ${line}")
   endif()
 endforeach()
+file(READ ${prefix}/share/albumora/Albumora.pdf head LIMIT 8)
+string(FIND "${head}" "%PDF-" at)
+if(NOT at EQUAL 0)
+  message(FATAL_ERROR "the user guide is not a PDF document")
+endif()
+execute_process(COMMAND pdftotext ${prefix}/share/albumora/Albumora.pdf - OUTPUT_VARIABLE text RESULT_VARIABLE result)
+string(FIND "${text}" "Albumora User Guide" at)
+if(NOT result EQUAL 0 OR at LESS 0)
+  message(FATAL_ERROR "the user guide does not hold its text")
+endif()
 file(REMOVE_RECURSE ${prefix})

@@ -128,6 +128,7 @@ void ASAppController::createDocumentsFolders()
 void ASAppController::applicationDidFinishLaunching(QObject *)
 {
     createDocumentsFolders();
+    installFeedUpdater();
     NotificationCenter::defaultCenter().addObserver(this, SoftwareUpdater::WillRestartNotification, nullptr,
                                                     [this](const Notification &) { prepareForUpdate(); });
     if (!defaults().boolForKey(QStringLiteral("SkipWelcomeWindow")) && openWelcomeWindowAction(nullptr)) {
@@ -135,17 +136,6 @@ void ASAppController::applicationDidFinishLaunching(QObject *)
         return;
     }
     applicationDidFinishLaunching();
-}
-
-bool ASAppController::openWelcomeWindowAction(QObject *)
-{
-    return false;
-}
-
-void ASAppController::welcomeWindowDidClose()
-{
-    if (m_state == Welcome)
-        applicationDidFinishLaunching();
 }
 
 void ASAppController::applicationDidFinishLaunching()

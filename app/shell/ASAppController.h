@@ -18,10 +18,12 @@
 #include <QPointF>
 #include <QPointer>
 #include <QStringList>
+#include <QUrl>
 #include <QVariantMap>
 
 #include "Alert.h"
 #include "SoftwareUpdater.h"
+#include "VLWelcomeWindowDelegate.h"
 
 #include <functional>
 
@@ -29,8 +31,9 @@ class ASWindowController;
 class QAction;
 class QMenu;
 class HUDWindowController;
+class VLWelcomeWindowController;
 
-class ASAppController : public QObject, public SoftwareUpdaterDelegate
+class ASAppController : public QObject, public SoftwareUpdaterDelegate, public VLWelcomeWindowDelegate
 {
     Q_OBJECT
 public:
@@ -69,6 +72,8 @@ public:
     static void setSystemSupportFolder(const QString &folder);
     // A resource shipped beside the program ("Clip Art", "Elements"), or empty when there is none.
     static QString bundleResourcePath(const QString &name);
+    // The folder of the resources shipped beside the program (bin/../share/albumora).
+    static QString bundleResourceFolder();
     static void setBundleResourceFolder(const QString &folder);
     static void setupClipArtFolders();
     // Moves the shipped clip-art folders the user does not have yet into the user's clip-art folder,
@@ -90,10 +95,16 @@ public:
     // Second half: the main window, the inspectors and the queued files.
     void applicationDidFinishLaunching();
     bool didFinishLaunching() const { return m_applicationDidFinishLaunching; }
-    // Shows the welcome window; answers false when there is none to show (it comes with the media
-    // framework), and the launch then goes on at once.
+    // Shows the welcome window (a window kept from before is replaced) with the program's pictures
+    // and movie; the download offer comes with it only at start-up (no sender) and only until the
+    // user silenced it. Answers false when there is none to show, and the launch then goes on at
+    // once.
     virtual bool openWelcomeWindowAction(QObject *sender);
-    void welcomeWindowDidClose();
+    VLWelcomeWindowController *welcomeWindowController() const;
+    // The welcome window's buttons: 1 and 4 the user guide, 2 the videos page, 3 the free artwork
+    // page. Its close releases it and, at start-up, runs the second half of the launch.
+    void welcomeWindowButtonClicked(VLWelcomeWindowController *controller, int button) override;
+    void welcomeWindowDidClose(VLWelcomeWindowController *controller) override;
     // Kit files: asked about once for the batch (unless "DisableImportTessakitConfirmation"), then,
     // on the next pass, handed one by one to the kit import of the main window, whose graphics
     // drawer opens first.
@@ -160,6 +171,21 @@ public:
     void buildPreferredPrinterMenu();
     void preferredPrinterAction(QAction *item);
 
+    // ---- Help ----
+    // The Help menu's command: tag 1 opens the support page in the browser; any other tag (and 0,
+    // which the welcome window's guide buttons send) opens the user guide in the desktop's document
+    // viewer, or tells the user why it cannot.
+    void myShowHelp(int tag);
+    static constexpr int SupportHelpTag = 1;
+    // The web pages the help and welcome commands open: settings of the program's strings table
+    // "Miscellaneous", looked up with the default address as the key.
+    static QUrl supportPageAddress();
+    static QUrl videosPageAddress();
+    static QUrl artworkPageAddress();
+    // The user guide the build makes ("Albumora.pdf" among the program's installed files), or
+    // empty when it is not installed.
+    static QString userGuidePath();
+
     // ---- Software update ----
     // The launch's policy: the first launch asks whether to check; later launches check when more
     // than "Update Frequency" days have passed since the last check. With no configured updater
@@ -181,6 +207,13 @@ public:
     using Clock = std::function<double()>;
     static double currentTime();
     static void setClock(Clock clock);
+    // The update feed's address: an install setting (ALBUMORA_UPDATE_FEED when the program is
+    // built), empty by default, in which case nothing is ever looked up; tests set their own.
+    static QString updateFeedAddress();
+    static void setUpdateFeedAddress(const QString &address);
+    // With a feed address and no configured updater yet, installs the feed's updater and the major
+    // version check on the same feed. Answers whether a feed updater was installed.
+    static bool installFeedUpdater();
 
 private:
     void buildMainMenu();
@@ -204,4 +237,5 @@ private:
     QPointer<QAction> m_bringToFrontMenuItem;
     QPointer<QAction> m_sendToBackMenuItem;
     QPointer<QAction> m_toggleInspectorMenuItem;
+    QPointer<VLWelcomeWindowController> m_welcomeWindowController;
 };

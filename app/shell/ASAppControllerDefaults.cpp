@@ -268,11 +268,16 @@ void ASAppController::setSystemSupportFolder(const QString &folder)
     ASShellContext::current().systemSupportFolder = folder;
 }
 
-QString ASAppController::bundleResourcePath(const QString &name)
+QString ASAppController::bundleResourceFolder()
 {
     const QString &chosen = ASShellContext::current().bundleResourceFolder;
-    const QString folder = chosen.isEmpty() ? QCoreApplication::applicationDirPath() + QStringLiteral("/../share/albumora")
-                                            : chosen;
+    return chosen.isEmpty() ? QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../share/albumora"))
+                            : chosen;
+}
+
+QString ASAppController::bundleResourcePath(const QString &name)
+{
+    const QString folder = bundleResourceFolder();
     const QString path = QDir::cleanPath(stringByAppendingPathComponent(folder, name));
     return existsAt(path) ? path : QString();
 }

@@ -346,7 +346,15 @@ const QList<MenuItem> &mainMenuItems()
         // ---- Tools: filled by the main inspector with its tools (each item's data is its tool tag).
         {Kind::EmptyMenu, tools, "", nullptr, "inspectorToolsMenu", {}, 0, R::App, E::AppValidates, nullptr},
 
-        // ---- Help: the software update.
+        // ---- Help: the user guide, the support page (tag 1), the welcome window; the software update.
+        {Kind::Item, help, "Albumora User Guide", nullptr, "myShowHelp:", {}, 0, R::App, E::AppValidates,
+         [](const MenuTargets &t, QAction *, int tag) { t.app->myShowHelp(tag); }},
+        {Kind::Item, help, "Albumora Support", nullptr, "myShowHelp:", {}, ASAppController::SupportHelpTag, R::App,
+         E::AppValidates, [](const MenuTargets &t, QAction *, int tag) { t.app->myShowHelp(tag); }},
+        separator(help),
+        {Kind::Item, help, "Welcome to Albumora", nullptr, "openWelcomeWindowAction:", {}, 0, R::App, E::AppValidates,
+         [](const MenuTargets &t, QAction *sender, int) { t.app->openWelcomeWindowAction(sender); }},
+        separator(help),
         {Kind::Item, help, "Check for Updates\u2026", nullptr, "checkForAppUpdates:", {}, 0, R::App, E::AppValidates,
          [](const MenuTargets &t, QAction *sender, int) { t.app->checkForAppUpdates(sender); }},
     };

@@ -5,6 +5,8 @@
 #include "ASShellContext.h"
 #include "ASWindowController.h"
 #include "Alert.h"
+#include "FeedMajorUpdateCheck.h"
+#include "FeedSoftwareUpdater.h"
 #include "LocalizedString.h"
 #include "MajorUpdateCheck.h"
 #include "RunLoop.h"
@@ -67,6 +69,35 @@ QString ASAppController::bundleVersion()
 {
     const QString version = QCoreApplication::applicationVersion();
     return version.isEmpty() ? QStringLiteral(ALBUMORA_VERSION) : version;
+}
+
+QString ASAppController::updateFeedAddress()
+{
+    const QString &chosen = ASShellContext::current().updateFeedAddress;
+    return chosen.isEmpty() ? QStringLiteral(ALBUMORA_UPDATE_FEED) : chosen;
+}
+
+void ASAppController::setUpdateFeedAddress(const QString &address)
+{
+    ASShellContext::current().updateFeedAddress = address;
+}
+
+bool ASAppController::installFeedUpdater()
+{
+    const QString address = updateFeedAddress();
+    // An updater a packager or a test installed stays; without an address nothing is looked up.
+    if (address.isEmpty() || SoftwareUpdater::shared().isConfigured())
+        return false;
+    const QUrl url(address, QUrl::StrictMode);
+    if (!FeedSoftwareUpdater::isAllowedFeedAddress(url)) {
+        qWarning("The update feed address is not an https address; updates are not looked for.");
+        return false;
+    }
+    auto updater = std::make_unique<FeedSoftwareUpdater>(url, bundleVersion());
+    FeedSoftwareUpdater *feed = updater.get();
+    SoftwareUpdater::setShared(std::move(updater));
+    MajorUpdateCheck::setSharedInstance(std::make_unique<FeedMajorUpdateCheck>(feed));
+    return true;
 }
 
 void ASAppController::runUpdatePolicy()

@@ -14,11 +14,12 @@ struct ASShellContext {
     ASAppController *ASSharedAppController = nullptr;  // the one application controller, once initialised
     QString ASSystemClipArtPath;  // the computer-wide clip-art folder, ending in "/", or empty
     QString ASUserClipArtPath;    // the user's clip-art folder, ending in "/", or empty
-    // Stand-ins a test installs: the update check's clock (seconds since 2001) and the computer-wide
-    // support and bundle folders. Empty: the system's.
+    // Stand-ins a test installs: the update check's clock (seconds since 2001), the computer-wide
+    // support and bundle folders, and the update feed's address. Empty: the system's.
     std::function<double()> clock;
     QString systemSupportFolder;
     QString bundleResourceFolder;
+    QString updateFeedAddress;  // empty: the install setting
 
     // The part of the context in force.
     static ASShellContext &current() { return ASApplicationContext::current().part<ASShellContext>(); }

@@ -3,6 +3,7 @@
 #include "UserDefaults.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPointer>
@@ -66,6 +67,12 @@ void Alert::defaultPresenter(const Alert &alert, QWidget *window, bool sheet, st
     if (!alert.icon.isNull())
         box->setIconPixmap(QPixmap::fromImage(alert.icon.scaled(64, 64, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
     box->setInformativeText(alert.informativeText);
+    if (alert.plainText) {
+        box->setTextFormat(Qt::PlainText);
+        // The informative text has a label of its own, which the box's format does not reach.
+        if (auto *informative = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_informativelabel")))
+            informative->setTextFormat(Qt::PlainText);
+    }
     const QStringList titles = alert.buttons.isEmpty() ? QStringList{QStringLiteral("OK")} : alert.buttons;
     QList<QAbstractButton *> buttons;
     for (qsizetype i = 0; i < titles.size(); ++i) {

@@ -25,6 +25,9 @@ struct Alert {
     bool showsSuppressionButton = false;
     QString suppressionTitle;    // empty: "Do not show this message again"
     QString suppressionPreferenceKey;
+    // Texts from outside the program (a feed's notes, a server's reason) are shown as they stand,
+    // never read as markup; the program's own texts keep the message box's usual reading.
+    bool plainText = false;
     // A picture shown in place of the style's icon (the program's icon on its own sheets); null
     // keeps the style's.
     QImage icon;

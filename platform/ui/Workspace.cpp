@@ -1,6 +1,7 @@
 #include "Workspace.h"
 
 #include <QDesktopServices>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -30,6 +31,23 @@ bool openURL(const QUrl &url)
 {
     if (!isOpenableWebAddress(url))
         return false;
+    if (opener())
+        return opener()(url);
+    return QDesktopServices::openUrl(url);
+}
+
+bool openInstalledFile(const QString &path, const QString &installedFolder)
+{
+    if (path.isEmpty() || installedFolder.isEmpty())
+        return false;
+    const QString folder = QFileInfo(installedFolder).canonicalFilePath();
+    const QFileInfo file(path);
+    const QString canonical = file.canonicalFilePath();
+    if (folder.isEmpty() || canonical.isEmpty() || !QFileInfo(canonical).isFile())
+        return false;
+    if (!canonical.startsWith(folder + QLatin1Char('/')))
+        return false;
+    const QUrl url = QUrl::fromLocalFile(canonical);
     if (opener())
         return opener()(url);
     return QDesktopServices::openUrl(url);

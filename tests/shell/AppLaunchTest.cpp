@@ -157,7 +157,7 @@ TEST_F(AppLaunchTest, TheWelcomeWindowHoldsTheSecondHalfUntilItCloses)
         EXPECT_EQ(appContext().ASSharedWindowController != nullptr, c.launchedAtOnce);
         if (!c.launchedAtOnce) {
             EXPECT_EQ(app.state(), ASAppController::Welcome);
-            app.welcomeWindowDidClose();
+            app.welcomeWindowDidClose(nullptr);
             EXPECT_TRUE(app.didFinishLaunching());
         }
         EXPECT_NE(appContext().ASSmartInspector, nullptr);

@@ -105,7 +105,13 @@ TEST_F(MainMenuTest, EveryMenuHasItsItemsKeysAndEnablingInOrder)
          {{"Hide Smart Inspector", "toggleContextualInspector:", none, true},
           {"New Standalone Inspector", "newStandaloneInspector:", none, true}}},
         {"&Tools", {}},
-        {"&Help", {{"Check for Updates\u2026", "checkForAppUpdates:", none, true}}},
+        {"&Help",
+         {{"Albumora User Guide", "myShowHelp:", none, true},
+          {"Albumora Support", "myShowHelp:", none, true},
+          {"-", "", none, true},
+          {"Welcome to Albumora", "openWelcomeWindowAction:", none, true},
+          {"-", "", none, true},
+          {"Check for Updates\u2026", "checkForAppUpdates:", none, true}}},
     };
     QStringList menus;
     for (QAction *top : window()->menuBar()->actions())

@@ -6,6 +6,8 @@
 //
 // - The library the program finds is the fixture's (FixtureLibrary.h) unless the test writes its
 //   own in writeLibrary(), or none.
+// - The welcome window is switched off ("SkipWelcomeWindow"), so launch() reaches the main window at
+//   once, unless the test asks for it (showsWelcomeWindow()).
 // - ProgramTest<Controller> starts a controller of that class (a test's own subclass that watches
 //   part of it); RealWindowTest starts the program's own.
 // - The program's own delays and timers run on the fixture's manual clock: advanceClock() lets one
@@ -42,8 +44,12 @@ protected:
         TempHomeTest::SetUp();
         m_scope = std::make_unique<ASApplicationContext::Scope>();
         ASSERT_TRUE(ASAppController::initialize());
+        if (!showsWelcomeWindow())
+            UserDefaults::standardUserDefaults().setBool(true, QStringLiteral("SkipWelcomeWindow"));
         writeLibrary();
     }
+    // Whether the program greets the user with the welcome window as it would on a new computer.
+    virtual bool showsWelcomeWindow() const { return false; }
     // The library the program finds on its first start; the fixture's unless a test writes its own.
     virtual void writeLibrary() { fixture::writeLibrary(ASAlbumLibraryController::scrapbooksPath()); }
     void TearDown() override
