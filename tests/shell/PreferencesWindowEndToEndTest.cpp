@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 UserDefaults &defaults() { return UserDefaults::standardUserDefaults(); }
@@ -131,6 +133,47 @@ TEST_F(PreferencesEndToEndTest, TheKeyOpensGeneralTheToolbarSwitchesToAppearance
     EXPECT_EQ(ASApplicationContext::current().ASImageDisplayDPI, 300.0);
     EXPECT_EQ(dpiPopup()->currentText(), QStringLiteral("Slow Drawing (300 dpi)"));
     EXPECT_TRUE(defaults().boolForKey(QStringLiteral("DisableImageResolutionChangeAlert")));
+}
+
+// A grid spacing that is no number is stored as 0 points; with snapping on, a drag and a knob drag
+// then move by whole points, as without a grid, instead of landing the shape nowhere.
+TEST_F(PreferencesEndToEndTest, AGridSpacingOfNoNumberLeavesSnappingDragsOnWholePoints)
+{
+    defaults().setBool(true, QStringLiteral("Snap To Grid"));
+    launch();
+    openPageInGrid(int(controller()->library().pageNamesArray().indexOf(QStringLiteral("Harbour"))), "Harbour.albumora");
+    ASSERT_TRUE(canvas()->snapsToGrid());
+    m_app->selectPrefPaneNamed(QStringLiteral("DisplayPrefs"));
+    auto *display = dynamic_cast<ASDisplayPrefsPane *>(prefs()->paneNamed(QStringLiteral("DisplayPrefs")));
+    ASSERT_NE(display, nullptr);
+    typeInto(display->gridSpacingText, QStringLiteral("none"));
+    ASSERT_EQ(defaults().doubleForKey(QStringLiteral("Grid Spacing")), 0.0);
+    prefs()->window()->close();
+
+    const GraphicPtr shape = theShape();
+    ASSERT_NE(shape, nullptr);
+    const QRectF before = pageBounds(*shape);
+    const QPoint grip = pixelsOf(shape->bounds().center());
+    QTest::mouseClick(canvas(), Qt::LeftButton, {}, grip);
+    QTest::mousePress(canvas(), Qt::LeftButton, {}, grip);
+    for (int dx = 5; dx <= 20; dx += 5)
+        QTest::mouseMove(canvas(), grip + QPoint(dx, 0));
+    QTest::mouseRelease(canvas(), Qt::LeftButton, {}, grip + QPoint(20, 0));
+    runPendingEvents();
+    EXPECT_EQ(pageBounds(*shape), before.translated(20, 0));
+
+    // The bottom-right knob dragged 10 points further out.
+    const QRectF moved = shape->bounds();
+    const QPoint knob = pixelsOf(moved.bottomRight());
+    QTest::mousePress(canvas(), Qt::LeftButton, {}, knob);
+    for (int d = 2; d <= 10; d += 2)
+        QTest::mouseMove(canvas(), knob + QPoint(d, d));
+    QTest::mouseRelease(canvas(), Qt::LeftButton, {}, knob + QPoint(10, 10));
+    runPendingEvents();
+    const QRectF resized = shape->bounds();
+    ASSERT_TRUE(std::isfinite(resized.width()) && std::isfinite(resized.height()));
+    EXPECT_EQ(resized.topLeft(), moved.topLeft());
+    EXPECT_EQ(resized.size(), moved.size() + QSizeF(10, 10));
 }
 
 }  // namespace
