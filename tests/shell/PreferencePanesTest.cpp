@@ -305,8 +305,10 @@ TEST_F(PanesWindowTest, PreferencesShowsTheToolbarOfPanesAndThePrintingPaneStore
     ASSERT_NE(prefs, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(prefs->window()));
     QStringList buttons;
-    for (QAction *button : prefs->toolBar()->actions())
+    for (QAction *button : prefs->toolBar()->actions()) {
         buttons << button->text();
+        EXPECT_FALSE(button->icon().isNull()) << button->text().toStdString() << " has its picture";
+    }
     EXPECT_EQ(buttons, (QStringList{"General", "Appearance", "Printing", "Designer"}));
     EXPECT_EQ(prefs->window()->width(), 420);
     EXPECT_EQ(prefs->window()->windowTitle(), QStringLiteral("General"));
