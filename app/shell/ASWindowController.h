@@ -212,6 +212,8 @@ public:
     void setZoomSliderValue(double position) override;
     // A page is selected and its entry in the album's spreads list is true.
     bool selectedPageIsSpread() const override;
+    // The edit area's "Other..." resolution: the application's preferences window on that pane.
+    void selectPrefPaneNamed(const QString &name) override;
 
     bool bezierMode() const override { return m_bezierMode; }
     void setBezierMode(bool on) override;

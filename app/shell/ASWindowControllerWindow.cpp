@@ -233,6 +233,12 @@ bool ASWindowController::shouldCloseDocument()
     return false;
 }
 
+void ASWindowController::selectPrefPaneNamed(const QString &name)
+{
+    if (auto *app = ASShellContext::current().ASSharedAppController)
+        app->selectPrefPaneNamed(name);
+}
+
 // ---- Modes
 
 void ASWindowController::setMode(int mode, bool closingWindow)
