@@ -206,6 +206,9 @@ TEST_F(EndToEndLayersAndTextDrawerTest, ALayerIsUndoneFromTheLayersWindowAndASav
     EXPECT_EQ(pageBounds(*onDisk.at(0)), placedOnPage);
     EXPECT_EQ(pageBounds(*onDisk.at(2)), pageBounds(*square));
     EXPECT_TRUE(reread.graphicsOnPage(0).value(0).isEmpty());
+    // The Layers window, still open, shows the page the new start opened.
+    EXPECT_TRUE(ASLayersController::shared().isWindowVisible());
+    EXPECT_EQ(ASLayersController::shared().document(), controller()->document());
     // The drawer opens again with the program and still lists the box.
     ASSERT_NE(textDrawer(), nullptr);
     ASSERT_EQ(textDrawer()->numberOfRows(), shipped + 1);
