@@ -533,6 +533,9 @@ void ASLayersController::dismissNameSheetAction(int tag)
         });
         doc->duplicateLayerAtIndex(i - 1);
         doc->replaceLayerNameAtIndex(i, name);
+        // Registered last, so it is redone last: a redo that puts the copy back (which selects it)
+        // leaves the duplicated layer selected, as the duplicate itself did.
+        doc->setSelectedLayerIndex(doc->selectedLayerIndex());
         undo->setActionName(undoString("Duplicate Layer"));
         reloadTable();
         updateLayerTableSelection();

@@ -295,6 +295,10 @@ QMimeData *ASTextDrawerController::writeRowsWithIndexes(const QList<int> &rows)
     if (box)
         data->setData(ASDocument::GraphicsPasteboardType, ASDocument::dataForGraphics(GraphicList{box}));
     data->setData(TextTablePboardType, QByteArray::number(row));
+    // The edit area's zoom as it is now: it reaches the drawer only when the drawer opens until the
+    // edit area passes on each change.
+    if (m_editController)
+        setZoomFactor(m_editController->zoomFactor());
     if (m_tableView) {
         m_tableView->setDraggedTextObject(box);
         m_tableView->setZoomFactor(m_zoomFactor);

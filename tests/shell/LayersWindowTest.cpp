@@ -239,6 +239,7 @@ TEST_F(LayersWindowTest, ADuplicateGoesAboveUnderTheTypedNameAndTheOriginalStays
     undo()->redo();
     EXPECT_EQ(layerNames(), (QStringList{"Background", "Foreground", "Copy", "Top"}));
     EXPECT_EQ(layer(2), QStringLiteral("a' b'"));
+    EXPECT_EQ(doc->selectedLayerIndex(), 1);
 
     // Cancel adds nothing.
     layers->newLayerAction();
