@@ -155,6 +155,25 @@ TEST_F(TextDrawerTest, TheBuildShipsThePrefilledLibrary)
     EXPECT_EQ(rows().size(), ASTextDrawerStore::prefilledTextBoxes().size());
 }
 
+TEST_F(TextDrawerTest, ADamagedLibraryIsReportedAndLeftAsItIs)
+{
+    const QByteArray damaged("this is not a store file, and it is long enough for SQLite to read a header from it.");
+    {
+        QFile file(ASTextDrawerStore::libraryPath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(damaged);
+    }
+    ScriptedAlerts alerts;
+    EXPECT_EQ(drawer().numberOfRows(), 0);
+    ASSERT_EQ(alerts.shown().size(), 1);
+    EXPECT_FALSE(alerts.shown().first().messageText.isEmpty());
+    const std::unique_ptr<QMimeData> drag = pageDrag(textBox(QStringLiteral("New")));
+    EXPECT_FALSE(drawer().acceptDrop(drag.get(), 0, false));
+    QFile file(ASTextDrawerStore::libraryPath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), damaged);
+}
+
 TEST_F(TextDrawerTest, RowsUseTheFirstCharactersFontAtMostSeventyTwoPoints)
 {
     writeLibrary({dataOf(textBox(QStringLiteral("Huge"), 96)), dataOf(textBox(QStringLiteral("Small"), 18)),
