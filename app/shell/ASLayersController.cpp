@@ -12,6 +12,7 @@
 #include "NamedImage.h"
 #include "NotificationCenter.h"
 #include "PopUpImageButton.h"
+#include "RunLoop.h"
 #include "UndoGroupGuard.h"
 #include "UndoManager.h"
 
@@ -271,6 +272,17 @@ void ASLayersController::observeUndoOf(ASDocument *document)
     // Layer changes undone from elsewhere (the edit area's pop-up, the main window's Undo) show here.
     for (const QString &name : {UndoManager::DidUndoChangeNotification, UndoManager::DidRedoChangeNotification})
         center.addObserver(this, name, undo, [this](const Notification &) { update(); });
+    // The edit area's pop-up shows and hides layers (the page asks for a redraw) and then selects
+    // one: the window follows once the choice is whole, on the next pass.
+    center.addObserver(this, ASDocument::RedrawGraphicViewsNotification, document, [this](const Notification &) {
+        if (m_updateScheduled)
+            return;
+        m_updateScheduled = true;
+        RunLoop::perform(this, [this] {
+            m_updateScheduled = false;
+            update();
+        });
+    });
 }
 
 void ASLayersController::update()

@@ -138,6 +138,7 @@ private:
     void validateControls();
     void runNameSheet(int commandTag);
     void selectRowQuietly(int row);
+    // The document's undo and redo and its redraw requests bring the window up to date.
     void observeUndoOf(ASDocument *document);
 
     QPointer<QWidget> m_window;
@@ -154,5 +155,6 @@ private:
     int m_commandTag = NewLayerTag;
     int m_selectedRowIndex = -1;
     bool m_selectingQuietly = false;
+    bool m_updateScheduled = false;
     UndoManager *m_observedUndo = nullptr;
 };

@@ -148,6 +148,17 @@ TEST_F(EndToEndLayersAndTextDrawerTest, ALayerIsUndoneFromTheLayersWindowAndASav
     EXPECT_EQ(table->model()->rowCount(), 2);
     QApplication::setActiveWindow(window());
 
+    // A layer chosen in the edit area's pop-up is the one the Layers window selects.
+    QTest::keyClick(popup, Qt::Key_Down);
+    runPendingEvents();
+    EXPECT_EQ(doc->selectedLayerIndex(), 0);
+    EXPECT_EQ(layers->selectedRow(), 1);
+    QTest::keyClick(popup, Qt::Key_Up);
+    runPendingEvents();
+    EXPECT_EQ(doc->selectedLayerIndex(), 1);
+    EXPECT_EQ(layers->selectedRow(), 0);
+    EXPECT_TRUE(doc->layerAtIndexIsVisible(1));
+
     // The text drawer's tab; its library starts as the program ships it.
     QTest::mouseClick(window()->textTab, Qt::LeftButton);
     runPendingEvents();

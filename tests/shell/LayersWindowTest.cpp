@@ -163,12 +163,15 @@ TEST_F(LayersWindowTest, ANewLayerGoesJustAboveTheSelectedOneOnEveryPage)
     EXPECT_EQ(rows(), (QStringList{"Top", "Foreground", "Sky", "Background"}));
 }
 
-TEST_F(LayersWindowTest, DeletingLayerTwoOfThreeUndoesWithEveryGraphicBackInItsOrder)
+TEST_F(LayersWindowTest, DeletingLayerTwoOfThreeUndoesWithEveryGraphicBackInItsOrderAndItsVisibility)
 {
     doc->addPageWithGraphics({{}, {}, {}});
     fill(QStringLiteral("a b c"), 2, 0);
     fill(QStringLiteral("d e"), 2, 1);
     fill(QStringLiteral("f"), 1, 0);
+    undo()->disableUndoRegistration();
+    doc->showLayerAtIndex(2, false);
+    undo()->enableUndoRegistration();
     const GraphicPtr b = graphic(QStringLiteral("b"), 2);
     layers->selectRow(0);
     layers->deleteLayerAction();
@@ -187,6 +190,7 @@ TEST_F(LayersWindowTest, DeletingLayerTwoOfThreeUndoesWithEveryGraphicBackInItsO
         EXPECT_EQ(graphic(QStringLiteral("b"), 2), b) << "the same graphic, not a copy";
         EXPECT_EQ(b->pageIndex(), 0);
         EXPECT_EQ(doc->selectedLayerIndex(), 2);
+        EXPECT_FALSE(doc->layerAtIndexIsVisible(2)) << "a hidden layer comes back hidden";
         EXPECT_EQ(rows(), (QStringList{"Top", "Foreground", "Background"}));
         undo()->redo();
         EXPECT_EQ(layerNames(), (QStringList{"Background", "Foreground"}));
