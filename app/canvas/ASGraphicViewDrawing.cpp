@@ -50,9 +50,17 @@ QList<double> ASGraphicView::gridLinePositions(double from, double to, double or
     QList<double> positions;
     if (!(step > 0.0) || !std::isfinite(step) || !std::isfinite(from) || !std::isfinite(to))
         return positions;
+    // Lines closer than two pixels would paint the page solid; a spacing the user can type (a
+    // millionth of a centimetre) would otherwise ask for millions of lines on every repaint.
+    constexpr double MinimumPixelsBetweenLines = 2.0;
+    constexpr qint64 MostLines = 20000;
+    if (!std::isfinite(zoom) || !(step * zoom >= MinimumPixelsBetweenLines))
+        return positions;
     const double offset = zoom == 1.0 ? 0.5 : 0.0;
     const qint64 first = qint64(std::ceil((from - origin) / step));
     const qint64 last = qint64(std::floor((to - origin) / step));
+    if (last - first >= MostLines)
+        return positions;
     for (qint64 i = first; i <= last; ++i)
         positions.append(double(i) * step + origin + offset);
     return positions;

@@ -26,6 +26,10 @@ TEST(GridTest, LinesFallOnHalfPointsFromTheOriginOnlyAtZoomExactlyOne)
         {"major lines 72 apart", 0, 300, 50, 72, 1.0, {50.5, 122.5, 194.5, 266.5}},
         {"no step", 0, 40, 7, 0, 1.0, {}},
         {"negative step", 0, 40, 7, -9, 1.0, {}},
+        {"lines under two pixels apart are not drawn", 0, 40, 0, 3, 0.5, {}},
+        {"two pixels apart are", 0, 8, 0, 4, 0.5, {0, 4, 8}},
+        {"a millionth of a centimetre asks for no lines", 0, 800, 0, 0.0000283464567, 1.0, {}},
+        {"nor does a huge clip at a fine spacing", -1e9, 1e9, 0, 2, 1.0, {}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
