@@ -512,6 +512,7 @@ void HUDWindowController::updateFromGraphicView(ASGraphicView *view)
 {
     m_selectedGraphicView = view;
     const GraphicList selection = view ? view->selectedGraphics(false) : GraphicList();
+    const bool changed = selection != m_selectedGraphics;  // by identity, position by position
     m_selectedGraphics = selection;
     const bool any = !selection.isEmpty();
 
@@ -529,7 +530,12 @@ void HUDWindowController::updateFromGraphicView(ASGraphicView *view)
     const bool forced = m_forceSelectModifiedShapeTools || m_forceSelectMaskTools || m_forceSelectCropTools
                         || m_forceSelectGroupTools;
     if (m_inspectorMode == NonContextualMode && !forced) {
-        orderOut();
+        // Opened from the Tools menu, it stays open until the selection changes; a refresh of the
+        // same selection (the main window coming to the front) leaves it where it is.
+        if (changed)
+            orderOut();
+        else if (m_windowVisible)
+            updateSelectedTools();
     } else if (any) {
         centerWindowUnderSelectedGraphics();
         orderFront();

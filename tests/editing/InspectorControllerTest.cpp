@@ -393,6 +393,26 @@ TEST_F(InspectorControllerTest, TheToolsMenuHoldsTheOfferedToolsWithTheirKeysOrN
     EXPECT_FALSE(tools->actions().first()->isEnabled());
 }
 
+TEST_F(InspectorControllerTest, AnOpenedNonContextualInspectorStaysOpenUntilTheSelectionChanges)
+{
+    HUDWindowController &hud = make(HUDWindowController::NonContextualMode);
+    const GraphicPtr a = add(rectangle());
+    const GraphicPtr b = add(rectangle(QRectF(100, 100, 30, 30)));
+    select({a});
+    hud.toolsPopupAction(4);
+    ASSERT_TRUE(hud.isWindowVisible());
+    hud.updateFromGraphicView(canvas());  // the same selection again
+    EXPECT_TRUE(hud.isWindowVisible());
+    select({b});
+    EXPECT_FALSE(hud.isWindowVisible());
+    // A request from the canvas shows it at the next intake all the same.
+    hud.forceSelectModifiedShapeTools(true);
+    const GraphicPtr star = add(made<ASStarPolygon>(QRectF(200, 100, 40, 40)));
+    select({star});
+    EXPECT_TRUE(hud.isWindowVisible());
+    EXPECT_EQ(hud.selectedToolsTag(), 18);
+}
+
 TEST_F(InspectorControllerTest, TypingActsOnceHalfASecondAfterTheLastKeystroke)
 {
     HUDWindowController &hud = make(HUDWindowController::ContextualMode);
