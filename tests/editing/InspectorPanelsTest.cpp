@@ -220,6 +220,36 @@ TEST_F(InspectorPanelsTest, TheProportionsBoxIsOneNamedStepAndAMixedBoxTurnsOn)
     EXPECT_FALSE(b->constrainProportions());
 }
 
+TEST_F(InspectorPanelsTest, AGroupShowsItsFrameAndItsMembersScaleAndMoveWithIt)
+{
+    const GraphicPtr a = add(QRectF(10, 20, 40, 40));
+    const GraphicPtr b = add(QRectF(90, 60, 40, 40));
+    canvas()->selectGraphic(a);
+    canvas()->selectGraphic(b);
+    canvas()->group(nullptr);
+    const GraphicList group = canvas()->selectedGraphics(false);
+    select(group, 2);
+    ASSERT_EQ(sizePanel()->field(ASSizePanel::WidthField)->text(), QStringLiteral("120 pt")) << "the group's frame";
+    EXPECT_EQ(sizePanel()->field(ASSizePanel::XField)->text(), QStringLiteral("10 pt"));
+    // Twice as wide: each member scales about the group's left edge.
+    type(sizePanel()->field(ASSizePanel::WidthField), QStringLiteral("240"));
+    EXPECT_EQ(onPage(a), QRectF(10, 20, 80, 40));
+    EXPECT_EQ(onPage(b), QRectF(170, 60, 80, 40));
+    EXPECT_EQ(a->groupBounds().translated(-origin()), QRectF(10, 20, 240, 80));
+    // Moved: every member by the same distance.
+    type(sizePanel()->field(ASSizePanel::XField), QStringLiteral("30"));
+    EXPECT_DOUBLE_EQ(onPage(a).x(), 30.0);
+    EXPECT_DOUBLE_EQ(onPage(b).x(), 190.0);
+
+    // A group whose parent is turned keeps its proportions: the box is on and off limits.
+    const auto parent = std::find_if(group.begin(), group.end(), [](const GraphicPtr &g) { return g->groupedChildrenCount() != 0; });
+    ASSERT_NE(parent, group.end());
+    (*parent)->setRotation(30);
+    select(group, 2);
+    EXPECT_EQ(sizePanel()->constrainProportionsCheckbox()->checkState(), Qt::Checked);
+    EXPECT_FALSE(sizePanel()->constrainProportionsCheckbox()->isEnabled());
+}
+
 TEST_F(InspectorPanelsTest, ImagesGrowTheWindowForThePerspectiveButtonsWhichAddAndRemoveTheEffect)
 {
     const GraphicPtr first = add<ASImage>(QRectF(10, 20, 72, 36));
