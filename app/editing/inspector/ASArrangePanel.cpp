@@ -17,10 +17,10 @@ struct ArrangeRow {
     Command run;
 };
 const ArrangeRow kCommands[] = {
-    {0, "Forward", &ASGraphicView::bringForward},
-    {1, "Backward", &ASGraphicView::sendBackward},
-    {2, "To Front", &ASGraphicView::bringToFront},
-    {3, "To Back", &ASGraphicView::sendToBack},
+    {0, "Raise", &ASGraphicView::bringForward},
+    {1, "Lower", &ASGraphicView::sendBackward},
+    {2, "Front", &ASGraphicView::bringToFront},
+    {3, "Back", &ASGraphicView::sendToBack},
     {4, "Left", &ASGraphicView::alignLeftEdges},
     {5, "Right", &ASGraphicView::alignRightEdges},
     {6, "Top", &ASGraphicView::alignTopEdges},
