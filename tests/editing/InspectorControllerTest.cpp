@@ -445,6 +445,25 @@ TEST_F(InspectorControllerTest, TypingActsOnceHalfASecondAfterTheLastKeystroke)
     EXPECT_EQ(undo->undoCount(), steps + 1);
 }
 
+TEST_F(InspectorControllerTest, WhatIsTypedGoesToTheGraphicsItWasTypedForWhenTheSelectionChangesFirst)
+{
+    HUDWindowController &hud = make(HUDWindowController::ContextualMode);
+    const GraphicPtr typedFor = add(rectangle(QRectF(20, 20, 40, 30)));
+    const GraphicPtr next = add(rectangle(QRectF(100, 100, 40, 30)));
+    select({typedFor});
+    hud.toolsPopupAction(2);
+    HUDTextField *width = static_cast<ASSizePanel *>(hud.panel(2))->field(ASSizePanel::WidthField);
+    width->selectAll();
+    QTest::keyClicks(width, QStringLiteral("90"));
+    clock.advance(200);
+    select({next});  // before the pause is over
+    EXPECT_DOUBLE_EQ(typedFor->bounds().width(), 90.0);
+    EXPECT_DOUBLE_EQ(next->bounds().width(), 40.0);
+    clock.advance(1000);
+    EXPECT_DOUBLE_EQ(next->bounds().width(), 40.0) << "the wait that was under way has nothing left to do";
+    EXPECT_EQ(width->text(), QStringLiteral("40 pt"));
+}
+
 TEST_F(InspectorControllerTest, KeysTheInspectorDoesNotTakeActOnThePageAndItsUndoIsThePages)
 {
     HUDWindowController &hud = make(HUDWindowController::ContextualMode);
