@@ -1,37 +1,68 @@
 #pragma once
-// The floating inspector, as the graphics and the page document reach it, with its window: a
-// frameless dark tool window (HUDWindow) whose content view (HUDContentView) draws the frame, holding
-// a title bar row (the tools pop-up and the close button) over the panel of the shown tool, or the
-// collapsed pill alone. The panels come later: until a tool has its panel, the window shows an empty
-// body of EmptyPanelSize under its title bar.
+// The floating inspector: a frameless dark tool window (HUDWindow) whose content view (HUDContentView)
+// draws the frame, holding a title bar row (the tools pop-up and the close button) over the panel of
+// the shown tool, or the collapsed pill alone. It shows one tool panel at a time for the graphics
+// selected on a page canvas.
 //
-// The window follows the controller's state: orderFront/orderOut show and hide it, the window origin
-// is its top-left corner on the screen (kept as given, to the fraction of a point; a drag of the
-// window updates it), and collapsing or expanding resizes it keeping its top edge and its horizontal
-// centre. A double click on the window's background (ASCollapseInspectorNotification from its own
-// content view) does what the title bar's button does to an expanded main inspector (collapse it, or
-// close a non-contextual one) and expands a collapsed one to the tool it showed last; a standalone
-// inspector ignores it. The main inspector loads its window on first use, the others at once.
-// Following the selection and placing the window under it come with the selection intake.
+// Modes: 0 contextual, which follows the selection (shown under it while something is selected,
+// hidden otherwise; its button collapses it); 1 the main inspector not contextual, hidden on a
+// selection change and opened by the Tools menu (its button closes and collapses it); 2 standalone,
+// on one tool where the user left it, never moved to the selection, its controls off while nothing is
+// selected (its button discards it, leaving its place in "Standalone Inspector Location").
+//
+// Intake (updateFromGraphicView): the canvas's unlocked selection is classified into a selection kind
+// and the tools of that kind fill the tools pop-up, the contextual pull-down and, for the main
+// inspector, the application's Tools menu (HUDToolTable); the panel shown stays when it is offered,
+// else the kind's remembered tool is shown. Tools without a panel in this build are left out of the
+// menus. A collapsed inspector stays collapsed. Requests from the canvas (the force flags) open a
+// particular panel at the next intake.
+//
+// Shown state (selectedToolsTag): 0 nothing yet, 1 collapsed, 2 and up a panel. The window is the
+// panel plus a 20-point title bar, keeping its top edge and horizontal centre on every switch and
+// collapse; a contextual inspector is placed by constrainedWindowRect (HUDWindowPlacement). The
+// window origin is its top-left corner on the screen (kept as given, to the fraction of a point; a
+// drag of the window updates it). The main inspector loads its window on first use, the others at
+// once, and starts collapsed half a second after loading.
+//
+// Deferred entry: the panels' text fields act half a second after the last keystroke (on the run
+// loop's clock), marked as sent by the timer so the panel leaves the typed text alone; Return acts at
+// once. Keys the inspector's controls do not take go to the canvas, and undo and redo in the
+// inspector act on the page.
 #include "ASGraphicViewClient.h"
 #include "ASInspectorHost.h"
+#include "ASInspectorPanel.h"
+#include "GraphicPtr.h"
+#include "HUDToolTable.h"
+#include "HUDWindowPlacement.h"
 
 #include <QObject>
 #include <QPointF>
 #include <QPointer>
+#include <QRectF>
 #include <QSize>
 
+#include <array>
+#include <map>
 #include <memory>
 
+class ASGraphicView;
+class ASInspectorPanelRegistry;
 class HUDContentView;
 class HUDTextPopUpButton;
 class HUDWindow;
 class ImageButton;
+class QLineEdit;
 class QMenu;
-
 class QWidget;
+class UndoManager;
+namespace RunLoop {
+class Timer;
+}
 
-class HUDWindowController : public QObject, public ASInspectorHost, public ASGraphicViewClient
+class HUDWindowController : public QObject,
+                            public ASInspectorHost,
+                            public ASGraphicViewClient,
+                            public ASInspectorPanelHost
 {
     Q_OBJECT
 public:
@@ -39,8 +70,6 @@ public:
     ~HUDWindowController() override;
 
     // ---- Modes, as the application controller drives them ----
-    // The main inspector is contextual (it follows the selection) or a plain panel the Tools menu
-    // opens; a standalone inspector stays on one tool where the user left it.
     enum InspectorMode { ContextualMode = 0, NonContextualMode = 1, StandaloneMode = 2 };
     HUDWindowController(int mode, QObject *parent);
     int inspectorMode() const { return m_inspectorMode; }
@@ -50,18 +79,22 @@ public:
     virtual void setToolsMenu(QMenu *menu);
     QMenu *toolsMenu() const;
     // A standalone inspector's one tool and its window's place (top-left corner, screen
-    // coordinates); the window comes to the front there.
+    // coordinates); its controls are off until something is selected, and it comes to the front.
     virtual void setStandaloneToolTag(int tag, const QPointF &origin);
+    // The tool a standalone inspector was made with (saved as its "ToolTag").
     int toolTag() const { return m_toolTag; }
-    // Shows the tool's panel.
+    // The user chose a tool (pop-up, pull-down, Tools menu): opens a closed main inspector, shows the
+    // tool and remembers it for the selection's kind.
     virtual void toolsPopupAction(int tag);
-    virtual int selectedToolsTag() const { return m_selectedToolsTag; }
-    // The title bar's button: collapses or expands a contextual inspector; closes (hides and
-    // collapses) an open non-contextual one and expands it again when collapsed; a standalone one
-    // closes instead, leaving its place in "Standalone Inspector Location" (standaloneInspectorClosed).
+    // The tag shown: 0 nothing yet, 1 collapsed, else the panel's.
+    virtual int selectedToolsTag() const { return m_currToolsTag; }
+    // Shows the panel of the tag (nothing when it is shown already), sizing the window around it.
+    void selectToolsWithTag(int tag);
+    // The title bar's button: collapses a contextual inspector; closes (hides and collapses) the main
+    // one that is not contextual; discards a standalone one (standaloneInspectorClosed).
     virtual void collapseButtonAction();
-    bool isCollapsed() const { return m_collapsed; }
-    // Only a non-contextual main inspector: opens under the selection, in front.
+    bool isCollapsed() const { return m_currToolsTag < 2; }
+    // Only a non-contextual main inspector: brought up to date, under the selection, in front.
     virtual void forceOpen();
     // Forgets the canvas and the selection and hides.
     virtual void resetAndHide();
@@ -72,60 +105,104 @@ public:
     // ---- The window
     static constexpr int TitleBarHeight = 20;
     static constexpr QSize CollapsedSize{40, 19};
+    // The body shown for a tool whose panel this build does not have yet.
     static constexpr QSize EmptyPanelSize{200, 116};
-    // The window, loaded on first use.
     HUDWindow *window();
     bool isWindowLoaded() const { return m_window != nullptr; }
     HUDContentView *contentView();
     QWidget *titleBarView();
-    // Where the shown tool's panel goes (the empty body until panels come).
+    // The shown tool's panel view (the empty body for a tool without a panel).
     QWidget *panelView();
     HUDTextPopUpButton *toolsPopup();
     ImageButton *closeButton();
-    // The component images of the close button for a mode.
     static QString closeButtonImages(int mode);
+    // The panel of a tag, made on first use; null for a tag without one.
+    ASInspectorPanel *panel(int tag);
+    bool hasPanel(int tag) const;
 
-signals:
-    void standaloneInspectorClosed(HUDWindowController *inspector);
+    // ---- Selection and tools ----
+    // Takes the canvas's selection and shows, hides, places and refreshes the inspector.
+    void updateFromGraphicView(ASGraphicView *view) override;
+    // Classifies the selection and rebuilds the pop-up, the pull-down and the Tools menu.
+    void rebuildToolMenus();
+    // The tools as the canvas's contextual menu offers them (a blank title row first).
+    QMenu *contextualMenuForView(QWidget *view);
+    int selectedGraphicType() const { return m_selectedGraphicType; }
+    bool selectedGraphicIsCrop() const { return m_selectedGraphicIsCrop; }
+    const GraphicList &selectedGraphics() const { return m_selectedGraphics; }
+    // The tool remembered for a kind of selection.
+    int preferredToolsTag(HUDToolTable::PreferredSlot slot) const;
+    // Refreshes the shown panel (nothing while collapsed or with nothing selected).
+    virtual void updateSelectedTools();
+    void updateRotateFlipTools() override;
+    // The text tools, for the selection inside the text box being edited; they come with their panels.
+    virtual void updateFontTools() {}
+    virtual void updateFontPreviewTools() {}
+    virtual void updateTypographyTools() {}
+    // The editors of the text box being edited, which the text tools act on.
+    virtual void addTextView(QWidget *editor);
+    virtual void clearTextViews();
 
-public:
-
-    // Switches to the crop tools (first flag) for the image being cropped; the second flag says
-    // whether the crop-constraint controls are shown.
+    // Requests from the canvas, carried out at the next intake.
     void forceSelectCropTools(bool forceCropTools, bool showConstrainTools) override;
-    bool forcesCropTools() const { return m_forceCropTools; }
+    void forceSelectModifiedShapeTools(bool force) override { m_forceSelectModifiedShapeTools = force; }
+    void forceSelectMaskTools(bool force) override { m_forceSelectMaskTools = force; }
+    void forceSelectGroupTools(bool force) override { m_forceSelectGroupTools = force; }
+    bool forcesCropTools() const { return m_forceSelectCropTools; }
     bool showsConstrainTools() const { return m_showConstrainTools; }
 
-    // Moves the inspector under the selected graphics (it stays put while frozen).
-    void centerWindowUnderSelectedGraphics() override {}
-    // While frozen the inspector keeps its place and does not follow the selection.
+    // ---- Placement ----
+    // Moves the window to where constrainedWindowRect puts it (not while frozen, not standalone).
+    void centerWindowUnderSelectedGraphics() override;
+    // The window frame (Qt's screen coordinates, y down) moved by the placement rule; unchanged
+    // without a canvas on a screen.
+    QRectF constrainedWindowRect(const QRectF &frame) const;
     virtual void setFreezeWindow(bool freeze);
     bool freezeWindow() const { return m_freezeWindow; }
 
     virtual void orderOut();
     virtual void orderFront();
-    // Shows the tools for the selection of the canvas (or none).
-    void updateFromGraphicView(ASGraphicView *view) override { (void)view; }
-    // Refreshing the tool panel shown (19 is the crop tools) for the selection as it moves.
-    virtual void updateSelectedTools() {}
-    // The text tools, for the selection inside the text box being edited.
-    virtual void updateFontTools() {}
-    virtual void updateFontPreviewTools() {}
-    virtual void updateTypographyTools() {}
-    // The editors of the text box being edited, which the text tools act on.
-    virtual void addTextView(QWidget *editor) { (void)editor; }
-    virtual void clearTextViews() {}
+    void orderOutForGesture() override { orderOut(); }
 
     // The canvas the inspector edits the selection of, not owned; the canvas clears it when it goes.
-    ASGraphicView *selectedGraphicView() const override { return m_selectedGraphicView; }
-    void setSelectedGraphicView(ASGraphicView *view) override { m_selectedGraphicView = view; }
+    ASGraphicView *selectedGraphicView() const override;
+    void setSelectedGraphicView(ASGraphicView *view) override;
+
+    // ---- Text entry and keys ----
+    bool textChangeInvokedByTimer() const override { return m_textChangeInvokedByTimer; }
+    void deferTextEntry(QLineEdit *field, std::function<void()> action) override;
+    void panelHeightChanged(ASInspectorPanel *panel) override;
+    bool isStandaloneInspector() const override { return m_inspectorMode == StandaloneMode; }
+    // The page's undo manager, or none without a canvas: undo in the inspector acts on the page.
+    UndoManager *windowWillReturnUndoManager() const;
+    // Points per display unit of "Units Type": 72 inches, 28.3464567 centimetres, 1 points.
+    static double convertValueToPixels(double value);
+    static constexpr double PointsPerCentimetre = 28.3464567;
+    // A "%f" number without its trailing zeros, and without the decimal point when that ends it
+    // ("45.000000" is "45", "12.500000" is "12.5"); empty and all-zero texts come back unchanged.
+    static QString stripTrailingZerosFromString(const QString &text);
+    // Turns every control of the view on or off; the close button stays on.
+    void enableControlsInView(QWidget *view, bool enable);
+
+signals:
+    void standaloneInspectorClosed(HUDWindowController *inspector);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void loadWindow();
-    // Shows the title bar and panel, or the pill, and sizes the window to them.
-    void layOutWindow();
     void moveWindowToOrigin();
+    // The window's frame as Qt has it (top-left origin, y down) and setting it.
+    QRectF windowFrame() const;
+    void setWindowFrame(const QRectF &frame);
+    // Frames in y-up coordinates of the screen the window is placed on, and back.
+    double flipHeight() const;
     void processDoubleClickInView();
+    void centreToolsPopup();
+    void textTimerFired();
+    int preferredTagForCurrentKind() const;
+    void selectPopupItem(int tag);
 
     std::unique_ptr<HUDWindow> m_window;
     HUDContentView *m_mainView = nullptr;
@@ -133,17 +210,33 @@ private:
     HUDTextPopUpButton *m_toolsPopup = nullptr;
     ImageButton *m_closeHUDButton = nullptr;
     QWidget *m_collapsedView = nullptr;
-    QWidget *m_panelView = nullptr;
+    QWidget *m_emptyPanelView = nullptr;
+    std::unique_ptr<QMenu> m_toolsPulldownMenu;
 
+    std::unique_ptr<ASInspectorPanelRegistry> m_registry;
+    std::map<int, std::unique_ptr<ASInspectorPanel>> m_panels;
+    QList<QPointer<QWidget>> m_textViewArray;
+
+    bool m_forceSelectModifiedShapeTools = false;
+    bool m_forceSelectMaskTools = false;
+    bool m_forceSelectCropTools = false;
+    bool m_forceSelectGroupTools = false;
+    bool m_showConstrainTools = false;
     int m_inspectorMode = ContextualMode;
-    QPointer<QObject> m_toolsMenu;  // a QMenu; held as an object so this header needs no widgets
+    QPointer<ASGraphicView> m_selectedGraphicView;
+    GraphicList m_selectedGraphics;
+    int m_selectedGraphicType = 0;
+    bool m_selectedGraphicIsCrop = false;
+    QPointer<QWidget> m_currTools;
+    int m_currToolsTag = 0;
+    QPointer<QObject> m_toolsMenu;  // a QMenu
     int m_toolTag = 0;
-    int m_selectedToolsTag = 0;
-    bool m_collapsed = true;
+    std::array<int, HUDToolTable::SlotCount> m_preferredToolsTags{};
+    RunLoop::Timer *m_textFieldTimer = nullptr;
+    QPointer<QLineEdit> m_pendingField;
+    std::function<void()> m_pendingAction;
+    bool m_textChangeInvokedByTimer = false;
+    bool m_freezeWindow = false;
     bool m_windowVisible = false;
     QPointF m_windowOrigin;
-    bool m_forceCropTools = false;
-    bool m_showConstrainTools = false;
-    bool m_freezeWindow = false;
-    ASGraphicView *m_selectedGraphicView = nullptr;
 };

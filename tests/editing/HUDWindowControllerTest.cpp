@@ -90,14 +90,15 @@ TEST_F(HUDWindowControllerTest, CollapsingKeepsTheTopEdgeAndTheCentreAndExpandin
     EXPECT_TRUE(inspector.contentView()->isCollapsed());
     EXPECT_FALSE(inspector.titleBarView()->isVisible());
 
-    inspector.collapseButtonAction();
+    // The pill has no title bar: a tool chosen (the Tools menu, a double click) expands it again.
+    inspector.toolsPopupAction(2);
     EXPECT_EQ(window->geometry(), QRect(QPoint(300, 500), panel));
     // The chooser sits in the middle of the title bar.
     const QRect chooser = inspector.toolsPopup()->geometry();
     EXPECT_EQ(chooser.x(), (panel.width() - chooser.width()) / 2);
 }
 
-TEST_F(HUDWindowControllerTest, AnOpenNonContextualInspectorClosesWithItsButtonAndComesBackCollapsedToItsTool)
+TEST_F(HUDWindowControllerTest, AnOpenNonContextualInspectorClosesWithItsButtonAndComesBackCollapsedUntilAToolIsChosen)
 {
     HUDWindowController inspector(HUDWindowController::NonContextualMode, nullptr);
     inspector.forceOpen();
@@ -107,13 +108,18 @@ TEST_F(HUDWindowControllerTest, AnOpenNonContextualInspectorClosesWithItsButtonA
     EXPECT_FALSE(inspector.window()->isVisible());
     EXPECT_FALSE(inspector.isWindowVisible());
     EXPECT_TRUE(inspector.isCollapsed());
+    // Opened again it is still collapsed; choosing a tool opens it on that tool.
     inspector.forceOpen();
+    EXPECT_TRUE(inspector.window()->isVisible());
+    EXPECT_TRUE(inspector.isCollapsed());
+    inspector.orderOut();
+    inspector.toolsPopupAction(4);
     EXPECT_TRUE(inspector.window()->isVisible());
     EXPECT_FALSE(inspector.isCollapsed());
     EXPECT_EQ(inspector.selectedToolsTag(), 4);
 }
 
-TEST_F(HUDWindowControllerTest, ADoubleClickOnTheBackgroundCollapsesAndOnThePillExpandsToTheLastTool)
+TEST_F(HUDWindowControllerTest, ADoubleClickOnTheBackgroundCollapsesAndOnThePillWithNothingSelectedChangesNothing)
 {
     HUDWindowController inspector(HUDWindowController::ContextualMode, nullptr);
     inspector.toolsPopupAction(6);
@@ -123,10 +129,11 @@ TEST_F(HUDWindowControllerTest, ADoubleClickOnTheBackgroundCollapsesAndOnThePill
     QTest::mouseDClick(inspector.contentView(), Qt::LeftButton, {}, QPoint(100, 80));
     EXPECT_TRUE(inspector.isCollapsed());
     EXPECT_EQ(inspector.window()->size(), HUDWindowController::CollapsedSize);
+    // The pill expands to the tool of the selection's kind (InspectorControllerTest); with nothing
+    // selected there is none.
     QTest::mouseDClick(inspector.contentView(), Qt::LeftButton, {}, QPoint(20, 9));
-    EXPECT_FALSE(inspector.isCollapsed());
-    EXPECT_EQ(inspector.selectedToolsTag(), 6);
-    EXPECT_EQ(inspector.window()->pos(), QPoint(200, 200));
+    EXPECT_TRUE(inspector.isCollapsed());
+    EXPECT_EQ(inspector.window()->pos(), QPoint(280, 200));
 
     // A standalone inspector keeps its tool: a double click does not close it.
     HUDWindowController standalone(HUDWindowController::StandaloneMode, nullptr);

@@ -115,10 +115,15 @@ TEST(InspectorPanelRegistry, MakesThePanelOfATagAndNothingForAnUnknownTagOrAWron
     registry.registerPanel(5, QStringLiteral("Opacity"), [] { return std::make_unique<StrokeWidthPanel>(5); });
     EXPECT_EQ(registry.toolTags(), (QList<int>{StrokeWidthPanel::Tag, 5, 6}));
     EXPECT_EQ(registry.titleKeyForTag(5), QStringLiteral("Opacity"));
-    // The program's own table has no rows yet: the panels come with their issues.
+    // The program's own table: the panels built so far, in the order of the tool-tag table.
     ASInspectorPanelRegistry program;
     ASInspectorPanelRegistry::registerPanels(program);
-    EXPECT_TRUE(program.toolTags().isEmpty());
+    EXPECT_EQ(program.toolTags(), (QList<int>{2, 4, 15, 18, 20, 21}));
+    for (int tag : program.toolTags()) {
+        const std::unique_ptr<ASInspectorPanel> panel = program.createPanel(tag);
+        ASSERT_NE(panel, nullptr) << tag;
+        EXPECT_EQ(panel->toolTag(), tag);
+    }
 }
 
 TEST_F(InspectorPanelTest, APanelShowsTheSelectionOfTheCanvasItIsBoundToAndLetsGoOfACanvasThatGoes)

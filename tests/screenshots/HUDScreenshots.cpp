@@ -123,26 +123,45 @@ int main(int argc, char **argv)
     wait(200);
     page.activateWindow();
 
+    // The showcase goes into the body of a tool that has no panel of its own yet (the shadow tools).
+    constexpr int ShowcaseTool = 6;
     HUDWindowController inspector(HUDWindowController::NonContextualMode, nullptr);
+    HUDWindowController keyInspector(HUDWindowController::NonContextualMode, nullptr);
+    HUDWindowController collapsed(HUDWindowController::NonContextualMode, nullptr);
+    wait(600);  // the main inspector starts collapsed (and, not contextual, closed) half a second after loading
+
     fillPanel(inspector.panelView());
     inspector.forceOpen();
-    inspector.toolsPopupAction(2);  // lays the window out around the filled panel
+    inspector.toolsPopupAction(ShowcaseTool);  // lays the window out around the filled panel
     inspector.setWindowOrigin(QPointF(40, 40));
 
-    HUDWindowController keyInspector(HUDWindowController::NonContextualMode, nullptr);
     auto *keyField = new HUDTextField(keyInspector.panelView());
     keyField->setGeometry(20, 20, 120, 19);
     keyField->setText(QStringLiteral("Typing here"));
     keyInspector.forceOpen();
-    keyInspector.toolsPopupAction(2);
+    keyInspector.toolsPopupAction(ShowcaseTool);
     keyInspector.setWindowOrigin(QPointF(360, 40));
 
-    HUDWindowController collapsed(HUDWindowController::NonContextualMode, nullptr);
     collapsed.setWindowOrigin(QPointF(360, 260));
     collapsed.forceOpen();
     collapsed.toolsPopupAction(2);
     collapsed.collapseButtonAction();  // closes a non-contextual one; shown again collapsed
     collapsed.orderFront();
+    // The built panels, as they stand with nothing selected yet.
+    HUDWindowController sizeTools(HUDWindowController::NonContextualMode, nullptr);
+    HUDWindowController rotateTools(HUDWindowController::NonContextualMode, nullptr);
+    HUDWindowController arrangeTools(HUDWindowController::NonContextualMode, nullptr);
+    wait(600);
+    const struct {
+        HUDWindowController *inspector;
+        int tool;
+        QPointF origin;
+    } panels[] = {{&sizeTools, 2, {40, 300}}, {&rotateTools, 4, {560, 40}}, {&arrangeTools, 15, {560, 300}}};
+    for (const auto &shown : panels) {
+        shown.inspector->forceOpen();
+        shown.inspector->toolsPopupAction(shown.tool);
+        shown.inspector->setWindowOrigin(shown.origin);
+    }
     wait(300);
     HUDWindow::takeKeyboard(keyField);
     keyField->setFocus();
@@ -154,7 +173,7 @@ int main(int argc, char **argv)
     QImage composed = page.grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
     {
         QPainter p(&composed);
-        for (HUDWindowController *shown : {&inspector, &keyInspector, &collapsed})
+        for (HUDWindowController *shown : {&inspector, &keyInspector, &collapsed, &sizeTools, &rotateTools, &arrangeTools})
             if (shown->window()->isVisible())
                 p.drawPixmap(shown->window()->pos() - page.pos(), shown->window()->grab());
     }

@@ -9,6 +9,9 @@
 #include "NotificationCenter.h"
 #include "RealWindowFixture.h"
 
+#include <QEventLoop>
+#include <QTimer>
+
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
@@ -16,22 +19,39 @@
 
 namespace {
 
+// The edit area brings the inspectors up to date when the event loop is about to wait, as after a
+// click in the program.
+inline void letTheWindowUpdate()
+{
+    QEventLoop loop;
+    QTimer::singleShot(30, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
 using eventloop::runEventsFor;
 
 class InspectorWindowTest : public RealWindowTest
 {
 protected:
-    // Opens the non-contextual main inspector on a tool from the Tools menu, as the user does. The
-    // tool menus fill the menu from the selection; until they do, an item like theirs stands in.
+    // Opens the non-contextual main inspector on a tool from the Tools menu, as the user does: the
+    // inspector fills the menu with the tools of the selection.
     void openFromTheToolsMenu(int toolTag)
     {
         QMenu *tools = m_app->inspectorToolsMenu();
         ASSERT_NE(tools, nullptr);
-        QAction *item = tools->addAction(QStringLiteral("Dimensions"));
-        item->setObjectName(QStringLiteral("inspectorToolsAction:"));
-        item->setData(toolTag);
+        QAction *item = nullptr;
+        for (QAction *offered : tools->actions())
+            if (offered->objectName() == QLatin1String("inspectorToolsAction:") && offered->data().toInt() == toolTag)
+                item = offered;
+        ASSERT_NE(item, nullptr) << "tool " << toolTag << " is not in the Tools menu";
         item->trigger();
         runEventsFor(50);
+    }
+    // A click on the page's square selects it.
+    void selectTheSquare()
+    {
+        QTest::mouseClick(canvas(), Qt::LeftButton, {}, pixelsOf(theShape()->bounds().center()));
+        letTheWindowUpdate();
     }
 };
 
@@ -43,6 +63,8 @@ TEST_F(InspectorWindowTest, TheMainInspectorFloatsAboveTheMainWindowCollapsesOnD
     runEventsFor(20);
     HUDWindowController *inspector = m_app->smartInspector();
     ASSERT_NE(inspector, nullptr);
+    selectTheSquare();
+    EXPECT_FALSE(inspector->isWindowVisible()) << "not contextual: the selection leaves it hidden";
     openFromTheToolsMenu(2);
     HUDWindow *hud = inspector->window();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(hud));
@@ -71,7 +93,8 @@ TEST_F(InspectorWindowTest, TheMainInspectorFloatsAboveTheMainWindowCollapsesOnD
     EXPECT_TRUE(hud->isVisible());
     EXPECT_FALSE(inspector->isCollapsed());
 
-    // Made contextual from its menu item, it collapses to the pill and expands again.
+    // Made contextual from its menu item, it collapses to the pill and expands again, to the tool of
+    // the selection's kind.
     m_app->toggleInspectorMenuItem()->trigger();
     runEventsFor(20);
     ASSERT_EQ(inspector->inspectorMode(), HUDWindowController::ContextualMode);
@@ -85,6 +108,7 @@ TEST_F(InspectorWindowTest, TheMainInspectorFloatsAboveTheMainWindowCollapsesOnD
     runEventsFor(20);
     EXPECT_EQ(requests, 3);
     EXPECT_FALSE(inspector->isCollapsed());
+    EXPECT_EQ(inspector->selectedToolsTag(), 2);
     EXPECT_TRUE(hud->isVisible());
     NotificationCenter::defaultCenter().removeObserver(this);
 

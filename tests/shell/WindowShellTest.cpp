@@ -17,6 +17,9 @@
 #include "DraggedTypes.h"
 #include "FixtureLibrary.h"
 #include "RealWindowFixture.h"
+
+#include <QEventLoop>
+#include <QTimer>
 #include "HUDWindowController.h"
 #include "ImageButton.h"
 #include "ImagePopUpButton.h"
@@ -43,6 +46,15 @@
 #include <QTest>
 
 namespace {
+
+// The edit area brings the inspectors up to date when the event loop is about to wait, as after a
+// click in the program.
+inline void letTheWindowUpdate()
+{
+    QEventLoop loop;
+    QTimer::singleShot(30, &loop, &QEventLoop::quit);
+    loop.exec();
+}
 
 using fixture::runEventsUntil;
 
@@ -390,37 +402,48 @@ TEST_F(WindowShellTest, TheToolsMenuDrivesWhicheverInspectorShows)
     launch();
     HUDWindowController *main = m_app->smartInspector();
     ASSERT_EQ(main->inspectorMode(), HUDWindowController::NonContextualMode);
-    // The main inspector fills the Tools menu; an item it made carries the tool's tag.
+    // The main inspector fills the Tools menu with the tools of the selection; an item carries the
+    // tool's tag.
     QMenu *tools = m_app->inspectorToolsMenu();
     ASSERT_NE(tools, nullptr);
-    auto toolItem = [tools](int tag) {
-        QAction *item = tools->addAction(QStringLiteral("Tool %1").arg(tag));
-        item->setObjectName(QStringLiteral("inspectorToolsAction:"));
-        item->setData(tag);
-        return item;
+    ASSERT_EQ(tools->actions().size(), 1);
+    EXPECT_EQ(tools->actions().first()->text(), QStringLiteral("No Selection"));
+    QTest::mouseClick(canvas(), Qt::LeftButton, {}, pixelsOf(theShape()->bounds().center()));
+    letTheWindowUpdate();
+    auto toolItem = [tools](int tag) -> QAction * {
+        for (QAction *item : tools->actions())
+            if (item->objectName() == QLatin1String("inspectorToolsAction:") && item->data().toInt() == tag)
+                return item;
+        return nullptr;
     };
     QAction *rotation = toolItem(4);
-    QAction *image = toolItem(8);
+    QAction *arrange = toolItem(15);
+    ASSERT_NE(rotation, nullptr);
+    ASSERT_NE(arrange, nullptr);
 
     rotation->trigger();  // opens the hidden panel on that tool
     EXPECT_TRUE(main->isWindowVisible());
     EXPECT_EQ(main->selectedToolsTag(), 4);
     EXPECT_FALSE(main->isCollapsed());
-    rotation->trigger();  // the same tool again collapses it
+    rotation->trigger();  // the same tool again closes it, collapsed
     EXPECT_TRUE(main->isCollapsed());
-    EXPECT_EQ(main->selectedToolsTag(), 4);
-    image->trigger();
-    EXPECT_EQ(main->selectedToolsTag(), 8);
+    EXPECT_FALSE(main->isWindowVisible());
+    arrange->trigger();
+    EXPECT_TRUE(main->isWindowVisible());
+    EXPECT_EQ(main->selectedToolsTag(), 15);
 
     // With the main inspector hidden, the standalone inspectors take the tool.
     m_app->newStandaloneInspector(nullptr);
     m_app->newStandaloneInspector(nullptr);
     main->orderOut();
+    letTheWindowUpdate();
+    rotation = toolItem(4);  // the menu follows the selection again when the inspectors come
+    ASSERT_NE(rotation, nullptr);
     rotation->trigger();
     for (const HUDWindowController *standalone : m_app->standaloneInspectors()) {
         EXPECT_EQ(standalone->selectedToolsTag(), 4);
     }
-    EXPECT_EQ(main->selectedToolsTag(), 8);
+    EXPECT_EQ(main->selectedToolsTag(), 15);
 }
 
 TEST_F(WindowShellTest, ThePreferredPrinterMenuListsThePrintersAndKeepsTheChoice)

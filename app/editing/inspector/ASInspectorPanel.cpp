@@ -46,8 +46,10 @@ void ASInspectorPanel::update()
 {
     const GraphicList selection = selectedGraphics();
     setControlsEnabled(!selection.isEmpty());
-    if (selection.isEmpty())
+    if (selection.isEmpty()) {
+        showNothing();
         return;
+    }
     ++m_updateCount;
     showSelection(selection);
 }
@@ -64,7 +66,7 @@ UndoManager *ASInspectorPanel::undoManager() const
     return document ? document->undoManager() : nullptr;
 }
 
-bool ASInspectorPanel::applyChange(const QString &actionKey, const std::function<void(ASGraphic &)> &change)
+bool ASInspectorPanel::applyChange(const QString &actionKey, const std::function<void(ASGraphic &)> &change, bool refresh)
 {
     const GraphicList selection = selectedGraphics();
     if (selection.isEmpty() || !change)
@@ -78,10 +80,24 @@ bool ASInspectorPanel::applyChange(const QString &actionKey, const std::function
     for (const GraphicPtr &graphic : selection)
         change(*graphic);
     if (undo) {
-        undo->setActionName(LocalizedString(actionKey, QStringLiteral("UndoStrings")));
+        if (!actionKey.isEmpty())
+            undo->setActionName(LocalizedString(actionKey, QStringLiteral("UndoStrings")));
         undo->endUndoGrouping();
     }
     // The panel shows what it made; so do the other panels, told by the graphics' own change.
-    update();
+    if (refresh)
+        update();
     return true;
+}
+
+void ASInspectorPanel::deferTextEntry(QLineEdit *field, std::function<void()> action)
+{
+    if (m_host)
+        m_host->deferTextEntry(field, std::move(action));
+}
+
+void ASInspectorPanel::setUndoActionName(const QString &actionKey) const
+{
+    if (UndoManager *undo = undoManager())
+        undo->setActionName(LocalizedString(actionKey, QStringLiteral("UndoStrings")));
 }

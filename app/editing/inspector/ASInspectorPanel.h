@@ -16,6 +16,11 @@
 // many graphics it reaches, one undo step on the page's undo manager, named from "UndoStrings". A
 // change that changes nothing leaves no step; one made while the page has no undo manager still
 // changes the graphics.
+//
+// Host: the inspector that shows the panel (ASInspectorPanelHost). It defers the typing of the
+// panel's fields (each keystroke restarts a half-second wait after which the field's action runs, the
+// host saying meanwhile that the action came from the wait), sizes its window when the panel changes
+// its height, and converts the user's display unit. A panel without a host acts at once.
 #include "ASGraphicViewClient.h"
 #include "GraphicPtr.h"
 
@@ -27,8 +32,24 @@
 
 class ASGraphic;
 class ASGraphicView;
+class ASInspectorPanel;
+class QLineEdit;
 class QWidget;
 class UndoManager;
+
+class ASInspectorPanelHost
+{
+public:
+    virtual ~ASInspectorPanelHost() = default;
+    // Whether the action running now was sent by a field's deferred entry rather than by Return.
+    virtual bool textChangeInvokedByTimer() const = 0;
+    // Each keystroke in the field restarts the wait; when it ends, action runs once.
+    virtual void deferTextEntry(QLineEdit *field, std::function<void()> action) = 0;
+    // The panel's view took a new height; the window follows, keeping its top edge.
+    virtual void panelHeightChanged(ASInspectorPanel *panel) = 0;
+    // Whether the panel is in a standalone inspector.
+    virtual bool isStandaloneInspector() const = 0;
+};
 
 class ASInspectorPanel : public QObject, public ASGraphicViewClient
 {
@@ -57,8 +78,16 @@ public:
     int updateCount() const { return m_updateCount; }
 
     // Changes every selected graphic with `change` as one undo step named by the "UndoStrings" entry
-    // `actionKey`; answers whether there was a selection to change.
-    bool applyChange(const QString &actionKey, const std::function<void(ASGraphic &)> &change);
+    // `actionKey` (an empty key names no step), and shows the result unless told not to; answers
+    // whether there was a selection to change.
+    bool applyChange(const QString &actionKey, const std::function<void(ASGraphic &)> &change, bool refresh = true);
+
+    // Ends what the panel turned on for the moment (perspective knobs): the selection or the tool is
+    // about to change, or the inspector goes.
+    virtual void endTemporaryModes() {}
+
+    void setHost(ASInspectorPanelHost *host) { m_host = host; }
+    ASInspectorPanelHost *host() const { return m_host; }
 
 protected:
     // The panel's controls, made once.
@@ -67,11 +96,19 @@ protected:
     virtual void showSelection(const GraphicList &selection) = 0;
     // Turns the controls on or off; off while there is nothing to show.
     virtual void setControlsEnabled(bool enabled);
-
-private:
+    // Clears what the controls show when there is no selection (nothing by default).
+    virtual void showNothing() {}
+    // Whether the action running now came from a field's deferred entry.
+    bool textChangeInvokedByTimer() const { return m_host && m_host->textChangeInvokedByTimer(); }
+    // The field's typing is deferred through the host; without one only Return acts.
+    void deferTextEntry(QLineEdit *field, std::function<void()> action);
+    // Names the undo step being built on the page's undo manager after an "UndoStrings" entry.
+    void setUndoActionName(const QString &actionKey) const;
     UndoManager *undoManager() const;
 
+private:
     int m_toolTag;
+    ASInspectorPanelHost *m_host = nullptr;
     QPointer<ASGraphicView> m_canvas;
     QPointer<QWidget> m_view;
     int m_updateCount = 0;

@@ -1,11 +1,22 @@
 #include "ASInspectorPanelRegistry.h"
 
+#include "ASArrangePanel.h"
+#include "ASGroupPanel.h"
+#include "ASModifiedShapePanel.h"
+#include "ASPlaceholderPanel.h"
+#include "ASRotationPanel.h"
+#include "ASSizePanel.h"
+
 void ASInspectorPanelRegistry::registerPanels(ASInspectorPanelRegistry &registry)
 {
     // One row per panel, in the order of the inspector's tool-tag table, each made by its own file
-    // here: registry.registerPanel(tag, "HUD Tools" key, factory). The panels are built by the issues
-    // of the inspector's panels; until the first of them lands the inspector has none to make.
-    (void)registry;
+    // here. Tools without a row are not offered yet.
+    registry.registerPanel(2, QStringLiteral("Dimensions"), [] { return std::make_unique<ASSizePanel>(); });
+    registry.registerPanel(4, QStringLiteral("Rotation"), [] { return std::make_unique<ASRotationPanel>(); });
+    registry.registerPanel(15, QStringLiteral("Arrange"), [] { return std::make_unique<ASArrangePanel>(); });
+    registry.registerPanel(18, QString(), [] { return std::make_unique<ASModifiedShapePanel>(); });
+    registry.registerPanel(20, QStringLiteral("Group"), [] { return std::make_unique<ASGroupPanel>(); });
+    registry.registerPanel(21, QStringLiteral("Image"), [] { return std::make_unique<ASPlaceholderPanel>(); });
 }
 
 void ASInspectorPanelRegistry::registerPanel(int toolTag, const QString &titleKey, Factory factory)

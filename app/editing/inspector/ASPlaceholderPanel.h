@@ -1,0 +1,30 @@
+#pragma once
+// The placeholder panel (tool 21, titled "Image" for shapes and text boxes): a box that is on while
+// the first selected graphic is a smart-template placeholder. A click hands the graphic to the
+// canvas's placeholder definition with the box in the state it had; until the canvas has that
+// definition the box only shows the state and is off limits, so a click cannot seem to do something.
+#include "ASInspectorPanel.h"
+
+class HUDCheckbox;
+
+class ASPlaceholderPanel : public ASInspectorPanel
+{
+    Q_OBJECT
+public:
+    explicit ASPlaceholderPanel(QObject *parent = nullptr);
+    ~ASPlaceholderPanel() override;
+
+    static constexpr int PanelWidth = 200;
+    static constexpr int PanelHeight = 30;
+
+    HUDCheckbox *placeholderCheckbox() const { return m_placeholderCheckbox; }
+    void placeholderToolsAction();
+
+protected:
+    QWidget *makeView() override;
+    void showSelection(const GraphicList &selection) override;
+    void setControlsEnabled(bool enabled) override;
+
+private:
+    HUDCheckbox *m_placeholderCheckbox = nullptr;
+};
