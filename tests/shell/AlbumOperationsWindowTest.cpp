@@ -9,6 +9,7 @@
 #include "ASPageGridView.h"
 #include "ASWindowController.h"
 #include "Alert.h"
+#include "OpenPanel.h"
 #include "AppContext.h"
 #include "FixtureLibrary.h"
 #include "RealWindowFixture.h"
@@ -135,6 +136,50 @@ TEST_F(AlbumOperationsWindowTest, DeletingAPageAsksAndMovesItToTheTrash)
     ASSERT_TRUE(runEventsUntil([this] {
         return controller()->document() && controller()->document()->fileName().endsWith(QLatin1String("/Harbour.albumora"));
     }));
+}
+
+// Both albums deleted, then the package of one opened from the Trash with File > Open, as the delete
+// sheet tells the user to: the panel takes the package folder as a file, and the album comes back.
+TEST_F(AlbumOperationsWindowTest, AnAlbumDeletedToTheTrashComesBackThroughFileOpen)
+{
+    ScriptedAlerts alerts;
+    alerts.answer(Alert::FirstButton);
+    alerts.answer(Alert::FirstButton);
+    choose("deleteAlbumAction:");
+    ASSERT_TRUE(runEventsUntil([this] { return controller()->library().albumNamesArray().size() == 1; }));
+    choose("deleteAlbumAction:");
+    ASSERT_TRUE(runEventsUntil([this] { return controller()->library().albumNamesArray().isEmpty(); }));
+    const QString package =
+        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/Trash/files/Birthday.albumoraa";
+    ASSERT_TRUE(QFileInfo(package).isDir());
+
+    ScriptedOpenPanels panels;
+    panels.answer({package});
+    choose("ourOpenFile:");
+    ASSERT_EQ(panels.shown().size(), 1);
+    EXPECT_TRUE(panels.shown().first().isPackage(package));
+    EXPECT_TRUE(panels.shown().first().isPackage(package + "/Cake.albumora"));
+    ASSERT_TRUE(runEventsUntil([this] { return gridNames().size() == 3; }));
+    EXPECT_EQ(controller()->library().albumNamesArray(), QStringList{"Birthday"});
+    EXPECT_EQ(gridNames(), QStringList({"Cake", "Balloons", "Presents"}));
+    ASSERT_TRUE(runEventsUntil([this] {
+        return controller()->document() && controller()->document()->fileName().endsWith(QLatin1String("/Birthday/Cake.albumora"));
+    }));
+}
+
+// Album > Import chooses album packages and pages as files too, instead of walking into them.
+TEST_F(AlbumOperationsWindowTest, AlbumImportChoosesAnAlbumPackageAsAFile)
+{
+    const QString package = homePath() + "/Party.albumoraa";
+    ASSERT_TRUE(ASAlbumLibraryController::copyItemAtPath(ASAlbumLibraryController::scrapbooksPath() + "/Birthday", package));
+    ScriptedOpenPanels panels;
+    panels.answer({package});
+    choose("importFilesAction:");
+    ASSERT_EQ(panels.shown().size(), 1);
+    EXPECT_TRUE(panels.shown().first().isPackage(package));
+    EXPECT_TRUE(panels.shown().first().isPackage(package + "/Cake.albumora"));
+    ASSERT_TRUE(runEventsUntil([this] { return controller()->library().albumNamesArray().size() == 3; }));
+    EXPECT_EQ(controller()->library().albumNamesArray().last(), QStringLiteral("Party"));
 }
 
 TEST_F(AlbumOperationsWindowTest, TheDeleteKeyInTheListsAsksFirst)
