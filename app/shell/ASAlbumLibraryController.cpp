@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
 #include <QSet>
 #include <QStandardPaths>
 #include <algorithm>
@@ -620,12 +621,23 @@ bool ASAlbumLibraryController::checkListedPages(const QString &albumPath, int &s
     for (qsizetype i = m_pagePathsArray.size() - 1; i >= 0; --i)
         firstListing.insert(m_pagePathsArray.at(i), i);
 
+    // The copies killed saves left ("<page>.saving-…", "<page>.old-…"), found in one listing of the
+    // folder: only the pages that have one need the repair, which lists the folder again.
+    static const QRegularExpression leftover(QStringLiteral("^(.+)\\.(saving|old)-[0-9a-f]{1,8}$"));
+    QSet<QString> interrupted;
+    for (const QString &entry :
+         QDir(albumPath).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        const QRegularExpressionMatch match = leftover.match(entry);
+        if (match.hasMatch())
+            interrupted.insert(match.captured(1));
+    }
+
     bool changed = false;
     for (qsizetype i = m_pagePathsArray.size() - 1; i >= 0; --i) {
         const QString path = m_pagePathsArray.at(i);
         // A page a killed save took away comes back from its complete copy; beside a whole page in
         // place, the copies such saves left are removed.
-        if (!isDummyEntry(path) && isPathInside(path, albumPath)) {
+        if (!isDummyEntry(path) && interrupted.contains(lastPathComponent(path)) && isPathInside(path, albumPath)) {
             const QFileInfo page(path);
             if ((!page.exists() && !page.isSymLink())
                 || fileAtPathIsValid(stringByAppendingPathComponent(path, kContentsFileName)))

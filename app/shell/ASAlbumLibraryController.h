@@ -19,6 +19,7 @@
 #include "ASProgressSheet.h"
 #include "ASTemplateHost.h"
 
+#include <QHash>
 #include <QImage>
 #include <QList>
 #include <QObject>
@@ -127,7 +128,12 @@ public:
     bool selectedPageIsSpread() const override;
     void clearDummyPages();
     void loadDummyPages();
+    // Makes every entry's thumbnail anew, from the pages on disk.
     void loadPageThumbnails();
+    // Makes the thumbnails of the entries that have none yet (new pages, new paths); the others keep
+    // theirs. For the operations that add, remove or move a few pages of a long album.
+    void refreshPageThumbnails();
+    void copyCachedThumbnail(const QString &from, const QString &to);
     void removeAllPagesFromTable();
     // Reloads the page grid and selects the page at index; the page opens 0.1 s later (through the
     // host's selectPageAtIndexNum).
@@ -470,6 +476,12 @@ private:
     int addUnmatchedRecoveredPage(const QString &copyPath);
     QImage blankPageThumbnail(bool spread) const;
     QList<QImage> m_pageThumbnailsArray;
+    struct CachedThumbnail {
+        QImage image;
+        bool spread = false;
+    };
+    // The thumbnails made for the loaded album's pages, by list entry.
+    QHash<QString, CachedThumbnail> m_thumbnailCache;
     int m_pageTableColumns = 2;
     QStringList m_selectedCells;
     QPoint m_dragTargetCell{-1, -1};

@@ -265,7 +265,7 @@ void ASAlbumLibraryController::rebuildPageList()
 {
     clearDummyPages();
     loadDummyPages();
-    loadPageThumbnails();
+    refreshPageThumbnails();
 }
 
 // ---- Renaming
@@ -531,6 +531,7 @@ void ASAlbumLibraryController::duplicateSelectedPages()
             continue;
         }
         hideFileExtension(copy);
+        copyCachedThumbnail(source, copy);
         const bool spread = m_pageSpreadsArray.value(index);
         m_pagePathsArray.insert(index + 1, copy);
         m_pageNamesArray.insert(index + 1, m_pageNamesArray.value(index));
