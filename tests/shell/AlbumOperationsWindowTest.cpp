@@ -7,6 +7,7 @@
 #include "ASGetInfoController.h"
 #include "ASMainWindow.h"
 #include "ASPageGridView.h"
+#include "ASRectangle.h"
 #include "ASWindowController.h"
 #include "Alert.h"
 #include "OpenPanel.h"
@@ -15,6 +16,8 @@
 #include "RealWindowFixture.h"
 #include "PropertyList.h"
 #include "TempHome.h"
+#include "UndoManager.h"
+#include "UserDefaults.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -119,6 +122,55 @@ TEST_F(AlbumOperationsWindowTest, RenamingAnAlbumThroughGetInfo)
     EXPECT_FALSE(QFileInfo::exists(ASAlbumLibraryController::scrapbooksPath() + "/Summer Holiday"));
     // The open page moved along with its album.
     EXPECT_EQ(controller()->document()->fileName(), folder + "/Beach.albumora");
+}
+
+// An album renamed with a dot in its name is still in the library when the program starts again.
+TEST_F(AlbumOperationsWindowTest, AnAlbumRenamedWithADotIsThereAfterARestart)
+{
+    choose("renameAlbumAction:");
+    ASGetInfoController *info = controller()->library().getInfoController();
+    ASSERT_NE(info, nullptr);
+    ASSERT_TRUE(runEventsUntil([info] { return info->getInfoPanel->isVisible(); }));
+    QTest::keyClicks(info->albumNameField, QStringLiteral("Trip 2.5"));
+    QPushButton *ok = nullptr;
+    for (QPushButton *button : info->getInfoPanel->findChildren<QPushButton *>())
+        if (button->text() == QLatin1String("OK"))
+            ok = button;
+    ASSERT_NE(ok, nullptr);
+    QTest::mouseClick(ok, Qt::LeftButton);
+    ASSERT_TRUE(runEventsUntil([this] { return window()->albumTable->item(0)->text() == QLatin1String("Trip 2.5"); }));
+
+    restart();
+    ASSERT_EQ(window()->albumTable->count(), 2);
+    EXPECT_EQ(window()->albumTable->item(0)->text(), QStringLiteral("Trip 2.5"));
+    EXPECT_EQ(gridNames(), QStringList({"Beach", "Harbour"}));
+    EXPECT_EQ(controller()->document()->fileName(), ASAlbumLibraryController::scrapbooksPath() + "/Trip 2.5/Beach.albumora");
+}
+
+// File > Open of another album's page while the open page has edits: the save prompt comes first,
+// and after Save the edit is on disk and the chosen page is open.
+TEST_F(AlbumOperationsWindowTest, OpeningAFileWhileThePageHasEditsAsksFirst)
+{
+    auto square = std::make_shared<ASRectangle>();
+    square->setBounds(QRectF(0, 0, 100, 100));
+    controller()->document()->insertGraphic(square, 0, controller()->document()->layerCount() - 1, 0);
+    controller()->document()->undoManager()->closeEventGroup();
+    ASSERT_TRUE(controller()->document()->isDocumentEdited());
+    UserDefaults::standardUserDefaults().setBool(true, QStringLiteral("Page Save Prompt"));
+
+    ScriptedAlerts alerts;
+    alerts.answer(Alert::FirstButton);
+    ScriptedOpenPanels panels;
+    const QString cake = ASAlbumLibraryController::scrapbooksPath() + "/Birthday/Cake.albumora";
+    panels.answer({cake});
+    choose("ourOpenFile:");
+    ASSERT_TRUE(runEventsUntil([this, &cake] {
+        return controller()->document() && controller()->document()->fileName() == cake && pageShown();
+    }));
+    ASSERT_EQ(alerts.shown().size(), 1);
+    EXPECT_EQ(alerts.shown().first().buttons, (QStringList{"Save", "Don't Save", "Cancel"}));
+    EXPECT_EQ(fixture::graphicsInPageFile(ASAlbumLibraryController::scrapbooksPath() + "/Summer Holiday/Beach.albumora"), 2);
+    EXPECT_EQ(gridNames(), QStringList({"Cake", "Balloons", "Presents"}));
 }
 
 TEST_F(AlbumOperationsWindowTest, DeletingAPageAsksAndMovesItToTheTrash)
