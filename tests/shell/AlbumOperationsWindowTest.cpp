@@ -10,6 +10,7 @@
 #include "ASRectangle.h"
 #include "ASWindowController.h"
 #include "Alert.h"
+#include "Archiver.h"
 #include "OpenPanel.h"
 #include "AppContext.h"
 #include "FixtureLibrary.h"
@@ -274,6 +275,26 @@ TEST_F(AlbumOperationsWindowTest, DroppingAPageOnTheGridReordersIt)
     ASSERT_TRUE(runEventsUntil([this] {
         return controller()->document() && controller()->document()->fileName().endsWith(QLatin1String("/Presents.albumora"));
     }));
+}
+
+// A drop on the grid carrying cells past the page list (made by another program) is refused: the
+// program goes on, the pages stay in their order.
+TEST_F(AlbumOperationsWindowTest, ADropOfCellsPastThePageListIsRefused)
+{
+    ASPageGridView *grid = window()->pageTable;
+    QMimeData drag;
+    drag.setData(ASAlbumLibraryController::PagePboardType,
+                 Archiver::archive(QVariantList{QStringLiteral("{0, 1}"), QStringLiteral("{40, 0}")}));
+    const QPoint at = grid->visualRect(grid->model()->index(0, 1)).center();
+    QDragEnterEvent enter(at, Qt::MoveAction, &drag, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(grid->viewport(), &enter);
+    QDragMoveEvent move(at, Qt::MoveAction, &drag, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(grid->viewport(), &move);
+    QDropEvent drop(QPointF(at), Qt::MoveAction, &drag, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(grid->viewport(), &drop);
+    runPendingEvents();
+    EXPECT_EQ(gridNames(), QStringList({"Beach", "Harbour"}));
+    EXPECT_TRUE(controller()->document()->fileName().endsWith(QLatin1String("/Beach.albumora")));
 }
 
 TEST_F(AlbumOperationsWindowTest, TheAlbumListTakesAlbumsToReorderAndPagesToCopy)
