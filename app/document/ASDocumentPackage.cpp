@@ -311,7 +311,12 @@ bool ASDocument::readPackage(const QString &path, const QString &typeName, QStri
     if (m_backgroundImage.isNull())
         loadBackgroundImageFromDocumentPackage(path);
     undoManager()->enableUndoRegistration();
-    // The setters used while reading count as changes; the page opens unedited all the same.
+    // The setters used while reading count as changes; the page opens unedited all the same: at once,
+    // so that a click in the first pass after the opening finds nothing to save, and once more a pass
+    // later for what the reading left to that pass. Pictures reduced anew keep the page edited: their
+    // new copies still need the save.
+    if (!hasFillImagesReducedAgain())
+        resetChangeCount();
     RunLoop::perform(this, [this] { resetChangeCount(); });
 
     const QString authorPath = entryFile(path, AuthorFile);

@@ -2,6 +2,7 @@
 // that refuses what a page cannot hold, are the page package format's.
 #include "ASDocument.h"
 
+#include "ASTextArea.h"
 #include "PagePackageFormat.h"
 #include "PlistDictionary.h"
 #include "PropertyList.h"
@@ -21,7 +22,16 @@ QVariantList ASDocument::graphicsListForLayer(const GraphicList &graphics, bool 
 
 PlistDictionary ASDocument::dictionaryForGraphics(const GraphicList &graphics)
 {
-    return PlistDictionary{{PagePackageFormat::GraphicsListKey, graphicsListForLayer(graphics, false)}};
+    // Graphics that leave the page stand alone: a box of a linked text flow goes as its standalone
+    // copy with the text it shows, not with a container number that would join it to whatever flow
+    // the page it lands on has.
+    GraphicList standalone;
+    standalone.reserve(graphics.size());
+    for (const GraphicPtr &graphic : graphics) {
+        const auto *box = graphic && graphic->isTextBox() ? dynamic_cast<const ASTextArea *>(graphic.get()) : nullptr;
+        standalone.append(box && box->isLinked() ? graphic->copy() : graphic);
+    }
+    return PlistDictionary{{PagePackageFormat::GraphicsListKey, graphicsListForLayer(standalone, false)}};
 }
 
 PlistDictionary ASDocument::dictionaryForGraphics(const GraphicsTree &pages)

@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
 #include <QSet>
 #include <QStandardPaths>
 #include <algorithm>
@@ -57,15 +58,15 @@ QFileInfoList folderEntries(const QString &folder)
                                       QDir::Name);
 }
 
-// An album folder: a real folder, not hidden and without an extension (so never a package: pages,
-// templates and album packages all have one). The library check drops listed albums with an
-// extension, so the folders it adds must have none either, or an album would come and go on every
-// other load.
+// An album folder: a real folder, not hidden and not a package (pages, templates and album packages
+// carry the program's extensions). Any other dot belongs to the user's name ("Trip 2.5", "Mr. Smith"):
+// the name cleaner keeps dots, so the library must too. The library check and the folders it adds
+// use this one test, or an album would come and go on every other load.
 bool isAlbumFolder(const QFileInfo &info)
 {
     const QString name = info.fileName();
     return info.isDir() && !info.isSymLink() && !name.startsWith(QLatin1Char('.'))
-           && pathExtension(name).isEmpty();
+           && !ASAlbumLibraryController::isPackageName(name);
 }
 
 bool isNonEmptyFolder(const QString &path)
@@ -197,7 +198,7 @@ void ASAlbumLibraryController::loadLibrary()
         // The two lists are read together everywhere: a missing name becomes the folder's name.
         if (m_albumNamesArray.size() != m_albumPathsArray.size()) {
             for (qsizetype i = m_albumNamesArray.size(); i < m_albumPathsArray.size(); ++i)
-                m_albumNamesArray.append(stringByDeletingPathExtension(lastPathComponent(m_albumPathsArray.at(i))));
+                m_albumNamesArray.append(albumNameForFolderName(lastPathComponent(m_albumPathsArray.at(i))));
             m_albumNamesArray.resize(m_albumPathsArray.size());
             changed = true;
         }
@@ -210,6 +211,7 @@ void ASAlbumLibraryController::loadLibrary()
             changed = true;
         }
 
+        removeLeftoverCopies(scrapbooks);
         QHash<QString, QFileInfo> entries;
         for (const QFileInfo &info : folderEntries(scrapbooks))
             entries.insert(info.fileName(), info);
@@ -241,7 +243,7 @@ void ASAlbumLibraryController::loadLibrary()
             if (!isAlbumFolder(info) || listed.contains(info.fileName()) || m_albumPathsArray.size() >= MaxListEntries)
                 continue;
             m_albumPathsArray.append(stringByAppendingPathComponent(scrapbooks, info.fileName()));
-            m_albumNamesArray.append(stringByDeletingPathExtension(info.fileName()));
+            m_albumNamesArray.append(albumNameForFolderName(info.fileName()));
             changed = true;
         }
     } else {
@@ -271,12 +273,26 @@ void ASAlbumLibraryController::loadLibrary()
         RunLoop::perform(this, [this] { m_host.displayRecoveredFileAlert(); });
     if (m_albumPathsArray.isEmpty())
         hidePageView(true, LocalizedString(QStringLiteral("Nothing Selected"), kStringsTable));
+    m_libraryLoaded = true;
     QString &pendingOpen = ASApplicationContext::current().ASPendingOpenFilePath;
     if (!pendingOpen.isEmpty()) {
         const QString pending = pendingOpen;
         pendingOpen.clear();
         m_host.openFiles(QStringList{pending});
     }
+}
+
+bool ASAlbumLibraryController::writeLibraryFile(const QString &path, const QVariantMap &dict, QString *error)
+{
+    PropertyList::Error refused;
+    PropertyList::writeXml(dict, &refused);
+    if (!refused.isError())
+        return PropertyList::writeXmlFile(path, dict, error);
+    // Names read from an old-style file may hold characters XML cannot carry (control characters):
+    // such a file is written old-style again, which holds every character and which every reader
+    // of these files accepts, rather than failing every save or changing the user's names.
+    qWarning().noquote() << "Album library:" << path << "is written old-style:" << refused.message;
+    return PropertyList::writeOldStyleFile(path, dict, error);
 }
 
 bool ASAlbumLibraryController::saveLibraryXMLFile()
@@ -287,7 +303,7 @@ bool ASAlbumLibraryController::saveLibraryXMLFile()
     library.insert(QStringLiteral("AlbumNames"), variantList(m_albumNamesArray));
     library.insert(QStringLiteral("SelectedAlbumIndex"), qint64(qMax(0, selectedAlbumRow())));
     QString error;
-    if (!PropertyList::writeXmlFile(libraryFilePath(), library, &error)) {
+    if (!ASAlbumLibraryController::writeLibraryFile(libraryFilePath(), library, &error)) {
         noteLibraryProblem(QStringLiteral("%1 could not be written: %2").arg(libraryFilePath(), error));
         return false;
     }
@@ -298,13 +314,14 @@ void ASAlbumLibraryController::manuallyLoadLibrary()
 {
     const QString scrapbooks = scrapbooksPath();
     QDir().mkpath(scrapbooks);
+    removeLeftoverCopies(scrapbooks);
     m_albumPathsArray.clear();
     m_albumNamesArray.clear();
     for (const QFileInfo &info : folderEntries(scrapbooks)) {
         if (!isAlbumFolder(info) || m_albumPathsArray.size() >= MaxListEntries)
             continue;
         m_albumPathsArray.append(stringByAppendingPathComponent(scrapbooks, info.fileName()));
-        m_albumNamesArray.append(stringByDeletingPathExtension(info.fileName()));
+        m_albumNamesArray.append(albumNameForFolderName(info.fileName()));
     }
     // The cards album comes last, after the user's own albums.
     const qsizetype cards = m_albumNamesArray.indexOf(LocalizedString(QStringLiteral("Cards"), kStringsTable));
@@ -353,7 +370,7 @@ void ASAlbumLibraryController::updateLibraryFolderFromV1()
             pagePaths.append(stringByAppendingPathComponent(newFolder, lastPathComponent(stored)));
         dict->insert(QStringLiteral("PagePaths"), pagePaths);
         QString error;
-        if (PropertyList::writeXmlFile(newDict, *dict, &error))
+        if (ASAlbumLibraryController::writeLibraryFile(newDict, *dict, &error))
             hideFileExtension(newDict);
         else
             noteLibraryProblem(QStringLiteral("%1 could not be written: %2").arg(newDict, error));
@@ -392,6 +409,22 @@ bool ASAlbumLibraryController::writeBlankPage(const QString &path)
         return true;
     noteLibraryProblem(QStringLiteral("the page %1 could not be written: %2").arg(path, error));
     return false;
+}
+
+bool ASAlbumLibraryController::isPackageName(const QString &name)
+{
+    static const QStringList packages{PagePackageFormat::PageExtension,          PagePackageFormat::AlbumExtension,
+                                      PagePackageFormat::PageTemplateExtension,  PagePackageFormat::AlbumTemplateExtension,
+                                      PagePackageFormat::SmartPageTemplateExtension,
+                                      PagePackageFormat::SmartAlbumTemplateExtension,
+                                      PagePackageFormat::TemplateLibraryExtension, QStringLiteral("tessakit")};
+    const QString extension = pathExtension(name);
+    return !extension.isEmpty() && packages.contains(extension, Qt::CaseInsensitive);
+}
+
+QString ASAlbumLibraryController::albumNameForFolderName(const QString &folderName)
+{
+    return isPackageName(folderName) ? stringByDeletingPathExtension(folderName) : folderName;
 }
 
 QString ASAlbumLibraryController::albumPathAtIndex(int index) const
@@ -436,7 +469,7 @@ bool ASAlbumLibraryController::saveAlbumXMLFile()
     dict.insert(QStringLiteral("PageHeight"), m_albumPageSize.height());
     const QString dictPath = stringByAppendingPathComponent(albumPath, albumDictNameForAlbumAtPath(albumPath));
     QString error;
-    if (!PropertyList::writeXmlFile(dictPath, dict, &error)) {
+    if (!ASAlbumLibraryController::writeLibraryFile(dictPath, dict, &error)) {
         noteLibraryProblem(QStringLiteral("%1 could not be written: %2").arg(dictPath, error));
         return false;
     }
@@ -502,12 +535,14 @@ void ASAlbumLibraryController::selectAlbumAtIndex(int index)
         finishAlbumLoad(0, false);
         return;
     }
+    finishInterruptedSizeChange(albumPath);
     IoError problem;
     std::optional<PagePackageFormat::Album> dict = PagePackageFormat::readAlbum(
         stringByAppendingPathComponent(albumPath, albumDictNameForAlbumAtPath(albumPath)), MaxLibraryFileBytes, &problem);
     if (problem.isError())
         noteLibraryProblem(problem.message + QStringLiteral("; the album is rebuilt from its folder"));
 
+    removeLeftoverCopies(albumPath);
     repairStrippedPackages(albumPath);
 
     if (!dict) {
@@ -586,12 +621,23 @@ bool ASAlbumLibraryController::checkListedPages(const QString &albumPath, int &s
     for (qsizetype i = m_pagePathsArray.size() - 1; i >= 0; --i)
         firstListing.insert(m_pagePathsArray.at(i), i);
 
+    // The copies killed saves left ("<page>.saving-…", "<page>.old-…"), found in one listing of the
+    // folder: only the pages that have one need the repair, which lists the folder again.
+    static const QRegularExpression leftover(QStringLiteral("^(.+)\\.(saving|old)-[0-9a-f]{1,8}$"));
+    QSet<QString> interrupted;
+    for (const QString &entry :
+         QDir(albumPath).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        const QRegularExpressionMatch match = leftover.match(entry);
+        if (match.hasMatch())
+            interrupted.insert(match.captured(1));
+    }
+
     bool changed = false;
     for (qsizetype i = m_pagePathsArray.size() - 1; i >= 0; --i) {
         const QString path = m_pagePathsArray.at(i);
         // A page a killed save took away comes back from its complete copy; beside a whole page in
         // place, the copies such saves left are removed.
-        if (!isDummyEntry(path) && isPathInside(path, albumPath)) {
+        if (!isDummyEntry(path) && interrupted.contains(lastPathComponent(path)) && isPathInside(path, albumPath)) {
             const QFileInfo page(path);
             if ((!page.exists() && !page.isSymLink())
                 || fileAtPathIsValid(stringByAppendingPathComponent(path, kContentsFileName)))

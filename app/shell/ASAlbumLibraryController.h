@@ -19,6 +19,7 @@
 #include "ASProgressSheet.h"
 #include "ASTemplateHost.h"
 
+#include <QHash>
 #include <QImage>
 #include <QList>
 #include <QObject>
@@ -62,6 +63,9 @@ public:
     void scheduleLibraryLoad();
     void loadLibrary();
     bool saveLibraryXMLFile();
+    // "Library.xml" and the album dictionaries are written as XML; one whose text XML cannot carry
+    // (control characters, read from an old-style file) is written old-style, so it still saves.
+    static bool writeLibraryFile(const QString &path, const QVariantMap &dict, QString *error = nullptr);
     void manuallyLoadLibrary();
     void updateLibraryFolderFromV1();
     void createDefaultAlbums();
@@ -69,6 +73,12 @@ public:
     // whose last component names no folder ("", ".", "..").
     QString albumPathAtIndex(int index) const override;
     static QString albumDictNameForAlbumAtPath(const QString &albumPath);
+    // A folder or file name with one of the program's package extensions (pages, album packages,
+    // templates, kits). Album folders never carry one; any other dot is part of the album's name.
+    static bool isPackageName(const QString &name);
+    // The album name a folder stands for: its name, less a package extension when it has one. Also
+    // the name of the album's folder of auto-recover copies.
+    static QString albumNameForFolderName(const QString &folderName);
     // A stored "PagePaths" list re-based onto the folder: only the last components of the stored paths
     // are kept, and the dummy entries stay bare.
     static QVariantList rebasedPagePaths(const QVariant &stored, const QString &folder);
@@ -118,7 +128,12 @@ public:
     bool selectedPageIsSpread() const override;
     void clearDummyPages();
     void loadDummyPages();
+    // Makes every entry's thumbnail anew, from the pages on disk.
     void loadPageThumbnails();
+    // Makes the thumbnails of the entries that have none yet (new pages, new paths); the others keep
+    // theirs. For the operations that add, remove or move a few pages of a long album.
+    void refreshPageThumbnails();
+    void copyCachedThumbnail(const QString &from, const QString &to);
     void removeAllPagesFromTable();
     // Reloads the page grid and selects the page at index; the page opens 0.1 s later (through the
     // host's selectPageAtIndexNum).
@@ -224,7 +239,18 @@ public:
     // File-system steps, checked by every caller.
     static bool moveItemAtPath(const QString &from, const QString &to);
     static bool moveItemToTrash(const QString &path);
+    // Folders are copied into a hidden sibling (".<name>.copying-<hex>") and moved to their name when
+    // whole, so no list ever takes half a copy for an album or a page.
     static bool copyItemAtPath(const QString &from, const QString &to);
+    static const QString CopyingMarker;  // ".copying-"
+    static QString stagingPathForCopy(const QString &target);
+    // What a copy cut short left in a folder: such hidden folders go when the library or album loads.
+    static bool isLeftoverCopy(const QString &name);
+    static void removeLeftoverCopies(const QString &folder);
+    // Tests learn the steps of the long operations here (to end a process at one): "copy <file>",
+    // "resize <page file>", "album dictionary". Nothing is observed unless a test sets it.
+    static void setStepObserverForTesting(std::function<void(const QString &step)> observer);
+    static void stepForTesting(const QString &step);
 
     // The progress sheet of long operations (a progress window on the main window by default).
     using Progress = ASProgressSheet;
@@ -266,6 +292,10 @@ public:
     ASGetInfoController *getInfoController() const { return m_getInfo.get(); }
     void getInfoPanelAction(int tag);
     void changeAlbumSizeToSize(const QSizeF &size, bool updatePageOrientation, int newPageOrientation);
+    // The note an album folder holds while its size changes (".Album Size Change": the new size and
+    // orientation). An album that loads with one finishes the change first.
+    static const QString AlbumSizeChangeFile;
+    void finishInterruptedSizeChange(const QString &albumPath);
     // The Get Info sheet lives in the window: it goes before the window's views it keeps.
     void releaseGetInfo();
 
@@ -391,8 +421,11 @@ public:
 
 private:
     ASAlbumLibraryHost &m_host;
+    static std::function<void(const QString &)> &stepObserver();
 
     void repairStrippedPackages(const QString &albumPath);
+    void resizeAlbumPages(const QStringList &entries, const QSizeF &size, bool updatePageOrientation, int newPageOrientation,
+                          bool skipPagesOfThatSize);
     bool checkListedPages(const QString &albumPath, int &selectedIndex);
     bool addUnlistedPages(const QString &albumPath);
     void finishAlbumLoad(int selectedIndex, bool changed);
@@ -415,6 +448,7 @@ private:
 
     // Albums and pages as wholes.
     void tellUser(const QString &message, const QString &information = {});
+    void moveAutoRecoverCopyToAlbumFolder(const QString &albumFolderName);
     void rebuildPageList();
     void finishOpeningFiles(const OpenedCounts &counts, bool refusedNone);
     QSizeF m_dragPageSize;
@@ -442,6 +476,12 @@ private:
     int addUnmatchedRecoveredPage(const QString &copyPath);
     QImage blankPageThumbnail(bool spread) const;
     QList<QImage> m_pageThumbnailsArray;
+    struct CachedThumbnail {
+        QImage image;
+        bool spread = false;
+    };
+    // The thumbnails made for the loaded album's pages, by list entry.
+    QHash<QString, CachedThumbnail> m_thumbnailCache;
     int m_pageTableColumns = 2;
     QStringList m_selectedCells;
     QPoint m_dragTargetCell{-1, -1};
@@ -454,6 +494,8 @@ private:
     PageCanvas *m_pageCanvas = nullptr;
     bool m_postSaveCommandPending = false;
     bool m_pageIsHidden = false;
+    // loadLibrary has run: files handed over open at once instead of waiting for it.
+    bool m_libraryLoaded = false;
     // The library's selected album while it loads, where recovered pages without an album go.
     int m_loadingLibrarySelection = 0;
 };

@@ -18,7 +18,7 @@
 #include "OpenPanel.h"
 #include "PagePackageFormat.h"
 #include "PathUtilities.h"
-#include "ProgressWindow.h"
+#include "VLProgressWindow.h"
 #include "PropertyList.h"
 #include "RunLoop.h"
 #include "StringForms.h"
@@ -30,6 +30,7 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QMimeData>
+#include <QRandomGenerator>
 
 #include <algorithm>
 #include <cmath>
@@ -74,7 +75,7 @@ std::optional<QVariantMap> readAlbumDictionary(const QString &albumPath, QString
 bool writeDictionary(const QString &path, const QVariantMap &dict)
 {
     // The property-list writer goes through a save file: a failed write leaves the old one.
-    return PropertyList::writeXmlFile(path, dict);
+    return ASAlbumLibraryController::writeLibraryFile(path, dict);
 }
 
 // The page size an album folder's dictionary stores (single precision, as stored); nothing when it
@@ -97,6 +98,7 @@ bool sameSinglePrecision(const QSizeF &a, const QSizeF &b)
 // again only when it leads to something inside the copy, so a copy never reaches outside it.
 bool copyFolder(const QString &from, const QString &to, const QString &root)
 {
+    ASAlbumLibraryController::stepForTesting(QStringLiteral("copy ") + lastPathComponent(from));
     if (!QDir().mkdir(to))
         return false;
     const QFileInfoList entries =
@@ -115,6 +117,7 @@ bool copyFolder(const QString &from, const QString &to, const QString &root)
             if (!copyFolder(entry.filePath(), target, root))
                 return false;
         } else if (entry.isFile()) {
+            ASAlbumLibraryController::stepForTesting(QStringLiteral("copy ") + entry.fileName());
             if (!QFile::copy(entry.filePath(), target))
                 return false;
         }
@@ -136,6 +139,7 @@ QVariantList ASAlbumLibraryController::rebasedPagePaths(const QVariant &stored, 
     return paths;
 }
 
+const QString ASAlbumLibraryController::CopyingMarker = QStringLiteral(".copying-");
 const QString ASAlbumLibraryController::PagePboardType = QStringLiteral("AOPagePboardType");
 const QString ASAlbumLibraryController::AlbumPboardType = QStringLiteral("AOAlbumPboardType");
 
@@ -161,13 +165,64 @@ bool ASAlbumLibraryController::copyItemAtPath(const QString &from, const QString
         return false;
     bool copied = false;
     if (source.isDir()) {
-        copied = copyFolder(from, to, QDir::cleanPath(to));
-        if (!copied)
-            QDir(to).removeRecursively();  // half a package is no page
+        // Written beside under a hidden name and moved in when whole: a copy cut short (the program
+        // killed half way through an album) leaves only a hidden folder, which no list takes for an
+        // album or a page and the next load clears away.
+        const QString staging = stagingPathForCopy(to);
+        copied = !staging.isEmpty() && copyFolder(from, staging, QDir::cleanPath(staging))
+                 && !QFileInfo::exists(to) && QDir().rename(staging, to);
+        if (!copied && !staging.isEmpty())
+            QDir(staging).removeRecursively();  // half a package is no page
     } else {
         copied = QFile::copy(from, to);
     }
     return copied;
+}
+
+QString ASAlbumLibraryController::stagingPathForCopy(const QString &target)
+{
+    const QString folder = stringByDeletingLastPathComponent(target);
+    const QString name = lastPathComponent(target);
+    if (folder.isEmpty() || name.isEmpty())
+        return {};
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QString candidate = stringByAppendingPathComponent(
+            folder, QStringLiteral(".%1%2%3").arg(name, CopyingMarker).arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
+        if (!QFileInfo::exists(candidate) && !QFileInfo(candidate).isSymLink())
+            return candidate;
+    }
+    return {};
+}
+
+bool ASAlbumLibraryController::isLeftoverCopy(const QString &name)
+{
+    return name.startsWith(QLatin1Char('.')) && name.contains(CopyingMarker);
+}
+
+void ASAlbumLibraryController::removeLeftoverCopies(const QString &folder)
+{
+    const QFileInfoList entries = QDir(folder).entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QFileInfo &entry : entries) {
+        if (isLeftoverCopy(entry.fileName()) && entry.isDir() && !entry.isSymLink())
+            QDir(entry.filePath()).removeRecursively();
+    }
+}
+
+std::function<void(const QString &)> &ASAlbumLibraryController::stepObserver()
+{
+    static std::function<void(const QString &)> observer;
+    return observer;
+}
+
+void ASAlbumLibraryController::setStepObserverForTesting(std::function<void(const QString &)> observer)
+{
+    stepObserver() = std::move(observer);
+}
+
+void ASAlbumLibraryController::stepForTesting(const QString &step)
+{
+    if (const auto &observer = stepObserver())
+        observer(step);
 }
 
 void ASAlbumLibraryController::tellUser(const QString &message, const QString &information)
@@ -186,7 +241,7 @@ std::unique_ptr<ASAlbumLibraryController::Progress> ASAlbumLibraryController::st
     class Sheet : public Progress
     {
     public:
-        explicit Sheet(ProgressWindow *window) : m_window(window) {}
+        explicit Sheet(VLProgressWindow *window) : m_window(window) {}
         ~Sheet() override { end(); }
         void setMessage(const QString &message) override { if (m_window) m_window->setMessage(message); }
         void setValue(double value) override { if (m_window) m_window->setValue(value); }
@@ -199,16 +254,18 @@ std::unique_ptr<ASAlbumLibraryController::Progress> ASAlbumLibraryController::st
         }
 
     private:
-        QPointer<ProgressWindow> m_window;
+        QPointer<VLProgressWindow> m_window;
     };
-    return std::make_unique<Sheet>(ProgressWindow::startProgressWindow(title, max, window()));
+    // A sheet that paints itself and never runs the event loop: deferred work (a page about to open,
+    // a timer) must not run between the steps of an album operation.
+    return std::make_unique<Sheet>(VLProgressWindow::startProgressWindowWithTitle(title, max, window()));
 }
 
 void ASAlbumLibraryController::rebuildPageList()
 {
     clearDummyPages();
     loadDummyPages();
-    loadPageThumbnails();
+    refreshPageThumbnails();
 }
 
 // ---- Renaming
@@ -250,8 +307,10 @@ bool ASAlbumLibraryController::replaceAlbumNameAtIndex(int index, const QString 
                 entry = stringByAppendingPathComponent(newPath, lastPathComponent(entry));
         }
         if (document() && !document()->fileName().isEmpty()
-            && stringByDeletingLastPathComponent(document()->fileName()) == oldPath)
+            && stringByDeletingLastPathComponent(document()->fileName()) == oldPath) {
             document()->setFileName(stringByAppendingPathComponent(newPath, lastPathComponent(document()->fileName())));
+            moveAutoRecoverCopyToAlbumFolder(lastPathComponent(newPath));
+        }
         saveAlbumXMLFile();
     }
     reloadAlbumTableView();
@@ -296,6 +355,29 @@ bool ASAlbumLibraryController::replacePageNameAtIndex(int index, const QString &
     updatePageSelectorPopup();
     m_ignoreTableSelectionChanges = false;
     return true;
+}
+
+void ASAlbumLibraryController::moveAutoRecoverCopyToAlbumFolder(const QString &albumFolderName)
+{
+    // The open page's copy lives in a folder named after its album, which is how a start after an
+    // abnormal end finds the album again: the folder follows the album's new name.
+    ASDocument *page = document();
+    const QString &temporary = ASApplicationContext::current().ASTemporaryFilesPath;
+    if (!page || page->temporaryFilePath().isEmpty() || temporary.isEmpty())
+        return;
+    const QString oldCopy = page->temporaryFilePath();
+    const QString oldFolder = stringByDeletingLastPathComponent(oldCopy);
+    const QString newFolder = stringByAppendingPathComponent(temporary, albumNameForFolderName(albumFolderName));
+    if (QDir::cleanPath(oldFolder) == QDir::cleanPath(newFolder))
+        return;
+    if (!QFileInfo(newFolder).isDir()
+        && !QDir().mkdir(newFolder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner))
+        return;  // the copy stays where it is, still found under the old name
+    const QString newCopy = stringByAppendingPathComponent(newFolder, lastPathComponent(oldCopy));
+    if (QFileInfo::exists(oldCopy) && !(QDir().rename(oldCopy, newCopy)))
+        return;
+    page->setTemporaryFilePath(newCopy);
+    QDir().rmdir(oldFolder);  // only when nothing else is in it
 }
 
 // ---- Which list, which pages
@@ -449,6 +531,7 @@ void ASAlbumLibraryController::duplicateSelectedPages()
             continue;
         }
         hideFileExtension(copy);
+        copyCachedThumbnail(source, copy);
         const bool spread = m_pageSpreadsArray.value(index);
         m_pagePathsArray.insert(index + 1, copy);
         m_pageNamesArray.insert(index + 1, m_pageNamesArray.value(index));
@@ -762,10 +845,14 @@ bool ASAlbumLibraryController::tableViewAcceptDropCell(const QMimeData *drag, co
 {
     if (!drag || !drag->hasFormat(PagePboardType))
         return false;
+    // The cells come from the pasteboard, which any program may fill: a cell that names no page of
+    // this grid refuses the whole drop rather than moving some of what was meant.
     QStringList moving;
     for (const QPoint &dragged : cellsFromPasteboard(drag)) {
         const int index = pageIndexForCellPoint(dragged);
-        if (index >= 0 && !isDummyEntry(m_pagePathsArray.at(index)) && !moving.contains(m_pagePathsArray.at(index)))
+        if (index < 0 || index >= m_pagePathsArray.size())
+            return false;
+        if (!isDummyEntry(m_pagePathsArray.at(index)) && !moving.contains(m_pagePathsArray.at(index)))
             moving.append(m_pagePathsArray.at(index));
     }
     const int columns = m_pageTableColumns;

@@ -328,7 +328,7 @@ void ASAlbumLibraryController::createAlbumWithName(const QString &name, const QS
             stringByAppendingPathComponent(folder, lastPathComponent(folder) + QLatin1Char('.') + kAlbumDictExtension);
         if (std::optional<QVariantMap> dict = PagePackageFormat::readDictionaryFile(dictPath, kMaxDictionaryBytes)) {
             dict->insert(QStringLiteral("PagePaths"), rebasedPagePaths(dict->value(QStringLiteral("PagePaths")), folder));
-            if (PropertyList::writeXmlFile(dictPath, *dict))
+            if (ASAlbumLibraryController::writeLibraryFile(dictPath, *dict))
                 hideFileExtension(dictPath);
         }
     }
@@ -403,6 +403,8 @@ void ASAlbumLibraryController::ourOpenFile(QObject *)
     OpenPanel panel;
     panel.allowsMultipleSelection = true;
     panel.canChooseDirectories = false;
+    // Pages, albums, templates and kits are folders here: the panel chooses them as files.
+    panel.packageExtensions = openableFileTypes();
     QStringList patterns;
     for (const QString &type : openableFileTypes())
         patterns.append(QStringLiteral("*.") + type);

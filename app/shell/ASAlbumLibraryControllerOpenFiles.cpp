@@ -239,11 +239,31 @@ void ASAlbumLibraryController::finishOpeningFiles(const OpenedCounts &counts, bo
 
 void ASAlbumLibraryController::openFiles(const QStringList &paths)
 {
-    if (m_albumPathsArray.isEmpty()) {
+    // An album package makes an album of its own: it opens into a library loaded empty (the only album
+    // deleted, its package opened from the Trash). Anything else needs an album to go into.
+    const bool bringsAnAlbum = std::any_of(paths.cbegin(), paths.cend(), [](const QString &path) {
+        return pathExtension(stringByStandardizingPath(stringByExpandingTildeInPath(path))) == kAlbumExtension;
+    });
+    if (!m_libraryLoaded || (m_albumPathsArray.isEmpty() && !bringsAnAlbum)) {
         // Before the library is in, the first path waits for its load.
         QString &pending = ASApplicationContext::current().ASPendingOpenFilePath;
         if (pending.isEmpty() && !paths.isEmpty())
             pending = paths.first();
+        return;
+    }
+    // Pages, album packages and album dictionaries end with another page open: an edited page is saved
+    // or asked about first, as a click in the grid would, and the files open after Save or Don't Save.
+    const bool leavesThePage = std::any_of(paths.cbegin(), paths.cend(), [](const QString &path) {
+        const QString extension = pathExtension(stringByStandardizingPath(stringByExpandingTildeInPath(path)));
+        return extension == kPageExtension || extension == kAlbumExtension || extension == kAlbumDictExtension;
+    });
+    if (leavesThePage && pageNeedsAttention()) {
+        QPointer<ASAlbumLibraryController> self(this);
+        const QStringList waiting = paths;
+        saveOrPromptForPage([self, waiting] {
+            if (self)
+                self->m_host.openFiles(waiting);
+        });
         return;
     }
     QStringList pages, albums, pageTemplates, albumTemplates, smartPageTemplates, smartAlbumTemplates, libraries, kits, images;

@@ -54,24 +54,19 @@ QString withRecoveredSuffix(const QString &name)
     return name.endsWith(suffix) ? name : name + suffix;
 }
 
-// Copies a page package; links inside it are not followed, so a copy never reaches outside it.
-bool copyFolder(const QString &from, const QString &to)
+// Moves a recovered copy into its album, once: after the move the temporary folder no longer holds
+// it, so a start that ends before the folder is emptied cannot add it a second time. Across file
+// systems it is copied whole (beside, then moved in) and the copy removed after.
+bool moveRecoveredCopy(const QString &from, const QString &to)
 {
-    if (!QDir().mkpath(to))
+    if (QFileInfo::exists(to))
         return false;
-    bool ok = true;
-    const QFileInfoList entries =
-        QDir(from).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
-    for (const QFileInfo &info : entries) {
-        const QString target = stringByAppendingPathComponent(to, info.fileName());
-        if (info.isSymLink())
-            continue;
-        if (info.isDir())
-            ok = copyFolder(info.filePath(), target) && ok;
-        else
-            ok = QFile::copy(info.filePath(), target) && ok;
-    }
-    return ok;
+    if (QDir().rename(from, to))
+        return true;
+    if (!ASAlbumLibraryController::copyItemAtPath(from, to))
+        return false;
+    QDir(from).removeRecursively();
+    return true;
 }
 
 // The page lists of an album dictionary as stored, the names and spreads fitted to the paths.
@@ -152,6 +147,13 @@ void ASAlbumLibraryController::selectPageAtIndex(int index)
     m_host.orderOutInspector();
     deselectAll();
 
+    // Whatever led here, a page with edits is never closed unsaved: the selection questions ask first,
+    // and a way round them (a page hidden behind a message, a selection made by the program) saves it.
+    // A page that cannot be saved keeps its auto-recover copy.
+    bool previousSaved = true;
+    if (ASDocument *open = m_host.document(); open && open->isDocumentEdited())
+        previousSaved = saveCurrentPage();
+
     auto *document = new ASDocument(this);
     m_host.setLoadingPage(true);
     QString error;
@@ -180,18 +182,26 @@ void ASAlbumLibraryController::selectPageAtIndex(int index)
         m_host.setDocument(nullptr);
     }
     if (previous && previous != document) {
+        if (!previousSaved)
+            previous->forceSaveTemporaryFile();  // the copy holds the edits the save could not keep
         previous->killTempFileTimer();
         if (PageCanvas *page = canvas())
             page->setDocument(nullptr);
+        if (!previousSaved) {
+            // Its copy stays for the next start's recovery: the temporary folder is kept.
+            previous->setTemporaryFilePath(QString());
+            noteLibraryProblem(QStringLiteral("the page %1 could not be saved; its auto-recover copy is kept").arg(previous->fileName()));
+        }
         previous->close();
         previous->deleteLater();
-        emptyTemporaryFilesFolder();
+        if (previousSaved)
+            emptyTemporaryFilesFolder();
     }
     if (opened) {
         // Named after the album folder and the page, so that a start after an abnormal end can put
         // the copy back into its album; as private as the temporary-files folder it is in.
         const QString &temporary = ASApplicationContext::current().ASTemporaryFilesPath;
-        const QString albumFolder = stringByDeletingPathExtension(lastPathComponent(albumPathAtIndex(selectedAlbumRow())));
+        const QString albumFolder = albumNameForFolderName(lastPathComponent(albumPathAtIndex(selectedAlbumRow())));
         if (!temporary.isEmpty() && !albumFolder.isEmpty()) {
             const QString folder = stringByAppendingPathComponent(temporary, albumFolder);
             const bool made = QFileInfo(folder).isDir()
@@ -556,12 +566,18 @@ int ASAlbumLibraryController::checkForRecoveredFile()
     const QFileInfoList folders = QDir(temporary).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
     for (const QFileInfo &folder : folders) {
         // An album's folder of page copies; a package here is something else.
-        if (folder.isSymLink() || !pathExtension(folder.fileName()).isEmpty())
+        if (folder.isSymLink() || isPackageName(folder.fileName()))
             continue;
         const QFileInfoList copies = QDir(folder.filePath()).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
         for (const QFileInfo &copy : copies) {
             if (copy.isSymLink() || pathExtension(copy.fileName()) != PagePackageFormat::PageExtension)
                 continue;
+            // A copy that does not read as a page (cut short, damaged) would be listed and never
+            // open: it goes with the temporary-files folder.
+            if (!dimensionInfoForFileAtPath(copy.filePath())) {
+                noteLibraryProblem(QStringLiteral("the recovered copy %1 does not read as a page; it is dropped").arg(copy.filePath()));
+                continue;
+            }
             int album = addRecoveredPage(copy.filePath(), folder.fileName());
             // A copy whose album or page entry has gone still holds the user's work: it goes into
             // the selected album rather than away with the temporary-files folder.
@@ -584,7 +600,7 @@ int ASAlbumLibraryController::addRecoveredPage(const QString &copyPath, const QS
 {
     int album = -1;
     for (int i = 0; i < m_albumPathsArray.size(); ++i) {
-        if (stringByDeletingPathExtension(lastPathComponent(albumPathAtIndex(i))) == folderName) {
+        if (albumNameForFolderName(lastPathComponent(albumPathAtIndex(i))) == folderName) {
             album = i;
             break;
         }
@@ -611,7 +627,7 @@ int ASAlbumLibraryController::addRecoveredPage(const QString &copyPath, const QS
 
     const QString target = stringByMakingPathUnique(stringByAppendingPathComponent(
         albumPath, withRecoveredSuffix(stringByDeletingPathExtension(copyName)) + QLatin1Char('.') + PagePackageFormat::PageExtension));
-    if (target.isEmpty() || !copyFolder(copyPath, target))
+    if (target.isEmpty() || !moveRecoveredCopy(copyPath, target))
         return -1;
     hideFileExtension(target);
 
@@ -621,7 +637,7 @@ int ASAlbumLibraryController::addRecoveredPage(const QString &copyPath, const QS
     lists.spreads.insert(at, lists.spreads.at(entry));
     storePageLists(*dict, lists, at);
     QString error;
-    if (!PropertyList::writeXmlFile(dictPath, *dict, &error))
+    if (!ASAlbumLibraryController::writeLibraryFile(dictPath, *dict, &error))
         noteLibraryProblem(QStringLiteral("%1 could not be written: %2").arg(dictPath, error));
     else
         hideFileExtension(dictPath);
@@ -639,7 +655,7 @@ int ASAlbumLibraryController::addUnmatchedRecoveredPage(const QString &copyPath)
     const QString name = withRecoveredSuffix(stringByDeletingPathExtension(lastPathComponent(copyPath)));
     const QString target = stringByMakingPathUnique(
         stringByAppendingPathComponent(albumPath, cleanFileName(name) + QLatin1Char('.') + PagePackageFormat::PageExtension));
-    if (target.isEmpty() || !copyFolder(copyPath, target))
+    if (target.isEmpty() || !moveRecoveredCopy(copyPath, target))
         return -1;
     hideFileExtension(target);
 
@@ -656,7 +672,7 @@ int ASAlbumLibraryController::addUnmatchedRecoveredPage(const QString &copyPath)
     lists.spreads.append(dimensions && PagePackageFormat::storedFlag(dimensions->value(QStringLiteral("isPageSpread"))));
     storePageLists(*dict, lists, lists.paths.size() - 1);
     QString error;
-    if (PropertyList::writeXmlFile(dictPath, *dict, &error))
+    if (ASAlbumLibraryController::writeLibraryFile(dictPath, *dict, &error))
         hideFileExtension(dictPath);
     else
         noteLibraryProblem(QStringLiteral("%1 could not be written: %2").arg(dictPath, error));

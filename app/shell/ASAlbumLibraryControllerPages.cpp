@@ -356,12 +356,40 @@ QImage ASAlbumLibraryController::thumbnailForPageAtIndex(int index)
 
 void ASAlbumLibraryController::loadPageThumbnails()
 {
+    m_thumbnailCache.clear();
+    refreshPageThumbnails();
+}
+
+void ASAlbumLibraryController::refreshPageThumbnails()
+{
     m_pageThumbnailsArray.clear();
     m_pageThumbnailsArray.reserve(m_pagePathsArray.size());
-    for (qsizetype i = 0; i < m_pagePathsArray.size(); ++i)
-        m_pageThumbnailsArray.append(thumbnailForPageAtIndex(int(i)));
+    for (qsizetype i = 0; i < m_pagePathsArray.size(); ++i) {
+        const QString entry = m_pagePathsArray.at(i);
+        if (isDummyPageEntry(entry)) {
+            m_pageThumbnailsArray.append(thumbnailForPageAtIndex(int(i)));
+            continue;
+        }
+        // A page whose thumbnail was made is not read again; only new pages are.
+        auto cached = m_thumbnailCache.constFind(entry);
+        if (cached == m_thumbnailCache.cend()) {
+            const QImage image = thumbnailForPageAtIndex(int(i));
+            cached = m_thumbnailCache.insert(entry, CachedThumbnail{image, m_pageSpreadsArray.value(i)});
+        } else if (i < m_pageSpreadsArray.size() && m_pageSpreadsArray.at(i) != cached->spread) {
+            m_pageSpreadsArray[i] = cached->spread;
+            m_numPageSpreads += cached->spread ? 1 : -1;
+            m_reloadPages = true;
+        }
+        m_pageThumbnailsArray.append(cached->image);
+    }
     if (mainWindow())
         mainWindow()->pageTable->reloadData();
+}
+
+void ASAlbumLibraryController::copyCachedThumbnail(const QString &from, const QString &to)
+{
+    if (const auto cached = m_thumbnailCache.constFind(from); cached != m_thumbnailCache.cend())
+        m_thumbnailCache.insert(to, *cached);
 }
 
 QImage ASAlbumLibraryController::pageThumbnailAtIndex(int index) const
@@ -383,6 +411,7 @@ void ASAlbumLibraryController::loadNewThumbnailData(const QByteArray &data, ASDo
     if (image.isNull())
         return;
     m_pageThumbnailsArray[index] = image;
+    m_thumbnailCache.insert(m_pagePathsArray.value(index), CachedThumbnail{image, spread});
     const bool ignoring = m_ignoreTableSelectionChanges;
     m_ignoreTableSelectionChanges = true;
     if (mainWindow())

@@ -67,8 +67,16 @@ void ASAppController::checkForTemporaryFiles()
     if (folder.isEmpty())
         return;
     const QFileInfoList items = QDir(folder).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
-    const bool hasPageCopy = std::any_of(items.begin(), items.end(), [](const QFileInfo &item) {
-        return pathExtension(item.fileName()) == QLatin1String("albumora");
+    // The open page keeps its copy in a folder named after its album, so the copies are looked for
+    // there as well as at the top.
+    const auto isPageCopy = [](const QFileInfo &item) { return pathExtension(item.fileName()) == QLatin1String("albumora"); };
+    const bool hasPageCopy = std::any_of(items.begin(), items.end(), [&isPageCopy](const QFileInfo &item) {
+        if (isPageCopy(item))
+            return true;
+        if (!item.isDir() || item.isSymLink() || !pathExtension(item.fileName()).isEmpty())
+            return false;
+        const QFileInfoList inside = QDir(item.filePath()).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+        return std::any_of(inside.begin(), inside.end(), isPageCopy);
     });
     if (!hasPageCopy)
         return;

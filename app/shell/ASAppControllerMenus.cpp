@@ -21,6 +21,7 @@
 #include "Beep.h"
 #include "LocalizedString.h"
 #include "OpenPanel.h"
+#include "PagePackageFormat.h"
 #include "UndoManager.h"
 
 #include <QAction>
@@ -175,6 +176,8 @@ void importAlbumsAndPages(ASWindowController *window)
 {
     OpenPanel panel;
     panel.nameFilters = {QStringLiteral("Albums and pages (*.albumoraa *.albumora)")};
+    // Both are folders here: the panel chooses them as files instead of walking into them.
+    panel.packageExtensions = {PagePackageFormat::AlbumExtension, PagePackageFormat::PageExtension};
     QPointer<ASWindowController> target = window;
     panel.beginSheet(window->window(), [target](int returnCode, const QStringList &chosen) {
         if (target && returnCode == OpenPanel::OK)

@@ -50,6 +50,8 @@ public:
     // one print run), and export them after the save prompt through the export panel.
     void printPage(QObject *sender);
     void printAlbum(QObject *sender);
+    // Prints the album's pages as they are on disk (printAlbum saves the open page first).
+    void printSavedAlbum();
     // Runs one print operation over a renderer, to a printer (with panels when asked) or into the PDF
     // file; answers whether the output was made.
     bool printShowingPrintPanel(bool showPanels, const QString &pdfFilePath);

@@ -306,6 +306,20 @@ void ASExportController::printAlbum(QObject *)
 {
     if (m_host.pagePathsArray().isEmpty())
         return;
+    // The album is printed from its pages on disk: the open page's edits are saved (or asked about)
+    // first, as for the album export, or the print would show the page as last saved.
+    deselectAll();
+    QPointer<ASExportController> self(this);
+    m_host.saveOrPromptForPage([self] {
+        if (self)
+            self->printSavedAlbum();
+    });
+}
+
+void ASExportController::printSavedAlbum()
+{
+    if (m_host.pagePathsArray().isEmpty())
+        return;
     m_printedAlbumPath = temporaryPrintPath("%s%f");
     const ExportFormatDictionary format = printFormat(m_printedAlbumPath, "Preparing album...");
     if (!exportAlbumWithFormat(format.toDictionary())) {

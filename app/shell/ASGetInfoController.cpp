@@ -10,18 +10,22 @@
 #include "ASSettings.h"
 #include "Alert.h"
 #include "Archiver.h"
+#include "IoError.h"
 #include "LocalizedString.h"
 #include "NamedImage.h"
 #include "OpenPanel.h"
 #include "PagePackageFormat.h"
 #include "PathUtilities.h"
 #include "PrintSettings.h"
+#include "PropertyList.h"
 #include "UserDefaults.h"
 
 #include <QBuffer>
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -454,6 +458,8 @@ void ASAlbumLibraryController::getInfoPanelAction(int tag)
     }
 }
 
+const QString ASAlbumLibraryController::AlbumSizeChangeFile = QStringLiteral(".Album Size Change");
+
 void ASAlbumLibraryController::changeAlbumSizeToSize(const QSizeF &size, bool updatePageOrientation, int newPageOrientation)
 {
     saveCurrentPage();
@@ -464,7 +470,34 @@ void ASAlbumLibraryController::changeAlbumSizeToSize(const QSizeF &size, bool up
         open->close();
         open->deleteLater();
     }
-    const QStringList entries = m_pagePathsArray;
+    const QString albumPath = albumPathAtIndex(m_loadedAlbumIndex);
+    // The change is noted in the album folder before the first page is touched and cleared once the
+    // album's dictionary has the new size: a change cut short (the program killed) is finished when
+    // the album loads next, so the album never keeps pages of two sizes.
+    const QVariantMap journal{{QStringLiteral("PageWidth"), size.width()},
+                              {QStringLiteral("PageHeight"), size.height()},
+                              {QStringLiteral("UpdatePageOrientation"), updatePageOrientation},
+                              {QStringLiteral("PageOrientation"), qint64(newPageOrientation)}};
+    const QString journalPath = stringByAppendingPathComponent(albumPath, AlbumSizeChangeFile);
+    QString error;
+    if (albumPath.isEmpty() || !PropertyList::writeXmlFile(journalPath, journal, &error)) {
+        noteLibraryProblem(QStringLiteral("the size change of %1 could not be noted: %2").arg(albumPath, error));
+        tellUser(dialogString("The album size could not be changed."), error);
+        selectAlbumAtIndex(selectedAlbumRow());
+        return;
+    }
+    resizeAlbumPages(m_pagePathsArray, size, updatePageOrientation, newPageOrientation, false);
+    m_albumPageSize = size;
+    stepForTesting(QStringLiteral("album dictionary"));
+    if (saveAlbumXMLFile())
+        QFile::remove(journalPath);
+    loadPageThumbnails();
+    selectAlbumAtIndex(selectedAlbumRow());
+}
+
+void ASAlbumLibraryController::resizeAlbumPages(const QStringList &entries, const QSizeF &size, bool updatePageOrientation,
+                                                int newPageOrientation, bool skipPagesOfThatSize)
+{
     std::unique_ptr<Progress> progress;
     if (entries.size() >= 3) {
         progress = startProgress(QStringLiteral(" "), double(entries.size()));
@@ -480,6 +513,17 @@ void ASAlbumLibraryController::changeAlbumSizeToSize(const QSizeF &size, bool up
         const QString last = lastPathComponent(path);
         if (last == QLatin1String("in") || last == QLatin1String("dum"))
             continue;
+        if (skipPagesOfThatSize) {
+            const std::optional<QVariantMap> stored = dimensionInfoForFileAtPath(path);
+            if (stored) {
+                const bool spread = PagePackageFormat::storedFlag(stored->value(QStringLiteral("isPageSpread")));
+                const double width = PagePackageFormat::storedPageSide(stored->value(QStringLiteral("pageWidth")));
+                const double height = PagePackageFormat::storedPageSide(stored->value(QStringLiteral("pageHeight")));
+                if (float(width) == float(spread ? 2.0 * size.width() : size.width()) && float(height) == float(size.height()))
+                    continue;
+            }
+        }
+        stepForTesting(QStringLiteral("resize ") + last);
         ASDocument page;
         const bool wasLoading = m_host.isLoadingPage();
         m_host.setLoadingPage(true);
@@ -510,8 +554,45 @@ void ASAlbumLibraryController::changeAlbumSizeToSize(const QSizeF &size, bool up
     context.ASAllowPagePreviewWhileLoading = allowPreview;
     if (progress)
         progress->end();
-    m_albumPageSize = size;
-    saveAlbumXMLFile();
-    loadPageThumbnails();
-    selectAlbumAtIndex(selectedAlbumRow());
+}
+
+void ASAlbumLibraryController::finishInterruptedSizeChange(const QString &albumPath)
+{
+    const QString journalPath = stringByAppendingPathComponent(albumPath, AlbumSizeChangeFile);
+    if (!QFileInfo(journalPath).isFile())
+        return;
+    IoError problem;
+    const std::optional<QVariantMap> journal = PagePackageFormat::readDictionaryFile(journalPath, MaxLibraryFileBytes, &problem);
+    const double width = journal ? PagePackageFormat::storedPageSide(journal->value(QStringLiteral("PageWidth"))) : 0.0;
+    const double height = journal ? PagePackageFormat::storedPageSide(journal->value(QStringLiteral("PageHeight"))) : 0.0;
+    if (!(width > 0.0 && height > 0.0)) {
+        noteLibraryProblem(QStringLiteral("the unfinished size change of %1 cannot be read; it is dropped").arg(albumPath));
+        QFile::remove(journalPath);
+        return;
+    }
+    const QSizeF size(width, height);
+    const bool updateOrientation = PagePackageFormat::storedFlag(journal->value(QStringLiteral("UpdatePageOrientation")));
+    const int orientation = int(journal->value(QStringLiteral("PageOrientation")).toLongLong());
+    // Every page of the folder, each first repaired if its own save was cut short; pages that already
+    // have the new size are left as they are.
+    QStringList pages;
+    for (const QFileInfo &info :
+         QDir(albumPath).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::Name)) {
+        if (pathExtension(info.fileName()) != PagePackageFormat::PageExtension)
+            continue;
+        ASDocument::recoverInterruptedSave(info.filePath());
+        pages.append(info.filePath());
+    }
+    resizeAlbumPages(pages, size, updateOrientation, orientation, true);
+    const QString dictPath = stringByAppendingPathComponent(albumPath, albumDictNameForAlbumAtPath(albumPath));
+    std::optional<QVariantMap> dict = PagePackageFormat::readDictionaryFile(dictPath, MaxLibraryFileBytes);
+    bool written = !dict;  // without a dictionary the album is rebuilt from its pages, which now agree
+    if (dict) {
+        dict->insert(QStringLiteral("PageWidth"), width);
+        dict->insert(QStringLiteral("PageHeight"), height);
+        written = ASAlbumLibraryController::writeLibraryFile(dictPath, *dict);
+    }
+    if (written)
+        QFile::remove(journalPath);
+    noteLibraryProblem(QStringLiteral("an unfinished size change of %1 was finished").arg(albumPath));
 }

@@ -218,3 +218,31 @@ TEST_F(MultitextDocumentTest, ParentPagesFollowTheirPages)
         EXPECT_EQ(d.parentPages().size(), d.numPages());
     }
 }
+
+// Boxes of a flow copied to the pasteboard come back as standalone boxes holding the text each showed,
+// so a paste never joins them to the flow of the page they land on.
+TEST_F(MultitextDocumentTest, BoxesOfAFlowGoToThePasteboardStandingAlone)
+{
+    doc->createMultitextStorage();
+    QStringList words;
+    for (int i = 0; i < 40; ++i)
+        words << QStringLiteral("word%1").arg(i);
+    doc->multitextStorage()->setAttributedString(AttributedString(words.join(QLatin1Char(' '))));
+    const auto first = linkedBox(0, 0);
+    const auto second = linkedBox(0, 1, QRectF(0, 40, 100, 400));
+    ASSERT_GT(second->multitextShare().length(), 0);
+
+    const GraphicList pasted = ASDocument::graphicsForData(ASDocument::dataForGraphics(GraphicList{first, second}));
+    ASSERT_EQ(pasted.size(), 2);
+    for (qsizetype i = 0; i < pasted.size(); ++i) {
+        SCOPED_TRACE(i);
+        const auto *box = static_cast<const ASTextArea *>(pasted.at(i).get());
+        ASSERT_TRUE(pasted.at(i)->isTextBox());
+        EXPECT_FALSE(box->isLinked());
+        ASSERT_NE(box->contents(), nullptr);
+        EXPECT_EQ(box->contents()->string(), (i == 0 ? first : second)->multitextShare().string());
+    }
+    // The boxes on the page are still in their flow.
+    EXPECT_TRUE(first->isLinked());
+    EXPECT_TRUE(second->isLinked());
+}

@@ -193,8 +193,12 @@ TEST_F(AlbumLibraryTest, LoadingRepairsTheLibraryAgainstTheFolders)
          {"A", "B"}, {"@/A", "@/B", "/other/A"}, {"a", "b", "a again"}, 1, {"A", "B"}, {"a", "b"}, 1},
         {"entries that name no folder inside the library are dropped",
          {"A"}, {"@/..", "@/A", "/", "", "@/A/.."}, {"up", "a", "root", "empty", "up2"}, 1, {"A"}, {"a"}, 0},
-        {"a listed album with an extension is dropped and such folders are not added",
-         {"A", "Old.album"}, {"@/A", "@/Old.album"}, {"a", "old"}, 0, {"A"}, {"a"}, 0},
+        // A dot is part of an album's name ("Trip 2.5"); only the program's packages are no albums.
+        {"a listed album with a dot in its name stays, and one on disk is added",
+         {"A", "Old.album", "Mr. Smith"}, {"@/A", "@/Old.album"}, {"a", "old"}, 0, {"A", "Old.album", "Mr. Smith"},
+         {"a", "old", "Mr. Smith"}, 0},
+        {"a listed package is dropped and packages are not added",
+         {"A", "Old.albumoraa", "Day.albumora"}, {"@/A", "@/Old.albumoraa"}, {"a", "old"}, 0, {"A"}, {"a"}, 0},
         {"a selected index past the end selects the first album",
          {"A", "B"}, {"@/A", "@/B"}, {"a", "b"}, 7, {"A", "B"}, {"a", "b"}, 0},
         {"a negative selected index selects the first album",
@@ -715,6 +719,44 @@ TEST_F(AlbumLibraryTest, SpreadFlagsAreFittedToThePageCount)
         ASAlbumLibraryController::errorCheckSpreadsArray(list, c.count);
         EXPECT_EQ(list, c.expected) << "count " << c.count;
     }
+}
+
+
+// Album and library files written old-style by another version may name albums and pages with
+// control characters, which XML cannot carry. Such a file still saves (old-style again, which every
+// reader of these files takes), and the names come back exactly as they were.
+TEST_F(AlbumLibraryTest, NamesXmlCannotCarryStillSaveAndComeBackExactly)
+{
+    const QString folder = makeAlbum(QStringLiteral("Trip"));
+    const QString pageName = QStringLiteral("Day\x01 one\x1f");
+    const QString albumName = QStringLiteral("Trip\x07");
+    const QString page = makePage(folder, QStringLiteral("Day 1.albumora"));
+    writeFile(folder + QStringLiteral("/Trip.albumoraad"),
+              PropertyList::writeOldStyle(albumDict({page}, {pageName}, {false}, 0)));
+    writeFile(ASAlbumLibraryController::libraryFilePath(),
+              PropertyList::writeOldStyle(QVariantMap{{QStringLiteral("AlbumPaths"), QStringList{folder}},
+                                                      {QStringLiteral("AlbumNames"), QStringList{albumName}},
+                                                      {QStringLiteral("SelectedAlbumIndex"), qint64(0)}}));
+    {
+        RecordingWindowController controller;
+        controller.library().loadLibrary();
+        ASSERT_EQ(controller.library().pageNamesArray(), QStringList{pageName});
+        EXPECT_TRUE(controller.library().saveAlbumXMLFile());
+        EXPECT_TRUE(controller.library().saveLibraryXMLFile());
+        // A page added later is saved with the rest.
+        makePage(folder, QStringLiteral("Day 2.albumora"));
+        controller.library().setSelectedAlbumRows({});
+        controller.library().setSelectedAlbumRows({0});
+        EXPECT_EQ(controller.library().pageNamesArray(), (QStringList{pageName, "Day 2"}));
+        EXPECT_TRUE(controller.library().libraryProblems().filter(QStringLiteral("could not be written")).isEmpty())
+            << controller.library().libraryProblems().join("; ").toStdString();
+    }
+    EXPECT_EQ(readPlist(folder + QStringLiteral("/Trip.albumoraad")).value(QStringLiteral("PageNames")).toStringList(),
+              (QStringList{pageName, "Day 2"}));
+    RecordingWindowController again;
+    again.library().loadLibrary();
+    EXPECT_EQ(again.library().albumNamesArray(), QStringList{albumName});
+    EXPECT_EQ(again.library().pageNamesArray(), (QStringList{pageName, "Day 2"}));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "UserDefaults.h"
 
 #include <QMimeData>
+#include <functional>
 
 namespace {
 
@@ -128,6 +129,33 @@ TEST_F(AlbumOpsTest, PasteboardPayloadsThatAreNotOursReadAsNothing)
     QMimeData huge;
     huge.setData(ASAlbumLibraryController::PagePboardType, Archiver::archive(many));
     EXPECT_TRUE(ASAlbumLibraryController::cellsFromPasteboard(&huge).isEmpty());
+}
+
+// A drop whose cells lie beyond the page list (drag data another program made) moves nothing and
+// leaves the list, the dictionary and the selection as they were.
+TEST_F(AlbumOpsTest, ADropOfCellsBeyondThePageListIsRefused)
+{
+    const QString folder = writeAlbum("Trip", {{"A"}, {"B"}, {"C"}});
+    writeLibraryOf({"Trip"});
+    const struct Case {
+        const char *label;
+        QVariantList cells;
+    } cases[] = {
+        {"one row past the end", {QStringLiteral("{3, 0}")}},
+        {"far past the end", {QStringLiteral("{90000, 0}")}},
+        {"a page and a cell past the end", {QStringLiteral("{0, 0}"), QStringLiteral("{7, 0}")}},
+    };
+    OpsController &wc = load();
+    const QStringList selectedBefore = wc.library().selectedCells();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        QMimeData drag;
+        drag.setData(ASAlbumLibraryController::PagePboardType, Archiver::archive(c.cells));
+        EXPECT_FALSE(wc.library().tableViewAcceptDropCell(&drag, QPoint(1, 0), ASAlbumLibraryController::DropAbove));
+        EXPECT_EQ(names(wc), QStringList({"A", "B", "C"}));
+        EXPECT_EQ(wc.library().selectedCells(), selectedBefore);
+        EXPECT_EQ(readDict(folder).value("PageNames").toStringList(), QStringList({"A", "B", "C"}));
+    }
 }
 
 // ---- Albums in the album table
@@ -431,6 +459,56 @@ TEST_F(AlbumOpsTest, RenamedNamesGoThroughTheCleaner)
             EXPECT_EQ(readDict(scrapbooks() + "/Trip").value("PageNames").toStringList(), QStringList{c.shownName});
         }
         EXPECT_EQ(QDir(homePath()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).contains("Outside"), false);
+    }
+}
+
+// The name cleaner keeps dots, so albums named with them must stay in the library at the next start,
+// whichever way their folder got its name.
+TEST_F(AlbumOpsTest, AlbumsWithDotsInTheirNamesAreStillThereAtTheNextStart)
+{
+    const QString package = homePath() + "/Dr. Who.albumoraa";
+    const struct Case {
+        const char *label;
+        std::function<void(OpsController &)> act;
+        QString name;
+        QString folder;
+        QString page;
+    } cases[] = {
+        {"renamed with a version", [](OpsController &wc) { wc.library().replaceAlbumNameAtIndex(0, "Trip 2.5"); }, "Trip 2.5",
+         "Trip 2.5", "Beach"},
+        {"renamed with a title", [](OpsController &wc) { wc.library().replaceAlbumNameAtIndex(0, "Mr. Smith"); }, "Mr. Smith",
+         "Mr. Smith", "Beach"},
+        {"renamed climbing out", [](OpsController &wc) { wc.library().replaceAlbumNameAtIndex(0, "../../Outside"); },
+         "../../Outside", "-..-Outside", "Beach"},
+        {"new album", [](OpsController &wc) {
+             wc.library().createAlbumWithName("Vol. 1", QSizeF(864, 864), ASAlbumLibraryController::BlankPageMarker);
+         }, "Vol. 1", "Vol. 1", "New Page"},
+        {"album package opened", [package](OpsController &wc) { wc.openFiles({package}); }, "Dr. Who", "Dr. Who", "Cake"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        QDir(scrapbooks()).removeRecursively();
+        QDir(package).removeRecursively();
+        QDir().mkpath(scrapbooks());
+        writeAlbum("Trip", {{"Beach"}});
+        writeLibraryOf({"Trip"});
+        ASSERT_TRUE(QDir().rename(writeAlbum("Birthday", {{"Cake"}}), package));
+        writeLibraryOf({"Trip"});
+        {
+            OpsController &wc = load();
+            ScriptedAlerts alerts;
+            c.act(wc);
+            EXPECT_TRUE(alerts.shown().isEmpty());
+            EXPECT_TRUE(wc.library().albumNamesArray().contains(c.name));
+            ASSERT_TRUE(QFileInfo(scrapbooks() + "/" + c.folder).isDir());
+            controller.reset();
+        }
+        OpsController &again = load();
+        const qsizetype row = again.library().albumNamesArray().indexOf(c.name);
+        ASSERT_GE(row, 0) << again.library().albumNamesArray().join(", ").toStdString();
+        EXPECT_EQ(again.library().albumPathsArray().at(row), scrapbooks() + "/" + c.folder);
+        again.library().setSelectedAlbumRows({int(row)});
+        EXPECT_EQ(names(again), QStringList{c.page});
     }
 }
 

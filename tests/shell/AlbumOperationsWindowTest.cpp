@@ -7,13 +7,18 @@
 #include "ASGetInfoController.h"
 #include "ASMainWindow.h"
 #include "ASPageGridView.h"
+#include "ASRectangle.h"
 #include "ASWindowController.h"
 #include "Alert.h"
+#include "Archiver.h"
+#include "OpenPanel.h"
 #include "AppContext.h"
 #include "FixtureLibrary.h"
 #include "RealWindowFixture.h"
 #include "PropertyList.h"
 #include "TempHome.h"
+#include "UndoManager.h"
+#include "UserDefaults.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -120,6 +125,55 @@ TEST_F(AlbumOperationsWindowTest, RenamingAnAlbumThroughGetInfo)
     EXPECT_EQ(controller()->document()->fileName(), folder + "/Beach.albumora");
 }
 
+// An album renamed with a dot in its name is still in the library when the program starts again.
+TEST_F(AlbumOperationsWindowTest, AnAlbumRenamedWithADotIsThereAfterARestart)
+{
+    choose("renameAlbumAction:");
+    ASGetInfoController *info = controller()->library().getInfoController();
+    ASSERT_NE(info, nullptr);
+    ASSERT_TRUE(runEventsUntil([info] { return info->getInfoPanel->isVisible(); }));
+    QTest::keyClicks(info->albumNameField, QStringLiteral("Trip 2.5"));
+    QPushButton *ok = nullptr;
+    for (QPushButton *button : info->getInfoPanel->findChildren<QPushButton *>())
+        if (button->text() == QLatin1String("OK"))
+            ok = button;
+    ASSERT_NE(ok, nullptr);
+    QTest::mouseClick(ok, Qt::LeftButton);
+    ASSERT_TRUE(runEventsUntil([this] { return window()->albumTable->item(0)->text() == QLatin1String("Trip 2.5"); }));
+
+    restart();
+    ASSERT_EQ(window()->albumTable->count(), 2);
+    EXPECT_EQ(window()->albumTable->item(0)->text(), QStringLiteral("Trip 2.5"));
+    EXPECT_EQ(gridNames(), QStringList({"Beach", "Harbour"}));
+    EXPECT_EQ(controller()->document()->fileName(), ASAlbumLibraryController::scrapbooksPath() + "/Trip 2.5/Beach.albumora");
+}
+
+// File > Open of another album's page while the open page has edits: the save prompt comes first,
+// and after Save the edit is on disk and the chosen page is open.
+TEST_F(AlbumOperationsWindowTest, OpeningAFileWhileThePageHasEditsAsksFirst)
+{
+    auto square = std::make_shared<ASRectangle>();
+    square->setBounds(QRectF(0, 0, 100, 100));
+    controller()->document()->insertGraphic(square, 0, controller()->document()->layerCount() - 1, 0);
+    controller()->document()->undoManager()->closeEventGroup();
+    ASSERT_TRUE(controller()->document()->isDocumentEdited());
+    UserDefaults::standardUserDefaults().setBool(true, QStringLiteral("Page Save Prompt"));
+
+    ScriptedAlerts alerts;
+    alerts.answer(Alert::FirstButton);
+    ScriptedOpenPanels panels;
+    const QString cake = ASAlbumLibraryController::scrapbooksPath() + "/Birthday/Cake.albumora";
+    panels.answer({cake});
+    choose("ourOpenFile:");
+    ASSERT_TRUE(runEventsUntil([this, &cake] {
+        return controller()->document() && controller()->document()->fileName() == cake && pageShown();
+    }));
+    ASSERT_EQ(alerts.shown().size(), 1);
+    EXPECT_EQ(alerts.shown().first().buttons, (QStringList{"Save", "Don't Save", "Cancel"}));
+    EXPECT_EQ(fixture::graphicsInPageFile(ASAlbumLibraryController::scrapbooksPath() + "/Summer Holiday/Beach.albumora"), 2);
+    EXPECT_EQ(gridNames(), QStringList({"Cake", "Balloons", "Presents"}));
+}
+
 TEST_F(AlbumOperationsWindowTest, DeletingAPageAsksAndMovesItToTheTrash)
 {
     ScriptedAlerts alerts;
@@ -135,6 +189,50 @@ TEST_F(AlbumOperationsWindowTest, DeletingAPageAsksAndMovesItToTheTrash)
     ASSERT_TRUE(runEventsUntil([this] {
         return controller()->document() && controller()->document()->fileName().endsWith(QLatin1String("/Harbour.albumora"));
     }));
+}
+
+// Both albums deleted, then the package of one opened from the Trash with File > Open, as the delete
+// sheet tells the user to: the panel takes the package folder as a file, and the album comes back.
+TEST_F(AlbumOperationsWindowTest, AnAlbumDeletedToTheTrashComesBackThroughFileOpen)
+{
+    ScriptedAlerts alerts;
+    alerts.answer(Alert::FirstButton);
+    alerts.answer(Alert::FirstButton);
+    choose("deleteAlbumAction:");
+    ASSERT_TRUE(runEventsUntil([this] { return controller()->library().albumNamesArray().size() == 1; }));
+    choose("deleteAlbumAction:");
+    ASSERT_TRUE(runEventsUntil([this] { return controller()->library().albumNamesArray().isEmpty(); }));
+    const QString package =
+        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/Trash/files/Birthday.albumoraa";
+    ASSERT_TRUE(QFileInfo(package).isDir());
+
+    ScriptedOpenPanels panels;
+    panels.answer({package});
+    choose("ourOpenFile:");
+    ASSERT_EQ(panels.shown().size(), 1);
+    EXPECT_TRUE(panels.shown().first().isPackage(package));
+    EXPECT_TRUE(panels.shown().first().isPackage(package + "/Cake.albumora"));
+    ASSERT_TRUE(runEventsUntil([this] { return gridNames().size() == 3; }));
+    EXPECT_EQ(controller()->library().albumNamesArray(), QStringList{"Birthday"});
+    EXPECT_EQ(gridNames(), QStringList({"Cake", "Balloons", "Presents"}));
+    ASSERT_TRUE(runEventsUntil([this] {
+        return controller()->document() && controller()->document()->fileName().endsWith(QLatin1String("/Birthday/Cake.albumora"));
+    }));
+}
+
+// Album > Import chooses album packages and pages as files too, instead of walking into them.
+TEST_F(AlbumOperationsWindowTest, AlbumImportChoosesAnAlbumPackageAsAFile)
+{
+    const QString package = homePath() + "/Party.albumoraa";
+    ASSERT_TRUE(ASAlbumLibraryController::copyItemAtPath(ASAlbumLibraryController::scrapbooksPath() + "/Birthday", package));
+    ScriptedOpenPanels panels;
+    panels.answer({package});
+    choose("importFilesAction:");
+    ASSERT_EQ(panels.shown().size(), 1);
+    EXPECT_TRUE(panels.shown().first().isPackage(package));
+    EXPECT_TRUE(panels.shown().first().isPackage(package + "/Cake.albumora"));
+    ASSERT_TRUE(runEventsUntil([this] { return controller()->library().albumNamesArray().size() == 3; }));
+    EXPECT_EQ(controller()->library().albumNamesArray().last(), QStringLiteral("Party"));
 }
 
 TEST_F(AlbumOperationsWindowTest, TheDeleteKeyInTheListsAsksFirst)
@@ -177,6 +275,26 @@ TEST_F(AlbumOperationsWindowTest, DroppingAPageOnTheGridReordersIt)
     ASSERT_TRUE(runEventsUntil([this] {
         return controller()->document() && controller()->document()->fileName().endsWith(QLatin1String("/Presents.albumora"));
     }));
+}
+
+// A drop on the grid carrying cells past the page list (made by another program) is refused: the
+// program goes on, the pages stay in their order.
+TEST_F(AlbumOperationsWindowTest, ADropOfCellsPastThePageListIsRefused)
+{
+    ASPageGridView *grid = window()->pageTable;
+    QMimeData drag;
+    drag.setData(ASAlbumLibraryController::PagePboardType,
+                 Archiver::archive(QVariantList{QStringLiteral("{0, 1}"), QStringLiteral("{40, 0}")}));
+    const QPoint at = grid->visualRect(grid->model()->index(0, 1)).center();
+    QDragEnterEvent enter(at, Qt::MoveAction, &drag, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(grid->viewport(), &enter);
+    QDragMoveEvent move(at, Qt::MoveAction, &drag, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(grid->viewport(), &move);
+    QDropEvent drop(QPointF(at), Qt::MoveAction, &drag, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(grid->viewport(), &drop);
+    runPendingEvents();
+    EXPECT_EQ(gridNames(), QStringList({"Beach", "Harbour"}));
+    EXPECT_TRUE(controller()->document()->fileName().endsWith(QLatin1String("/Beach.albumora")));
 }
 
 TEST_F(AlbumOperationsWindowTest, TheAlbumListTakesAlbumsToReorderAndPagesToCopy)

@@ -83,7 +83,9 @@ TEST_F(AppLaunchTest, TheAutoRecoverQuestionComesOnlyForPageCopies)
         bool itemsStay;
     } cases[] = {
         {"empty folder", {}, Alert::FirstButton, false, true},
-        {"no page copy at the top", {"Album/inside.albumora", "notes.txt"}, Alert::SecondButton, false, true},
+        {"no page copy anywhere", {"Album/notes.txt", "notes.txt"}, Alert::SecondButton, false, true},
+        // The open page's copy is in its album's folder: the question comes for it too.
+        {"a copy in its album's folder", {"Album/inside.albumora", "notes.txt"}, Alert::FirstButton, true, true},
         {"open files keeps them", {"page.albumora", "notes.txt"}, Alert::FirstButton, true, true},
         {"trash takes every item", {"page.albumora", "notes.txt", "Album/inside.albumora"}, Alert::SecondButton, true, false},
     };

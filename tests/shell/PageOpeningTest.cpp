@@ -18,6 +18,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <functional>
 
 namespace {
 
@@ -326,6 +327,79 @@ TEST_F(PageOpeningTest, TheSavePromptSavesDiscardsOrCancels)
     }
 }
 
+// Files that end with another page open (a page from outside, an album package, a page of another
+// album) ask about the edited page first, as a click in the grid does: Cancel keeps it open with its
+// copy, Save keeps its edits on disk before the files open.
+TEST_F(PageOpeningTest, OpeningFilesWhileThePageHasEditsAsksFirst)
+{
+    RunLoop::ManualClock clock;
+    const struct Case {
+        const char *label;
+        std::function<QString()> file;
+        const char *opensPage;
+    } cases[] = {
+        {"a page from outside", [this] {
+             copyTree(birthday + "/Cake.albumora", homePath() + "/Gift.albumora");
+             return homePath() + "/Gift.albumora";
+         }, "/Summer Holiday/Gift.albumora"},
+        {"an album package", [this] {
+             copyTree(birthday, homePath() + "/Party.albumoraa");
+             return homePath() + "/Party.albumoraa";
+         }, "/Party/Cake.albumora"},
+        {"a page of another album", [this] { return birthday + "/Balloons.albumora"; }, "/Birthday/Balloons.albumora"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        QDir(ASAlbumLibraryController::scrapbooksPath()).removeRecursively();
+        QDir(homePath() + "/Party.albumoraa").removeRecursively();
+        fixture::writeLibrary(ASAlbumLibraryController::scrapbooksPath());
+        const QString beachPath = summer + QStringLiteral("/Beach.albumora");
+        const QString before = contentsOf(beachPath);
+        const QString file = c.file();
+        OpeningController controller;
+        load(controller);
+        ASDocument *beach = controller.document();
+        edit(beach);
+        beach->forceSaveTemporaryFile();
+        const QString copy = beach->temporaryFilePath();
+        ASSERT_TRUE(QFileInfo(copy).isDir());
+
+        ScriptedAlerts alerts;
+        alerts.answer(Alert::ThirdButton);
+        controller.openFiles({file});
+        ASSERT_EQ(alerts.shown().size(), 1);
+        EXPECT_EQ(alerts.shown().first().buttons, (QStringList{"Save", "Don't Save", "Cancel"}));
+        fixture::advanceClock(2 * fixture::DeferredOpenMilliseconds);
+        EXPECT_EQ(controller.document(), beach);
+        EXPECT_TRUE(beach->isDocumentEdited());
+        EXPECT_EQ(contentsOf(beachPath), before);
+        EXPECT_TRUE(QFileInfo(copy + "/Contents.zemrad").isFile());
+
+        alerts.answer(Alert::FirstButton);
+        controller.openFiles({file});
+        ASSERT_TRUE(runEventsUntil([&] {
+            return controller.document() && controller.document()->fileName().endsWith(QLatin1String(c.opensPage));
+        }));
+        EXPECT_EQ(fixture::graphicsInPageFile(beachPath), 2);
+    }
+}
+
+// A click in the very pass after a page opened leaves it without a save prompt: the page reads as
+// unedited at once, not only a pass later.
+TEST_F(PageOpeningTest, APageJustOpenedLeavesWithoutThePrompt)
+{
+    OpeningController controller;
+    load(controller);
+    runPendingEvents();
+    click(controller, QStringLiteral("Harbour"));
+    ASSERT_TRUE(controller.document()->fileName().endsWith(QLatin1String("/Harbour.albumora")));
+    EXPECT_FALSE(controller.document()->isDocumentEdited());
+    ScriptedAlerts alerts;
+    click(controller, QStringLiteral("Beach"));
+    EXPECT_TRUE(alerts.shown().isEmpty());
+    EXPECT_EQ(controller.library().selectedCells(), QStringList{cellOf(controller, QStringLiteral("Beach"))});
+}
+
 TEST_F(PageOpeningTest, DontSaveRevertsThePageInPlaceAndEndsACrop)
 {
     OpeningController controller;
@@ -464,6 +538,37 @@ TEST_F(PageOpeningTest, ACrashedPageComesBackRecoveredWithItsEdits)
     EXPECT_EQ(dict.value(QStringLiteral("PageNames")).toStringList(), (QStringList{"Beach", "Beach (recovered)", "Harbour"}));
 }
 
+// The open page's copy follows its album to the new name, so a crash after the rename still brings
+// the page back into that album.
+TEST_F(PageOpeningTest, AfterAnAlbumRenameTheCopyIsFoundUnderTheNewName)
+{
+    const QString kept = homePath() + QStringLiteral("/crash image");
+    {
+        OpeningController controller;
+        load(controller);
+        ASDocument *beach = controller.document();
+        edit(beach);
+        beach->forceSaveTemporaryFile();
+        ASSERT_TRUE(controller.library().replaceAlbumNameAtIndex(0, QStringLiteral("Summer 2.5")));
+        EXPECT_EQ(beach->temporaryFilePath(), temporary + QStringLiteral("Summer 2.5/Beach.albumora"));
+        EXPECT_TRUE(QFileInfo(temporary + QStringLiteral("Summer 2.5/Beach.albumora/Contents.zemrad")).isFile());
+        EXPECT_FALSE(QFileInfo::exists(temporary + QStringLiteral("Summer Holiday")));
+        edit(beach);
+        beach->forceSaveTemporaryFile();
+        ASSERT_TRUE(copyTree(temporary, kept));
+    }
+    QDir(temporary).removeRecursively();
+    ASSERT_TRUE(copyTree(kept, temporary));
+    ScriptedAlerts alerts;
+    OpeningController controller;
+    controller.library().loadLibrary();
+    EXPECT_EQ(controller.library().albumNamesArray().first(), QStringLiteral("Summer 2.5"));
+    EXPECT_EQ(controller.library().pageNamesArray(), (QStringList{"in", "Beach", "Beach (recovered)", "Harbour"}));
+    EXPECT_EQ(fixture::graphicsInPageFile(ASAlbumLibraryController::scrapbooksPath()
+                                          + QStringLiteral("/Summer 2.5/Beach (recovered).albumora")),
+              3);
+}
+
 TEST_F(PageOpeningTest, RecoveredCopiesWithoutTheirAlbumOrPageGoToTheSelectedAlbum)
 {
     // A copy of a page since deleted from its album, and one of an album since deleted.
@@ -485,6 +590,43 @@ TEST_F(PageOpeningTest, RecoveredCopiesWithoutTheirAlbumOrPageGoToTheSelectedAlb
     EXPECT_TRUE(filesUnder(temporary).isEmpty());
     runPendingEvents();
     EXPECT_EQ(alerts.shown().size(), 1);
+}
+
+// A recovered copy comes into its album once, even when the start that brought it in ended before it
+// emptied the temporary files (the next start then finds the folder as it was); and a copy that does
+// not read as a page is not listed as one.
+TEST_F(PageOpeningTest, RecoveredCopiesComeInOnceAndOnlyWhenTheyReadAsPages)
+{
+    const QString copy = temporary + QStringLiteral("Summer Holiday/Beach.albumora");
+    {
+        OpeningController controller;
+        controller.library().loadLibrary();
+        QDir().mkpath(stringByDeletingLastPathComponent(copy));
+        ASSERT_TRUE(copyTree(summer + QStringLiteral("/Beach.albumora"), copy));
+        // Two starts, each bringing in what the temporary files hold.
+        EXPECT_EQ(controller.library().addRecoveredPage(copy, QStringLiteral("Summer Holiday")), 0);
+        EXPECT_FALSE(QFileInfo::exists(copy));
+        EXPECT_EQ(controller.library().addRecoveredPage(copy, QStringLiteral("Summer Holiday")), -1);
+        const QVariantMap dict = PropertyList::readFile(summer + QStringLiteral("/Summer Holiday.albumoraad")).toMap();
+        EXPECT_EQ(dict.value(QStringLiteral("PageNames")).toStringList(), (QStringList{"Beach", "Beach (recovered)", "Harbour"}));
+    }
+
+    QDir(ASAlbumLibraryController::scrapbooksPath()).removeRecursively();
+    fixture::writeLibrary(ASAlbumLibraryController::scrapbooksPath());
+    const QString damaged = temporary + QStringLiteral("Summer Holiday/Harbour.albumora");
+    ASSERT_TRUE(copyTree(summer + QStringLiteral("/Harbour.albumora"), damaged));
+    {
+        QFile contents(damaged + QStringLiteral("/Contents.zemrad"));
+        ASSERT_TRUE(contents.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        contents.write("{ GraphicsList = (");
+    }
+    ScriptedAlerts alerts;
+    OpeningController controller;
+    controller.library().loadLibrary();
+    EXPECT_EQ(controller.library().pageNamesArray(), (QStringList{"in", "Beach", "Harbour"}));
+    EXPECT_FALSE(QFileInfo::exists(summer + QStringLiteral("/Harbour (recovered).albumora")));
+    runPendingEvents();
+    EXPECT_TRUE(alerts.shown().isEmpty());
 }
 
 TEST_F(PageOpeningTest, ASaveKilledBetweenItsStepsIsRepairedAtTheNextLoad)

@@ -603,6 +603,36 @@ TEST_F(PrintExportTest, PrintingTheAlbumPrintsEveryPageThroughOneJob)
     EXPECT_FALSE(controller()->exportController().printingAlbum());
 }
 
+// Print Album from the menu with the open page edited: the save prompt comes first, and the printed
+// album holds the edit, as Print Page would.
+TEST_F(PrintExportTest, PrintingTheAlbumWithAnEditedPageSavesItFirst)
+{
+    UserDefaults::standardUserDefaults().setInteger(72, QStringLiteral("Print Quality"));
+    UserDefaults::standardUserDefaults().setBool(true, QStringLiteral("Page Save Prompt"));
+    auto square = std::make_shared<ASRectangle>();
+    square->setBounds(QRectF(0, 0, 100, 100));
+    square->setFillColor(QColor(220, 30, 30));
+    square->setFillType(1);
+    square->setDrawsStroke(false);
+    page()->insertGraphic(square, 0, page()->layerCount() - 1, 0);
+    page()->undoManager()->closeEventGroup();
+    ASSERT_TRUE(page()->isDocumentEdited());
+
+    ScriptedAlerts alerts;
+    alerts.answer(Alert::FirstButton);
+    QAction *print = menuAction("printAlbum:");
+    ASSERT_NE(print, nullptr);
+    print->trigger();
+    runPendingEvents();
+    ASSERT_EQ(alerts.shown().size(), 1);
+    EXPECT_EQ(alerts.shown().first().buttons, (QStringList{"Save", "Don't Save", "Cancel"}));
+    ASSERT_EQ(printSystem.printed.size(), 1);
+    ASSERT_EQ(printSystem.printed.at(0).size(), 2);
+    EXPECT_TRUE(near(printSystem.printed.at(0).at(0).pixelColor(40, 40), QColor(220, 30, 30)))
+        << printSystem.printed.at(0).at(0).pixelColor(40, 40).name().toStdString();
+    EXPECT_FALSE(page()->isDocumentEdited());
+}
+
 TEST_F(PrintExportTest, TheCalibrationSheetStoresTheNegatedOffsetsAndCancelPutsBackWhatWasThere)
 {
     UserDefaults &prefs = UserDefaults::standardUserDefaults();
