@@ -377,19 +377,10 @@ void ASEditController::setTextMode(bool on)
     if (on == m_textMode)
         return;
     m_textMode = on;
-    ASGraphicView *canvas = selectedGraphicView();
-    if (!on && canvas && canvas->editingGraphic()) {
-        // The box that was being edited stays selected, so its tools stay in the inspector.
-        ASGraphic *edited = canvas->editingGraphic();
-        canvas->endEditing();
-        canvas->invalidateGraphic(edited);
-        for (const GraphicList &layer : canvas->graphics())
-            for (const GraphicPtr &g : layer)
-                if (g.get() == edited)
-                    canvas->selectGraphic(g);
-        canvas->setFocus();
-    }
-    if (canvas)
+    // The box that was being edited stays selected, so its tools stay in the inspector.
+    if (!on)
+        endEditingAndSelect();
+    if (ASGraphicView *canvas = selectedGraphicView())
         canvas->invalidateCursorRects();
 }
 

@@ -18,6 +18,7 @@
 #include "ASPageObserver.h"
 
 #include <QColor>
+#include <QImage>
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -28,12 +29,14 @@
 #include <QVariantMap>
 
 #include <array>
+#include <memory>
 
 #include "GraphicPtr.h"
 
 class ASDocument;
 class ASGraphic;
 class ASGraphicView;
+class ASTextArea;
 class HUDWindowController;
 class Notification;
 class QWidget;
@@ -207,7 +210,35 @@ public:
     // The remembered size of new shapes of a kind, by field name ("selectedRectangleSize", …).
     QSizeF rememberedShapeSize(const QString &field) const { return m_shapeSizes.value(field); }
 
+    // ---- New shapes, text boxes and graphics from outside ----
+    // A new graphic of the class (by its class name), not inserted, in the style and size remembered
+    // from the last lone selected line or shape of its kind, at (0, 0); null for a name that is no
+    // graphic class. The fill type is the remembered one minus one (0 stays 0).
+    GraphicPtr createShapeOfClass(const QString &className, qint64 alternateShape);
+    // Tag 1 a text box ("Text", 2.5 by 2 times its text), any other curved text (a square as wide as
+    // its text), in the selected font; placed as insertNewTextBox places it.
+    void createTextBoxAction(int tag);
+    // Leaves text mode and puts the box, whose origin is (0, 0), frontmost on the selected layer in the
+    // middle of the visible part of the page, selected, as one undoable step.
+    void insertNewTextBox(const std::shared_ptr<ASTextArea> &box);
+    // Onto the selected canvas at the centre of the visible part of the page; a curve opens point
+    // editing, anything else that landed is selected.
+    void insertGraphic(const GraphicPtr &graphic, bool originatedInShapesMatrix);
+    void insertGraphics(const GraphicList &graphics, bool originatedInShapesMatrix);
+    // When a text box is being edited: ends the editing, selects the box and gives the canvas the keys.
+    void endEditingAndSelect();
+    // The first canvas's page drawn into an image of the page's size.
+    QImage previewImageFromGraphicView() const;
+    // The arrange commands, passed on to the selected canvas with the same sender.
+    void bringForward(QObject *sender) { forwardToSelectedCanvas(QStringLiteral("bringForward:"), sender); }
+    void sendBackward(QObject *sender) { forwardToSelectedCanvas(QStringLiteral("sendBackward:"), sender); }
+    void bringToFront(QObject *sender) { forwardToSelectedCanvas(QStringLiteral("bringToFront:"), sender); }
+    void sendToBack(QObject *sender) { forwardToSelectedCanvas(QStringLiteral("sendToBack:"), sender); }
+    void makeNaturalSize(QObject *sender) { forwardToSelectedCanvas(QStringLiteral("makeNaturalSize:"), sender); }
+    void distributeEvenly(QObject *sender) { forwardToSelectedCanvas(QStringLiteral("distributeEvenly:"), sender); }
+
 private:
+    void forwardToSelectedCanvas(const QString &action, QObject *sender);
     void awakeFromNib();
     void setInitialShapeSizes();
     // A single selected graphic's style and size become those of new lines or shapes.

@@ -8,7 +8,9 @@
 #include "ASInspectorClients.h"
 #include "ASInspectorWindows.h"
 #include "ASPageView.h"
+#include "ASCircle.h"
 #include "ASCurvedLine.h"
+#include "ASOneRoundCorner.h"
 #include "ASLine.h"
 #include "ASRectangle.h"
 #include "ASRoundedRect.h"
@@ -651,6 +653,109 @@ TEST_F(EditControllerTest, EditingATextBoxFeedsItsEditorToTheInspectorsAndEnding
     EXPECT_EQ(canvas->editingGraphic(), nullptr);
     ASSERT_EQ(canvas->selectedGraphics().size(), 1u);
     EXPECT_EQ(canvas->selectedGraphics().first(), box);
+}
+
+// New shapes take the style and size last recorded for their kind.
+TEST_F(RecordedDefaultsTest, NewShapesAndLinesFollowWhatWasLastSelectedAlone)
+{
+    window.show();
+    struct Case {
+        const char *name;
+        std::function<void()> before;  // what was selected alone first
+        const char *className;
+        qint64 alternate;
+        QSizeF size;
+        qint64 fillType;
+        bool strokeDrawn;
+        double strokeWidth;
+        QColor fill;
+    };
+    const auto selectStyled = [this](GraphicPtr g, const QSizeF &size, qint64 fillType, const QColor &fill, bool stroke,
+                                     double width) {
+        return [=, this] {
+            g->setBounds(QRectF(QPointF(30, 40), size));
+            g->setFillType(fillType);
+            g->setFillColor(fill);
+            g->setStrokeLineWidth(width);
+            g->setDrawsStroke(stroke);
+            doc->insertGraphic(g, 0, 1, 0);
+            selectOnly({g});
+        };
+    };
+    const Case cases[] = {
+        {"no history: a black-stroked, unfilled square of 100", [] {}, "ASRectangle", 0,
+         {100, 100}, 0, true, 1.0, Qt::black},
+        // A remembered fill type is stepped down by one, 0 staying 0, and an unfilled shape always
+        // draws its stroke: that is how new shapes have always come out.
+        {"after a red-filled rectangle without stroke, a circle",
+         selectStyled(std::make_shared<ASRectangle>(), {50, 50}, 1, Qt::red, false, 2.0), "ASCircle", 0, {100, 100}, 0,
+         true, 2.0, Qt::red},
+        {"after a gradient shape, a circle gets the next lower fill",
+         selectStyled(std::make_shared<ASRectangle>(), {50, 50}, 3, Qt::blue, false, 2.0), "ASCircle", 0, {100, 100}, 2,
+         false, 2.0, Qt::blue},
+        {"after an 80 x 30 one-round-corner, another one",
+         selectStyled(std::make_shared<ASOneRoundCorner>(), {80, 30}, 0, Qt::black, true, 1.0), "ASOneRoundCorner", 0,
+         {80, 30}, 0, true, 1.0, Qt::black},
+        {"the plain rounded rectangle keeps its own size", [] {}, "ASRoundedRect", 0, {100, 100},
+         0, true, 1.0, Qt::black},
+        {"its other form has one of its own", [] {}, "ASRoundedRect", 1, {100, 40}, 0, true, 1.0,
+         Qt::black},
+        {"a line after a line of 1500: the width is replaced",
+         selectStyled(std::make_shared<ASLine>(), {50, 5}, 0, Qt::black, true, 1500.0), "ASLine", 0, {100, 100}, 0, true,
+         1.0, Qt::black},
+        {"a curve after a curve of 4: its width, the line size, 8 high",
+         selectStyled(std::make_shared<ASCurvedLine>(), {60, 20}, 0, Qt::black, true, 4.0), "ASCurvedLine", 0, {100, 8}, 0,
+         true, 4.0, Qt::black},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.before();
+        const GraphicPtr made = edit->createShapeOfClass(QString::fromLatin1(c.className), c.alternate);
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(made->className(), QLatin1String(c.className));
+        EXPECT_EQ(made->bounds(), QRectF(QPointF(0, 0), c.size));
+        EXPECT_EQ(made->strokeLineWidth(), c.strokeWidth);
+        EXPECT_EQ(made->drawsStroke(), c.strokeDrawn);
+        if (QLatin1String(c.className) != QLatin1String("ASLine") && QLatin1String(c.className) != QLatin1String("ASCurvedLine")) {
+            EXPECT_EQ(made->fillType(), c.fillType);
+            EXPECT_EQ(made->fillColor(), c.fill);
+        }
+        EXPECT_EQ(made->document(), nullptr) << "made, not inserted";
+    }
+    EXPECT_EQ(edit->createShapeOfClass(QStringLiteral("ASNoSuchShape"), 0), nullptr);
+}
+
+TEST_F(RecordedDefaultsTest, NewTextAndCurvedTextLandCentredInTheVisiblePageAndSelected)
+{
+    window.show();
+    ASGraphicView *canvas = edit->selectedGraphicView();
+    const QRectF visible = canvas->visibleRect().intersected(canvas->visiblePageRect());
+    for (const int tag : {1, 2}) {
+        SCOPED_TRACE(tag);
+        edit->startEditingText(nullptr);
+        ASSERT_TRUE(edit->textMode());
+        edit->createTextBoxAction(tag);
+        EXPECT_FALSE(edit->textMode());
+        const GraphicList layer = doc->graphicsOnPage(0).at(doc->selectedLayerIndex());
+        ASSERT_FALSE(layer.isEmpty());
+        auto box = std::dynamic_pointer_cast<ASTextArea>(layer.first());
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->attributedContents().string(), tag == 1 ? QStringLiteral("Text") : QStringLiteral("Curved Text"));
+        const QSizeF natural = box->requiredSize(1000000.0);
+        const QRectF b = box->bounds();
+        EXPECT_EQ(box->isCurved(), tag == 2);
+        if (tag == 1) {
+            EXPECT_NEAR(b.width(), 2.5 * natural.width(), 0.01);
+            EXPECT_NEAR(b.height(), 2.0 * natural.height(), 0.01);
+        } else {
+            EXPECT_EQ(b.width(), b.height()) << "curved text is square";
+            EXPECT_TRUE(box->constrainProportions());
+        }
+        EXPECT_NEAR(b.center().x(), visible.center().x(), 0.01);
+        EXPECT_NEAR(b.center().y(), visible.center().y(), 0.01);
+        EXPECT_EQ(box->visiblePageOrigin(), canvas->visiblePageRect().topLeft());
+        EXPECT_EQ(canvas->selectedGraphics(), GraphicList{box});
+    }
 }
 
 } // namespace
