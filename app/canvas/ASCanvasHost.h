@@ -12,6 +12,8 @@
 #include <QStringList>
 #include <Qt>
 
+class QObject;
+
 class ASCanvasHost : public virtual ASOpenPageHost, public virtual ASPageBackground
 {
 public:

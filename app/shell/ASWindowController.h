@@ -148,7 +148,8 @@ public:
     void performCanvasCommand(const QString &action, QObject *sender);
     // A new text box (the sender's tag 1) or curved text box (2): comes with the edit area's text
     // tools and acts on nothing until then.
-    void createTextBoxAction(QObject *sender);
+    // The toolbar's New Text (tag 1) and Curved Text (tag 2): a new box on the page, in design mode.
+    void createTextBoxAction(int tag);
 
     // ---- The toolbar ----
     static const QString EditModeToolbarIdentifier;  // "ASEditModeToolbarID2"
@@ -261,6 +262,8 @@ public:
     void displayRecoveredFileAlert() override;
     void displayAddedFilesSheet(const ASAlbumLibraryController::AddedFilesSheet &sheet) override;
     bool placeImageFile(const QString &path) override;
+    // Pasted graphics may name the pictures of any page of the album library.
+    QStringList pastedImageFolders() const override;
     bool moveItemAtPath(const QString &from, const QString &to) override;
     bool moveItemToTrash(const QString &path) override;
     // The page list's side of a save.
