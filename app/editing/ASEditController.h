@@ -127,7 +127,12 @@ public:
     int openDrawerIndex() const { return m_openDrawerIndex; }
     // The preference that keeps a drawer's width; empty for an index that is no drawer.
     static QString drawerWidthKey(int drawer);
-    void setOpenDrawer(int index, QWidget *drawerView);
+    // Opens drawer `index` in the window's drawer column, or closes it when it is the open one. The
+    // drawer that was open leaves the column and keeps its width, one point wider; "Graphics Drawer
+    // Open" records the drawer now open (-1 none), so the window opens it again next time. Index 1
+    // opens the column with no drawer in it and is recorded as 1; -1, which only closes the open
+    // drawer, records nothing.
+    void toggleDrawer(int index);
     // Shift held over the canvas, told as it changes: the graphics drawer's kit browser shows its
     // detail thumbnails while it is down. An edit area without that browser has nothing to show.
     virtual void setShiftKeyDown(bool down) { (void)down; }
@@ -239,6 +244,8 @@ public:
 
 private:
     void forwardToSelectedCanvas(const QString &action, QObject *sender);
+    // Leaving the design area takes the drawer out of the column without recording it closed.
+    void closeDrawerQuietly();
     void awakeFromNib();
     void setInitialShapeSizes();
     // A single selected graphic's style and size become those of new lines or shapes.

@@ -33,6 +33,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QPainter>
 #include <QWidget>
 
@@ -420,11 +421,20 @@ TEST_F(EditControllerTest, TheOpenDrawerKeepsItsWidthPlusOneWhenTheEditAreaGoes)
         {"text", 3, "Text Drawer Width"},
     };
     for (const Case &c : cases) {
+        QWidget column;
+        column.resize(240, 500);
         QWidget drawer;
-        drawer.resize(240, 500);
+        EditHost drawerHost;
+        drawerHost.doc = doc.get();
+        drawerHost.column = &column;
+        drawerHost.drawerWidget = &drawer;
         {
             ASEditController going;
-            going.setOpenDrawer(c.drawer, &drawer);
+            going.setWindowController(&drawerHost);
+            going.toggleDrawer(c.drawer);
+            // The drawer's view fills the column.
+            EXPECT_EQ(drawer.parentWidget(), &column) << c.name;
+            EXPECT_EQ(drawer.geometry(), QRect(0, 0, 240, 500)) << c.name;
             drawer.resize(233, 500);
         }
         EXPECT_EQ(UserDefaults::standardUserDefaults().doubleForKey(QLatin1String(c.key)), 234.0) << c.name;
@@ -434,11 +444,58 @@ TEST_F(EditControllerTest, TheOpenDrawerKeepsItsWidthPlusOneWhenTheEditAreaGoes)
         UserDefaults::standardUserDefaults().removeObjectForKey(QLatin1String(key));
     for (int drawer : {-1, 1}) {
         QWidget view;
+        EditHost drawerHost;
+        drawerHost.doc = doc.get();
+        drawerHost.drawerWidget = &view;
         ASEditController going;
-        going.setOpenDrawer(drawer, &view);
+        going.setWindowController(&drawerHost);
+        going.toggleDrawer(drawer);
     }
     for (const char *key : {"Graphics Drawer Width", "Scrapbook Drawer Width", "Text Drawer Width"})
         EXPECT_FALSE(UserDefaults::standardUserDefaults().objectForKey(QLatin1String(key)).isValid()) << key;
+}
+
+// Each toggle as the drawer tabs send it: what the column is told, which drawer views are asked for,
+// and what "Graphics Drawer Open" records.
+TEST_F(EditControllerTest, TogglingADrawerOpensItClosesTheOpenOneAndRecordsWhatIsOpen)
+{
+    QWidget column;
+    column.resize(211, 400);
+    QWidget drawer;
+    host.column = &column;
+    host.drawerWidget = &drawer;
+    UserDefaults &defaults = UserDefaults::standardUserDefaults();
+    const struct Step {
+        const char *name;
+        int toggle;
+        int open;          // the open index afterwards
+        bool columnOpen;   // what the column was told
+        qsizetype made;    // drawer views asked for so far
+        int recorded;      // "Graphics Drawer Open" afterwards
+    } steps[] = {
+        {"the graphics drawer", 0, 0, true, 1, 0},
+        {"the text drawer in its place", 3, 3, true, 2, 3},
+        {"the text drawer again closes it", 3, -1, false, 2, -1},
+        {"index 1 opens the column with no drawer", 1, 1, true, 2, 1},
+        {"the graphics drawer again: its view is kept", 0, 0, true, 2, 0},
+        {"-1 closes the open drawer", -1, -1, true, 2, 0},
+    };
+    for (const Step &s : steps) {
+        SCOPED_TRACE(s.name);
+        defaults.setInteger(99, QStringLiteral("Graphics Drawer Open"));
+        if (s.toggle == -1)
+            defaults.setInteger(0, QStringLiteral("Graphics Drawer Open"));
+        edit->toggleDrawer(s.toggle);
+        EXPECT_EQ(edit->openDrawerIndex(), s.open);
+        ASSERT_FALSE(host.columnOpen.isEmpty());
+        EXPECT_EQ(host.columnOpen.last(), s.columnOpen);
+        EXPECT_EQ(host.drawersMade.size(), s.made);
+        EXPECT_EQ(defaults.integerForKey(QStringLiteral("Graphics Drawer Open")), s.recorded);
+        EXPECT_EQ(drawer.isVisibleTo(&column), s.open == 0 || s.open == 3);
+    }
+    EXPECT_EQ(host.widthUpdates, (QList<int>{0, 3, 0}));
+    host.column = nullptr;
+    host.drawerWidget = nullptr;
 }
 
 TEST_F(EditControllerTest, InvalidatingAGraphicOnAPageWithoutACanvasBeeps)
@@ -723,6 +780,28 @@ TEST_F(RecordedDefaultsTest, NewShapesAndLinesFollowWhatWasLastSelectedAlone)
         EXPECT_EQ(made->document(), nullptr) << "made, not inserted";
     }
     EXPECT_EQ(edit->createShapeOfClass(QStringLiteral("ASNoSuchShape"), 0), nullptr);
+}
+
+// Scrolled so that only part of the page shows: the box lands in the middle of that part, and keeps
+// its place relative to the page's own origin (not the corner of the part shown), so it is saved where
+// it stands.
+TEST_F(RecordedDefaultsTest, ANewTextBoxOnAScrolledPageIsKeptRelativeToThePage)
+{
+    window.show();
+    ASGraphicView *canvas = edit->selectedGraphicView();
+    // The page laid out larger than the canvas and starting before it, as a scrolled page stands.
+    canvas->setVisiblePageRect(QRectF(-100, -80, 3000, 3000));
+    const QRectF page = canvas->visiblePageRect();
+    const QRectF visible = canvas->visibleRect().intersected(page);
+    ASSERT_FALSE(visible.isEmpty());
+    ASSERT_NE(visible.topLeft(), page.topLeft()) << "the page's corner is out of view";
+    edit->createTextBoxAction(1);
+    const GraphicList layer = doc->graphicsOnPage(0).at(doc->selectedLayerIndex());
+    ASSERT_FALSE(layer.isEmpty());
+    const GraphicPtr box = layer.first();
+    EXPECT_EQ(box->visiblePageOrigin(), page.topLeft());
+    EXPECT_NEAR(box->bounds().center().x(), visible.center().x(), 0.01);
+    EXPECT_NEAR(box->bounds().center().y(), visible.center().y(), 0.01);
 }
 
 TEST_F(RecordedDefaultsTest, NewTextAndCurvedTextLandCentredInTheVisiblePageAndSelected)
