@@ -9,7 +9,10 @@
 #include "ASOpenPageHost.h"
 #include "ASPageBackground.h"
 
+#include <QStringList>
 #include <Qt>
+
+class QObject;
 
 class ASCanvasHost : public virtual ASOpenPageHost, public virtual ASPageBackground
 {
@@ -28,4 +31,11 @@ public:
     virtual void setBezierMode(bool) {}
     // The modifier keys as they are now, each time one goes down or up over the canvas.
     virtual void processFlagsChanged(Qt::KeyboardModifiers) {}
+    // The page background's image settings sheet (a kit paper just became the background).
+    virtual void backgroundImageSheetAction(QObject *sender) { (void)sender; }
+    // An image file placed on the open page; false when it is not placed.
+    virtual bool placeImageFile(const QString &path) { (void)path; return false; }
+    // The folders whose image files pasted graphics may name (the album library); a path elsewhere
+    // is cut down to its name in the page.
+    virtual QStringList pastedImageFolders() const { return {}; }
 };

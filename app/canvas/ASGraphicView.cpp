@@ -4,6 +4,7 @@
 #include "ASCanvasHost.h"
 #include "ASCurvedLine.h"
 #include "ASDocument.h"
+#include "Pasteboard.h"
 #include "ASGraphic.h"
 #include "ASGraphicViewClient.h"
 #include "ASInspectorClients.h"
@@ -106,7 +107,8 @@ QStringList ASGraphicView::acceptedDragTypes()
     // Colour, file names, the two graphics types, rich text (which travels as HTML here), plain text,
     // then every image format the image reader takes.
     QStringList types{QStringLiteral("application/x-color"), QStringLiteral("text/uri-list"),
-                      ASDocument::GraphicsPasteboardType, ASDocument::LibraryGraphicsPasteboardType,
+                      Pasteboard::mimeTypeForType(Pasteboard::GraphicsType),
+                      Pasteboard::mimeTypeForType(Pasteboard::LibraryGraphicsType),
                       QStringLiteral("text/html"), QStringLiteral("text/plain")};
     for (const QByteArray &mime : QImageReader::supportedMimeTypes())
         types.append(QString::fromLatin1(mime));

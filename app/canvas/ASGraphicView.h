@@ -278,6 +278,46 @@ public:
     int cropUncropCommandType() const;
     int cropWithShapeCommandType() const;
 
+    // ---- Copy, cut, paste and duplicate ----
+    // Each is one undo step named after it. Copy writes the unlocked selection, front to back, to the
+    // general pasteboard as graphics and as a picture; paste reads graphics (the canvas's own or the
+    // libraries'), else files, else a picture. Repeated pastes of the same contents cascade by the
+    // step that the user's drags of the pasted copies adjust; new contents start again in place.
+    // Damaged, over-size or refused contents paste nothing and beep.
+    void copy(QObject *sender);
+    void cut(QObject *sender);
+    void paste(QObject *sender);
+    // Copies of the selection 5 points right and down, in a block in front of the frontmost selected
+    // graphic, selected; the pasteboard is not touched.
+    void duplicate(QObject *sender);
+    qint64 pasteCascadeNumber() const { return m_pasteCascadeNumber; }
+    qint64 pasteboardChangeCount() const { return m_pasteboardChangeCount; }
+
+    // ---- Inserting graphics from outside the canvas ----
+    // The centre request: place in the middle of the visible part of the page.
+    static constexpr QPointF CenterRequest{-1.0, -1.0};
+    // One graphic onto the selected layer of the shown page, frontmost, as one undoable insertion: at
+    // the centre request, centred on the last drop point (a picture), or with its bottom-left corner on
+    // the point cascaded 10 points per cascade index (anything else). A kit paper or Quick Page not
+    // yet decided is asked about first; a paper used as background becomes the page's background
+    // instead. The selection is left alone.
+    void insertGraphic(const GraphicPtr &graphic, const QPointF &point, bool originatedInShapesMatrix, qint64 groupIndex);
+    // A batch front to back, keeping its layout with its bottom-left corner on the point; what was
+    // inserted is selected (a one-point curve opens point editing instead).
+    void insertGraphics(const GraphicList &graphics, const QPointF &point, bool originatedInShapesMatrix);
+    // The group whose last member is at index, moved as one so that the batch's top-left corner lands
+    // at (point.x, point.y - arrayBounds.height); answers the index of its parent.
+    qsizetype insertGroupStartingAtIndex(qsizetype index, const GraphicList &array, const QPointF &point,
+                                         const QRectF &arrayBounds);
+    // Asks how a kit paper (special type 9) or Quick Page (6) is placed, unless the preferences answer.
+    void confirmInsertSpecialGraphic(const GraphicPtr &graphic);
+    // The ends of the two questions: returnCode 1000 or 1001; suppressed when the box was ticked (and
+    // never when no question was asked).
+    void insertPaperSheetDidEnd(bool suppressed, int returnCode, const GraphicPtr &graphic);
+    void insertQuickPageSheetDidEnd(bool suppressed, int returnCode, const GraphicPtr &graphic);
+    QPointF dropPoint() const { return m_dropPoint; }
+    void setDropPoint(const QPointF &point) { m_dropPoint = point; }
+
     // ---- Arrange ----
     // Stacking order, worked out on the shown page and carried out on every linked page: forward and
     // backward step over the graphic or whole group next to the selection, to front and to back go to
@@ -537,6 +577,14 @@ private:
     bool groupRun(const ASGraphic *graphic, qsizetype *parent, qsizetype *count) const;
     GraphicList selectedLayerGraphics() const;
     UndoManager *undoManager() const;
+    // The visible part of the page: the visible rectangle met with the page rectangle.
+    QRectF visiblePartOfPage() const;
+    // The graphic's image files set again for this canvas's document (fill, object mask or the fill's
+    // own mask, external mask).
+    void setImageFilesAgain(ASGraphic &graphic, const QString &fillPath);
+    // Files and pictures from the pasteboard, placed by the window.
+    bool pasteImageFiles(const QStringList &paths);
+    bool pasteImage(const QImage &image);
     void registerSelectionUndo(std::function<void()> action);
     QRectF boundsForHit(const ASGraphic *graphic) const;
     void startMoveTracking(const QPointF &pressPixels);

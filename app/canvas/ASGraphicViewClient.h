@@ -17,4 +17,7 @@ public:
     virtual void orderOutForGesture() {}
     virtual void updateFromGraphicView(ASGraphicView *) {}
     virtual void updateRotateFlipTools() {}
+    // A polygon, star polygon or gear just came from the Shapes library: the inspector shows the
+    // shape's modifier tools.
+    virtual void forceSelectModifiedShapeTools(bool force) { (void)force; }
 };

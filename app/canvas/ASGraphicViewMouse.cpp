@@ -712,6 +712,10 @@ const QHash<QString, CanvasCommand> &canvasCommands()
         {QStringLiteral("makeNaturalSize:"), &ASGraphicView::makeNaturalSize},
         {QStringLiteral("distributeEvenly:"), &ASGraphicView::distributeEvenly},
         {QStringLiteral("trimToPageAction:"), &ASGraphicView::trimToPageAction},
+        {QStringLiteral("copy:"), &ASGraphicView::copy},
+        {QStringLiteral("cut:"), &ASGraphicView::cut},
+        {QStringLiteral("paste:"), &ASGraphicView::paste},
+        {QStringLiteral("duplicate:"), &ASGraphicView::duplicate},
     };
     return commands;
 }

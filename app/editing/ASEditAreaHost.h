@@ -13,6 +13,7 @@
 
 class ASEditController;
 class QObject;
+class QWidget;
 
 class ASEditAreaHost : public ASWindowHost, public ASCanvasHost, public ASZoomSliderHost
 {
@@ -22,4 +23,21 @@ public:
     virtual void selectPrefPaneNamed(const QString &name) { (void)name; }
     // "Edit Layers..." in the layer pop-up: the layers window for the edit area's document.
     virtual void showLayersWindow(ASEditController *editController) { (void)editController; }
+
+    // The drawer column beside the edit area, which the edit area's toggleDrawer opens and closes
+    // around the drawer it shows (its openDrawerIndex is already the new one when it is told).
+    virtual void setDrawerColumnOpen(bool open) { (void)open; }
+    // The view the open drawer's view fills; null for a controller without the column.
+    virtual QWidget *drawerSuperview() const { return nullptr; }
+    // The view of drawer 0 (graphics), 2 (Favorites) or 3 (text), its controller made on first use and
+    // handed the edit area; the edit area keeps it and places it in the column. Null for a drawer the
+    // controller does not have.
+    virtual QWidget *drawerView(int drawer, ASEditController *editController)
+    {
+        (void)drawer;
+        (void)editController;
+        return nullptr;
+    }
+    // The column takes the width the drawer keeps.
+    virtual void updateDrawerWidth(int drawer) { (void)drawer; }
 };

@@ -61,6 +61,10 @@ const QString ASEditController::UnitsTypeChangedNotification = QStringLiteral("A
 const QString ASEditController::RefreshEditViewNotification = QStringLiteral("ASRefreshEditView");
 const QString ASEditController::UpdateDpiPopupNotification = QStringLiteral("ASUpdateDpiPopup");
 
+namespace {
+const QString OpenDrawerKey = QStringLiteral("Graphics Drawer Open");
+} // namespace
+
 QString ASEditController::drawerWidthKey(int drawer)
 {
     switch (drawer) {
@@ -267,7 +271,7 @@ QRect ASEditController::hidePage(bool keepEditing)
     if (!keepEditing) {
         stopEditingMultitextObject(nullptr);
         deselectAll();
-        setOpenDrawer(-1, nullptr);
+        closeDrawerQuietly();
     }
     m_needsUpdate = false;
     const QRect frame = m_mainView->geometry();
@@ -377,19 +381,10 @@ void ASEditController::setTextMode(bool on)
     if (on == m_textMode)
         return;
     m_textMode = on;
-    ASGraphicView *canvas = selectedGraphicView();
-    if (!on && canvas && canvas->editingGraphic()) {
-        // The box that was being edited stays selected, so its tools stay in the inspector.
-        ASGraphic *edited = canvas->editingGraphic();
-        canvas->endEditing();
-        canvas->invalidateGraphic(edited);
-        for (const GraphicList &layer : canvas->graphics())
-            for (const GraphicPtr &g : layer)
-                if (g.get() == edited)
-                    canvas->selectGraphic(g);
-        canvas->setFocus();
-    }
-    if (canvas)
+    // The box that was being edited stays selected, so its tools stay in the inspector.
+    if (!on)
+        endEditingAndSelect();
+    if (ASGraphicView *canvas = selectedGraphicView())
         canvas->invalidateCursorRects();
 }
 
@@ -483,12 +478,58 @@ void ASEditController::resetAllControls(bool keepEditing)
         canvas->endEditing();
 }
 
-void ASEditController::setOpenDrawer(int index, QWidget *drawerView)
+void ASEditController::toggleDrawer(int index)
 {
-    m_openDrawerIndex = drawerWidthKey(index).isEmpty() ? -1 : index;
-    if (m_openDrawerIndex >= 0)
-        m_drawerViews[size_t(m_openDrawerIndex)] = drawerView;
+    if (index < -1 || index > 3)
+        return;
+    ASEditAreaHost *host = windowController();
+    UserDefaults &defaults = UserDefaults::standardUserDefaults();
+    // The open drawer's view leaves the column (it is hidden where it stands, so the view and its
+    // controller stay with their owner), and its width is kept one point wider, as it always has been.
+    const QString closingKey = drawerWidthKey(m_openDrawerIndex);
+    if (!closingKey.isEmpty())
+        if (QWidget *view = m_drawerViews[size_t(m_openDrawerIndex)]) {
+            defaults.setFloat(float(view->width()) + 1.0f, closingKey);
+            view->hide();
+        }
+    if (index == m_openDrawerIndex) {
+        m_openDrawerIndex = -1;
+        if (host)
+            host->setDrawerColumnOpen(false);
+        defaults.setInteger(-1, OpenDrawerKey);
+        return;
+    }
+    m_openDrawerIndex = index;
+    if (host)
+        host->setDrawerColumnOpen(true);
+    if (index == -1)
+        return;
+    // Index 1 names no drawer: the column opens empty.
+    if (!drawerWidthKey(index).isEmpty() && host) {
+        QWidget *superview = host->drawerSuperview();
+        if (!m_drawerViews[size_t(index)])
+            m_drawerViews[size_t(index)] = host->drawerView(index, this);
+        if (QWidget *view = m_drawerViews[size_t(index)]; view && superview) {
+            view->setParent(superview);
+            view->setGeometry(0, 0, superview->width(), superview->height());
+            view->show();
+        }
+        host->updateDrawerWidth(index);
+    }
+    defaults.setInteger(index, OpenDrawerKey);
 }
+
+void ASEditController::closeDrawerQuietly()
+{
+    // Leaving the design area: the drawer goes with the page, and the preferences keep the one to
+    // open again when the design area comes back.
+    const QString key = drawerWidthKey(m_openDrawerIndex);
+    if (!key.isEmpty())
+        if (QWidget *view = m_drawerViews[size_t(m_openDrawerIndex)])
+            view->hide();
+    m_openDrawerIndex = -1;
+}
+
 
 // ---- Inspectors
 

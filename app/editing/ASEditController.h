@@ -18,6 +18,7 @@
 #include "ASPageObserver.h"
 
 #include <QColor>
+#include <QImage>
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -28,12 +29,14 @@
 #include <QVariantMap>
 
 #include <array>
+#include <memory>
 
 #include "GraphicPtr.h"
 
 class ASDocument;
 class ASGraphic;
 class ASGraphicView;
+class ASTextArea;
 class HUDWindowController;
 class Notification;
 class QWidget;
@@ -124,7 +127,12 @@ public:
     int openDrawerIndex() const { return m_openDrawerIndex; }
     // The preference that keeps a drawer's width; empty for an index that is no drawer.
     static QString drawerWidthKey(int drawer);
-    void setOpenDrawer(int index, QWidget *drawerView);
+    // Opens drawer `index` in the window's drawer column, or closes it when it is the open one. The
+    // drawer that was open leaves the column and keeps its width, one point wider; "Graphics Drawer
+    // Open" records the drawer now open (-1 none), so the window opens it again next time. Index 1
+    // opens the column with no drawer in it and is recorded as 1; -1, which only closes the open
+    // drawer, records nothing.
+    void toggleDrawer(int index);
     // Shift held over the canvas, told as it changes: the graphics drawer's kit browser shows its
     // detail thumbnails while it is down. An edit area without that browser has nothing to show.
     virtual void setShiftKeyDown(bool down) { (void)down; }
@@ -207,7 +215,37 @@ public:
     // The remembered size of new shapes of a kind, by field name ("selectedRectangleSize", …).
     QSizeF rememberedShapeSize(const QString &field) const { return m_shapeSizes.value(field); }
 
+    // ---- New shapes, text boxes and graphics from outside ----
+    // A new graphic of the class (by its class name), not inserted, in the style and size remembered
+    // from the last lone selected line or shape of its kind, at (0, 0); null for a name that is no
+    // graphic class. The fill type is the remembered one minus one (0 stays 0).
+    GraphicPtr createShapeOfClass(const QString &className, qint64 alternateShape);
+    // Tag 1 a text box ("Text", 2.5 by 2 times its text), any other curved text (a square as wide as
+    // its text), in the selected font; placed as insertNewTextBox places it.
+    void createTextBoxAction(int tag);
+    // Leaves text mode and puts the box, whose origin is (0, 0), frontmost on the selected layer in the
+    // middle of the visible part of the page, selected, as one undoable step.
+    void insertNewTextBox(const std::shared_ptr<ASTextArea> &box);
+    // Onto the selected canvas at the centre of the visible part of the page; a curve opens point
+    // editing, anything else that landed is selected.
+    void insertGraphic(const GraphicPtr &graphic, bool originatedInShapesMatrix);
+    void insertGraphics(const GraphicList &graphics, bool originatedInShapesMatrix);
+    // When a text box is being edited: ends the editing, selects the box and gives the canvas the keys.
+    void endEditingAndSelect();
+    // The first canvas's page drawn into an image of the page's size.
+    QImage previewImageFromGraphicView() const;
+    // The arrange commands, passed on to the selected canvas with the same sender.
+    void bringForward(QObject *sender) { forwardToSelectedCanvas(QStringLiteral("bringForward:"), sender); }
+    void sendBackward(QObject *sender) { forwardToSelectedCanvas(QStringLiteral("sendBackward:"), sender); }
+    void bringToFront(QObject *sender) { forwardToSelectedCanvas(QStringLiteral("bringToFront:"), sender); }
+    void sendToBack(QObject *sender) { forwardToSelectedCanvas(QStringLiteral("sendToBack:"), sender); }
+    void makeNaturalSize(QObject *sender) { forwardToSelectedCanvas(QStringLiteral("makeNaturalSize:"), sender); }
+    void distributeEvenly(QObject *sender) { forwardToSelectedCanvas(QStringLiteral("distributeEvenly:"), sender); }
+
 private:
+    void forwardToSelectedCanvas(const QString &action, QObject *sender);
+    // Leaving the design area takes the drawer out of the column without recording it closed.
+    void closeDrawerQuietly();
     void awakeFromNib();
     void setInitialShapeSizes();
     // A single selected graphic's style and size become those of new lines or shapes.

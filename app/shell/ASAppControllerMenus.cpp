@@ -66,6 +66,7 @@ enum class Enabling {
     PageCanUndo,    // the open page can undo; titled after the step ("Undo Move")
     PageCanRedo,    // it can redo; titled after the step
     CanvasNeeds,    // what the Needs column asks of the selected canvas
+    Duplicating,    // duplicateTarget finds something to duplicate
 };
 
 // What an item asks of the selected canvas (N: its unlocked selected graphics).
@@ -103,7 +104,8 @@ struct MenuItem {
 // Judged when the item's menu opens, before a key is matched and when the item fires.
 bool judgedLive(Enabling enabling)
 {
-    return enabling == Enabling::PageCanUndo || enabling == Enabling::PageCanRedo || enabling == Enabling::CanvasNeeds;
+    return enabling == Enabling::PageCanUndo || enabling == Enabling::PageCanRedo || enabling == Enabling::CanvasNeeds
+           || enabling == Enabling::Duplicating;
 }
 
 bool canvasMeets(const ASGraphicView *canvas, Needs needs)
@@ -127,6 +129,35 @@ bool canvasMeets(const ASGraphicView *canvas, Needs needs)
     case Needs::LooseAtLeastThree: return !canvas->ungroupCommandEnabled() && n >= 3;
     }
     return false;
+}
+
+// What Duplicate acts on goes by the keyboard focus: the album list (with at least one album) and the
+// page grid (with a page selected) duplicate albums and pages; elsewhere the design area's canvas
+// duplicates its selected graphics. One item and one key for all three.
+enum class DuplicateTarget { None, Albums, Pages, Graphics };
+
+DuplicateTarget duplicateTarget(const MenuTargets &t)
+{
+    if (!t.library)
+        return DuplicateTarget::None;
+    switch (t.library->firstResponderTable()) {
+    case ASAlbumLibraryController::AlbumTable:
+        return t.library->albumPathsArray().isEmpty() ? DuplicateTarget::None : DuplicateTarget::Albums;
+    case ASAlbumLibraryController::PageGrid:
+        return t.library->selectedCells().isEmpty() ? DuplicateTarget::None : DuplicateTarget::Pages;
+    default:
+        return canvasMeets(t.canvas, Needs::AnySelected) ? DuplicateTarget::Graphics : DuplicateTarget::None;
+    }
+}
+
+void runDuplicate(const MenuTargets &t, QAction *sender, int)
+{
+    switch (duplicateTarget(t)) {
+    case DuplicateTarget::Albums:
+    case DuplicateTarget::Pages: t.library->duplicate(sender); break;
+    case DuplicateTarget::Graphics: t.canvas->performAction(QStringLiteral("duplicate:"), sender); break;
+    case DuplicateTarget::None: break;
+    }
 }
 
 // The canvas's command under the item's name (every item is named after its action).
@@ -250,6 +281,11 @@ const QList<MenuItem> &mainMenuItems()
         {Kind::Item, edit, "Redo", nullptr, "redo:", QKeySequence::Redo, 0, R::PageUndo, E::PageCanRedo,
          [](const MenuTargets &t, QAction *, int) { t.pageUndo->redo(); }},
         separator(edit),
+        canvas(edit, "Cut", "cut:", QKeySequence::Cut, N::AnySelected),
+        canvas(edit, "Copy", "copy:", QKeySequence::Copy, N::AnySelected),
+        canvas(edit, "Paste", "paste:", QKeySequence::Paste, N::Canvas),
+        {Kind::Item, edit, "Duplicate", nullptr, "duplicate:", QKeySequence(Qt::CTRL | Qt::Key_D), 0, R::Library,
+         E::Duplicating, runDuplicate},
         // Backspace and Delete reach the canvas through its key bindings; the item has no key of its own.
         canvas(edit, "Delete", "delete:", none, N::AnySelected),
         canvas(edit, "Select All", "selectAll:", QKeySequence::SelectAll, N::Canvas),
@@ -301,7 +337,8 @@ const QList<MenuItem> &mainMenuItems()
         // ---- Page: pages as wholes, Get Info, images, and the page saved as a template.
         {Kind::Item, page, "New Page", nullptr, "newPageAction:", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N), 2, R::Library,
          E::OneAlbum, [](const MenuTargets &t, QAction *, int tag) { t.library->plusButtonAction(tag); }},
-        {Kind::Item, page, "Duplicate Page", nullptr, "duplicatePageAction:", QKeySequence(Qt::CTRL | Qt::Key_D), 0, R::Library,
+        // Ctrl+D is Edit > Duplicate's, which duplicates the selected pages while the page grid has the focus.
+        {Kind::Item, page, "Duplicate Page", nullptr, "duplicatePageAction:", {}, 0, R::Library,
          E::SelectedPage, [](const MenuTargets &t, QAction *, int) { t.library->duplicatePageAction(nullptr); }},
         {Kind::Item, page, "Rename Page...", nullptr, "renamePageAction:", {}, ASGetInfoController::PageTab, R::Library,
          E::SelectedPage, [](const MenuTargets &t, QAction *, int tag) { renameThroughGetInfo(*t.library, tag); }},
@@ -403,6 +440,7 @@ void ASAppController::buildMainMenu()
         case Enabling::PageCanUndo: return t.pageUndo && t.pageUndo->canUndo();
         case Enabling::PageCanRedo: return t.pageUndo && t.pageUndo->canRedo();
         case Enabling::CanvasNeeds: return canvasMeets(t.canvas, row.needs);
+        case Enabling::Duplicating: return duplicateTarget(t) != DuplicateTarget::None;
         }
         return false;
     };

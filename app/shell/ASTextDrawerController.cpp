@@ -15,7 +15,6 @@
 #include "StoreSortDescriptor.h"
 #include "TextAttributes.h"
 #include "TextMeasurement.h"
-#include "UndoGroupGuard.h"
 #include "UserDefaults.h"
 
 #include <QEvent>
@@ -425,36 +424,19 @@ void ASTextDrawerController::deleteTextAtIndex(int row)
         defaults.setBool(false, ConfirmDeleteKey);
 }
 
-// The edit area's own insertion of a new text box comes with the canvas's placing of new graphics;
-// until it is there, this does what it will do with what the edit area has: the box centred in the
-// visible part of the page, inserted at the front of the selected layer of the canvas's page through
-// the document's undoable insert, selected, and the canvas given the keyboard.
+// A text box goes in as the edit area puts every new text box (frontmost in the middle of the
+// visible part of the page, selected, one undoable step); a shape with text as any new graphic.
 void ASTextDrawerController::insertNewTextBox(const GraphicPtr &textBox)
 {
     ASEditController *edit = m_editController;
-    ASGraphicView *canvas = edit ? edit->selectedGraphicView() : nullptr;
-    ASDocument *doc = edit ? edit->document() : nullptr;
-    if (!textBox || !canvas || !doc || doc->layerCount() == 0) {
+    if (!textBox || !edit || !edit->selectedGraphicView() || !edit->document() || edit->document()->layerCount() == 0) {
         Beep();
         return;
     }
-    const QRectF page = canvas->visiblePageRect();
-    QRectF area = canvas->visibleRect().intersected(page);
-    if (area.isEmpty())
-        area = page;
-    QRectF bounds = textBox->bounds();
-    bounds.moveCenter(area.center());
-    textBox->setBoundsNoOtherChanges(bounds);
-    textBox->setVisiblePageOrigin(page.topLeft());
-    const int layer = std::clamp(doc->selectedLayerIndex(), 0, doc->layerCount() - 1);
-    const int pageIndex = int(canvas->multitextPageNum());
-    {
-        UndoGroupGuard step(doc->undoManager());
-        canvas->clearSelection();
-        doc->insertGraphic(textBox, 0, layer, pageIndex);
-        canvas->selectGraphic(textBox);
-    }
-    canvas->setFocus(Qt::OtherFocusReason);
+    if (const auto box = std::dynamic_pointer_cast<ASTextArea>(textBox))
+        edit->insertNewTextBox(box);
+    else
+        edit->insertGraphic(textBox, false);
 }
 
 // ---- Helpers

@@ -102,8 +102,13 @@ public:
     void updateDrawerTabPositions();
     void updateButtonBarPosition() override;
     void openDesignDrawer(QObject *sender);
-    void updateDrawerWidth(int) {}
-    QWidget *drawerSuperview() const;
+    void updateDrawerWidth(int) override {}
+    QWidget *drawerSuperview() const override;
+    // The edit area opened or closed its drawer: the column follows its openDrawerIndex.
+    void setDrawerColumnOpen(bool open) override;
+    // The drawers' own views come with the drawers; until then the column's title label stands in
+    // for each of them.
+    QWidget *drawerView(int drawer, ASEditController *editController) override;
     bool columnWidthsInitialized() const { return m_columnWidthsInitialized; }
     // The saved sizes once the columns had their first full layout: the left column and drawer
     // widths after a divider moved, the album area's height after the size button moved.
@@ -123,6 +128,7 @@ public:
     void windowDidMove();
     // The drawer shown in the drawer column (0 graphics, 2 Favorites, 3 text), -1 for none.
     int openDrawerIndex() const { return m_openDrawerIndex; }
+    // The edit area's toggleDrawer; before there is an edit area only the choice is recorded.
     void toggleDrawer(int index);
     // Drawer commands of the tabs and menus: 0 graphics, 2 Favorites, 3 text.
     void toggleGraphicsDrawer(QObject *sender);
@@ -148,7 +154,8 @@ public:
     void performCanvasCommand(const QString &action, QObject *sender);
     // A new text box (the sender's tag 1) or curved text box (2): comes with the edit area's text
     // tools and acts on nothing until then.
-    void createTextBoxAction(QObject *sender);
+    // The toolbar's New Text (tag 1) and Curved Text (tag 2): a new box on the page, in design mode.
+    void createTextBoxAction(int tag);
 
     // ---- The toolbar ----
     static const QString EditModeToolbarIdentifier;  // "ASEditModeToolbarID2"
@@ -265,6 +272,8 @@ public:
     void displayRecoveredFileAlert() override;
     void displayAddedFilesSheet(const ASAlbumLibraryController::AddedFilesSheet &sheet) override;
     bool placeImageFile(const QString &path) override;
+    // Pasted graphics may name the pictures of any page of the album library.
+    QStringList pastedImageFolders() const override;
     bool moveItemAtPath(const QString &from, const QString &to) override;
     bool moveItemToTrash(const QString &path) override;
     // The page list's side of a save.

@@ -171,6 +171,11 @@ bool ASWindowController::placeImageFile(const QString &path)
     return m_library->placeImageFile(path);
 }
 
+QStringList ASWindowController::pastedImageFolders() const
+{
+    return {ASAlbumLibraryController::scrapbooksPath()};
+}
+
 bool ASWindowController::moveItemAtPath(const QString &from, const QString &to)
 {
     return ASAlbumLibraryController::moveItemAtPath(from, to);

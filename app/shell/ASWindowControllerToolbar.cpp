@@ -134,9 +134,10 @@ void ASWindowController::performCanvasCommand(const QString &action, QObject *se
     canvas->performAction(command, sender);
 }
 
-void ASWindowController::createTextBoxAction(QObject *)
+void ASWindowController::createTextBoxAction(int tag)
 {
-    // The edit area's text boxes come with its text tools; until then the item has nothing to act on.
+    if (m_windowMode == DesignMode && editController())
+        editController()->createTextBoxAction(tag);
 }
 
 // ---- The toolbar
@@ -208,7 +209,7 @@ ToolbarItem *ASWindowController::toolbarItemForItemIdentifier(const QString &ide
             else if (action == QLatin1String("AlbumoraStoreAction:"))
                 self->AlbumoraStoreAction(sender);
             else if (action == QLatin1String("createTextBoxAction:"))
-                self->createTextBoxAction(sender);
+                self->createTextBoxAction(sender->tag());
             else
                 self->performCanvasCommand(action, sender);
         });
@@ -290,13 +291,10 @@ ASWindowController::ToolbarSelection ASWindowController::toolbarSelection() cons
 bool ASWindowController::validateToolbarItem(ToolbarItem *item)
 {
     const bool enabled = validateToolbarItemForSelection(item, m_windowMode == DesignMode, toolbarSelection());
-    // New Text, Curved Text and Crop keep the look the selection gives them, but nothing acts on them
-    // until the text tools and crop mode exist, so they wait disabled rather than do nothing.
-    if (item) {
-        const QString id = item->itemIdentifier();
-        if (id == QLatin1String("ASInsertTextID") || id == QLatin1String("ASInsertCurvedTextID") || id == QLatin1String("ASCropID"))
-            return false;
-    }
+    // Crop keeps the look the selection gives it, but nothing acts on it until crop mode exists, so it
+    // waits disabled rather than do nothing.
+    if (item && item->itemIdentifier() == QLatin1String("ASCropID"))
+        return false;
     return enabled;
 }
 

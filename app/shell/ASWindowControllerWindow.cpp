@@ -286,22 +286,31 @@ QWidget *ASWindowController::drawerSuperview() const
 
 void ASWindowController::toggleDrawer(int index)
 {
-    // The drawers themselves (the graphics drawer, the Favorites library and the text drawer) are
-    // built with those libraries and placed in this column by the edit area; until then the column
-    // only names the open one.
-    const QString closingKey = drawerWidthKey(m_openDrawerIndex);
-    if (!closingKey.isEmpty() && m_window && m_columnWidthsInitialized)
-        defaults().setDouble(m_window->drawerSuperview->width(), closingKey);
+    if (ASEditController *edit = editController()) {
+        edit->toggleDrawer(index);
+        return;
+    }
+    // No edit area yet: the drawer is only recorded, and the design area opens it when it comes.
     m_openDrawerIndex = (index == m_openDrawerIndex || drawerWidthKey(index).isEmpty()) ? -1 : index;
+    defaults().setInteger(m_openDrawerIndex, QStringLiteral("Graphics Drawer Open"));
+    setDrawerColumnOpen(m_openDrawerIndex >= 0);
+}
+
+void ASWindowController::setDrawerColumnOpen(bool)
+{
+    if (ASEditController *edit = editController())
+        m_openDrawerIndex = edit->openDrawerIndex();
     if (m_window)
         m_window->drawerTitle->setText(drawerName(m_openDrawerIndex));
-    if (m_editController)
-        m_editController->setOpenDrawer(m_openDrawerIndex, m_window ? m_window->drawerSuperview : nullptr);
     // The text drawer shows in the column while drawer 3 is open.
     ASTextDrawerController::showInDrawerColumn(drawerSuperview(), m_openDrawerIndex == 3, m_editController, zoomFactor());
-    defaults().setInteger(m_openDrawerIndex, QStringLiteral("Graphics Drawer Open"));
     openDesignDrawer(nullptr);
     updateDrawerToolbarIcons();
+}
+
+QWidget *ASWindowController::drawerView(int, ASEditController *)
+{
+    return m_window ? m_window->drawerTitle : nullptr;
 }
 
 void ASWindowController::toggleGraphicsDrawer(QObject *)

@@ -55,10 +55,19 @@ public:
     }
 
     void processFlagsChanged(Qt::KeyboardModifiers modifiers) override { flags.append(modifiers); }
+    // Image files the canvas hands to the window to place, all taken.
+    bool placeImageFile(const QString &path) override
+    {
+        placedFiles.append(path);
+        return true;
+    }
+    void backgroundImageSheetAction(QObject *) override { ++backgroundSheets; }
 
     ASDocument *doc = nullptr;
     ASGraphicView *view = nullptr;
     QList<Qt::KeyboardModifiers> flags;
+    QStringList placedFiles;
+    int backgroundSheets = 0;
     bool text = false;
     bool bezier = false;
     double zoom = 1.0;

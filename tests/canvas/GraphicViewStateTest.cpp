@@ -168,8 +168,8 @@ TEST_F(CanvasStateTest, RegistersItsDropTypesInOrderOfPreference)
 {
     const QStringList types = ASGraphicView::acceptedDragTypes();
     const QStringList first{QStringLiteral("application/x-color"), QStringLiteral("text/uri-list"),
-                            QStringLiteral("ZEMRA Print Line"), QStringLiteral("ZEMRA Print Line 1"),
-                            QStringLiteral("text/html"), QStringLiteral("text/plain")};
+                            QStringLiteral("application/x-albumora-graphics"),
+                            QStringLiteral("application/x-albumora-library-graphics"), QStringLiteral("text/html"), QStringLiteral("text/plain")};
     EXPECT_EQ(types.mid(0, first.size()), first);
     EXPECT_TRUE(types.contains(QStringLiteral("image/png")));
     EXPECT_EQ(types.size(), first.size() + QImageReader::supportedMimeTypes().size());

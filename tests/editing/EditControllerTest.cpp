@@ -8,7 +8,9 @@
 #include "ASInspectorClients.h"
 #include "ASInspectorWindows.h"
 #include "ASPageView.h"
+#include "ASCircle.h"
 #include "ASCurvedLine.h"
+#include "ASOneRoundCorner.h"
 #include "ASLine.h"
 #include "ASRectangle.h"
 #include "ASRoundedRect.h"
@@ -31,6 +33,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QPainter>
 #include <QWidget>
 
@@ -418,11 +421,20 @@ TEST_F(EditControllerTest, TheOpenDrawerKeepsItsWidthPlusOneWhenTheEditAreaGoes)
         {"text", 3, "Text Drawer Width"},
     };
     for (const Case &c : cases) {
+        QWidget column;
+        column.resize(240, 500);
         QWidget drawer;
-        drawer.resize(240, 500);
+        EditHost drawerHost;
+        drawerHost.doc = doc.get();
+        drawerHost.column = &column;
+        drawerHost.drawerWidget = &drawer;
         {
             ASEditController going;
-            going.setOpenDrawer(c.drawer, &drawer);
+            going.setWindowController(&drawerHost);
+            going.toggleDrawer(c.drawer);
+            // The drawer's view fills the column.
+            EXPECT_EQ(drawer.parentWidget(), &column) << c.name;
+            EXPECT_EQ(drawer.geometry(), QRect(0, 0, 240, 500)) << c.name;
             drawer.resize(233, 500);
         }
         EXPECT_EQ(UserDefaults::standardUserDefaults().doubleForKey(QLatin1String(c.key)), 234.0) << c.name;
@@ -432,11 +444,58 @@ TEST_F(EditControllerTest, TheOpenDrawerKeepsItsWidthPlusOneWhenTheEditAreaGoes)
         UserDefaults::standardUserDefaults().removeObjectForKey(QLatin1String(key));
     for (int drawer : {-1, 1}) {
         QWidget view;
+        EditHost drawerHost;
+        drawerHost.doc = doc.get();
+        drawerHost.drawerWidget = &view;
         ASEditController going;
-        going.setOpenDrawer(drawer, &view);
+        going.setWindowController(&drawerHost);
+        going.toggleDrawer(drawer);
     }
     for (const char *key : {"Graphics Drawer Width", "Scrapbook Drawer Width", "Text Drawer Width"})
         EXPECT_FALSE(UserDefaults::standardUserDefaults().objectForKey(QLatin1String(key)).isValid()) << key;
+}
+
+// Each toggle as the drawer tabs send it: what the column is told, which drawer views are asked for,
+// and what "Graphics Drawer Open" records.
+TEST_F(EditControllerTest, TogglingADrawerOpensItClosesTheOpenOneAndRecordsWhatIsOpen)
+{
+    QWidget column;
+    column.resize(211, 400);
+    QWidget drawer;
+    host.column = &column;
+    host.drawerWidget = &drawer;
+    UserDefaults &defaults = UserDefaults::standardUserDefaults();
+    const struct Step {
+        const char *name;
+        int toggle;
+        int open;          // the open index afterwards
+        bool columnOpen;   // what the column was told
+        qsizetype made;    // drawer views asked for so far
+        int recorded;      // "Graphics Drawer Open" afterwards
+    } steps[] = {
+        {"the graphics drawer", 0, 0, true, 1, 0},
+        {"the text drawer in its place", 3, 3, true, 2, 3},
+        {"the text drawer again closes it", 3, -1, false, 2, -1},
+        {"index 1 opens the column with no drawer", 1, 1, true, 2, 1},
+        {"the graphics drawer again: its view is kept", 0, 0, true, 2, 0},
+        {"-1 closes the open drawer", -1, -1, true, 2, 0},
+    };
+    for (const Step &s : steps) {
+        SCOPED_TRACE(s.name);
+        defaults.setInteger(99, QStringLiteral("Graphics Drawer Open"));
+        if (s.toggle == -1)
+            defaults.setInteger(0, QStringLiteral("Graphics Drawer Open"));
+        edit->toggleDrawer(s.toggle);
+        EXPECT_EQ(edit->openDrawerIndex(), s.open);
+        ASSERT_FALSE(host.columnOpen.isEmpty());
+        EXPECT_EQ(host.columnOpen.last(), s.columnOpen);
+        EXPECT_EQ(host.drawersMade.size(), s.made);
+        EXPECT_EQ(defaults.integerForKey(QStringLiteral("Graphics Drawer Open")), s.recorded);
+        EXPECT_EQ(drawer.isVisibleTo(&column), s.open == 0 || s.open == 3);
+    }
+    EXPECT_EQ(host.widthUpdates, (QList<int>{0, 3, 0}));
+    host.column = nullptr;
+    host.drawerWidget = nullptr;
 }
 
 TEST_F(EditControllerTest, InvalidatingAGraphicOnAPageWithoutACanvasBeeps)
@@ -651,6 +710,131 @@ TEST_F(EditControllerTest, EditingATextBoxFeedsItsEditorToTheInspectorsAndEnding
     EXPECT_EQ(canvas->editingGraphic(), nullptr);
     ASSERT_EQ(canvas->selectedGraphics().size(), 1u);
     EXPECT_EQ(canvas->selectedGraphics().first(), box);
+}
+
+// New shapes take the style and size last recorded for their kind.
+TEST_F(RecordedDefaultsTest, NewShapesAndLinesFollowWhatWasLastSelectedAlone)
+{
+    window.show();
+    struct Case {
+        const char *name;
+        std::function<void()> before;  // what was selected alone first
+        const char *className;
+        qint64 alternate;
+        QSizeF size;
+        qint64 fillType;
+        bool strokeDrawn;
+        double strokeWidth;
+        QColor fill;
+    };
+    const auto selectStyled = [this](GraphicPtr g, const QSizeF &size, qint64 fillType, const QColor &fill, bool stroke,
+                                     double width) {
+        return [=, this] {
+            g->setBounds(QRectF(QPointF(30, 40), size));
+            g->setFillType(fillType);
+            g->setFillColor(fill);
+            g->setStrokeLineWidth(width);
+            g->setDrawsStroke(stroke);
+            doc->insertGraphic(g, 0, 1, 0);
+            selectOnly({g});
+        };
+    };
+    const Case cases[] = {
+        {"no history: a black-stroked, unfilled square of 100", [] {}, "ASRectangle", 0,
+         {100, 100}, 0, true, 1.0, Qt::black},
+        // A remembered fill type is stepped down by one, 0 staying 0, and an unfilled shape always
+        // draws its stroke: that is how new shapes have always come out.
+        {"after a red-filled rectangle without stroke, a circle",
+         selectStyled(std::make_shared<ASRectangle>(), {50, 50}, 1, Qt::red, false, 2.0), "ASCircle", 0, {100, 100}, 0,
+         true, 2.0, Qt::red},
+        {"after a gradient shape, a circle gets the next lower fill",
+         selectStyled(std::make_shared<ASRectangle>(), {50, 50}, 3, Qt::blue, false, 2.0), "ASCircle", 0, {100, 100}, 2,
+         false, 2.0, Qt::blue},
+        {"after an 80 x 30 one-round-corner, another one",
+         selectStyled(std::make_shared<ASOneRoundCorner>(), {80, 30}, 0, Qt::black, true, 1.0), "ASOneRoundCorner", 0,
+         {80, 30}, 0, true, 1.0, Qt::black},
+        {"the plain rounded rectangle keeps its own size", [] {}, "ASRoundedRect", 0, {100, 100},
+         0, true, 1.0, Qt::black},
+        {"its other form has one of its own", [] {}, "ASRoundedRect", 1, {100, 40}, 0, true, 1.0,
+         Qt::black},
+        {"a line after a line of 1500: the width is replaced",
+         selectStyled(std::make_shared<ASLine>(), {50, 5}, 0, Qt::black, true, 1500.0), "ASLine", 0, {100, 100}, 0, true,
+         1.0, Qt::black},
+        {"a curve after a curve of 4: its width, the line size, 8 high",
+         selectStyled(std::make_shared<ASCurvedLine>(), {60, 20}, 0, Qt::black, true, 4.0), "ASCurvedLine", 0, {100, 8}, 0,
+         true, 4.0, Qt::black},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.before();
+        const GraphicPtr made = edit->createShapeOfClass(QString::fromLatin1(c.className), c.alternate);
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(made->className(), QLatin1String(c.className));
+        EXPECT_EQ(made->bounds(), QRectF(QPointF(0, 0), c.size));
+        EXPECT_EQ(made->strokeLineWidth(), c.strokeWidth);
+        EXPECT_EQ(made->drawsStroke(), c.strokeDrawn);
+        if (QLatin1String(c.className) != QLatin1String("ASLine") && QLatin1String(c.className) != QLatin1String("ASCurvedLine")) {
+            EXPECT_EQ(made->fillType(), c.fillType);
+            EXPECT_EQ(made->fillColor(), c.fill);
+        }
+        EXPECT_EQ(made->document(), nullptr) << "made, not inserted";
+    }
+    EXPECT_EQ(edit->createShapeOfClass(QStringLiteral("ASNoSuchShape"), 0), nullptr);
+}
+
+// Scrolled so that only part of the page shows: the box lands in the middle of that part, and keeps
+// its place relative to the page's own origin (not the corner of the part shown), so it is saved where
+// it stands.
+TEST_F(RecordedDefaultsTest, ANewTextBoxOnAScrolledPageIsKeptRelativeToThePage)
+{
+    window.show();
+    ASGraphicView *canvas = edit->selectedGraphicView();
+    // The page laid out larger than the canvas and starting before it, as a scrolled page stands.
+    canvas->setVisiblePageRect(QRectF(-100, -80, 3000, 3000));
+    const QRectF page = canvas->visiblePageRect();
+    const QRectF visible = canvas->visibleRect().intersected(page);
+    ASSERT_FALSE(visible.isEmpty());
+    ASSERT_NE(visible.topLeft(), page.topLeft()) << "the page's corner is out of view";
+    edit->createTextBoxAction(1);
+    const GraphicList layer = doc->graphicsOnPage(0).at(doc->selectedLayerIndex());
+    ASSERT_FALSE(layer.isEmpty());
+    const GraphicPtr box = layer.first();
+    EXPECT_EQ(box->visiblePageOrigin(), page.topLeft());
+    EXPECT_NEAR(box->bounds().center().x(), visible.center().x(), 0.01);
+    EXPECT_NEAR(box->bounds().center().y(), visible.center().y(), 0.01);
+}
+
+TEST_F(RecordedDefaultsTest, NewTextAndCurvedTextLandCentredInTheVisiblePageAndSelected)
+{
+    window.show();
+    ASGraphicView *canvas = edit->selectedGraphicView();
+    const QRectF visible = canvas->visibleRect().intersected(canvas->visiblePageRect());
+    for (const int tag : {1, 2}) {
+        SCOPED_TRACE(tag);
+        edit->startEditingText(nullptr);
+        ASSERT_TRUE(edit->textMode());
+        edit->createTextBoxAction(tag);
+        EXPECT_FALSE(edit->textMode());
+        const GraphicList layer = doc->graphicsOnPage(0).at(doc->selectedLayerIndex());
+        ASSERT_FALSE(layer.isEmpty());
+        auto box = std::dynamic_pointer_cast<ASTextArea>(layer.first());
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->attributedContents().string(), tag == 1 ? QStringLiteral("Text") : QStringLiteral("Curved Text"));
+        const QSizeF natural = box->requiredSize(1000000.0);
+        const QRectF b = box->bounds();
+        EXPECT_EQ(box->isCurved(), tag == 2);
+        if (tag == 1) {
+            EXPECT_NEAR(b.width(), 2.5 * natural.width(), 0.01);
+            EXPECT_NEAR(b.height(), 2.0 * natural.height(), 0.01);
+        } else {
+            EXPECT_EQ(b.width(), b.height()) << "curved text is square";
+            EXPECT_TRUE(box->constrainProportions());
+        }
+        EXPECT_NEAR(b.center().x(), visible.center().x(), 0.01);
+        EXPECT_NEAR(b.center().y(), visible.center().y(), 0.01);
+        EXPECT_EQ(box->visiblePageOrigin(), canvas->visiblePageRect().topLeft());
+        EXPECT_EQ(canvas->selectedGraphics(), GraphicList{box});
+    }
 }
 
 } // namespace

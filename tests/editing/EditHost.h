@@ -42,6 +42,15 @@ public:
     }
     void selectPrefPaneNamed(const QString &name) override { prefPanes.append(name); }
     void showLayersWindow(ASEditController *) override { ++layersWindowCount; }
+    // The drawer column: a widget of the test's, and one view for every drawer asked for.
+    void setDrawerColumnOpen(bool open) override { columnOpen.append(open); }
+    QWidget *drawerSuperview() const override { return column; }
+    QWidget *drawerView(int drawer, ASEditController *) override
+    {
+        drawersMade.append(drawer);
+        return drawerWidget;
+    }
+    void updateDrawerWidth(int drawer) override { widthUpdates.append(drawer); }
 
     ASDocument *doc = nullptr;
     ASEditController *edit = nullptr;
@@ -51,4 +60,9 @@ public:
     int actualSizeCount = 0;
     QStringList prefPanes;
     int layersWindowCount = 0;
+    QWidget *column = nullptr;
+    QWidget *drawerWidget = nullptr;
+    QList<bool> columnOpen;
+    QList<int> drawersMade;
+    QList<int> widthUpdates;
 };

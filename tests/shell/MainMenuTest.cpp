@@ -3,7 +3,10 @@
 // open and unedited.
 #include "RealWindowFixture.h"
 
+#include "ASAlbumTableView.h"
+
 #include <QAction>
+#include <QHash>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -59,6 +62,10 @@ TEST_F(MainMenuTest, EveryMenuHasItsItemsKeysAndEnablingInOrder)
          {{"Undo", "undo:", QKeySequence::Undo, false},
           {"Redo", "redo:", QKeySequence::Redo, false},
           {"-", "", none, true},
+          {"Cut", "cut:", QKeySequence::Cut, false},
+          {"Copy", "copy:", QKeySequence::Copy, false},
+          {"Paste", "paste:", QKeySequence::Paste, true},
+          {"Duplicate", "duplicate:", QKeySequence(Qt::CTRL | Qt::Key_D), false},
           {"Delete", "delete:", none, false},
           {"Select All", "selectAll:", QKeySequence::SelectAll, true},
           {"Deselect All", "deselectAll:", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A), true}}},
@@ -89,7 +96,7 @@ TEST_F(MainMenuTest, EveryMenuHasItsItemsKeysAndEnablingInOrder)
           {"Save as Template\u2026", "saveAlbumAsTemplate:", none, true}}},
         {"&Page",
          {{"New Page", "newPageAction:", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N), true},
-          {"Duplicate Page", "duplicatePageAction:", QKeySequence(Qt::CTRL | Qt::Key_D), true},
+          {"Duplicate Page", "duplicatePageAction:", none, true},
           {"Rename Page...", "renamePageAction:", none, true},
           {"Delete Page...", "deletePageAction:", none, true},
           {"-", "", none, true},
@@ -177,6 +184,60 @@ TEST_F(MainMenuTest, ThePageCommandsNeedASelectedPageAndTheAlbumCommandsOneAlbum
                 item = candidate;
         ASSERT_NE(item, nullptr);
         EXPECT_EQ(item->isEnabled(), c.enabled);
+    }
+}
+
+// Ctrl+D is one item, Edit > Duplicate, which duplicates what has the keys: albums in the album list,
+// pages in the page grid, graphics on the canvas. No key belongs to two items.
+TEST_F(MainMenuTest, DuplicateFollowsTheKeyboardFocusAndNoKeyBelongsToTwoItems)
+{
+    launch();
+    QHash<QString, QString> owner;
+    QList<QMenu *> menus;
+    for (QAction *top : window()->menuBar()->actions())
+        if (top->menu())
+            menus.append(top->menu());
+    for (qsizetype m = 0; m < menus.size(); ++m)
+        for (QAction *item : menus.at(m)->actions()) {
+            if (item->menu())
+                menus.append(item->menu());
+            const QString key = item->shortcut().toString();
+            if (key.isEmpty())
+                continue;
+            EXPECT_FALSE(owner.contains(key)) << key.toStdString() << " is " << owner.value(key).toStdString()
+                                              << " and " << item->objectName().toStdString();
+            owner.insert(key, item->objectName());
+        }
+    EXPECT_EQ(owner.value(QKeySequence(Qt::CTRL | Qt::Key_D).toString()), QStringLiteral("duplicate:"));
+
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
+    ASDocument *page = controller()->document();
+    auto shape = std::make_shared<ASRectangle>();
+    shape->setBounds(QRectF(10, 10, 40, 40));
+    page->insertGraphic(shape, 0, page->selectedLayerIndex(), 0);
+    QMenu *edit = menuTitled(QStringLiteral("&Edit"));
+    ASSERT_NE(edit, nullptr);
+    QAction *duplicate = nullptr;
+    for (QAction *item : edit->actions())
+        if (item->objectName() == QLatin1String("duplicate:"))
+            duplicate = item;
+    ASSERT_NE(duplicate, nullptr);
+    const struct Case {
+        const char *name;
+        std::function<void()> focus;
+        bool enabled;
+    } cases[] = {
+        {"the album list", [this] { window()->albumTable->setFocus(); }, true},
+        {"the page grid with its page selected", [this] { window()->pageTable->setFocus(); }, true},
+        {"the canvas with nothing selected", [this] { canvas()->setFocus(); canvas()->clearSelection(); }, false},
+        {"the canvas with a graphic selected", [this, shape] { canvas()->setFocus(); canvas()->selectGraphic(shape); }, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.focus();
+        runPendingEvents();
+        emit edit->aboutToShow();
+        EXPECT_EQ(duplicate->isEnabled(), c.enabled);
     }
 }
 

@@ -164,14 +164,14 @@ TEST_F(WindowShellTest, TheToolbarShowsItsDefaultItemsAndWorksFromTheWindow)
     // The columns sit below the toolbar.
     EXPECT_GE(window()->contentView->mapTo(window(), QPoint(0, 0)).y(), toolbar()->geometry().bottom());
 
-    // Nothing is selected on the page: the stacking, grouping and locking buttons are off, and New Text
-    // waits for the text tools; the rest are on.
+    // Nothing is selected on the page: the stacking, grouping and locking buttons are off, and Crop
+    // waits for crop mode; the rest are on.
     struct Case {
         const char *identifier;
         bool enabled;
     } cases[] = {
         {"ASBringForwardID", false}, {"ASSendBackwardID", false}, {"ASGroupID", false}, {"ASLockID", false},
-        {"ASCropID", false},         {"ASInsertTextID", false},    {"ASShowRulersID", true}, {"ASTrimToPageID", true},
+        {"ASCropID", false},         {"ASInsertTextID", true},     {"ASShowRulersID", true}, {"ASTrimToPageID", true},
         {"ASShowGridID", true},      {"ASSlideshowID", true},     {"ASAlbumoraStoreID", true},
     };
     for (const Case &c : cases) {
