@@ -260,6 +260,8 @@ public:
     int checkForRecoveredFile() override;
     void displayRecoveredFileAlert() override;
     void displayAddedFilesSheet(const ASAlbumLibraryController::AddedFilesSheet &sheet) override;
+    // The image file placed on the open page (the canvas's import, or without a canvas centred on the
+    // page); a file that cannot be placed is listed in one alert with the others of the same pass.
     bool placeImageFile(const QString &path) override;
     bool moveItemAtPath(const QString &from, const QString &to) override;
     bool moveItemToTrash(const QString &path) override;
@@ -331,4 +333,7 @@ private:
     int m_windowMode = DesignMode;
     bool m_bezierMode = false;
     bool m_loadingPage = false;
+    // Why the files not placed in this pass were refused, until the alert lists them.
+    void noteUnplacedImageFile(const QString &reason);
+    QStringList m_unplacedImageFiles;
 };

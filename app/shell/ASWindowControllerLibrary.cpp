@@ -12,7 +12,18 @@
 #include "ASExportController.h"
 #include "ASGraphicView.h"
 #include "ASTemplateController.h"
+#include "Alert.h"
 #include "HUDWindowController.h"
+#include "PagePackageFormat.h"
+#include "PathUtilities.h"
+#include "RunLoop.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -168,7 +179,57 @@ void ASWindowController::displayAddedFilesSheet(const ASAlbumLibraryController::
 
 bool ASWindowController::placeImageFile(const QString &path)
 {
-    return m_library->placeImageFile(path);
+    QString error;
+    bool placed = false;
+    ASGraphicView *canvas = m_editController ? m_editController->selectedGraphicView() : nullptr;
+    if (canvas && m_document && canvas->document() == m_document && !canvas->pageIsHidden()) {
+        placed = canvas->makeNewImageFromContentsOfFile(path, ASGraphicView::CentreRequest, QSizeF(0, 0), &error);
+    } else if (m_document && m_document->hasPage(0)) {
+        // No canvas shows the page: the whole page stands for its visible part.
+        const QRectF page(QPointF(0, 0), m_document->editableDocumentSize());
+        const GraphicPtr image = ASGraphicView::imageGraphicFromFile(
+            path,
+            [&page](const QSizeF &natural) {
+                return ASGraphicView::importedImageFrame(natural, QSizeF(0, 0), 1.0, page, page, ASGraphicView::CentreRequest);
+            },
+            &error);
+        const int layer = std::clamp(m_document->selectedLayerIndex(), 0, std::max(0, m_document->layerCount() - 1));
+        if (image && layer < m_document->layerCount()) {
+            m_document->insertGraphic(image, 0, layer, 0);
+            m_document->forceSaveTemporaryFileSoon();
+            placed = true;
+        } else if (image) {
+            error = QStringLiteral("The page has no layer to place “%1” on.").arg(QFileInfo(path).fileName());
+        }
+    } else {
+        error = QStringLiteral("No page is open to place “%1” on.").arg(QFileInfo(path).fileName());
+    }
+    if (!placed)
+        noteUnplacedImageFile(error);
+    return placed;
+}
+
+void ASWindowController::noteUnplacedImageFile(const QString &reason)
+{
+    // The files of one import (a selection, a folder, a drop) fail one after another in the same pass;
+    // the user is told once, of all of them, when the pass is over.
+    m_unplacedImageFiles.append(reason);
+    if (m_unplacedImageFiles.size() > 1)
+        return;
+    RunLoop::perform(this, [this] {
+        const QStringList reasons = std::exchange(m_unplacedImageFiles, {});
+        Alert alert;
+        alert.messageText = reasons.size() == 1 ? QStringLiteral("A picture could not be placed on the page.")
+                                                : QStringLiteral("%1 pictures could not be placed on the page.").arg(reasons.size());
+        alert.informativeText = reasons.join(QLatin1Char('\n'));
+        // File names come from outside the program.
+        alert.plainText = true;
+        // Without a window (a controller that only runs the library) it is only logged.
+        if (QWidget *shown = window())
+            alert.beginSheet(shown, [](Alert::Answer) {});
+        else
+            qWarning().noquote() << alert.messageText << alert.informativeText;
+    });
 }
 
 bool ASWindowController::moveItemAtPath(const QString &from, const QString &to)
