@@ -28,6 +28,8 @@
 #include <memory>
 #include <optional>
 
+struct Alert;
+
 class ASGraphic;
 class ASPackageWriter;
 class AttributedString;
@@ -179,7 +181,12 @@ public:
 
     // Menu and document-base overrides.
     bool validateMenuItem(const MenuItem &item) const override;
+    // Saves the page; when that fails, the alert on the page's window names the album folder and the
+    // reason, and the page stays edited (nothing is lost: the previous copy and the auto-recover copy
+    // are left as they were).
     void saveDocument(QObject *sender) override;
+    // What that alert says for the page at `path` and the writer's `reason`.
+    static Alert saveFailureAlert(const QString &path, const QString &reason);
     void saveDocumentAs(QObject *sender) override;
     bool shouldRunSavePanelWithAccessoryView() const { return false; }
     bool readFromFile(const QString &path, const QString &typeName, QString *error) override;
