@@ -144,7 +144,44 @@ QStringList ASWindowController::copyTemplateLibraryFiles(const QStringList &path
 
 void ASWindowController::openFiles(const QStringList &paths)
 {
-    m_library->openFiles(paths);
+    // A page handed in from outside the library is read before the library copies it: one that cannot
+    // be read is refused here, so it is neither copied into the album nor counted among the files
+    // whose originals the user may delete.
+    const QString library = QDir::cleanPath(ASAlbumLibraryController::scrapbooksPath()) + QLatin1Char('/');
+    QStringList accepted;
+    QStringList refused;
+    for (const QString &path : paths) {
+        const QString clean = QDir::cleanPath(path);
+        if (pathExtension(clean) != PagePackageFormat::PageExtension || clean.startsWith(library)) {
+            accepted.append(path);
+            continue;
+        }
+        ASDocument page;
+        QString error;
+        if (page.readFromFile(clean, QStringLiteral("Albumora Format"), &error)) {
+            accepted.append(path);
+            continue;
+        }
+        qWarning().noquote() << "The page" << clean << "could not be read:" << error;
+        refused.append(QStringLiteral("“%1”: %2").arg(QFileInfo(clean).fileName(),
+                                                      error.isEmpty() ? QStringLiteral("it is damaged.") : error));
+    }
+    if (!refused.isEmpty()) {
+        Alert alert;
+        alert.messageText = refused.size() == 1 ? QStringLiteral("The page could not be added to the album.")
+                                                : QStringLiteral("%1 pages could not be added to the album.").arg(refused.size());
+        alert.informativeText = refused.join(QLatin1Char('\n'))
+                                + QStringLiteral("\n\nThe files could not be read as pages, so nothing was copied; the "
+                                                 "originals are where they were. Keep them: they may still be mended.");
+        alert.plainText = true;
+        // Without a window (a controller that only runs the library) it is only logged.
+        if (QWidget *shown = window())
+            alert.beginSheet(shown, [](Alert::Answer) {});
+        else
+            qWarning().noquote() << alert.messageText << alert.informativeText;
+    }
+    if (!accepted.isEmpty())
+        m_library->openFiles(accepted);
 }
 
 void ASWindowController::selectPageAtIndexNum(int index)
