@@ -201,6 +201,11 @@ public:
     void setPrinting(bool on) { m_printing = on; }
     qint64 downsampledImageDPI() const { return m_downsampledImageDPI; }
     void setDownsampledImageDPI(qint64 dpi) { m_downsampledImageDPI = dpi; }
+    // The zoom slider position (1.9 to 10.0) the page was last shown at, kept in its contents file
+    // under "ZoomSliderValue": written from the window that shows the page, else as it was read; none
+    // for a page stored without one (older files, which older readers keep reading: they pass over
+    // the key).
+    std::optional<double> storedZoomSliderValue() const { return m_storedZoomSliderValue; }
     bool createFilePreview() const { return m_createFilePreview; }
     void setCreateFilePreview(bool on) { m_createFilePreview = on; }
     bool updateDocumentForPrintInfoChanges() const { return m_updateDocumentForPrintInfoChanges; }
@@ -425,6 +430,7 @@ private:
     QVariantMap m_projectDescription;
     qint64 m_labelRepeatCount = 1;
     qint64 m_downsampledImageDPI = 0;
+    std::optional<double> m_storedZoomSliderValue;
     bool m_graphicsAreRepositioned = false;
     bool m_printing = false;
     QStringList m_layerNameArray;

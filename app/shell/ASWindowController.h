@@ -210,6 +210,8 @@ public:
     void zoomToFit() override;
     double zoomSliderValue() const;
     void setZoomSliderValue(double position) override;
+    // The open page is saved with the slider's position and opened at it again (pageOpened).
+    std::optional<double> zoomSliderValueForPage(const ASDocument &page) const override;
     // A page is selected and its entry in the album's spreads list is true.
     bool selectedPageIsSpread() const override;
 

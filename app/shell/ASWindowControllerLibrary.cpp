@@ -96,6 +96,10 @@ void ASWindowController::pageOpened()
 {
     if (m_editController && m_windowMode == DesignMode)
         m_editController->setWindowController(this);
+    // A page saved with its zoom opens at it; one saved without keeps the zoom the window has.
+    if (m_document)
+        if (const std::optional<double> zoom = m_document->storedZoomSliderValue())
+            setZoomSliderValue(*zoom);
 }
 
 void ASWindowController::orderOutInspector()
