@@ -8,6 +8,7 @@
 #include "ASMainWindow.h"
 #include "ImagePopUpButton.h"
 #include "LocalizedString.h"
+#include "MissingReceiver.h"
 #include "NamedImage.h"
 #include "NotificationCenter.h"
 #include "ToolbarItem.h"
@@ -131,7 +132,8 @@ void ASWindowController::performCanvasCommand(const QString &action, QObject *se
         command = QStringLiteral("ungroup:");
     else if (action == QLatin1String("lock:") && selection.all > selection.unlocked && selection.unlocked == 0)
         command = QStringLiteral("unlock:");
-    canvas->performAction(command, sender);
+    if (!canvas->performAction(command, sender))
+        MissingReceiver::report(command);
 }
 
 void ASWindowController::createTextBoxAction(QObject *)
@@ -295,6 +297,10 @@ bool ASWindowController::validateToolbarItem(ToolbarItem *item)
     if (item) {
         const QString id = item->itemIdentifier();
         if (id == QLatin1String("ASInsertTextID") || id == QLatin1String("ASInsertCurvedTextID") || id == QLatin1String("ASCropID"))
+            return false;
+        // The font and colour panels are not built yet: their items, which a user may add to the
+        // toolbar, wait disabled until the panels come.
+        if (id == QLatin1String("ASFontPanelID") || id == QLatin1String("ASColorPanelID"))
             return false;
     }
     return enabled;
