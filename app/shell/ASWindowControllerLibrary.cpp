@@ -150,7 +150,12 @@ void ASWindowController::openFiles(const QStringList &paths)
 {
     // A page handed in from outside the library is read before the library copies it: one that cannot
     // be read is refused here, so it is neither copied into the album nor counted among the files
-    // whose originals the user may delete.
+    // whose originals the user may delete. Before the library is in, the library keeps the file
+    // waiting, and hands it back here once it has loaded.
+    if (m_library->albumNamesArray().isEmpty()) {
+        m_library->openFiles(paths);
+        return;
+    }
     const QString library = QDir::cleanPath(ASAlbumLibraryController::scrapbooksPath()) + QLatin1Char('/');
     QStringList accepted;
     QStringList refused;
