@@ -475,6 +475,31 @@ public:
     // The line positions drawGrid strokes along one axis, for lines from `from` to `to` (inclusive).
     static QList<double> gridLinePositions(double from, double to, double origin, double step, double zoom);
 
+    // ---- Importing image files (ASGraphicViewImport.cpp) ----
+    // An image file becomes a new picture graphic, frontmost on the selected layer of the shown page,
+    // loaded now and selected alone; the page copies the file into its package when it is saved.
+    // - point: CentreRequest centres it in the visible part of the page; any other point (canvas
+    //   units) is its centre.
+    // - imageSize: with both sides at least 1, the wanted size in screen points (divided by the zoom);
+    //   otherwise the picture's natural size, reduced with its proportions to at most 0.8 of the
+    //   visible part of the page.
+    // - EPS is converted to a PDF copy in the temporary-files folder, under a new unique name, and that
+    //   copy is placed; PICT is refused. A file that is not a picture the program reads places nothing.
+    // Answers whether a graphic was inserted; otherwise *error (when given) says why, for the user.
+    // No undo action is named: the caller names it.
+    static constexpr QPointF CentreRequest{-1.0, -1.0};
+    bool makeNewImageFromContentsOfFile(const QString &path, const QPointF &point, const QSizeF &imageSize,
+                                        QString *error = nullptr);
+    // The frame of an imported picture (canvas units): the sizing and placing above, given the visible
+    // part of the page R (the canvas's visible rectangle meeting the page) and the page rectangle.
+    static QRectF importedImageFrame(const QSizeF &naturalSize, const QSizeF &wantedSize, double zoom,
+                                     const QRectF &visiblePart, const QRectF &visiblePage, const QPointF &point);
+    // The picture graphic of a file, read and sized to `frame` ((0, 0) at its natural size), not yet
+    // on a page: the reading, the EPS conversion and the refusals of makeNewImageFromContentsOfFile.
+    // Null with *error when the file places nothing.
+    static GraphicPtr imageGraphicFromFile(const QString &path, const std::function<QRectF(const QSizeF &)> &frame,
+                                           QString *error);
+
     // ---- Scrolling and rulers ----
     void viewDidScroll(const Notification &notification);
     void toggleRuler(QObject *sender);

@@ -193,7 +193,8 @@ void ASGraphicView::duplicate(QObject *)
 
 bool ASGraphicView::pasteImageFiles(const QStringList &paths)
 {
-    // The window's placing of image files stands in here until the page canvas imports them itself.
+    // Through the window, which imports each file on this canvas and tells the user once, after the
+    // pass, of every file that could not be placed.
     bool placed = false;
     for (const QString &path : paths)
         placed = m_windowController && m_windowController->placeImageFile(path);

@@ -5,8 +5,12 @@
 #include "PopUpImageButton.h"
 
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QResizeEvent>
 #include <QScrollBar>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 // The bar beside the scroller; the scroll area gives it the scroller's height, and the pop-ups are
@@ -26,6 +30,24 @@ protected:
 private:
     std::function<void()> m_resized;
 };
+
+// The layer pop-up's width in the window's design: room for short names.
+constexpr int kLayerPopupWidth = 81;
+// Longer names than this pop-up can hold are cut short rather than crowd out the scroller.
+constexpr int kWidestLayerPopup = 240;
+
+// The layer pop-up made wide enough for its widest layer name, so "Foreground" and the like show
+// whole; the last item, "Edit Layers...", is never the one shown.
+void fitLayerPopupToNames(PopUpImageButton *button)
+{
+    const QFontMetricsF metrics(button->font());
+    double widest = 0.0;
+    for (int i = 0; i + 1 < button->count(); ++i)
+        widest = std::max(widest, metrics.horizontalAdvance(button->itemText(i)));
+    const QMarginsF margins = button->titleRectOffsets();
+    const int wanted = int(std::ceil(widest + margins.left() + margins.right())) + 1;
+    button->setFixedWidth(std::clamp(wanted, kLayerPopupWidth, kWidestLayerPopup));
+}
 }  // namespace
 
 ASZoomScrollView::ASZoomScrollView(QWidget *parent) : ScrollView(parent)
@@ -76,7 +98,7 @@ void ASZoomScrollView::addLayerPopup()
 {
     if (m_layerPopupButton)
         return;
-    m_layerPopupButton = makePopup(QRect(62, 0, 81, 16), QStringLiteral("LayerPopup"), QMarginsF(8.0, 2.0, 12.0, 0.0),
+    m_layerPopupButton = makePopup(QRect(62, 0, kLayerPopupWidth, 16), QStringLiteral("LayerPopup"), QMarginsF(8.0, 2.0, 12.0, 0.0),
                                    &m_layerAction);
     m_layerPopupButton->insertSeparator(0);
     m_layerPopupButton->addItem(LocalizedString(QStringLiteral("Edit Layers..."), QStringLiteral("Miscellaneous")));
@@ -139,14 +161,20 @@ void ASZoomScrollView::setDpiPopupAction(PopupAction action)
 
 void ASZoomScrollView::insertLayerName(const QString &name, int index)
 {
-    if (m_layerPopupButton)
-        m_layerPopupButton->insertItem(index, name);
+    if (!m_layerPopupButton)
+        return;
+    m_layerPopupButton->insertItem(index, name);
+    fitLayerPopupToNames(m_layerPopupButton);
+    tile();
 }
 
 void ASZoomScrollView::removeLayerNameAtIndex(int index)
 {
-    if (m_layerPopupButton && index >= 0 && index < m_layerPopupButton->count())
-        m_layerPopupButton->removeItem(index);
+    if (!m_layerPopupButton || index < 0 || index >= m_layerPopupButton->count())
+        return;
+    m_layerPopupButton->removeItem(index);
+    fitLayerPopupToNames(m_layerPopupButton);
+    tile();
 }
 
 void ASZoomScrollView::selectLayerNameAtIndex(int index)
@@ -164,4 +192,6 @@ void ASZoomScrollView::removeAllLayerNames()
     // The separator and "Edit Layers..." stay.
     for (int i = m_layerPopupButton->count() - 2; i > 0; --i)
         m_layerPopupButton->removeItem(0);
+    fitLayerPopupToNames(m_layerPopupButton);
+    tile();
 }

@@ -2,6 +2,7 @@
 
 #include "ASApplicationContext.h"
 #include "ASGraphic.h"
+#include "Alert.h"
 #include "Beep.h"
 #include "LayoutManager.h"
 #include "LocalizedString.h"
@@ -12,6 +13,8 @@
 #include "TextStorage.h"
 #include "UndoManager.h"
 
+#include <QDebug>
+#include <QFileInfo>
 #include <QPageSize>
 #include <QTimer>
 
@@ -541,7 +544,38 @@ void ASDocument::saveDocument(QObject *sender)
 {
     if (m_printing)
         return;
+    const QString path = fileName();
     Document::saveDocument(sender);
+    // A save of a page with a file either clears the last error or sets it.
+    if (path.isEmpty() || lastError().isEmpty())
+        return;
+    qWarning().noquote() << "The page could not be saved at" << path << ":" << lastError();
+    // Told on the page's window; a page without one (being written off screen by a test) only logs it.
+    ASWindowHost *host = windowController();
+    if (QWidget *window = host ? host->window() : nullptr)
+        saveFailureAlert(path, lastError()).beginSheet(window, [](Alert::Answer) {});
+}
+
+Alert ASDocument::saveFailureAlert(const QString &path, const QString &reason)
+{
+    const QFileInfo page(path);
+    const QFileInfo folder(page.absolutePath());
+    QString why = reason;
+    // What the writer saw is often one step of the save; the folder's own state says more to a user.
+    if (!folder.exists())
+        why = QStringLiteral("The folder is no longer there. %1").arg(reason);
+    else if (!folder.isWritable())
+        why = QStringLiteral("The folder is read-only. %1").arg(reason);
+    Alert alert;
+    alert.style = Alert::Critical;
+    alert.messageText = QStringLiteral("The page “%1” could not be saved.").arg(page.completeBaseName());
+    alert.informativeText = QStringLiteral("It could not be written in the album folder “%1” (%2).\n\n%3\n\n"
+                                           "Your changes are still on the page and have not been saved. Save again "
+                                           "once the folder can be written to.")
+                                .arg(folder.fileName(), folder.absoluteFilePath(), why);
+    // Paths and the system's reasons are shown as they stand.
+    alert.plainText = true;
+    return alert;
 }
 
 void ASDocument::saveDocumentAs(QObject *)

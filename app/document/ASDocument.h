@@ -28,6 +28,8 @@
 #include <memory>
 #include <optional>
 
+struct Alert;
+
 class ASGraphic;
 class ASPackageWriter;
 class AttributedString;
@@ -179,7 +181,12 @@ public:
 
     // Menu and document-base overrides.
     bool validateMenuItem(const MenuItem &item) const override;
+    // Saves the page; when that fails, the alert on the page's window names the album folder and the
+    // reason, and the page stays edited (nothing is lost: the previous copy and the auto-recover copy
+    // are left as they were).
     void saveDocument(QObject *sender) override;
+    // What that alert says for the page at `path` and the writer's `reason`.
+    static Alert saveFailureAlert(const QString &path, const QString &reason);
     void saveDocumentAs(QObject *sender) override;
     bool shouldRunSavePanelWithAccessoryView() const { return false; }
     bool readFromFile(const QString &path, const QString &typeName, QString *error) override;
@@ -194,6 +201,11 @@ public:
     void setPrinting(bool on) { m_printing = on; }
     qint64 downsampledImageDPI() const { return m_downsampledImageDPI; }
     void setDownsampledImageDPI(qint64 dpi) { m_downsampledImageDPI = dpi; }
+    // The zoom slider position (1.9 to 10.0) the page was last shown at, kept in its contents file
+    // under "ZoomSliderValue": written from the window that shows the page, else as it was read; none
+    // for a page stored without one (older files, which older readers keep reading: they pass over
+    // the key).
+    std::optional<double> storedZoomSliderValue() const { return m_storedZoomSliderValue; }
     bool createFilePreview() const { return m_createFilePreview; }
     void setCreateFilePreview(bool on) { m_createFilePreview = on; }
     bool updateDocumentForPrintInfoChanges() const { return m_updateDocumentForPrintInfoChanges; }
@@ -418,6 +430,7 @@ private:
     QVariantMap m_projectDescription;
     qint64 m_labelRepeatCount = 1;
     qint64 m_downsampledImageDPI = 0;
+    std::optional<double> m_storedZoomSliderValue;
     bool m_graphicsAreRepositioned = false;
     bool m_printing = false;
     QStringList m_layerNameArray;

@@ -263,6 +263,13 @@ void ASDocument::addAuxiliaryDocumentInfoToDict(PlistDictionary &dict) const
     dict.insert(QStringLiteral("LayerVisibilityArray"), Archiver::archive(visibility));
     dict.insert(QStringLiteral("SelectedLayerIndex"), m_selectedLayerIndex);
     dict.insert(QStringLiteral("ASDownsampledImageDPI"), qint64(ASApplicationContext::current().ASImageDisplayDPI));
+    // The zoom the page is shown at, so it opens at that zoom again; a key older readers pass over.
+    const ASWindowHost *host = windowController();
+    std::optional<double> zoom = host ? host->zoomSliderValueForPage(*this) : std::nullopt;
+    if (!zoom)
+        zoom = m_storedZoomSliderValue;
+    if (zoom)
+        dict.insert(QStringLiteral("ZoomSliderValue"), QString::asprintf("%.4f", *zoom));
     addMultitextInfoToDict(dict);
 }
 
@@ -429,6 +436,13 @@ bool ASDocument::loadDataRepresentation(const QByteArray &data, const QString &t
         m_selectedLayerIndex = layers - 1;
     if (contents.contains(QStringLiteral("ASDownsampledImageDPI")))
         m_downsampledImageDPI = intValue(contents.value(QStringLiteral("ASDownsampledImageDPI")));
+    // Only a position the zoom control has: anything else in the file is left unread.
+    m_storedZoomSliderValue.reset();
+    if (contents.contains(QStringLiteral("ZoomSliderValue"))) {
+        const double zoom = doubleValue(contents.value(QStringLiteral("ZoomSliderValue")));
+        if (zoom >= 1.9 && zoom <= 10.0)
+            m_storedZoomSliderValue = zoom;
+    }
     applyMultitextContents(contents);
 
     undoManager()->removeAllActions();

@@ -117,7 +117,6 @@ void ASDocument::printShowingPrintPanel(bool showPanels)
         return;
     }
 
-    m_printing = true;
     auto renderer = std::make_unique<ASRenderingView>(QRectF(QPointF(0, 0), documentSize()), &m_graphics);
     m_printRenderingView = renderer.get();
     renderer->setPrintingDocument(this);
@@ -136,6 +135,9 @@ void ASDocument::printShowingPrintPanel(bool showPanels)
     const QList<ASPrintSystem::Printer> printers = system.printers();
     const int label = ASPrintSystem::labelPrinterIndex(printers, m_dimensionInfo.value(QStringLiteral("paperManufacturer")).toString());
     job.printerName = label >= 0 ? printers.at(label).name : ASPrintSystem::preferredPrinterName(printers);
+    // Printing (the canvas's notice, saves held back) begins once the panel is answered, so the page
+    // stays in view while the user chooses.
+    job.willRender = [this] { m_printing = true; };
     system.runJob(job, *renderer);
     // The renderer's release ends the run.
     renderer.reset();

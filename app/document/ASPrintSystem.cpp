@@ -120,6 +120,8 @@ bool ASPrintSystem::runPrinterJob(const Job &job, const std::function<void(const
     // The painter counts in the printer's dots; what it draws, in points.
     const double scale = double(printer.resolution()) / 72.0;
     painter.scale(scale, scale);
+    if (job.willRender)
+        job.willRender();
     print({painter, [&printer] { return printer.newPage(); }, printer.fromPage(), printer.toPage(), printer.printerName()});
     return painter.end();
 }
@@ -144,6 +146,8 @@ bool ASPrintSystem::runPdfJob(const Job &job, const std::function<void(const Out
             return false;
         const double scale = double(writer.resolution()) / 72.0;
         painter.scale(scale, scale);
+        if (job.willRender)
+            job.willRender();
         print({painter, [&writer] { return writer.newPage(); }, 0, 0, QString()});
         if (!painter.end())
             return false;

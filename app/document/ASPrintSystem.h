@@ -33,6 +33,9 @@ public:
         QWidget *window = nullptr;
         // The page in points; a PDF page is exactly this size, without margins.
         QSizeF pageSize{612.0, 792.0};
+        // Called once the print panel was answered and the output is open, just before the pages are
+        // drawn: a page shows as "printing" only while it is rendered, never while the panel is open.
+        std::function<void()> willRender;
     };
 
     virtual ~ASPrintSystem() = default;

@@ -7,6 +7,8 @@
 #include <QImage>
 #include <QString>
 
+#include <optional>
+
 class ASDocument;
 class ASRenderContactServer;
 class QWidget;
@@ -30,6 +32,9 @@ public:
     // The page as the canvas shows it (background, placeholders, graphics; no handles, grid or
     // guides), for the previews a save writes; null when it cannot be drawn.
     virtual QImage previewImageFromGraphicView() = 0;
+    // The zoom slider position the page is shown at, which its file keeps; none when this host does
+    // not show that page.
+    virtual std::optional<double> zoomSliderValueForPage(const ASDocument & /*page*/) const { return std::nullopt; }
 
     // The page list's side of a save, which a controller without a page list leaves alone: the name
     // of the selected page for the search metadata, the new preview for the page's thumbnail, and

@@ -355,20 +355,8 @@ void ASAlbumLibraryController::openFiles(const QStringList &paths)
 
 bool ASAlbumLibraryController::placeImageFile(const QString &path)
 {
-    ASDocument *page = document();
-    QImageReader reader(path);
-    const QSize natural = reader.size();
-    if (!page || !natural.isValid() || natural.isEmpty())
-        return false;
-    // At its natural size, centred on the page; the picture itself is read when it lands there.
-    const QSizeF pageSize = page->editableDocumentSize();
-    auto image = std::make_shared<ASImage>();
-    image->setLazyImagePath(path);
-    image->setBounds(QRectF(QPointF((pageSize.width() - natural.width()) / 2.0, (pageSize.height() - natural.height()) / 2.0),
-                            QSizeF(natural)));
-    const int layer = int(std::clamp<qint64>(page->selectedLayerIndex(), 0, std::max(0, page->layerCount() - 1)));
-    page->insertGraphic(image, 0, layer, 0);
-    return true;
+    // The window reads and places the picture and tells the user of a file it could not place.
+    return m_host.placeImageFile(path);
 }
 
 void ASAlbumLibraryController::importAction(QObject *)

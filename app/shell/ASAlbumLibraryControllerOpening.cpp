@@ -540,7 +540,13 @@ void ASAlbumLibraryController::runPostponedCommand(int code)
 void ASAlbumLibraryController::saveThenQuit()
 {
     if (!defaults().boolForKey(kPromptKey)) {
-        saveCurrentPage();
+        // A page that could not be saved keeps the program open (its alert says why): quitting would
+        // lose the changes, and emptying the temporary files its auto-recover copy too.
+        if (!saveCurrentPage()) {
+            if (auto *app = ASShellContext::current().ASSharedAppController)
+                app->cancelTermination();
+            return;
+        }
         emptyTemporaryFilesFolder();
         if (auto *app = ASShellContext::current().ASSharedAppController)
             app->myTerminateAction(nullptr);

@@ -20,6 +20,7 @@
 #include "ASWindowController.h"
 #include "Beep.h"
 #include "LocalizedString.h"
+#include "MissingReceiver.h"
 #include "OpenPanel.h"
 #include "PagePackageFormat.h"
 #include "UndoManager.h"
@@ -163,7 +164,8 @@ void runDuplicate(const MenuTargets &t, QAction *sender, int)
 // The canvas's command under the item's name (every item is named after its action).
 void runOnCanvas(const MenuTargets &t, QAction *sender, int)
 {
-    t.canvas->performAction(sender->objectName(), sender);
+    if (!t.canvas->performAction(sender->objectName(), sender))
+        MissingReceiver::report(sender->objectName());
 }
 
 // "Undo Move", or plain "Undo" when the step has no name.
@@ -504,8 +506,11 @@ void ASAppController::buildMainMenu()
         if (row.run)
             connect(item, &QAction::triggered, this, [targets, hasReceiver, enabledNow, item, &row] {
                 const MenuTargets t = targets();
-                if (!hasReceiver(t, row.receiver))
+                // An enabled item whose receiver is gone is the program's fault, never passed over.
+                if (!hasReceiver(t, row.receiver)) {
+                    MissingReceiver::report(item->objectName());
                     return;
+                }
                 if (judgedLive(row.enabling) && !enabledNow(row, item->objectName())) {
                     Beep();
                     return;

@@ -27,6 +27,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QPointer>
 #include <QTimeZone>
 
 namespace {
@@ -276,8 +277,13 @@ bool ASExportController::printShowingPrintPanel(bool showPanels, const QString &
     job.window = window();
     if (pdfFilePath.isEmpty())
         job.printerName = ASPrintSystem::preferredPrinterName(system.printers());
+    // The canvas shows its "Printing..." notice only while the page renders, not while the user
+    // answers the print panel, which leaves the page in view.
     if (page)
-        page->setPrinting(true);
+        job.willRender = [page = QPointer<ASDocument>(page)] {
+            if (page)
+                page->setPrinting(true);
+        };
     const bool printed = system.runJob(job, *renderer);
     // The renderer's release ends the run.
     renderer.reset();

@@ -554,10 +554,18 @@ QTreeWidgetItem *ASLayoutSheetController::addRow(QTreeWidgetItem *parent, const 
     }
     row->setFont(0, font);
     row->setFlags(row->flags() & ~Qt::ItemIsEditable);
-    const int width = std::max(20, m_outlineView->viewport()->width() - 20);
-    row->setText(0, QFontMetrics(font).elidedText(text, Qt::ElideRight, width));
+    // The whole text: the outline cuts a row short itself, at the width it really has when it draws
+    // (cut here, before the sheet was laid out, the headings came out as "PRE-DE…").
+    row->setText(0, text);
     row->setToolTip(0, text);
-    row->setSizeHint(0, QSize(QFontMetrics(font).horizontalAdvance(row->text(0)) + 8, height));
+    row->setSizeHint(0, QSize(QFontMetrics(font).horizontalAdvance(text) + 8, height));
+    // The headings always show whole: the outline is never narrower than the widest of them.
+    if (!parent) {
+        const int frame = 2 * m_outlineView->frameWidth();
+        const int needed = QFontMetrics(font).horizontalAdvance(text) + m_outlineView->indentation() + frame + 16;
+        if (needed > m_outlineView->minimumWidth())
+            m_outlineView->setMinimumWidth(needed);
+    }
     row->setChildIndicatorPolicy(expandable ? QTreeWidgetItem::ShowIndicator : QTreeWidgetItem::DontShowIndicator);
     return row;
 }

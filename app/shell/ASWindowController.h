@@ -217,6 +217,8 @@ public:
     void zoomToFit() override;
     double zoomSliderValue() const;
     void setZoomSliderValue(double position) override;
+    // The open page is saved with the slider's position and opened at it again (pageOpened).
+    std::optional<double> zoomSliderValueForPage(const ASDocument &page) const override;
     // A page is selected and its entry in the album's spreads list is true.
     bool selectedPageIsSpread() const override;
     // The edit area's "Other..." resolution: the application's preferences window on that pane.
@@ -271,6 +273,8 @@ public:
     int checkForRecoveredFile() override;
     void displayRecoveredFileAlert() override;
     void displayAddedFilesSheet(const ASAlbumLibraryController::AddedFilesSheet &sheet) override;
+    // The image file placed on the open page (the canvas's import, or without a canvas centred on the
+    // page); a file that cannot be placed is listed in one alert with the others of the same pass.
     bool placeImageFile(const QString &path) override;
     // Pasted graphics may name the pictures of any page of the album library.
     QStringList pastedImageFolders() const override;
@@ -344,4 +348,7 @@ private:
     int m_windowMode = DesignMode;
     bool m_bezierMode = false;
     bool m_loadingPage = false;
+    // Why the files not placed in this pass were refused, until the alert lists them.
+    void noteUnplacedImageFile(const QString &reason);
+    QStringList m_unplacedImageFiles;
 };

@@ -12,7 +12,18 @@
 #include "ASExportController.h"
 #include "ASGraphicView.h"
 #include "ASTemplateController.h"
+#include "Alert.h"
 #include "HUDWindowController.h"
+#include "PagePackageFormat.h"
+#include "PathUtilities.h"
+#include "RunLoop.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -85,6 +96,10 @@ void ASWindowController::pageOpened()
 {
     if (m_editController && m_windowMode == DesignMode)
         m_editController->setWindowController(this);
+    // A page saved with its zoom opens at it; one saved without keeps the zoom the window has.
+    if (m_document)
+        if (const std::optional<double> zoom = m_document->storedZoomSliderValue())
+            setZoomSliderValue(*zoom);
 }
 
 void ASWindowController::orderOutInspector()
@@ -133,7 +148,49 @@ QStringList ASWindowController::copyTemplateLibraryFiles(const QStringList &path
 
 void ASWindowController::openFiles(const QStringList &paths)
 {
-    m_library->openFiles(paths);
+    // A page handed in from outside the library is read before the library copies it: one that cannot
+    // be read is refused here, so it is neither copied into the album nor counted among the files
+    // whose originals the user may delete. Before the library is in, the library keeps the file
+    // waiting, and hands it back here once it has loaded.
+    if (m_library->albumNamesArray().isEmpty()) {
+        m_library->openFiles(paths);
+        return;
+    }
+    const QString library = QDir::cleanPath(ASAlbumLibraryController::scrapbooksPath()) + QLatin1Char('/');
+    QStringList accepted;
+    QStringList refused;
+    for (const QString &path : paths) {
+        const QString clean = QDir::cleanPath(path);
+        if (pathExtension(clean) != PagePackageFormat::PageExtension || clean.startsWith(library)) {
+            accepted.append(path);
+            continue;
+        }
+        ASDocument page;
+        QString error;
+        if (page.readFromFile(clean, QStringLiteral("Albumora Format"), &error)) {
+            accepted.append(path);
+            continue;
+        }
+        qWarning().noquote() << "The page" << clean << "could not be read:" << error;
+        refused.append(QStringLiteral("“%1”: %2").arg(QFileInfo(clean).fileName(),
+                                                      error.isEmpty() ? QStringLiteral("it is damaged.") : error));
+    }
+    if (!refused.isEmpty()) {
+        Alert alert;
+        alert.messageText = refused.size() == 1 ? QStringLiteral("The page could not be added to the album.")
+                                                : QStringLiteral("%1 pages could not be added to the album.").arg(refused.size());
+        alert.informativeText = refused.join(QLatin1Char('\n'))
+                                + QStringLiteral("\n\nThe files could not be read as pages, so nothing was copied; the "
+                                                 "originals are where they were. Keep them: they may still be mended.");
+        alert.plainText = true;
+        // Without a window (a controller that only runs the library) it is only logged.
+        if (QWidget *shown = window())
+            alert.beginSheet(shown, [](Alert::Answer) {});
+        else
+            qWarning().noquote() << alert.messageText << alert.informativeText;
+    }
+    if (!accepted.isEmpty())
+        m_library->openFiles(accepted);
 }
 
 void ASWindowController::selectPageAtIndexNum(int index)
@@ -168,7 +225,57 @@ void ASWindowController::displayAddedFilesSheet(const ASAlbumLibraryController::
 
 bool ASWindowController::placeImageFile(const QString &path)
 {
-    return m_library->placeImageFile(path);
+    QString error;
+    bool placed = false;
+    ASGraphicView *canvas = m_editController ? m_editController->selectedGraphicView() : nullptr;
+    if (canvas && m_document && canvas->document() == m_document && !canvas->pageIsHidden()) {
+        placed = canvas->makeNewImageFromContentsOfFile(path, ASGraphicView::CentreRequest, QSizeF(0, 0), &error);
+    } else if (m_document && m_document->hasPage(0)) {
+        // No canvas shows the page: the whole page stands for its visible part.
+        const QRectF page(QPointF(0, 0), m_document->editableDocumentSize());
+        const GraphicPtr image = ASGraphicView::imageGraphicFromFile(
+            path,
+            [&page](const QSizeF &natural) {
+                return ASGraphicView::importedImageFrame(natural, QSizeF(0, 0), 1.0, page, page, ASGraphicView::CentreRequest);
+            },
+            &error);
+        const int layer = std::clamp(m_document->selectedLayerIndex(), 0, std::max(0, m_document->layerCount() - 1));
+        if (image && layer < m_document->layerCount()) {
+            m_document->insertGraphic(image, 0, layer, 0);
+            m_document->forceSaveTemporaryFileSoon();
+            placed = true;
+        } else if (image) {
+            error = QStringLiteral("The page has no layer to place “%1” on.").arg(QFileInfo(path).fileName());
+        }
+    } else {
+        error = QStringLiteral("No page is open to place “%1” on.").arg(QFileInfo(path).fileName());
+    }
+    if (!placed)
+        noteUnplacedImageFile(error);
+    return placed;
+}
+
+void ASWindowController::noteUnplacedImageFile(const QString &reason)
+{
+    // The files of one import (a selection, a folder, a drop) fail one after another in the same pass;
+    // the user is told once, of all of them, when the pass is over.
+    m_unplacedImageFiles.append(reason);
+    if (m_unplacedImageFiles.size() > 1)
+        return;
+    RunLoop::perform(this, [this] {
+        const QStringList reasons = std::exchange(m_unplacedImageFiles, {});
+        Alert alert;
+        alert.messageText = reasons.size() == 1 ? QStringLiteral("A picture could not be placed on the page.")
+                                                : QStringLiteral("%1 pictures could not be placed on the page.").arg(reasons.size());
+        alert.informativeText = reasons.join(QLatin1Char('\n'));
+        // File names come from outside the program.
+        alert.plainText = true;
+        // Without a window (a controller that only runs the library) it is only logged.
+        if (QWidget *shown = window())
+            alert.beginSheet(shown, [](Alert::Answer) {});
+        else
+            qWarning().noquote() << alert.messageText << alert.informativeText;
+    });
 }
 
 QStringList ASWindowController::pastedImageFolders() const

@@ -8,6 +8,7 @@
 #include "ASMainWindow.h"
 #include "ImagePopUpButton.h"
 #include "LocalizedString.h"
+#include "MissingReceiver.h"
 #include "NamedImage.h"
 #include "NotificationCenter.h"
 #include "ToolbarItem.h"
@@ -131,7 +132,8 @@ void ASWindowController::performCanvasCommand(const QString &action, QObject *se
         command = QStringLiteral("ungroup:");
     else if (action == QLatin1String("lock:") && selection.all > selection.unlocked && selection.unlocked == 0)
         command = QStringLiteral("unlock:");
-    canvas->performAction(command, sender);
+    if (!canvas->performAction(command, sender))
+        MissingReceiver::report(command);
 }
 
 void ASWindowController::createTextBoxAction(int tag)
@@ -292,9 +294,13 @@ bool ASWindowController::validateToolbarItem(ToolbarItem *item)
 {
     const bool enabled = validateToolbarItemForSelection(item, m_windowMode == DesignMode, toolbarSelection());
     // Crop keeps the look the selection gives it, but nothing acts on it until crop mode exists, so it
-    // waits disabled rather than do nothing.
-    if (item && item->itemIdentifier() == QLatin1String("ASCropID"))
-        return false;
+    // waits disabled rather than do nothing. The font and colour panels are not built yet either:
+    // their items, which a user may add to the toolbar, wait disabled until the panels come.
+    if (item) {
+        const QString id = item->itemIdentifier();
+        if (id == QLatin1String("ASCropID") || id == QLatin1String("ASFontPanelID") || id == QLatin1String("ASColorPanelID"))
+            return false;
+    }
     return enabled;
 }
 

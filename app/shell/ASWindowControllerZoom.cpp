@@ -2,6 +2,7 @@
 // factors here, and the edit area hears of every new factor while it is shown.
 #include "ASWindowController.h"
 
+#include "ASDocument.h"
 #include "ASDoubleSlider.h"
 #include "ASEditController.h"
 #include "ASMainWindow.h"
@@ -72,6 +73,13 @@ void ASWindowController::zoomToFit()
     const double fit = ASZoomScale::fitRatio(backdrop->pageRectForPageNum(0, 7.0), zoomFactor(),
                                              QSizeF(scrollView->size()), ASEditController::scrollerWidth());
     setZoomSliderValue(ASZoomScale::fitSliderPosition(fit));
+}
+
+std::optional<double> ASWindowController::zoomSliderValueForPage(const ASDocument &page) const
+{
+    if (!m_window || &page != m_document.data())
+        return std::nullopt;
+    return zoomSliderValue();
 }
 
 double ASWindowController::zoomSliderValue() const

@@ -160,6 +160,8 @@ TEST_F(EditAreaWindowTest, TheLayerPopupOfTheEditAreaShowsTheBottomLayerAloneAnd
     EXPECT_EQ(layers->itemText(0), QStringLiteral("Foreground"));
     EXPECT_EQ(layers->itemText(1), QStringLiteral("Background"));
     EXPECT_EQ(layers->currentIndex(), 0);
+    // The pop-up shows the layer's whole name, not "Foregrou…".
+    EXPECT_EQ(layers->drawnTitle(), QStringLiteral("Foreground"));
     const GraphicPtr disc = controller()->document()->graphicsOnPage(0).value(1).value(0);
     ASSERT_NE(disc, nullptr);
     const QPoint centre = canvas()->mapTo(window(), canvas()->pageToViewTransform().map(disc->bounds().center()).toPoint());

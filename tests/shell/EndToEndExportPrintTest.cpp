@@ -4,6 +4,7 @@
 // print panel answered "save as PDF", and a page and an album deleted through their menus after the
 // confirmation; the files are checked on disk.
 #include "ASExportAccessoryView.h"
+#include "AlbumoraResources.h"
 #include "ASExportController.h"
 #include "ASPrintSystem.h"
 #include "ASRenderingView.h"
@@ -50,6 +51,8 @@ protected:
     void SetUp() override
     {
         RealWindowTest::SetUp();
+        // The program's own texts, as the program's start gives them.
+        initAlbumoraResources();
         launch();
     }
     // The menu item of that action, after its menu validated its items as it does when it opens.
@@ -153,6 +156,10 @@ TEST_F(EndToEndExportPrintTest, APageAndAnAlbumGoToTheTrashThroughTheirMenusOnce
         choose(c.action);
         ASSERT_EQ(alerts.shown().size(), 1);
         EXPECT_EQ(alerts.shown().first().messageText, c.question);
+        // The files go to this desktop's Trash, not another platform's file manager.
+        const QString where = alerts.shown().first().informativeText;
+        EXPECT_TRUE(where.contains(QStringLiteral("desktop's Trash"))) << where.toStdString();
+        EXPECT_FALSE(where.contains(QStringLiteral("Finder"))) << where.toStdString();
         ASSERT_TRUE(runEventsUntil([this, &c] {
             return controller()->library().albumNamesArray() == c.albumsAfter && pageNames() == c.pagesAfter;
         })) << controller()->library().albumNamesArray().join(QLatin1Char(',')).toStdString() << " / "

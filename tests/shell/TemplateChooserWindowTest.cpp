@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
@@ -70,6 +71,15 @@ TEST_F(TemplateChooserWindowTest, NewPageShowsTheChooserAndTheChosenTemplateBeco
     // The user picks the pre-designed templates, then the template's cell, names the page and creates it.
     QTreeWidget *outline = sheet->findChild<QTreeWidget *>(QStringLiteral("outlineView"));
     ASSERT_NE(outline, nullptr);
+    // Its headings show whole ("PRE-DESIGNED TEMPLATES", never "PRE-DE…").
+    for (int i = 0; i < outline->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem *heading = outline->topLevelItem(i);
+        EXPECT_FALSE(heading->text(0).contains(QChar(0x2026))) << heading->text(0).toStdString();
+        const QRect shown = outline->visualItemRect(heading);
+        EXPECT_LE(QFontMetrics(heading->font(0)).horizontalAdvance(heading->text(0)), outline->viewport()->width() - shown.x())
+            << heading->text(0).toStdString();
+    }
+    EXPECT_EQ(outline->topLevelItem(1)->text(0), QStringLiteral("PRE-DESIGNED TEMPLATES"));
     QTreeWidgetItem *designed = outline->topLevelItem(1);
     QTest::mouseClick(outline->viewport(), Qt::LeftButton, {}, outline->visualItemRect(designed).center());
     ASSERT_EQ(chooser->templateArray(), QStringList{m_template});
