@@ -38,11 +38,18 @@ protected:
         MissingReceiver::setHandler(m_previous);
         RealWindowTest::TearDown();
     }
+    // The page's one square, kept from the first call on: commands such as New Text add graphics.
     void selectTheSquare()
     {
-        const GraphicPtr shape = theShape();
-        ASSERT_NE(shape, nullptr);
-        QTest::mouseClick(canvas(), Qt::LeftButton, {}, pixelsOf(shape->bounds().center()));
+        if (!m_square) {
+            m_square = theShape();
+            ASSERT_NE(m_square, nullptr);
+            QTest::mouseClick(canvas(), Qt::LeftButton, {}, pixelsOf(m_square->bounds().center()));
+        } else {
+            // A new text box may lie over it now: chosen as the program chooses it.
+            canvas()->clearSelection();
+            canvas()->selectGraphic(m_square);
+        }
         runPendingEvents();
         ASSERT_EQ(canvas()->selectedGraphics().size(), 1u);
     }
@@ -51,6 +58,7 @@ protected:
 
 private:
     MissingReceiver::Handler m_previous;
+    GraphicPtr m_square;
 };
 
 TEST_F(CommandReceiversWindowTest, EveryEnabledToolbarItemReachesAReceiver)
@@ -84,10 +92,11 @@ TEST_F(CommandReceiversWindowTest, EveryEnabledToolbarItemReachesAReceiver)
             selectTheSquare();
     }
     EXPECT_TRUE(missing.isEmpty()) << missing.join(QLatin1Char(' ')).toStdString();
-    EXPECT_TRUE(ran.contains("ASBringForwardID") && ran.contains("ASLockID") && ran.contains("ASShowRulersID"))
+    EXPECT_TRUE(ran.contains("ASBringForwardID") && ran.contains("ASLockID") && ran.contains("ASShowRulersID")
+                && ran.contains("ASInsertTextID") && ran.contains("ASInsertCurvedTextID"))
         << ran.join(QLatin1Char(' ')).toStdString();
-    // What is not built yet waits disabled: the text tools, crop mode, and the font and colour panels.
-    for (const char *later : {"ASInsertTextID", "ASInsertCurvedTextID", "ASCropID", "ASFontPanelID", "ASColorPanelID"})
+    // What is not built yet waits disabled: crop mode, and the font and colour panels.
+    for (const char *later : {"ASCropID", "ASFontPanelID", "ASColorPanelID"})
         EXPECT_TRUE(waiting.contains(QLatin1String(later))) << later;
     EXPECT_EQ(opened.size(), 1) << "the store's page";
 }
