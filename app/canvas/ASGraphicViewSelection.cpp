@@ -397,14 +397,20 @@ QSet<ASGraphic *> ASGraphicView::graphicsIntersectingRect(const QRectF &rect, bo
     ASDocument *doc = document();
     if (!doc)
         return found;
+    // The index hands out only the graphics whose drawn area can meet the rectangle.
+    const QList<GraphicList> all = graphics();
+    auto inRect = [&](int layer) {
+        return m_hitIndex ? m_hitIndex->candidatesInRect(rect, layer, int(m_multitextPageNum)) : all.value(layer);
+    };
     QList<GraphicList> layers;
     if (checkSelectedLayerOnly) {
-        layers.append(selectedLayerGraphics());
+        const int selected = doc->selectedLayerIndex();
+        if (selected >= 0 && selected < all.size())
+            layers.append(inRect(selected));
     } else {
-        const QList<GraphicList> all = graphics();
         for (qsizetype i = 0; i < all.size(); ++i)
             if (doc->layerAtIndexIsVisible(int(i)))
-                layers.append(all.at(i));
+                layers.append(inRect(int(i)));
     }
     const bool banding = m_rubberbandRect.width() != 0.0;
     for (const GraphicList &layer : std::as_const(layers)) {

@@ -12,6 +12,12 @@
 // handle room), which holds everything their hit test can answer yes for except a selected graphic's
 // knobs; the selected graphics are therefore always tested as well. Answers are the same as testing
 // every graphic of the layer front to back.
+//
+// Stacking order. The index keeps each layer's order (graphic to its place in the layer) beside a
+// copy of the layer's list, so a candidate's place is one look-up rather than a search of the layer.
+// The document's lists are shared until changed, so the kept order holds exactly while the copy still
+// shares the document's list; a change of the layer detaches it and the order is made again when next
+// asked. The copy keeps the layer's graphics alive, so it is let go as soon as a graphic leaves the page.
 #include "ASPageObserver.h"
 #include "GraphicPtr.h"
 
@@ -41,6 +47,9 @@ public:
     // tested as selected, on their knobs too), or null.
     GraphicPtr graphicUnderPoint(const QPointF &point, int layer, int page,
                                  const QSet<const ASGraphic *> &selected = {}, double zoom = 1.0);
+    // The graphics of the layer whose filed area meets the rectangle (edges touching count), in the
+    // layer's order: every graphic whose drawing bounds meet it is among them.
+    GraphicList candidatesInRect(const QRectF &rect, int layer, int page);
 
     // Rebuilds the page's grid when next asked.
     void invalidatePage(int page);
@@ -55,14 +64,27 @@ public:
 private:
     // Graphics are filed by address only: an address is compared, never followed, until it has been
     // found in the layer itself, so an entry of a graphic that has gone can do no harm.
+    struct Filed {
+        ASGraphic *graphic = nullptr;
+        QRectF rect;  // the area it was filed by; a null rectangle for one that was not finite
+    };
+    struct Order {
+        GraphicList layer;                          // shares the document's list while it holds
+        QHash<const ASGraphic *, qsizetype> place;  // front to back, as in the layer
+    };
     struct Grid {
         bool built = false;
-        QHash<quint64, std::vector<ASGraphic *>> cells;
-        std::vector<ASGraphic *> oversized;  // spans too many cells to file cell by cell
-        QHash<ASGraphic *, QRect> filed;     // the cell range of each; a null range for the oversized
+        QHash<quint64, std::vector<Filed>> cells;
+        std::vector<Filed> oversized;     // spans too many cells to file cell by cell
+        QHash<ASGraphic *, QRect> filed;  // the cell range of each; a null range for the oversized
+        QHash<int, Order> orders;         // by layer
     };
 
     Grid &gridForPage(int page);
+    // The layer's order, made again when the layer has changed since it was kept.
+    const Order &orderOf(Grid &grid, int layer, const GraphicList &graphics);
+    // The layer's graphics at the given places, sorted and without repeats, in the layer's order.
+    static GraphicList inLayerOrder(std::vector<qsizetype> &places, const GraphicList &graphics);
     void build(Grid &grid, int page);
     void file(Grid &grid, const GraphicPtr &graphic, const QRectF &rect);
     void unfile(Grid &grid, ASGraphic *graphic);
