@@ -180,7 +180,7 @@ void bandIndexed(benchmark::State &state, double side)
     ASPageGraphicIndex index(doc.get());
     bandAll(state, side, [&](const QRectF &r) {
         qint64 n = 0;
-        for (const GraphicPtr &g : index.candidatesInRect(r, 1, 0))
+        for (ASGraphic *g : index.candidatesInRect(r, 1, 0))
             n += g->rotatedBounds().intersects(r);
         return n;
     });

@@ -66,20 +66,20 @@ void ASPageGraphicIndex::file(Grid &grid, const GraphicPtr &graphic, const QRect
     if (!std::isfinite(rect.x()) || !std::isfinite(rect.y()) || !std::isfinite(rect.width())
         || !std::isfinite(rect.height())) {
         // Nothing sensible to file it under: tested on every query.
-        grid.oversized.push_back({g, QRectF()});
+        grid.oversized.push_back({g, QRectF(), QRect()});
         grid.filed.insert(g, QRect());
         return;
     }
     const QRectF area = rect.normalized();
     const QRect range = cellRange(area);
     if (qint64(range.width()) * qint64(range.height()) > MaxCellsPerGraphic) {
-        grid.oversized.push_back({g, area});
+        grid.oversized.push_back({g, area, QRect()});
         grid.filed.insert(g, QRect());
         return;
     }
     for (int row = range.top(); row <= range.bottom(); ++row)
         for (int column = range.left(); column <= range.right(); ++column)
-            grid.cells[key(column, row)].push_back({g, area});
+            grid.cells[key(column, row)].push_back({g, area, range});
     grid.filed.insert(g, range);
 }
 
@@ -185,21 +185,28 @@ GraphicList ASPageGraphicIndex::candidatesAtPoint(const QPointF &point, int laye
     return inLayerOrder(places, graphics);
 }
 
-GraphicList ASPageGraphicIndex::candidatesInRect(const QRectF &rect, int layer, int page)
+std::vector<ASGraphic *> ASPageGraphicIndex::candidatesInRect(const QRectF &rect, int layer, int page)
 {
+    std::vector<ASGraphic *> found;
     if (!m_document || !m_document->hasPage(page))
-        return {};
+        return found;
     const GraphicList graphics = m_document->graphicsOnPage(page).value(layer);
     if (graphics.isEmpty())
-        return {};
+        return found;
+    const auto everyGraphic = [&] {
+        found.reserve(size_t(graphics.size()));
+        for (const GraphicPtr &g : graphics)
+            found.push_back(g.get());
+        return found;
+    };
     const QRectF r = rect.normalized();
     if (!std::isfinite(r.x()) || !std::isfinite(r.y()) || !std::isfinite(r.width()) || !std::isfinite(r.height()))
-        return graphics;
+        return everyGraphic();
     Grid &grid = gridForPage(page);
     const QRect range = cellRange(r);
     // A band over many cells meets most of the layer: asking the layer's own list is quicker then.
     if (qint64(range.width()) * qint64(range.height()) > qint64(grid.cells.size()) / 2 + 16)
-        return graphics;
+        return everyGraphic();
     const Order &order = orderOf(grid, layer, graphics);
     std::vector<qsizetype> places;
     auto take = [&](const Filed &f) {
@@ -216,15 +223,18 @@ GraphicList ASPageGraphicIndex::candidatesInRect(const QRectF &rect, int layer, 
             if (cell == grid.cells.cend())
                 continue;
             for (const Filed &f : *cell) {
-                if (!meets(f.rect, r))
-                    continue;
                 // A graphic filed in several cells of the band is taken in the first of them only.
-                const QRect filed = cellRange(f.rect);
-                if (std::max(filed.left(), range.left()) == column && std::max(filed.top(), range.top()) == row)
+                if (std::max(f.cells.left(), range.left()) == column && std::max(f.cells.top(), range.top()) == row
+                    && meets(f.rect, r))
                     take(f);
             }
         }
-    return inLayerOrder(places, graphics);
+    std::sort(places.begin(), places.end());
+    places.erase(std::unique(places.begin(), places.end()), places.end());
+    found.reserve(places.size());
+    for (const qsizetype at : places)
+        found.push_back(graphics.at(at).get());
+    return found;
 }
 
 GraphicPtr ASPageGraphicIndex::graphicUnderPoint(const QPointF &point, int layer, int page,

@@ -48,8 +48,9 @@ public:
     GraphicPtr graphicUnderPoint(const QPointF &point, int layer, int page,
                                  const QSet<const ASGraphic *> &selected = {}, double zoom = 1.0);
     // The graphics of the layer whose filed area meets the rectangle (edges touching count), in the
-    // layer's order: every graphic whose drawing bounds meet it is among them.
-    GraphicList candidatesInRect(const QRectF &rect, int layer, int page);
+    // layer's order: every graphic whose drawing bounds meet it is among them. The layer's own
+    // graphics, for use at once: they are the document's while the layer stays as it is.
+    std::vector<ASGraphic *> candidatesInRect(const QRectF &rect, int layer, int page);
 
     // Rebuilds the page's grid when next asked.
     void invalidatePage(int page);
@@ -67,6 +68,7 @@ private:
     struct Filed {
         ASGraphic *graphic = nullptr;
         QRectF rect;  // the area it was filed by; a null rectangle for one that was not finite
+        QRect cells;  // the cells it was filed in; null for the oversized
     };
     struct Order {
         GraphicList layer;                          // shares the document's list while it holds

@@ -11,6 +11,8 @@
 
 #include <QRandomGenerator>
 
+#include <algorithm>
+
 namespace {
 
 // What the canvas does without an index: every graphic of the layer, front to back.
@@ -150,17 +152,19 @@ TEST_F(PageGraphicIndexTest, RectanglesFindEveryGraphicTheyMeet)
     for (int round = 0; round < 2; ++round) {
         const GraphicList layer = doc->graphicsOnPage(0).value(1);
         for (const auto &c : cases) {
-            const GraphicList found = index.candidatesInRect(c.rect, 1, 0);
+            const std::vector<ASGraphic *> found = index.candidatesInRect(c.rect, 1, 0);
             qsizetype previous = -1;
-            for (const GraphicPtr &g : found) {
-                const qsizetype at = layer.indexOf(g);
+            for (ASGraphic *g : found) {
+                const auto in = std::find_if(layer.cbegin(), layer.cend(), [g](const GraphicPtr &p) { return p.get() == g; });
+                ASSERT_NE(in, layer.cend()) << c.name << ": a graphic of the layer";
+                const qsizetype at = in - layer.cbegin();
                 ASSERT_GT(at, previous) << c.name << ": in the layer's order";
                 previous = at;
             }
             const QRectF r = c.rect.normalized();
             for (const GraphicPtr &g : layer) {
                 if (g->drawingBounds().intersects(r) || g->rotatedBounds().intersects(r)) {
-                    EXPECT_TRUE(found.contains(g)) << c.name << ": " << layer.indexOf(g);
+                    EXPECT_NE(std::find(found.begin(), found.end(), g.get()), found.end()) << c.name << ": " << layer.indexOf(g);
                 }
             }
         }
