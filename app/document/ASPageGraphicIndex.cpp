@@ -63,23 +63,27 @@ QRect ASPageGraphicIndex::cellRange(const QRectF &rect) const
 void ASPageGraphicIndex::file(Grid &grid, const GraphicPtr &graphic, const QRectF &rect)
 {
     ASGraphic *g = graphic.get();
+    auto known = grid.slotOf.constFind(g);
+    if (known == grid.slotOf.cend())
+        known = grid.slotOf.insert(g, int(grid.slotOf.size()));
+    const int slot = *known;
     if (!std::isfinite(rect.x()) || !std::isfinite(rect.y()) || !std::isfinite(rect.width())
         || !std::isfinite(rect.height())) {
         // Nothing sensible to file it under: tested on every query.
-        grid.oversized.push_back({g, QRectF(), QRect()});
+        grid.oversized.push_back({g, QRectF(), QRect(), slot});
         grid.filed.insert(g, QRect());
         return;
     }
     const QRectF area = rect.normalized();
     const QRect range = cellRange(area);
     if (qint64(range.width()) * qint64(range.height()) > MaxCellsPerGraphic) {
-        grid.oversized.push_back({g, area, QRect()});
+        grid.oversized.push_back({g, area, QRect(), slot});
         grid.filed.insert(g, QRect());
         return;
     }
     for (int row = range.top(); row <= range.bottom(); ++row)
         for (int column = range.left(); column <= range.right(); ++column)
-            grid.cells[key(column, row)].push_back({g, area, range});
+            grid.cells[key(column, row)].push_back({g, area, range, slot});
     grid.filed.insert(g, range);
 }
 
@@ -129,14 +133,23 @@ ASPageGraphicIndex::Grid &ASPageGraphicIndex::gridForPage(int page)
 const ASPageGraphicIndex::Order &ASPageGraphicIndex::orderOf(Grid &grid, int layer, const GraphicList &graphics)
 {
     Order &order = grid.orders[layer];
-    if (!order.layer.isSharedWith(graphics) || order.layer.size() != graphics.size()) {
+    if (!order.layer.isSharedWith(graphics) || order.layer.size() != graphics.size()
+        || order.placeOfSlot.size() != size_t(grid.slotOf.size())) {
         order.layer = graphics;
-        order.place.clear();
-        order.place.reserve(graphics.size());
-        for (qsizetype i = 0; i < graphics.size(); ++i)
-            order.place.insert(graphics.at(i).get(), i);
+        order.placeOfSlot.assign(size_t(grid.slotOf.size()), -1);
+        for (qsizetype i = 0; i < graphics.size(); ++i) {
+            const auto slot = grid.slotOf.constFind(graphics.at(i).get());
+            if (slot != grid.slotOf.cend())
+                order.placeOfSlot[size_t(*slot)] = i;
+        }
     }
     return order;
+}
+
+qsizetype ASPageGraphicIndex::placeOf(const Grid &grid, const Order &order, const ASGraphic *graphic)
+{
+    const auto slot = grid.slotOf.constFind(graphic);
+    return slot == grid.slotOf.cend() ? -1 : order.placeOfSlot[size_t(*slot)];
 }
 
 GraphicList ASPageGraphicIndex::inLayerOrder(std::vector<qsizetype> &places, const GraphicList &graphics)
@@ -163,25 +176,33 @@ GraphicList ASPageGraphicIndex::candidatesAtPoint(const QPointF &point, int laye
 
     // An address that is not in the layer is dropped unread.
     std::vector<qsizetype> places;
-    auto take = [&](const ASGraphic *candidate) {
-        const auto at = order.place.constFind(candidate);
-        if (at != order.place.cend())
-            places.push_back(*at);
+    auto take = [&](const Filed &f) {
+        const qsizetype at = order.placeOfSlot[size_t(f.slot)];
+        if (at >= 0)
+            places.push_back(at);
     };
     const bool finite = std::isfinite(point.x()) && std::isfinite(point.y());
     for (const Filed &f : grid.oversized)
         if (!finite || holds(f.rect, point))
-            take(f.graphic);
+            take(f);
     if (finite) {
         const QRect cell = cellRange(QRectF(point, QSizeF(0, 0)));
         const auto inCell = grid.cells.constFind(key(cell.left(), cell.top()));
         if (inCell != grid.cells.cend())
             for (const Filed &f : *inCell)
                 if (holds(f.rect, point))
-                    take(f.graphic);
+                    take(f);
     }
-    for (const ASGraphic *g : selected)
-        take(g);
+    // The selected graphics wherever the point is, filed or not.
+    for (const ASGraphic *g : selected) {
+        qsizetype at = placeOf(grid, order, g);
+        if (at < 0) {
+            const auto in = std::find_if(graphics.cbegin(), graphics.cend(), [g](const GraphicPtr &p) { return p.get() == g; });
+            at = in == graphics.cend() ? -1 : in - graphics.cbegin();
+        }
+        if (at >= 0)
+            places.push_back(at);
+    }
     return inLayerOrder(places, graphics);
 }
 
@@ -210,9 +231,9 @@ std::vector<ASGraphic *> ASPageGraphicIndex::candidatesInRect(const QRectF &rect
     const Order &order = orderOf(grid, layer, graphics);
     std::vector<qsizetype> places;
     auto take = [&](const Filed &f) {
-        const auto at = order.place.constFind(f.graphic);
-        if (at != order.place.cend())
-            places.push_back(*at);
+        const qsizetype at = order.placeOfSlot[size_t(f.slot)];
+        if (at >= 0)
+            places.push_back(at);
     };
     for (const Filed &f : grid.oversized)
         if (meets(f.rect, r))

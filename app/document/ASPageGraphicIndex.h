@@ -13,8 +13,9 @@
 // knobs; the selected graphics are therefore always tested as well. Answers are the same as testing
 // every graphic of the layer front to back.
 //
-// Stacking order. The index keeps each layer's order (graphic to its place in the layer) beside a
-// copy of the layer's list, so a candidate's place is one look-up rather than a search of the layer.
+// Stacking order. The index keeps each layer's order (each filed graphic's place in the layer, by
+// the number the graphic was filed under) beside a copy of the layer's list, so a candidate's place
+// is read from an array rather than searched for in the layer.
 // The document's lists are shared until changed, so the kept order holds exactly while the copy still
 // shares the document's list; a change of the layer detaches it and the order is made again when next
 // asked. The copy keeps the layer's graphics alive, so it is let go as soon as a graphic leaves the page.
@@ -69,22 +70,27 @@ private:
         ASGraphic *graphic = nullptr;
         QRectF rect;  // the area it was filed by; a null rectangle for one that was not finite
         QRect cells;  // the cells it was filed in; null for the oversized
+        int slot = 0; // the number it is filed under (see Grid::slotOf)
     };
     struct Order {
-        GraphicList layer;                          // shares the document's list while it holds
-        QHash<const ASGraphic *, qsizetype> place;  // front to back, as in the layer
+        GraphicList layer;                  // shares the document's list while it holds
+        std::vector<qsizetype> placeOfSlot;  // front to back, as in the layer; -1 when not in it
     };
     struct Grid {
         bool built = false;
         QHash<quint64, std::vector<Filed>> cells;
         std::vector<Filed> oversized;     // spans too many cells to file cell by cell
         QHash<ASGraphic *, QRect> filed;  // the cell range of each; a null range for the oversized
-        QHash<int, Order> orders;         // by layer
+        // A number for each address ever filed here, kept when it is filed again, so that a kept
+        // order knows every entry; an order made before a new number was given is made again.
+        QHash<const ASGraphic *, int> slotOf;
+        QHash<int, Order> orders;  // by layer
     };
 
     Grid &gridForPage(int page);
     // The layer's order, made again when the layer has changed since it was kept.
     const Order &orderOf(Grid &grid, int layer, const GraphicList &graphics);
+    static qsizetype placeOf(const Grid &grid, const Order &order, const ASGraphic *graphic);
     // The layer's graphics at the given places, sorted and without repeats, in the layer's order.
     static GraphicList inLayerOrder(std::vector<qsizetype> &places, const GraphicList &graphics);
     void build(Grid &grid, int page);
