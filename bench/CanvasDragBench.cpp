@@ -103,6 +103,9 @@ void BM_PressAmong10000(benchmark::State &state)
     }
     state.counters["graphics"] = count;
     state.counters["changed per frame"] = double(hits) / double(state.iterations());
+    // A press is not painted here; the CSV form wants the drag's counters in every case.
+    state.counters["bounding pixels per frame"] = 0;
+    state.counters["marked pixels per frame"] = 0;
 }
 BENCHMARK(BM_PressAmong10000)->Unit(benchmark::kMicrosecond)->UseRealTime();
 

@@ -2,10 +2,11 @@
 // comparison, by asking every graphic of the layer front to back as the canvas did, and Qt's graphics
 // scene (its own spatial index) asked for the items under the same presses over the same outlines,
 // turned and mirrored alike. Two layouts: sparse (a 6000-pt page) and crowded (a real 864-pt page,
-// where every point lies under a few dozen graphics' areas). Every press case reports the share of
-// presses that found a graphic. And rubber bands: the graphics whose bounds meet a rectangle, through
-// the index with the canvas's own bounds test, against the scene's items meeting the same rectangle by
-// their bounding rectangles; they report the graphics found per band.
+// where every point lies under a few dozen graphics' areas). And rubber bands: the graphics whose
+// bounds meet a rectangle, through the index with the canvas's own bounds test, against the scene's
+// items meeting the same rectangle by their bounding rectangles. Every case reports "found": for a
+// press the share of presses that found a graphic, for a band the graphics found per band (one name
+// for both, since the CSV form wants the same counters in every case).
 #include "ASCircle.h"
 #include "ASDocument.h"
 #include "ASPageGraphicIndex.h"
@@ -27,7 +28,8 @@ namespace {
 
 constexpr double SparseSide = 6000.0;
 constexpr double CrowdedSide = 864.0;
-constexpr int Count = 10000;
+// A smoke run (under the sanitizers, beside a whole test suite) keeps to a fifth of them.
+const int Count = BenchSupport::smokeRun() ? 2000 : 10000;
 
 std::unique_ptr<ASDocument> makePage(double side)
 {
@@ -87,7 +89,7 @@ void pressAll(benchmark::State &state, ASDocument &doc, double side, Find find)
         hits += found != nullptr;
         benchmark::DoNotOptimize(found.get());
     }
-    state.counters["hit share"] = double(hits) / double(state.iterations());
+    state.counters["found"] = double(hits) / double(state.iterations());
 }
 
 template <class Find>
@@ -98,7 +100,7 @@ void bandAll(benchmark::State &state, double side, Find find)
     qint64 found = 0;
     for (auto _ : state)
         found += find(rects[i++ % rects.size()]);
-    state.counters["found per band"] = double(found) / double(state.iterations());
+    state.counters["found"] = double(found) / double(state.iterations());
 }
 
 // The same outlines as items of a graphics scene, frontmost highest.
