@@ -247,3 +247,88 @@ INSTANTIATE_TEST_SUITE_P(HandOffs, EndToEndKitFilesTest,
                          [](const ::testing::TestParamInfo<KitHandOff> &info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+using namespace drawerfixture;
+
+// What the kit browser's double-click hands the drawer, against what is selected on the page.
+struct BuilderCase {
+    const char *name;
+    int placeholders;       // selected placeholders
+    bool locked;            // the placeholders are locked
+    bool plainGraphic;      // a selected graphic that is no placeholder
+    int files;
+    int inserted;           // new graphics on the page
+    bool selectionKept;     // the selection is left alone (else it is the new graphics)
+};
+void PrintTo(const BuilderCase &c, std::ostream *os) { *os << c.name; }
+
+class EndToEndBuilderTest : public RealWindowTest, public ::testing::WithParamInterface<BuilderCase>
+{
+};
+
+TEST_P(EndToEndBuilderTest, AKitPictureFillsOnlyTheOneSelectedUnlockedPlaceholder)
+{
+    const BuilderCase &c = GetParam();
+    launch();
+    controller()->openGraphicsDrawer();
+    runPendingEvents();
+    ASDrawerController *drawer = controller()->graphicsDrawer();
+    ASSERT_NE(drawer, nullptr);
+    ASDocument *page = controller()->document();
+    const int layer = int(page->selectedLayerIndex());
+    auto countGraphics = [page] {
+        int n = 0;
+        for (const GraphicList &l : page->graphicsOnPage(0))
+            n += int(l.size());
+        return n;
+    };
+    GraphicList selected;
+    for (int i = 0; i < c.placeholders + (c.plainGraphic ? 1 : 0); ++i) {
+        auto g = std::make_shared<ASImage>();
+        g->setIsPlaceholder(i < c.placeholders);
+        g->setVisiblePageOrigin(canvas()->visiblePageRect().topLeft());
+        g->setBoundsNoOtherChanges(QRectF(canvas()->visiblePageRect().topLeft() + QPointF(20 + 60 * i, 20), QSizeF(50, 50)));
+        page->insertGraphic(g, 0, layer, 0);
+        if (c.locked && g->isPlaceholder())
+            g->setLocked(true);
+        selected.append(g);
+    }
+    canvas()->clearSelection();
+    for (const GraphicPtr &g : selected)
+        canvas()->selectGraphic(g);
+    const GraphicList before = canvas()->selectedGraphics();
+    const int count = countGraphics();
+
+    QStringList files, sizes;
+    for (int i = 0; i < c.files; ++i) {
+        files.append(writePng(homePath() + QStringLiteral("/Kit/Images/p%1.png").arg(i), 16, 8));
+        sizes.append(QStringLiteral("{16, 8}"));
+    }
+    drawer->insertTessakitFiles(files, sizes, false, false);
+    runPendingEvents();
+
+    EXPECT_EQ(countGraphics(), count + c.inserted);
+    for (const GraphicPtr &g : selected)
+        EXPECT_EQ(g->isPlaceholder(), selected.indexOf(g) < c.placeholders);  // placeholders left as they were
+    if (c.selectionKept) {
+        EXPECT_EQ(canvas()->selectedGraphics(), before);
+    } else {
+        ASSERT_EQ(canvas()->selectedGraphics().size(), c.inserted);
+        for (const GraphicPtr &g : canvas()->selectedGraphics())
+            EXPECT_FALSE(selected.contains(g));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Selections, EndToEndBuilderTest,
+    ::testing::Values(BuilderCase{"OnePlaceholderOneFile", 1, false, false, 1, 1, true},
+                      BuilderCase{"ALockedPlaceholder", 1, true, false, 1, 1, false},
+                      BuilderCase{"TwoPlaceholders", 2, false, false, 1, 1, false},
+                      BuilderCase{"TwoFilesOnePlaceholder", 1, false, false, 2, 2, false},
+                      BuilderCase{"AGraphicThatIsNoPlaceholder", 0, false, true, 1, 1, false},
+                      BuilderCase{"NoFilesClearsTheSelection", 1, false, true, 0, 0, false}),
+    [](const ::testing::TestParamInfo<BuilderCase> &info) { return std::string(info.param.name); });
+
+}  // namespace
