@@ -71,10 +71,11 @@ ASDrawerController::ASDrawerController(QObject *parent) : QObject(parent)
         connect(tab, &QAbstractButton::clicked, this, [this, tab] { toolButtonAction(tab); });
         m_tabs[size_t(mode)] = tab;
     }
-    m_helpText = new QLabel(LocalizedString(QStringLiteral("Double-click or drag a picture onto the page."), MiscTable),
+    m_helpText = new QLabel(LocalizedString(QStringLiteral("Double-click or drag to the page."), MiscTable),
                             m_mainView);
     m_helpText->setObjectName(QStringLiteral("graphicsDrawerHint"));
     m_helpText->setTextFormat(Qt::PlainText);
+    m_helpText->setToolTip(m_helpText->text());
     QFont small = m_helpText->font();
     small.setPointSizeF(std::max(7.0, small.pointSizeF() - 2));
     m_helpText->setFont(small);

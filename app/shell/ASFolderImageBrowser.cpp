@@ -92,7 +92,7 @@ ASFolderImageBrowser::ASFolderImageBrowser(int type, QObject *parent)
     grid->setMovement(QListView::Static);
     grid->setUniformItemSizes(true);
     grid->setIconSize(QSize(ThumbnailSide, ThumbnailSide));
-    grid->setGridSize(QSize(ThumbnailSide + 16, ThumbnailSide + 28));
+    grid->setGridSize(QSize(ThumbnailSide + 14, ThumbnailSide + 26));
     grid->setSelectionMode(QAbstractItemView::ExtendedSelection);
     grid->setDragEnabled(true);
     grid->setDragDropMode(QAbstractItemView::DragOnly);

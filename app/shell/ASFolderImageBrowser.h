@@ -44,7 +44,7 @@ class ASFolderImageBrowser : public QObject
     Q_OBJECT
 public:
     enum Type { ClipArtType = 0, PhotosType = 2 };
-    static constexpr int ThumbnailSide = 96;
+    static constexpr int ThumbnailSide = 64;
     static constexpr int MaxDepth = 4;
     static constexpr int MaxPictures = 20000;
     static const QString PhotosFolderKey;  // "Photos Folder": the photo folder, empty for Pictures

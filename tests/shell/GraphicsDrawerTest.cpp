@@ -468,7 +468,7 @@ TEST_F(FolderBrowserTest, ThumbnailsAreMadeOffTheMainThreadCachedAndBlankForWhat
     QImageReader::setAllocationLimit(limit);
     const QImage a = browser->thumbnailAt(0);
     ASSERT_FALSE(a.isNull());
-    EXPECT_EQ(a.size(), QSize(96, 48));
+    EXPECT_EQ(a.size(), QSize(64, 32));
     EXPECT_TRUE(browser->thumbnailAt(1).isNull());  // big.png: never decoded
     EXPECT_TRUE(browser->thumbnailAt(2).isNull());  // broken.png: a blank cell
     // The same list again comes from the cache at once.
