@@ -31,6 +31,12 @@ namespace {
 const QString MiscTable = QStringLiteral("Miscellaneous");
 constexpr int PathRole = Qt::UserRole + 1;
 
+ASFolderImageBrowser::DragPerformer &dragPerformer()
+{
+    static ASFolderImageBrowser::DragPerformer performer;
+    return performer;
+}
+
 // The grid: a drag carries what the browser makes of the selected pictures.
 class FolderGridView : public QListView
 {
@@ -55,7 +61,12 @@ protected:
             if (!pixmap.isNull())
                 drag->setPixmap(pixmap);
         }
-        drag->exec(Qt::CopyAction, Qt::CopyAction);
+        if (dragPerformer()) {
+            dragPerformer()(drag);
+            drag->deleteLater();
+        } else {
+            drag->exec(Qt::CopyAction, Qt::CopyAction);
+        }
     }
 };
 
@@ -129,6 +140,11 @@ ASFolderImageBrowser::~ASFolderImageBrowser()
     m_pool.clear();
     waitForThumbnails();
     delete m_view.data();
+}
+
+void ASFolderImageBrowser::setDragPerformer(DragPerformer performer)
+{
+    dragPerformer() = std::move(performer);
 }
 
 void ASFolderImageBrowser::setEditController(ASEditController *controller)

@@ -28,11 +28,13 @@
 #include <QStringList>
 #include <QThreadPool>
 
+#include <functional>
 #include <memory>
 
 class ASEditController;
 class KVTessakitGraphicBuilderDelegate;
 class QComboBox;
+class QDrag;
 class QLineEdit;
 class QListView;
 class QMimeData;
@@ -102,6 +104,11 @@ public:
     // The drag's data: the builder's data under its type, and the files as "text/uri-list".
     QMimeData *mimeDataForFiles(const QStringList &files) const;
     QStringList selectedFiles() const;
+
+    // What carries out a drag the grid starts: QDrag::exec unless a test installs one that records
+    // (an empty function puts exec back).
+    using DragPerformer = std::function<Qt::DropAction(QDrag *)>;
+    static void setDragPerformer(DragPerformer performer);
 
     // Decodes a thumbnail within the limits above; safe on any thread.
     static QImage decodeThumbnail(const QString &path, int side);

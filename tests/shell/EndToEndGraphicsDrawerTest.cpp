@@ -22,7 +22,10 @@
 #include "UndoManager.h"
 #include "Workspace.h"
 
+#include <QApplication>
+#include <QDrag>
 #include <QListView>
+#include <QMimeData>
 #include <QStandardPaths>
 #include <QTableView>
 
@@ -155,6 +158,48 @@ TEST_F(EndToEndGraphicsDrawerTest, APhotoAndAClipArtPictureDoubleClickedLandOnTh
     ASSERT_NE(drawer(), nullptr);
     EXPECT_TRUE(drawer()->mainView()->isVisible());
     EXPECT_EQ(drawer()->mode(), ASDrawerController::PhotosMode);
+}
+
+TEST_F(EndToEndGraphicsDrawerTest, AClipArtPictureDraggedOutOfTheDrawerCarriesItsPageGraphicAndItsFile)
+{
+    launch();
+    openGraphicsDrawer();
+    clickTab(ASDrawerController::ClipArtMode);
+    ASClipArtController *clip = drawer()->clipArtController();
+    clip->selectCategory(int(clip->categories().indexOf(QStringLiteral("Animals"))));
+    ASSERT_EQ(clip->shownFiles().size(), 2);
+    QListView *grid = clip->gridView();
+    const QPoint press = grid->visualRect(grid->model()->index(1, 0)).center();
+
+    QStringList formats;
+    QList<QUrl> urls;
+    QByteArray graphics;
+    ASFolderImageBrowser::setDragPerformer([&](QDrag *drag) {
+        formats = drag->mimeData()->formats();
+        urls = drag->mimeData()->urls();
+        graphics = drag->mimeData()->data(QStringLiteral("ZEMRA Print Line 1"));
+        return Qt::CopyAction;
+    });
+    // The dog chosen with a click, then pressed again and moved past the drag distance.
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, press);
+    QTest::mousePress(grid->viewport(), Qt::LeftButton, {}, press, 1000);  // not a double click
+    const QPoint to = press + QPoint(QApplication::startDragDistance() + 4, 0);
+    for (const QPoint &at : {press + QPoint(1, 0), to}) {
+        QMouseEvent move(QEvent::MouseMove, at, grid->viewport()->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(grid->viewport(), &move);
+    }
+    QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, to);
+    ASFolderImageBrowser::setDragPerformer({});
+
+    ASSERT_EQ(urls.size(), 1);
+    EXPECT_EQ(urls.first().toLocalFile(), clipArt + QStringLiteral("/Animals/dog.png"));
+    EXPECT_TRUE(formats.contains(QStringLiteral("text/uri-list")));
+    const GraphicList dragged = ASDocument::graphicsForData(graphics, {clipArt});
+    ASSERT_EQ(dragged.size(), 1);
+    auto *image = dynamic_cast<ASImage *>(dragged.first().get());
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->lazyImagePath(), clipArt + QStringLiteral("/Animals/dog.png"));
+    EXPECT_EQ(image->bounds().size(), QSizeF(30, 20));
 }
 
 TEST_F(EndToEndGraphicsDrawerTest, TheKitsTabOffersTheSampleKitOnceAndAPaperDoubleClickedLandsOnThePage)
