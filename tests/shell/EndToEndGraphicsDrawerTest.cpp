@@ -247,7 +247,7 @@ TEST_F(EndToEndGraphicsDrawerTest, TheKitsTabOffersTheSampleKitOnceAndAPaperDoub
 
 struct KitHandOff {
     const char *name;
-    bool throughOpenFiles;  // else the album library's hand-off of the files it was given
+    enum Way { Desktop, CommandLine, AlbumLibrary } way;
 };
 void PrintTo(const KitHandOff &c, std::ostream *os) { *os << c.name; }
 
@@ -258,7 +258,6 @@ class EndToEndKitFilesTest : public EndToEndGraphicsDrawerTest, public ::testing
 TEST_P(EndToEndKitFilesTest, AKitFileGivenToTheProgramIsImportedAndShownAsTheLastImport)
 {
     UserDefaults::standardUserDefaults().setBool(true, ASDrawerController::SkipKitCheckKey);
-    launch();
     TessakitGenerator::Options options = TessakitGenerator::manyGraphics(2, 16);
     options.info.name = QStringLiteral("Meadow");
     const QString kit = homePath() + QStringLiteral("/Downloads/Meadow.tessakit");
@@ -266,15 +265,21 @@ TEST_P(EndToEndKitFilesTest, AKitFileGivenToTheProgramIsImportedAndShownAsTheLas
     ASSERT_TRUE(TessakitGenerator::generate(kit, options));
 
     ScriptedAlerts alerts;
-    if (GetParam().throughOpenFiles)
+    const KitHandOff::Way way = GetParam().way;
+    if (way == KitHandOff::CommandLine) {
+        // Handed over before the launch, as the program's arguments are.
+        start().applicationOpenFiles({kit});
+    }
+    launch();
+    if (way == KitHandOff::Desktop)
         m_app->applicationOpenFiles({kit});
-    else
+    else if (way == KitHandOff::AlbumLibrary)
         controller()->importTessakit(kit, 0, 1);
     ASSERT_TRUE(runEventsUntil([&] {
         return drawer() && drawer()->tessakitController() && drawer()->tessakitController()->showLastImport();
     }));
     runPendingEvents();
-    if (GetParam().throughOpenFiles) {
+    if (way != KitHandOff::AlbumLibrary) {
         ASSERT_GE(alerts.shown().size(), 1);
         EXPECT_EQ(alerts.shown()[0].messageText, QStringLiteral("Do you want to import the selected kit?"));
     }
@@ -288,7 +293,9 @@ TEST_P(EndToEndKitFilesTest, AKitFileGivenToTheProgramIsImportedAndShownAsTheLas
 }
 
 INSTANTIATE_TEST_SUITE_P(HandOffs, EndToEndKitFilesTest,
-                         ::testing::Values(KitHandOff{"OpenedFromTheDesktop", true}, KitHandOff{"HandedOnByTheAlbumLibrary", false}),
+                         ::testing::Values(KitHandOff{"OpenedFromTheDesktop", KitHandOff::Desktop},
+                                           KitHandOff{"GivenOnTheCommandLine", KitHandOff::CommandLine},
+                                           KitHandOff{"HandedOnByTheAlbumLibrary", KitHandOff::AlbumLibrary}),
                          [](const ::testing::TestParamInfo<KitHandOff> &info) { return std::string(info.param.name); });
 
 }  // namespace
