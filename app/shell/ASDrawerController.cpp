@@ -144,6 +144,8 @@ void ASDrawerController::placeInView(QWidget *superview)
     superview->installEventFilter(this);
     m_mainView->setGeometry(superview->rect());
     m_mainView->show();
+    // Above whatever else the column holds (its placeholder title, another drawer's view).
+    m_mainView->raise();
 }
 
 bool ASDrawerController::eventFilter(QObject *watched, QEvent *event)
