@@ -92,7 +92,8 @@ void ASGraphicView::trackKnob(KnobNumber knob, const GraphicPtr &graphic, const 
         return;
     auto drag = std::make_unique<KnobDrag>();
     drag->knob = knob;
-    drag->step = snapsToGrid() ? gridSpacing() : 1.0;
+    // As for moves: a grid of no spacing snaps to whole points.
+    drag->step = snapsToGrid() && gridSpacing() > 0.0 ? gridSpacing() : 1.0;
     ScrollView *scroll = enclosingScrollView();
     drag->rulersShown = scroll && scroll->rulersVisible();
     GraphicPtr g = graphic;

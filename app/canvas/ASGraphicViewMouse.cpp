@@ -490,7 +490,8 @@ void ASGraphicView::performMoveLoop(const QPointF &given)
             point.setX(m_origPoint.x());
     }
     // The selection's origin lands on whole steps counted from the page origin, halves rounding up.
-    const double step = snapsToGrid() ? gridSpacing() : 1.0;
+    // A grid of no spacing (a spacing that was no number is stored as 0) snaps to whole points.
+    const double step = snapsToGrid() && gridSpacing() > 0.0 ? gridSpacing() : 1.0;
     const QPointF o = m_selOriginOffset;
     const QPointF p0 = m_visiblePageRect.topLeft();
     auto snap = [step](double v, double offset, double origin) {

@@ -7,7 +7,6 @@
 #include <QApplication>
 #include <QResizeEvent>
 #include <QScrollBar>
-#include <QStandardItemModel>
 
 namespace {
 // The bar beside the scroller; the scroll area gives it the scroller's height, and the pop-ups are
@@ -81,10 +80,6 @@ void ASZoomScrollView::addLayerPopup()
                                    &m_layerAction);
     m_layerPopupButton->insertSeparator(0);
     m_layerPopupButton->addItem(LocalizedString(QStringLiteral("Edit Layers..."), QStringLiteral("Miscellaneous")));
-    // There is no layers window yet for "Edit Layers..." to show: the item stays disabled until it
-    // comes, so that choosing it cannot look like it did something.
-    if (auto *model = qobject_cast<QStandardItemModel *>(m_layerPopupButton->model()))
-        model->item(m_layerPopupButton->count() - 1)->setEnabled(false);
     tile();
 }
 

@@ -17,7 +17,6 @@
 #include "RulerView.h"
 #include "UserDefaults.h"
 
-#include <QStandardItemModel>
 #include <QWidget>
 
 namespace {
@@ -142,10 +141,6 @@ void ASEditController::updateDpiPopup(const Notification *)
                 popup->setItemIcon(int(i), QIcon(QPixmap::fromImage(image)));
         }
     }
-    // "Other..." opens the display preferences, which the preferences window does not have yet: the
-    // item stays disabled until that pane is there.
-    if (auto *model = qobject_cast<QStandardItemModel *>(popup->model()))
-        model->item(popup->count() - 1)->setEnabled(false);
     popup->setCurrentIndex(dpiItemForCurrentResolution());
     updateDPIPopupButtonImage();
 }

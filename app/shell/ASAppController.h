@@ -31,6 +31,7 @@ class ASWindowController;
 class QAction;
 class QMenu;
 class HUDWindowController;
+class PreferencesWindowController;
 class VLWelcomeWindowController;
 
 class ASAppController : public QObject, public SoftwareUpdaterDelegate, public VLWelcomeWindowDelegate
@@ -171,6 +172,18 @@ public:
     void buildPreferredPrinterMenu();
     void preferredPrinterAction(QAction *item);
 
+    // ---- Preferences ----
+    // The Preferences command: the window (made on first use), on the pane it showed last, or on
+    // General the first time.
+    void showPrefsPanel(QObject *sender);
+    // The window on the pane of that identifier ("DisplayPrefs" from the edit area's resolution
+    // pop-up).
+    void selectPrefPaneNamed(const QString &identifier);
+    // Makes the window once, with the program's panes, and keeps it until the controller goes.
+    void createPrefsWindow();
+    // Null until the first Preferences command or pane request.
+    PreferencesWindowController *prefsWindow() const;
+
     // ---- Help ----
     // The Help menu's command: tag 1 opens the support page in the browser; any other tag (and 0,
     // which the welcome window's guide buttons send) opens the user guide in the desktop's document
@@ -238,4 +251,5 @@ private:
     QPointer<QAction> m_sendToBackMenuItem;
     QPointer<QAction> m_toggleInspectorMenuItem;
     QPointer<VLWelcomeWindowController> m_welcomeWindowController;
+    QPointer<PreferencesWindowController> m_prefsWindow;  // a child of the controller
 };

@@ -16,7 +16,6 @@
 #include "ASGetInfoController.h"
 #include "ASGraphic.h"
 #include "ASGraphicView.h"
-#include "ASPreferencePanesWindow.h"
 #include "ASTemplateController.h"
 #include "ASWindowController.h"
 #include "Beep.h"
@@ -171,21 +170,6 @@ void renameThroughGetInfo(ASAlbumLibraryController &library, int tab)
     }
 }
 
-// The printing and author panes in a plain window of tabs, which stands in for the preferences window
-// until that window is built; it is made once and kept on the main window.
-void showPreferences(QWidget *window)
-{
-    auto *prefs = window->findChild<ASPreferencePanesWindow *>(QString(), Qt::FindDirectChildrenOnly);
-    if (!prefs) {
-        PreferencePaneRegistry registry;
-        ASPreferencePanesWindow::registerPanes(registry);
-        prefs = new ASPreferencePanesWindow(registry, window);
-    }
-    prefs->show();
-    prefs->raise();
-    prefs->activateWindow();
-}
-
 // Albums and pages chosen in an open panel are opened as the desktop would open them.
 void importAlbumsAndPages(ASWindowController *window)
 {
@@ -247,8 +231,8 @@ const QList<MenuItem> &mainMenuItems()
         {Kind::Item, file, "Print Online\u2026", nullptr, "printOnline:", {}, 0, R::Export, E::AppValidates,
          [](const MenuTargets &t, QAction *sender, int) { t.exports->printOnline(sender); }},
         separator(file),
-        {Kind::Item, file, "Preferences\u2026", nullptr, "showPrefsPanel:", QKeySequence::Preferences, 0, R::Window,
-         E::AppValidates, [](const MenuTargets &t, QAction *, int) { showPreferences(t.window->window()); }},
+        {Kind::Item, file, "Preferences\u2026", nullptr, "showPrefsPanel:", QKeySequence(Qt::CTRL | Qt::Key_Comma), 0, R::App,
+         E::AppValidates, [](const MenuTargets &t, QAction *sender, int) { t.app->showPrefsPanel(sender); }},
         separator(file),
         // Filled with the printers at launch; its choices go to preferredPrinterAction.
         {Kind::Submenu, file, "Preferred Printer", nullptr, "preferredPrinterMenu", {}, 0, R::App, E::WithWindow, nullptr},

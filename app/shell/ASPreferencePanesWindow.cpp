@@ -1,46 +1,39 @@
 #include "ASPreferencePanesWindow.h"
 
 #include "ASAuthorPrefsPane.h"
+#include "ASDisplayPrefsPane.h"
+#include "ASGeneralPrefsPane.h"
 #include "ASPrintingPrefsPane.h"
 #include "LocalizedString.h"
+#include "PreferencesWindowController.h"
 
-#include <QTabWidget>
-#include <QVBoxLayout>
-
-void ASPreferencePanesWindow::registerPanes(PreferencePaneRegistry &registry)
+const QList<ASPreferencePanesWindow::Pane> &ASPreferencePanesWindow::panes()
 {
-    const QString table = QStringLiteral("Miscellaneous");
-    registry.registerPane(QStringLiteral("AuthorPrefs"), LocalizedString(QStringLiteral("Designer"), table),
-                          [] { return std::make_unique<ASAuthorPrefsPane>(); });
-    registry.registerPane(QStringLiteral("PrintingPrefs"), LocalizedString(QStringLiteral("Printing"), table),
-                          [] { return std::make_unique<ASPrintingPrefsPane>(); });
+    static const QList<Pane> table{
+        {"GeneralPrefs", "General", "GeneralPrefsIcon.tif", [] { return std::make_unique<ASGeneralPrefsPane>(); }},
+        {"DisplayPrefs", "Appearance", "DisplayPrefsIcon.tif", [] { return std::make_unique<ASDisplayPrefsPane>(); }},
+        {"AuthorPrefs", "Designer", "AuthorPrefsIcon.png", [] { return std::make_unique<ASAuthorPrefsPane>(); }},
+        {"PrintingPrefs", "Printing", "PrintingPrefsIcon.tif", [] { return std::make_unique<ASPrintingPrefsPane>(); }},
+    };
+    return table;
 }
 
-ASPreferencePanesWindow::ASPreferencePanesWindow(const PreferencePaneRegistry &registry, QWidget *parent)
-    : QWidget(parent, Qt::Window)
+QStringList ASPreferencePanesWindow::displayOrder()
 {
-    setObjectName(QStringLiteral("PreferencePanesWindow"));
-    setWindowTitle(LocalizedString(QStringLiteral("Preferences"), QStringLiteral("Miscellaneous")));
-    auto *layout = new QVBoxLayout(this);
-    m_tabs = new QTabWidget(this);
-    layout->addWidget(m_tabs);
-    for (const QString &identifier : registry.identifiers()) {
-        std::unique_ptr<PreferencePane> pane = registry.createPane(identifier);
-        if (!pane)
-            continue;
-        if (QWidget *view = pane->loadMainView())
-            m_tabs->addTab(view, registry.labelForIdentifier(identifier));
-        m_panes.emplace_back(identifier, std::move(pane));
+    return {QStringLiteral("GeneralPrefs"), QStringLiteral("DisplayPrefs"), QStringLiteral("PrintingPrefs"),
+            QStringLiteral("AuthorPrefs")};
+}
+
+QString ASPreferencePanesWindow::localizedLabel(const Pane &pane)
+{
+    return LocalizedString(QString::fromLatin1(pane.label), QStringLiteral("Preference Strings"));
+}
+
+void ASPreferencePanesWindow::addPanes(PreferencesWindowController &window)
+{
+    for (const Pane &pane : panes()) {
+        const QString label = localizedLabel(pane);
+        window.addPreferencePaneNamed(QString::fromLatin1(pane.identifier), pane.factory, QString::fromLatin1(pane.imageName),
+                                      label, label);
     }
-}
-
-// The tabs' views go with the window's children; the panes, which only watch them, go after.
-ASPreferencePanesWindow::~ASPreferencePanesWindow() = default;
-
-PreferencePane *ASPreferencePanesWindow::paneWithIdentifier(const QString &identifier) const
-{
-    for (const auto &[name, pane] : m_panes)
-        if (name == identifier)
-            return pane.get();
-    return nullptr;
 }

@@ -1,31 +1,30 @@
 #pragma once
-// A plain window of tabs, one per registered preference pane, that stands in for the preferences
-// window until that window is built: it makes each pane from its class, loads the pane's main view
-// and shows it on a tab of the pane's label. The panes live as long as the window.
+// The program's preferences window as the application controller builds it: the table of its panes,
+// one row per pane in the order they are added to the window, the order the toolbar shows them in,
+// and the window's width. Each pane is a class of its own file; adding a pane is adding a row.
 #include "PreferencePane.h"
 
-#include <QWidget>
+#include <QList>
+#include <QStringList>
 
-#include <memory>
-#include <vector>
+class PreferencesWindowController;
 
-class QTabWidget;
-
-class ASPreferencePanesWindow : public QWidget
+class ASPreferencePanesWindow
 {
-    Q_OBJECT
 public:
-    // The panes of this program under the identifiers the preferences window knows them by.
-    static void registerPanes(PreferencePaneRegistry &registry);
+    struct Pane {
+        const char *identifier;
+        const char *label;      // a key of the strings table "Preference Strings", also the tool tip
+        const char *imageName;  // the toolbar button's picture
+        PreferencePaneRegistry::Factory factory;
+    };
+    static constexpr double Width = 420.0;
 
-    explicit ASPreferencePanesWindow(const PreferencePaneRegistry &registry, QWidget *parent = nullptr);
-    ~ASPreferencePanesWindow() override;
-
-    QTabWidget *tabs() const { return m_tabs; }
-    // The pane registered under identifier, or null.
-    PreferencePane *paneWithIdentifier(const QString &identifier) const;
-
-private:
-    QTabWidget *m_tabs = nullptr;
-    std::vector<std::pair<QString, std::unique_ptr<PreferencePane>>> m_panes;
+    // In registration order.
+    static const QList<Pane> &panes();
+    // The toolbar's order, which differs from the registration order.
+    static QStringList displayOrder();
+    static QString localizedLabel(const Pane &pane);
+    // Adds every pane of the table to the window, in the table's order.
+    static void addPanes(PreferencesWindowController &window);
 };

@@ -7,11 +7,15 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class ASAppController;
+class ASLayersController;
 
 struct ASShellContext {
     ASAppController *ASSharedAppController = nullptr;  // the one application controller, once initialised
+    // The one Layers window controller, made by the edit area's "Edit Layers..." on first use.
+    std::shared_ptr<ASLayersController> ASSharedLayersController;
     QString ASSystemClipArtPath;  // the computer-wide clip-art folder, ending in "/", or empty
     QString ASUserClipArtPath;    // the user's clip-art folder, ending in "/", or empty
     // Stand-ins a test installs: the update check's clock (seconds since 2001), the computer-wide

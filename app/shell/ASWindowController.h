@@ -216,6 +216,8 @@ public:
     void setZoomSliderValue(double position) override;
     // A page is selected and its entry in the album's spreads list is true.
     bool selectedPageIsSpread() const override;
+    // The edit area's "Other..." resolution: the application's preferences window on that pane.
+    void selectPrefPaneNamed(const QString &name) override;
 
     bool bezierMode() const override { return m_bezierMode; }
     void setBezierMode(bool on) override;
@@ -245,8 +247,10 @@ public:
     // ---- The album library's window (ASWindowControllerLibrary.cpp) ----
     ASPageCanvas *windowPageCanvas() override;
     void pageOpened() override;
-    // The layers window follows the newly opened page; it comes with the layers window.
-    void layersWindowFollowPage() override {}
+    // The Layers window, while it shows, follows the newly opened page (ASWindowControllerLayers.cpp).
+    void layersWindowFollowPage() override;
+    // "Edit Layers..." in the edit area's layer pop-up: the Layers window for the edit area's page.
+    void showLayersWindow(ASEditController *editController) override;
     void pageViewMessageChanged() override;
     void orderOutInspector() override;
     void saveOffscreenPage(ASDocument &page) override;

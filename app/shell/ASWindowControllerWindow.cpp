@@ -17,6 +17,7 @@
 #include "ASMainWindow.h"
 #include "ASPageGridView.h"
 #include "ASShellContext.h"
+#include "ASTextDrawerController.h"
 #include "Alert.h"
 #include "ControlBar.h"
 #include "DraggedTypes.h"
@@ -233,6 +234,12 @@ bool ASWindowController::shouldCloseDocument()
     return false;
 }
 
+void ASWindowController::selectPrefPaneNamed(const QString &name)
+{
+    if (auto *app = ASShellContext::current().ASSharedAppController)
+        app->selectPrefPaneNamed(name);
+}
+
 // ---- Modes
 
 void ASWindowController::setMode(int mode, bool closingWindow)
@@ -290,6 +297,8 @@ void ASWindowController::toggleDrawer(int index)
         m_window->drawerTitle->setText(drawerName(m_openDrawerIndex));
     if (m_editController)
         m_editController->setOpenDrawer(m_openDrawerIndex, m_window ? m_window->drawerSuperview : nullptr);
+    // The text drawer shows in the column while drawer 3 is open.
+    ASTextDrawerController::showInDrawerColumn(drawerSuperview(), m_openDrawerIndex == 3, m_editController, zoomFactor());
     defaults().setInteger(m_openDrawerIndex, QStringLiteral("Graphics Drawer Open"));
     openDesignDrawer(nullptr);
     updateDrawerToolbarIcons();

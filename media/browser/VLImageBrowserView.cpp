@@ -27,7 +27,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStandardPaths>
-#include <QVBoxLayout>
 
 #include <cmath>
 
@@ -71,7 +70,7 @@ VLImageBrowserView::VLImageBrowserView(QWidget *parent) : VLFileBrowserView(pare
 
 VLImageBrowserView::~VLImageBrowserView()
 {
-    endRecorder();
+    m_recorder.end();
 }
 
 QString VLImageBrowserView::noun() const
@@ -261,68 +260,35 @@ bool VLImageBrowserView::validateMenuItem(QAction *item)
 
 void VLImageBrowserView::recordButtonAction()
 {
-    if (m_recorderController || !window())
-        return;
-    auto *sheet = new VLRecordingSheet(window());
-    m_recorderController = std::make_unique<VLRecorderController>(QStringLiteral("Recorder"));
-    auto *layout = new QVBoxLayout(sheet->contentView());
-    layout->setContentsMargins(0, 0, 0, VLRecordingSheet::ButtonStrip);
-    layout->addWidget(m_recorderController->view());
-    m_recordingSheet = sheet;
-    connect(sheet, &VLRecordingSheet::buttonPressed, this, &VLImageBrowserView::endRecordingSheet);
-    sheet->begin();
-    m_recorderController->setMode(VLRecorderController::PictureMode);
-    m_recorderController->setupChildWindows();
-}
-
-void VLImageBrowserView::removeRecorderView()
-{
-    if (!m_recorderController)
-        return;
-    m_recorderController->removeChildWindows();
-    QWidget *view = m_recorderController->view();
-    view->hide();
-    view->setParent(this);
-    if (m_recordingSheet)
-        m_recordingSheet->end();
-    m_recordingSheet = nullptr;
-}
-
-void VLImageBrowserView::endRecorder()
-{
-    if (!m_recorderController)
-        return;
-    removeRecorderView();
-    m_recorderController->cleanup();
-    m_recorderController.reset();
+    m_recorder.begin(VLRecorderController::PictureMode, [this](int tag) { endRecordingSheet(tag); });
 }
 
 void VLImageBrowserView::endRecordingSheet(int tag)
 {
-    if (!m_recorderController)
+    if (!m_recorder.controller())
         return;
     // A picture has no take under way to wait for.
-    if (tag != VLRecordingSheet::KeepTag || !m_recorderController->hasContent()) {
-        endRecorder();
+    if (tag != VLRecordingSheet::KeepTag || !m_recorder.controller()->hasContent()) {
+        m_recorder.end();
         return;
     }
-    removeRecorderView();
+    m_recorder.removeView();
     promptToCopyOrLinkClip();
 }
 
 void VLImageBrowserView::promptToCopyOrLinkClip()
 {
-    if (!m_recorderController)
+    if (!m_recorder.controller())
         return;
     QString name;
     QString extension;
-    m_recorderController->getDefaultFileName(&name, &extension);
+    m_recorder.controller()->getDefaultFileName(&name, &extension);
     const QString temporary = VLTemporaryFiles::createFile(
         extension.isEmpty() ? name : name + QLatin1Char('.') + extension, QStringLiteral("Picture"));
-    if (temporary.isEmpty() || !m_recorderController->writeToFile(temporary, false, nullptr)) {
+    if (temporary.isEmpty() || !m_recorder.controller()->writeToFile(temporary, false, nullptr)) {
         if (!temporary.isEmpty())
             QFile::remove(temporary);
-        endRecorder();
+        m_recorder.end();
         return;
     }
     const QFileInfo info(temporary);
@@ -359,8 +325,8 @@ void VLImageBrowserView::copyOrLinkPromptDidEnd(int button, const QString &tempo
         QDir().mkpath(folder);
         QString name;
         QString extension;
-        if (m_recorderController)
-            m_recorderController->getDefaultFileName(&name, &extension);
+        if (m_recorder.controller())
+            m_recorder.controller()->getDefaultFileName(&name, &extension);
         QString destination = folder + QLatin1Char('/') + (name.isEmpty() ? QStringLiteral("Picture") : name);
         if (!extension.isEmpty())
             destination += QLatin1Char('.') + extension;
@@ -372,5 +338,5 @@ void VLImageBrowserView::copyOrLinkPromptDidEnd(int button, const QString &tempo
             QFile::remove(temporaryPath);
         }
     }
-    endRecorder();
+    m_recorder.end();
 }

@@ -15,6 +15,7 @@
 // choices through imageBrowserSettingsChanged. print() prints the page alone, fitted to the paper
 // both ways, through the print panel presenter (tests print to a PDF file).
 #include "VLFileBrowserView.h"
+#include "VLRecorderSheetSession.h"
 #include "VLRecordingSheet.h"
 
 #include <QImage>
@@ -69,8 +70,8 @@ public:
     QComboBox *zoomPopup() const { return m_zoomPopup; }
     QPushButton *recordButton() const { return m_recordButton; }
     QAction *printItem() const { return m_printItem; }
-    VLRecorderController *recorderController() const { return m_recorderController.get(); }
-    VLRecordingSheet *recordingSheet() const { return m_recordingSheet; }
+    VLRecorderController *recorderController() const { return m_recorder.controller(); }
+    VLRecordingSheet *recordingSheet() const { return m_recorder.sheet(); }
 
 protected:
     bool validateMenuItem(QAction *item) override;
@@ -80,9 +81,5 @@ private:
     QComboBox *m_zoomPopup;
     QPushButton *m_recordButton;
     QAction *m_printItem;
-    std::unique_ptr<VLRecorderController> m_recorderController;
-    QPointer<VLRecordingSheet> m_recordingSheet;
-
-    void endRecorder();
-    void removeRecorderView();
+    VLRecorderSheetSession m_recorder{this};
 };

@@ -22,7 +22,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QStandardPaths>
-#include <QVBoxLayout>
 
 using VLStrings::filled;
 using VLStrings::recorderText;
@@ -118,56 +117,25 @@ void VLMediaBrowserView::pauseMovie()
 
 void VLMediaBrowserView::recordButtonAction()
 {
-    if (m_recorderController || !window())
-        return;
-    auto *sheet = new VLRecordingSheet(window());
-    m_recorderController = std::make_unique<VLRecorderController>(QStringLiteral("Recorder"));
-    auto *layout = new QVBoxLayout(sheet->contentView());
-    // The strip at the bottom stays the sheet's own, for its buttons.
-    layout->setContentsMargins(0, 0, 0, VLRecordingSheet::ButtonStrip);
-    layout->addWidget(m_recorderController->view());
-    m_recordingSheet = sheet;
-    connect(sheet, &VLRecordingSheet::buttonPressed, this, &VLMediaBrowserView::endRecordingSheet);
-    sheet->begin();
-    m_recorderController->setMode(m_recorderMode);
-    m_recorderController->setupChildWindows();
-}
-
-void VLMediaBrowserView::removeRecorderView()
-{
-    if (!m_recorderController)
-        return;
-    m_recorderController->removeChildWindows();
-    // Parked hidden in this view, so that what the recorder still shows (an export's failure) has
-    // the host window to appear on.
-    QWidget *view = m_recorderController->view();
-    view->hide();
-    view->setParent(this);
-    if (m_recordingSheet)
-        m_recordingSheet->end();
-    m_recordingSheet = nullptr;
+    m_recorder.begin(m_recorderMode, [this](int tag) { endRecordingSheet(tag); });
 }
 
 void VLMediaBrowserView::endRecorder()
 {
-    if (!m_recorderController)
-        return;
     NotificationCenter::defaultCenter().removeObserver(this, VLRecorderController::RecordingIsReady);
-    removeRecorderView();
-    m_recorderController->cleanup();
-    m_recorderController.reset();
+    m_recorder.end();
 }
 
 void VLMediaBrowserView::endRecordingSheet(int tag)
 {
-    if (!m_recorderController)
+    VLRecorderController *recorder = m_recorder.controller();
+    if (!recorder)
         return;
-    VLRecorderController *recorder = m_recorderController.get();
     if (tag != VLRecordingSheet::KeepTag || !(recorder->hasContent() || recorder->isRecording())) {
         endRecorder();
         return;
     }
-    removeRecorderView();
+    m_recorder.removeView();
     if (recorder->isRecording()) {
         NotificationCenter::defaultCenter().addObserver(this, VLRecorderController::RecordingIsReady, recorder,
                                                         [this](const Notification &) {
@@ -203,9 +171,9 @@ void VLMediaBrowserView::promptToAppendClip()
 
 void VLMediaBrowserView::appendPromptDidEnd(int button)
 {
-    if (!m_recorderController)
+    if (!m_recorder.controller())
         return;
-    const std::shared_ptr<VLEditableMovie> recording = m_recorderController->movie();
+    const std::shared_ptr<VLEditableMovie> recording = m_recorder.controller()->movie();
     if (recording) {
         if (button == Alert::FirstButton) {
             const std::shared_ptr<VLEditableMovie> shown = shownMovie();
@@ -224,16 +192,16 @@ void VLMediaBrowserView::appendPromptDidEnd(int button)
 
 void VLMediaBrowserView::promptToCopyOrLinkClip()
 {
-    if (!m_recorderController)
+    if (!m_recorder.controller())
         return;
     VLProgressWindow *progress = VLProgressWindow::startProgressWindowWithTitle(recorderText("Saving file..."), 0.0, window());
     progress->setIndeterminate(true);
     QString name;
     QString extension;
-    m_recorderController->getDefaultFileName(&name, &extension);
+    m_recorder.controller()->getDefaultFileName(&name, &extension);
     const QString temporary = VLTemporaryFiles::createFile(
         extension.isEmpty() ? name : name + QLatin1Char('.') + extension, QStringLiteral("Recording"));
-    const bool written = !temporary.isEmpty() && m_recorderController->writeToFile(temporary, false, nullptr);
+    const bool written = !temporary.isEmpty() && m_recorder.controller()->writeToFile(temporary, false, nullptr);
     progress->endProgressWindow();
     if (!written) {
         if (!temporary.isEmpty())
@@ -274,8 +242,8 @@ void VLMediaBrowserView::copyOrLinkPromptDidEnd(int button, const QString &tempo
         QDir().mkpath(folder);
         QString name;
         QString extension;
-        if (m_recorderController)
-            m_recorderController->getDefaultFileName(&name, &extension);
+        if (m_recorder.controller())
+            m_recorder.controller()->getDefaultFileName(&name, &extension);
         QString destination = folder + QLatin1Char('/') + (name.isEmpty() ? QStringLiteral("Recording") : name);
         if (!extension.isEmpty())
             destination += QLatin1Char('.') + extension;

@@ -28,6 +28,7 @@
 // confirmed), then cuts and writes the movie back with updateMovie(). Main thread only.
 #include "MediaTime.h"
 #include "VLFileBrowserView.h"
+#include "VLRecorderSheetSession.h"
 #include "VLRecordingSheet.h"
 #include "VLRecorderExportFormat.h"
 
@@ -75,8 +76,8 @@ public:
     void cleanupTempFile();
 
     int recorderMode() const { return m_recorderMode; }
-    VLRecorderController *recorderController() const { return m_recorderController.get(); }
-    VLRecordingSheet *recordingSheet() const { return m_recordingSheet; }
+    VLRecorderController *recorderController() const { return m_recorder.controller(); }
+    VLRecordingSheet *recordingSheet() const { return m_recorder.sheet(); }
     QPushButton *recordButton() const { return m_recordButton; }
     QAction *trimItem(int tag) const { return tag == TrimFromBeginningTag ? m_trimBeginning : m_trimEnd; }
     // The folder that "Link" moves recordings into: "Veltrane" in the user's Videos folder.
@@ -97,12 +98,10 @@ protected:
 
 private:
     int m_recorderMode;
-    std::unique_ptr<VLRecorderController> m_recorderController;
-    QPointer<VLRecordingSheet> m_recordingSheet;
+    VLRecorderSheetSession m_recorder{this};
     QPushButton *m_recordButton;
     QAction *m_trimBeginning;
     QAction *m_trimEnd;
 
     void endRecorder();
-    void removeRecorderView();
 };

@@ -21,6 +21,8 @@ public:
     bool loadInBackground() const { return m_loadInBackground; }
     void setLoadInBackground(bool on) { m_loadInBackground = on; }
 
+    // Whether a check could find anything: the unconfigured one cannot.
+    virtual bool isConfigured() const { return false; }
     // Offers a newer version of the program at version to the user; no result comes back.
     virtual void checkForUpdateUsingVersion(const QString &version) { (void)version; }
 

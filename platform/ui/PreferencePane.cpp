@@ -20,15 +20,28 @@ QWidget *PreferencePane::loadMainView()
     return view;
 }
 
-void PreferencePaneRegistry::registerPane(const QString &identifier, const QString &label, Factory factory)
+void PreferencePaneRegistry::registerPane(Entry entry)
 {
-    for (Entry &entry : m_entries) {
-        if (entry.identifier == identifier) {
-            entry = {identifier, label, std::move(factory)};
+    for (Entry &existing : m_entries) {
+        if (existing.identifier == entry.identifier) {
+            existing = std::move(entry);
             return;
         }
     }
-    m_entries.append({identifier, label, std::move(factory)});
+    m_entries.append(std::move(entry));
+}
+
+void PreferencePaneRegistry::registerPane(const QString &identifier, const QString &label, Factory factory)
+{
+    registerPane(Entry{identifier, label, std::move(factory), QString(), label});
+}
+
+const PreferencePaneRegistry::Entry *PreferencePaneRegistry::entry(const QString &identifier) const
+{
+    for (const Entry &candidate : m_entries)
+        if (candidate.identifier == identifier)
+            return &candidate;
+    return nullptr;
 }
 
 QStringList PreferencePaneRegistry::identifiers() const
@@ -41,16 +54,12 @@ QStringList PreferencePaneRegistry::identifiers() const
 
 QString PreferencePaneRegistry::labelForIdentifier(const QString &identifier) const
 {
-    for (const Entry &entry : m_entries)
-        if (entry.identifier == identifier)
-            return entry.label;
-    return QString();
+    const Entry *found = entry(identifier);
+    return found ? found->label : QString();
 }
 
 std::unique_ptr<PreferencePane> PreferencePaneRegistry::createPane(const QString &identifier) const
 {
-    for (const Entry &entry : m_entries)
-        if (entry.identifier == identifier && entry.factory)
-            return entry.factory();
-    return nullptr;
+    const Entry *found = entry(identifier);
+    return found && found->factory ? found->factory() : nullptr;
 }

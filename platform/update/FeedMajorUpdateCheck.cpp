@@ -6,6 +6,11 @@ FeedMajorUpdateCheck::FeedMajorUpdateCheck(FeedSoftwareUpdater *updater) : m_upd
 {
 }
 
+bool FeedMajorUpdateCheck::isConfigured() const
+{
+    return m_updater && m_updater->isConfigured();
+}
+
 void FeedMajorUpdateCheck::checkForUpdateUsingVersion(const QString &version)
 {
     const bool tellIfUpToDate = this->tellIfUpToDate();

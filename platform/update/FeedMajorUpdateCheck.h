@@ -18,6 +18,7 @@ public:
     // Not owned; a check whose updater has gone finds nothing.
     explicit FeedMajorUpdateCheck(FeedSoftwareUpdater *updater);
 
+    bool isConfigured() const override;
     void checkForUpdateUsingVersion(const QString &version) override;
 
 private:

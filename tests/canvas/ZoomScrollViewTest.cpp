@@ -58,7 +58,7 @@ TEST_F(ZoomScrollViewTest, LayerNamesComeBeforeTheSeparatorAndEditLayers)
     EXPECT_EQ(layers->itemText(4), QStringLiteral("Edit Layers..."));
     auto *items = qobject_cast<QStandardItemModel *>(layers->model());
     ASSERT_NE(items, nullptr);
-    EXPECT_FALSE(items->item(4)->isEnabled()) << "disabled until there is a layers window to show";
+    EXPECT_TRUE(items->item(4)->isEnabled()) << "it opens the Layers window";
     EXPECT_TRUE(items->item(2)->isEnabled());
     scroll->selectLayerNameAtIndex(1);
     EXPECT_EQ(layers->currentIndex(), 1);
@@ -69,7 +69,7 @@ TEST_F(ZoomScrollViewTest, LayerNamesComeBeforeTheSeparatorAndEditLayers)
     scroll->removeAllLayerNames();
     ASSERT_EQ(layers->count(), 2);
     EXPECT_EQ(layers->itemText(1), QStringLiteral("Edit Layers..."));
-    EXPECT_FALSE(items->item(1)->isEnabled());
+    EXPECT_TRUE(items->item(1)->isEnabled());
 }
 
 TEST_F(ZoomScrollViewTest, PopupsSitLeftToRightBeforeTheScroller)

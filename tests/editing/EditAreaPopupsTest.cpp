@@ -143,7 +143,7 @@ TEST_F(EditAreaPopupsTest, TheImageQualityItemsFollowTheResolution)
         EXPECT_EQ(dpi()->property("albumoraPopupImageName").toString(), QLatin1String(c.image)) << c.dpi;
         auto *items = qobject_cast<QStandardItemModel *>(dpi()->model());
         ASSERT_NE(items, nullptr);
-        EXPECT_FALSE(items->item(dpi()->count() - 1)->isEnabled()) << "no display preferences to open yet";
+        EXPECT_TRUE(items->item(dpi()->count() - 1)->isEnabled()) << "Other... opens the display preferences";
         EXPECT_TRUE(items->item(0)->isEnabled());
     }
     // "Other..." opens the display preferences and chooses the custom item again.

@@ -49,7 +49,7 @@ TEST_F(MainMenuTest, EveryMenuHasItsItemsKeysAndEnablingInOrder)
           {"Printer Calibration\u2026", "openPrinterCalibrationSheet:", none, true},
           {"Print Online\u2026", "printOnline:", none, true},
           {"-", "", none, true},
-          {"Preferences\u2026", "showPrefsPanel:", QKeySequence::Preferences, true},
+          {"Preferences\u2026", "showPrefsPanel:", QKeySequence(Qt::CTRL | Qt::Key_Comma), true},
           {"-", "", none, true},
           {"Preferred Printer >", "", none, true},
           {"-", "", none, true},

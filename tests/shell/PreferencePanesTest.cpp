@@ -1,8 +1,11 @@
 // The printing and author preference panes on their own and through the main window's Preferences
-// command, the pane base they load through, and the Print Online sheet of the real window.
+// command, the pane base they load through, the program's table of panes, and the Print Online sheet
+// of the real window.
 #include "ASAuthorPrefsPane.h"
+#include "ASDisplayPrefsPane.h"
 #include "ASExportAccessoryView.h"
 #include "ASExportController.h"
+#include "ASGeneralPrefsPane.h"
 #include "ASPreferencePanesWindow.h"
 #include "ASPrintOnlineController.h"
 #include "ASPrintingPrefsPane.h"
@@ -11,6 +14,7 @@
 #include "ExportFormatDictionary.h"
 #include "NamedImage.h"
 #include "PreferencePane.h"
+#include "PreferencesWindowController.h"
 #include "RealWindowFixture.h"
 #include "SavePanel.h"
 #include "Workspace.h"
@@ -23,7 +27,8 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QStandardPaths>
-#include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -230,24 +235,45 @@ TEST(PreferencePaneBase, TheMainViewLoadsOnceWithTheFieldsConnectedBeforeMainVie
     EXPECT_EQ(unknown.didLoads, 0);
 }
 
-TEST(PreferencePaneBase, TheRegistryMakesPanesFromTheirClassesInRegistrationOrder)
+TEST(PreferencePaneBase, TheProgramsPanesAreAddedFromTheirTableInRegistrationOrder)
 {
-    PreferencePaneRegistry registry;
-    ASPreferencePanesWindow::registerPanes(registry);
-    EXPECT_EQ(registry.identifiers(), (QStringList{"AuthorPrefs", "PrintingPrefs"}));
-    EXPECT_EQ(registry.labelForIdentifier(QStringLiteral("AuthorPrefs")), QStringLiteral("Designer"));
-    EXPECT_EQ(registry.labelForIdentifier(QStringLiteral("PrintingPrefs")), QStringLiteral("Printing"));
-    std::unique_ptr<PreferencePane> printing = registry.createPane(QStringLiteral("PrintingPrefs"));
-    ASSERT_NE(dynamic_cast<ASPrintingPrefsPane *>(printing.get()), nullptr);
-    EXPECT_EQ(printing->mainNibName(), QStringLiteral("PrefsPrintingB"));
-    std::unique_ptr<PreferencePane> author = registry.createPane(QStringLiteral("AuthorPrefs"));
-    ASSERT_NE(dynamic_cast<ASAuthorPrefsPane *>(author.get()), nullptr);
-    EXPECT_EQ(author->mainNibName(), QStringLiteral("PrefsAuthor"));
-    EXPECT_EQ(registry.createPane(QStringLiteral("GeneralPrefs")), nullptr);
+    PreferencesWindowController window(ASPreferencePanesWindow::Width);
+    ASPreferencePanesWindow::addPanes(window);
+    const PreferencePaneRegistry &registry = window.registry();
+    EXPECT_EQ(registry.identifiers(), (QStringList{"GeneralPrefs", "DisplayPrefs", "AuthorPrefs", "PrintingPrefs"}));
+    struct Case {
+        const char *identifier, *label, *image, *nib;
+        std::function<bool(PreferencePane *)> isItsClass;
+    };
+    const Case cases[] = {
+        {"GeneralPrefs", "General", "GeneralPrefsIcon.tif", "PrefsGeneral",
+         [](PreferencePane *p) { return dynamic_cast<ASGeneralPrefsPane *>(p) != nullptr; }},
+        {"DisplayPrefs", "Appearance", "DisplayPrefsIcon.tif", "PrefsDisplayB",
+         [](PreferencePane *p) { return dynamic_cast<ASDisplayPrefsPane *>(p) != nullptr; }},
+        {"AuthorPrefs", "Designer", "AuthorPrefsIcon.png", "PrefsAuthor",
+         [](PreferencePane *p) { return dynamic_cast<ASAuthorPrefsPane *>(p) != nullptr; }},
+        {"PrintingPrefs", "Printing", "PrintingPrefsIcon.tif", "PrefsPrintingB",
+         [](PreferencePane *p) { return dynamic_cast<ASPrintingPrefsPane *>(p) != nullptr; }},
+    };
+    for (const Case &c : cases) {
+        const PreferencePaneRegistry::Entry *entry = registry.entry(QString::fromLatin1(c.identifier));
+        ASSERT_NE(entry, nullptr) << c.identifier;
+        EXPECT_EQ(entry->label, QLatin1String(c.label)) << c.identifier;
+        EXPECT_EQ(entry->toolTip, QLatin1String(c.label)) << c.identifier;
+        EXPECT_EQ(entry->imageName, QLatin1String(c.image)) << c.identifier;
+        std::unique_ptr<PreferencePane> pane = registry.createPane(QString::fromLatin1(c.identifier));
+        ASSERT_NE(pane, nullptr) << c.identifier;
+        EXPECT_TRUE(c.isItsClass(pane.get())) << c.identifier;
+        EXPECT_EQ(pane->mainNibName(), QLatin1String(c.nib)) << c.identifier;
+    }
+    EXPECT_EQ(registry.createPane(QStringLiteral("SharingPrefs")), nullptr);
+
     // A class registered again under its identifier keeps its place.
-    registry.registerPane(QStringLiteral("AuthorPrefs"), QStringLiteral("Author"), [] { return std::make_unique<CountingPane>(); });
-    EXPECT_EQ(registry.identifiers(), (QStringList{"AuthorPrefs", "PrintingPrefs"}));
-    EXPECT_NE(dynamic_cast<CountingPane *>(registry.createPane(QStringLiteral("AuthorPrefs")).get()), nullptr);
+    PreferencePaneRegistry again = registry;
+    again.registerPane(QStringLiteral("AuthorPrefs"), QStringLiteral("Author"), [] { return std::make_unique<CountingPane>(); });
+    EXPECT_EQ(again.identifiers(), (QStringList{"GeneralPrefs", "DisplayPrefs", "AuthorPrefs", "PrintingPrefs"}));
+    EXPECT_NE(dynamic_cast<CountingPane *>(again.createPane(QStringLiteral("AuthorPrefs")).get()), nullptr);
+    EXPECT_EQ(again.labelForIdentifier(QStringLiteral("AuthorPrefs")), QStringLiteral("Author"));
 }
 
 // ---- Through the real main window.
@@ -267,31 +293,44 @@ protected:
     }
 };
 
-TEST_F(PanesWindowTest, PreferencesShowsThePanesOnTabsAndTheyStoreWhatIsTyped)
+TEST_F(PanesWindowTest, PreferencesShowsTheToolbarOfPanesAndThePrintingPaneStoresWhatIsTyped)
 {
     BeepTesting::setSilent(true);
     launch();
     QAction *preferences = menuAction("showPrefsPanel:");
     ASSERT_NE(preferences, nullptr);
-    EXPECT_EQ(preferences->shortcut(), QKeySequence(QKeySequence::Preferences));
+    EXPECT_EQ(preferences->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Comma));
     preferences->trigger();
-    auto *prefs = window()->findChild<ASPreferencePanesWindow *>();
+    PreferencesWindowController *prefs = m_app->prefsWindow();
     ASSERT_NE(prefs, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(prefs));
-    ASSERT_EQ(prefs->tabs()->count(), 2);
-    EXPECT_EQ(prefs->tabs()->tabText(0), QStringLiteral("Designer"));
-    EXPECT_EQ(prefs->tabs()->tabText(1), QStringLiteral("Printing"));
-    prefs->tabs()->setCurrentIndex(1);
-    auto *printing = dynamic_cast<ASPrintingPrefsPane *>(prefs->paneWithIdentifier(QStringLiteral("PrintingPrefs")));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(prefs->window()));
+    QStringList buttons;
+    for (QAction *button : prefs->toolBar()->actions()) {
+        buttons << button->text();
+        EXPECT_FALSE(button->icon().isNull()) << button->text().toStdString() << " has its picture";
+    }
+    EXPECT_EQ(buttons, (QStringList{"General", "Appearance", "Printing", "Designer"}));
+    EXPECT_EQ(prefs->window()->width(), 420);
+    EXPECT_EQ(prefs->window()->windowTitle(), QStringLiteral("General"));
+    auto *printingButton = qobject_cast<QToolButton *>(prefs->toolBar()->widgetForAction(prefs->toolbarItemNamed(QStringLiteral("PrintingPrefs"))));
+    ASSERT_NE(printingButton, nullptr);
+    QTest::mouseClick(printingButton, Qt::LeftButton);
+    EXPECT_EQ(prefs->window()->windowTitle(), QStringLiteral("Printing"));
+    auto *printing = dynamic_cast<ASPrintingPrefsPane *>(prefs->paneNamed(QStringLiteral("PrintingPrefs")));
     ASSERT_NE(printing, nullptr);
+    EXPECT_TRUE(printing->printQualityBox->isVisible());
+    EXPECT_EQ(prefs->paneNamed(QStringLiteral("AuthorPrefs")), nullptr);  // not shown, not made
     BeepTesting::resetBeepCount();
     typeInto(printing->printQualityBox, QStringLiteral("2401"));
     EXPECT_EQ(BeepTesting::beepCount(), 1);
     typeInto(printing->printQualityBox, QStringLiteral("600 dpi"));
     EXPECT_EQ(defaults().integerForKey(QStringLiteral("Print Quality")), 600);
-    // A second Preferences command shows the same window.
+    // A second Preferences command shows the same window, on the pane it showed.
+    prefs->window()->close();
     preferences->trigger();
-    EXPECT_EQ(window()->findChildren<ASPreferencePanesWindow *>().size(), 1);
+    EXPECT_EQ(m_app->prefsWindow(), prefs);
+    EXPECT_TRUE(prefs->window()->isVisible());
+    EXPECT_EQ(prefs->selectedPaneName(), QStringLiteral("PrintingPrefs"));
 }
 
 TEST_F(PanesWindowTest, PrintOnlineOpensTheOrderingPageAndSavesThePageOrAlbumThroughTheExportPanel)
