@@ -35,15 +35,18 @@ QRectF ASDrawerInsertion::visiblePartOfPage(const ASGraphicView &canvas)
 
 bool ASDrawerInsertion::insertGraphic(ASEditController &edit, const GraphicPtr &graphic)
 {
-    return graphic && insertGraphics(edit, GraphicList{graphic});
+    if (!graphic || !edit.selectedGraphicView())
+        return false;
+    edit.insertGraphic(graphic, false);
+    return true;
 }
 
 bool ASDrawerInsertion::insertGraphics(ASEditController &edit, const GraphicList &graphics)
 {
-    ASGraphicView *canvas = edit.selectedGraphicView();
-    if (!canvas || graphics.isEmpty())
+    if (graphics.isEmpty() || !edit.selectedGraphicView())
         return false;
-    return insertCentredOn(*canvas, graphics, visiblePartOfPage(*canvas).center(), true);
+    edit.insertGraphics(graphics, false);
+    return true;
 }
 
 bool ASDrawerInsertion::fillPlaceholder(ASGraphicView &canvas, const GraphicPtr &placeholder, const QString &path,

@@ -1,16 +1,13 @@
 #pragma once
 // How the graphics drawer's pictures reach the page: the one place the drawer, its clip-art and
-// photo browsers and its kit graphic builder insert through. It stands in for the edit controller's
-// own insertion of new graphics (ASEditController's single and multiple insert with their placing,
-// and the canvas's placeholder replacement); once those exist, these three calls forward to them and
-// nothing else in the drawer changes.
+// photo browsers and its kit graphic builder insert through.
 //
-// What it does until then, with what the page has today: a graphic carrying a picture file (an
-// ASImage with a lazy image path) reads its picture first, and takes the picture's natural size when
-// it was given none; it goes onto the page's selected layer as one undoable step, and the canvas
-// selects it. A single graphic is centred in the visible part of the page; several are centred there
-// one after another, each 20 points further right and down. The kit paper and quick-page markers
-// (special image types 9 and 6) are kept as they came: resolving them is the edit controller's.
+// Single graphics and batches go through the edit area's insertion of new graphics (centred in the
+// visible part of the page, papers and quick pages asked about and placed as such, pictures copied on
+// landing). Filling a placeholder waits for the canvas's replacement of placeholders: until then the
+// picture is put on the page centred on the drop point, its picture read first, the placeholder left
+// as it stands and the selection untouched, which is where the canvas puts it when the user declines
+// filling.
 #include "GraphicPtr.h"
 
 #include <QPointF>
@@ -23,12 +20,10 @@ class ASGraphicView;
 class ASDrawerInsertion
 {
 public:
-    // Each answers whether anything reached the page (false without a canvas showing a page).
+    // Each answers false, doing nothing, without a canvas showing a page.
     static bool insertGraphic(ASEditController &edit, const GraphicPtr &graphic);
     static bool insertGraphics(ASEditController &edit, const GraphicList &graphics);
-    // The picture file in place of the selected placeholder. Until the canvas replaces placeholders,
-    // the picture is put on the page centred on the drop point, the placeholder left as it stands
-    // and the selection untouched, which is where the canvas puts it when the user declines filling.
+    // The picture file in place of the selected placeholder (see above).
     static bool fillPlaceholder(ASGraphicView &canvas, const GraphicPtr &placeholder, const QString &path,
                                 const QPointF &dropPoint);
     // The visible rectangle of the canvas within its visible page, in the canvas's units.
