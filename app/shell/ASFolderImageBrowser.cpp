@@ -4,6 +4,7 @@
 #include "ASShellContext.h"
 #include "KVTessakitGraphicBuilderDelegate.h"
 #include "LocalizedString.h"
+#include "Pasteboard.h"
 #include "StringForms.h"
 #include "UserDefaults.h"
 
@@ -479,7 +480,8 @@ QMimeData *ASFolderImageBrowser::mimeDataForFiles(const QStringList &files) cons
     if (m_builder) {
         QString type;
         const QByteArray bytes = m_builder->pasteboardDataForFiles(files, imageSizesForFiles(files), &type, false, false);
-        data->setData(type, bytes);
+        // Under the MIME format the program's pasteboard and drops read the named type as.
+        data->setData(Pasteboard::mimeTypeForType(type), bytes);
     }
     QList<QUrl> urls;
     for (const QString &file : files)

@@ -3,6 +3,7 @@
 // double-clicked out of the kit browser, and kit files handed to the program as the desktop or the
 // command line hands them, each imported into the kit library.
 #include "RealWindowFixture.h"
+#include "Pasteboard.h"
 
 #include "ASClipArtController.h"
 #include "ASCompImageButton.h"
@@ -177,7 +178,7 @@ TEST_F(EndToEndGraphicsDrawerTest, AClipArtPictureDraggedOutOfTheDrawerCarriesIt
     ASFolderImageBrowser::setDragPerformer([&](QDrag *drag) {
         formats = drag->mimeData()->formats();
         urls = drag->mimeData()->urls();
-        graphics = drag->mimeData()->data(QStringLiteral("ZEMRA Print Line 1"));
+        graphics = drag->mimeData()->data(Pasteboard::mimeTypeForType(QStringLiteral("ZEMRA Print Line 1")));
         return Qt::CopyAction;
     });
     // The dog chosen with a click, then pressed again and moved past the drag distance.

@@ -2,6 +2,7 @@
 // restores, what each mode shows, the photo folder check, the sample-kit offer, Shift, the kit
 // graphic builder's graphics and pasteboard data, and the folder browser's reading and thumbnails.
 #include "ASApplicationContext.h"
+#include "Pasteboard.h"
 #include "AlbumoraResources.h"
 #include "ASClipArtController.h"
 #include "ASCompImageButton.h"
@@ -487,10 +488,10 @@ TEST_F(FolderBrowserTest, ADragCarriesTheBuildersDataAndTheFilesAndADoubleClickI
     ASSERT_NE(browser, nullptr);
     std::unique_ptr<QMimeData> data(browser->mimeDataForFiles({root + QStringLiteral("/star.png")}));
     ASSERT_TRUE(data);
-    EXPECT_TRUE(data->hasFormat(QStringLiteral("ZEMRA Print Line 1")));
+    EXPECT_TRUE(data->hasFormat(Pasteboard::mimeTypeForType(QStringLiteral("ZEMRA Print Line 1"))));
     ASSERT_EQ(data->urls().size(), 1);
     EXPECT_EQ(data->urls().first().toLocalFile(), root + QStringLiteral("/star.png"));
-    const GraphicList graphics = ASDocument::graphicsForData(data->data(QStringLiteral("ZEMRA Print Line 1")), {root});
+    const GraphicList graphics = ASDocument::graphicsForData(data->data(Pasteboard::mimeTypeForType(QStringLiteral("ZEMRA Print Line 1"))), {root});
     ASSERT_EQ(graphics.size(), 1);
     EXPECT_EQ(graphics.first()->bounds().size(), QSizeF(8, 8));
     // Sizes are points, a picture larger than the page fitted to it; an unreadable file is zero.
