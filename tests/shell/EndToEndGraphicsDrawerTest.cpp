@@ -24,7 +24,9 @@
 #include "Workspace.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDrag>
+#include <QGuiApplication>
 #include <QListView>
 #include <QMimeData>
 #include <QStandardPaths>
@@ -201,6 +203,20 @@ TEST_F(EndToEndGraphicsDrawerTest, AClipArtPictureDraggedOutOfTheDrawerCarriesIt
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(image->lazyImagePath(), clipArt + QStringLiteral("/Animals/dog.png"));
     EXPECT_EQ(image->bounds().size(), QSizeF(30, 20));
+
+    // What the drawer hands out is what the page's Paste reads: put on the clipboard as it was
+    // dragged, Ctrl+V on the canvas lands the dog on the page.
+    auto *onClipboard = new QMimeData;
+    onClipboard->setData(Pasteboard::mimeTypeForType(QStringLiteral("ZEMRA Print Line 1")), graphics);
+    onClipboard->setUrls(urls);
+    QGuiApplication::clipboard()->setMimeData(onClipboard);
+    runPendingEvents();
+    const qsizetype before = pageImages().size();
+    canvas()->setFocus();
+    QTest::keyClick(canvas(), Qt::Key_V, Qt::ControlModifier);
+    runPendingEvents();
+    ASSERT_EQ(pageImages().size(), before + 1);
+    EXPECT_EQ(controller()->document()->undoManager()->undoActionName(), QStringLiteral("Paste"));
 }
 
 TEST_F(EndToEndGraphicsDrawerTest, TheKitsTabOffersTheSampleKitOnceAndAPaperDoubleClickedLandsOnThePage)
