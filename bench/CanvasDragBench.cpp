@@ -4,7 +4,8 @@
 // shapes, one mouse move per frame: the smart-guide check against every graphic and the page, the
 // snapping, the move and the redraw requests; each frame then paints what it made dirty. Both cases
 // report "graphics" (on the page) and "changed per frame" (the share of frames, or presses, that
-// moved the graphic or found one).
+// moved the graphic or found one); the drag reports what each frame repainted, in pixels: the bounding
+// rectangle of what was marked, and the marked region itself.
 #include "ASCanvasHost.h"
 #include "ASCircle.h"
 #include "ASDocument.h"
@@ -20,6 +21,7 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegion>
 
 #include <benchmark/benchmark.h>
 
@@ -101,6 +103,9 @@ void BM_PressAmong10000(benchmark::State &state)
     }
     state.counters["graphics"] = count;
     state.counters["changed per frame"] = double(hits) / double(state.iterations());
+    // A press is not painted here; the CSV form wants the drag's counters in every case.
+    state.counters["bounding pixels per frame"] = 0;
+    state.counters["marked pixels per frame"] = 0;
 }
 BENCHMARK(BM_PressAmong10000)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
@@ -118,6 +123,8 @@ void BM_DragOverPageOf500(benchmark::State &state)
     s.send(QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);
     int frame = 0;
     qint64 moved = 0;
+    qint64 repainted = 0;  // pixels of the paint's bounding rectangle, and of its region
+    qint64 marked = 0;
     QRectF last = dragged->bounds();
     for (auto _ : state) {
         const double a = double(frame++) * 0.05;
@@ -125,16 +132,23 @@ void BM_DragOverPageOf500(benchmark::State &state)
         s.send(QEvent::MouseMove, p, Qt::NoButton, Qt::LeftButton);
         const QRectF now = dragged->bounds();
         moved += now != last;
-        // The frame's paint: what the graphic left and what it took.
-        const QRectF dirty = (last | now).adjusted(-20, -20, 20, 20);
+        // The frame's paint: what the canvas marked (the guides it drew and took away, what moved), as
+        // its paint event would draw it; and what the graphic left and took, should a live drag hold its
+        // own marks back.
+        const QRegion dirty = s.canvas->pendingDisplayRegion()
+                              | s.canvas->rectToPixels((last | now).adjusted(-20, -20, 20, 20)).toAlignedRect();
+        repainted += qint64(dirty.boundingRect().width()) * dirty.boundingRect().height();
+        for (const QRect &r : dirty)
+            marked += qint64(r.width()) * r.height();
         QPainter painter(&picture);
-        painter.setClipRect(dirty);
-        s.canvas->drawRect(&painter, dirty);
+        s.canvas->paintRegion(&painter, dirty);
         last = now;
     }
     s.send(QEvent::MouseButtonRelease, start, Qt::LeftButton, Qt::NoButton);
     state.counters["graphics"] = count;
     state.counters["changed per frame"] = double(moved) / double(state.iterations());
+    state.counters["bounding pixels per frame"] = double(repainted) / double(state.iterations());
+    state.counters["marked pixels per frame"] = double(marked) / double(state.iterations());
 }
 BENCHMARK(BM_DragOverPageOf500)->Unit(benchmark::kMicrosecond)->UseRealTime();
 

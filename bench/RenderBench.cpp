@@ -4,6 +4,13 @@
 // same resolution to PNG and to PDF in the same program. The SVG is written to
 // ALBUMORA_BENCH_DATA/render.svg; run with --render-png PATH the program renders our page to a PNG
 // file and ends, so that scripts/bench can time it as a whole process against rsvg-convert.
+//
+// And File > Export of a page whose photos are files, as a user's are: twenty 2400 x 1600 JPEG photos
+// placed at 150 x 100 points, held for the screen at its resolution, so that the export at 300 dpi
+// reads each again from its file. The page is saved as a package beside the photos
+// (ALBUMORA_BENCH_DATA/photos.albumora) and as SVG naming the same files (photos.svg); librsvg reads
+// and decodes the same JPEG files for each render as the export does. With --export-png FOLDER PATH
+// the program opens the package in FOLDER, exports it to a PNG file and ends.
 #include "ASDocument.h"
 #include "ASImage.h"
 #include "ASRenderingView.h"
@@ -14,8 +21,10 @@
 #include "PageSvg.h"
 #include "ShapesPage.h"
 #include "TextAttributes.h"
+#include "UndoManager.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QPainter>
 #include <QPdfWriter>
@@ -172,6 +181,91 @@ void renderEachIteration(benchmark::State &state, QByteArray (*render)(const ASD
     counters(state, bytes);
 }
 
+// ---- A page of photo files, exported
+
+const QString PhotoPageType = QStringLiteral("Albumora Format");
+
+QSize photoFilePixels()
+{
+    return BenchSupport::smokeRun() ? QSize(240, 160) : QSize(2400, 1600);
+}
+
+QRectF photoFileBounds(int i)
+{
+    return QRectF(20 + (i % 5) * 168, 20 + (i / 5) * 210, 150, 100);
+}
+
+// The photos, the page package holding them and the SVG naming them, in the folder.
+bool makePhotoFilePage(const QString &folder)
+{
+    BenchSupport::Numbers n(11u);
+    QByteArray images;
+    ASDocument doc;
+    doc.undoManager()->disableUndoRegistration();
+    for (int i = 0; i < 20; ++i) {
+        const QString name = QStringLiteral("photo%1.jpg").arg(i);
+        const QString file = QDir(folder).filePath(name);
+        QImage image(photoFilePixels(), QImage::Format_RGB32);
+        const int r = int(n.real(0, 255)), g = int(n.real(0, 255));
+        for (int y = 0; y < image.height(); ++y) {
+            auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+            for (int x = 0; x < image.width(); ++x)
+                line[x] = qRgb((r + x / 4) & 255, (g + y / 3) & 255, (x * y / 97) & 255);
+        }
+        if (!image.save(file, "JPEG", 90))
+            return false;
+        auto graphic = std::make_shared<ASImage>();
+        graphic->setBounds(photoFileBounds(i));
+        doc.insertGraphic(graphic, i, 1, 0);
+        graphic->setImageFilePath(file, true, false, ASGraphic::FillImage);
+        const QRectF b = photoFileBounds(i);
+        images += "<image x=\"" + PageSvg::number(b.x()) + "\" y=\"" + PageSvg::number(b.y()) + "\" width=\""
+                  + PageSvg::number(b.width()) + "\" height=\"" + PageSvg::number(b.height())
+                  + "\" preserveAspectRatio=\"none\" href=\"" + name.toUtf8() + "\"/>\n";
+    }
+    QString error;
+    const QString package = QDir(folder).filePath(QStringLiteral("photos.albumora"));
+    QDir(package).removeRecursively();
+    if (!doc.writeToFile(package, PhotoPageType, &error))
+        return false;
+    QByteArray photoSvg = PageSvg::svgOfPage({}, Side);
+    photoSvg.replace("</svg>", images + "</svg>");
+    QFile out(QDir(folder).filePath(QStringLiteral("photos.svg")));
+    return out.open(QIODevice::WriteOnly) && out.write(photoSvg) == photoSvg.size();
+}
+
+// The opened page exported as File > Export does: a renderer over the page's graphics, its bitmap at
+// the resolution, encoded as PNG.
+QByteArray exportPng(ASDocument &doc)
+{
+    ASRenderingView renderer(QRectF(0, 0, Side, Side), &doc.graphicsArray());
+    renderer.updateLabelSettings();
+    renderer.setPageNum(0);
+    return BitmapWriter::encode(renderer.bitmapForCurrentPageUsingDPI(dpi()), BitmapWriter::Format::Png, 0, 1.0);
+}
+
+QString dataFolder;  // set in main
+
+void BM_ExportPhotoPagePng(benchmark::State &state)
+{
+    ASDocument doc;
+    QString error;
+    if (!doc.readFromFile(QDir(dataFolder).filePath(QStringLiteral("photos.albumora")), PhotoPageType, &error)) {
+        state.SkipWithError(qPrintable(error));
+        return;
+    }
+    qint64 bytes = 0;
+    for (auto _ : state) {
+        const QByteArray png = exportPng(doc);
+        bytes = png.size();
+        benchmark::DoNotOptimize(png.constData());
+    }
+    state.SetItemsProcessed(state.iterations() * 20);
+    state.counters["dpi"] = dpi();
+    state.counters["output_bytes"] = double(bytes);
+}
+BENCHMARK(BM_ExportPhotoPagePng)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 void BM_RenderPagePng(benchmark::State &state) { renderEachIteration(state, renderPng); }
 void BM_RenderPagePdf(benchmark::State &state) { renderEachIteration(state, renderPdf); }
 BENCHMARK(BM_RenderPagePng)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -262,6 +356,40 @@ void BM_RenderPagePdf_Rsvg(benchmark::State &state)
 BENCHMARK(BM_RenderPagePng_Rsvg)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RenderPagePdf_Rsvg)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The SVG naming the photo files, read afresh each time so that its photos are decoded each time, as
+// the export reads them.
+void BM_ExportPhotoPagePng_Rsvg(benchmark::State &state)
+{
+    const QByteArray path = QDir(dataFolder).filePath(QStringLiteral("photos.svg")).toLocal8Bit();
+    const int pixels = int(std::lround(Side * dpi() / 72.0));
+    qint64 bytes = 0;
+    for (auto _ : state) {
+        GError *error = nullptr;
+        Handle handle(rsvg_handle_new_from_file(path.constData(), &error));
+        if (!handle) {
+            state.SkipWithError(error ? error->message : "librsvg cannot read the page");
+            if (error)
+                g_error_free(error);
+            break;
+        }
+        cairo_surface_t *surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pixels, pixels);
+        QByteArray png;
+        if (!draw(handle.get(), surface, dpi() / 72.0)
+            || cairo_surface_write_to_png_stream(surface, appendBytes, &png) != CAIRO_STATUS_SUCCESS) {
+            cairo_surface_destroy(surface);
+            state.SkipWithError("librsvg cannot render the page");
+            break;
+        }
+        cairo_surface_destroy(surface);
+        bytes = png.size();
+        benchmark::DoNotOptimize(png.constData());
+    }
+    state.SetItemsProcessed(state.iterations() * 20);
+    state.counters["dpi"] = dpi();
+    state.counters["output_bytes"] = double(bytes);
+}
+BENCHMARK(BM_ExportPhotoPagePng_Rsvg)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 #endif
 
 }  // namespace
@@ -279,8 +407,27 @@ int main(int argc, char **argv)
         makePhotos(false);
         return BitmapWriter::writeFileSafely(pngPath, renderPng(page())) ? 0 : 1;
     }
+    // The other whole-process command: the photo page opened from its package and exported.
+    for (int i = 1; i + 2 < argc; ++i)
+        if (std::strcmp(argv[i], "--export-png") == 0) {
+            BenchSupport::useOffscreenPlatformUnlessAsked();
+            QGuiApplication app(argc, argv);
+            ASDocument doc;
+            QString error;
+            const QString package = QDir(QString::fromLocal8Bit(argv[i + 1])).filePath(QStringLiteral("photos.albumora"));
+            if (!doc.readFromFile(package, PhotoPageType, &error)) {
+                std::fprintf(stderr, "%s\n", qPrintable(error));
+                return 1;
+            }
+            return BitmapWriter::writeFileSafely(QString::fromLocal8Bit(argv[i + 2]), exportPng(doc)) ? 0 : 1;
+        }
     const BenchSupport::DataFolder folder;
+    dataFolder = folder.path();
     return BenchSupport::runWithApplication(argc, argv, [&folder] {
+        if (!makePhotoFilePage(folder.path())) {
+            std::fprintf(stderr, "cannot make the photo page in %s\n", qPrintable(folder.path()));
+            return 1;
+        }
         makePhotos();
         svg = svgOfPage();
         QFile out(folder.filePath(QStringLiteral("render.svg")));

@@ -24,6 +24,7 @@
 #include "KVZoomSlider.h"
 #include "NamedImage.h"
 #include "NotificationCenter.h"
+#include "Pasteboard.h"
 #include "PathUtilities.h"
 #include "RunLoop.h"
 #include "StringForms.h"
@@ -428,8 +429,10 @@ void KVTessakitController::placeSelectedGraphicsOnPasteboard(QMimeData *data)
             type = QMimeDatabase().mimeTypeForFile(paths.first(), QMimeDatabase::MatchExtension).name();
         bytes = imageDataForObjectAtIndex(first);
     }
+    // The builder names its type as the program does; it travels as the MIME format the program's
+    // pasteboard reads it under.
     if (!type.isEmpty())
-        data->setData(type, bytes);
+        data->setData(Pasteboard::mimeTypeForType(type), bytes);
     QList<QUrl> urls;
     for (const QString &path : std::as_const(paths))
         urls.append(QUrl::fromLocalFile(path));

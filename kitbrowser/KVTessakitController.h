@@ -63,7 +63,7 @@ public:
 
     // ---- the host's calls ----
     QWidget *view();
-    bool isViewLoaded() const { return m_view != nullptr; }
+    bool isViewLoaded() const { return !m_view.isNull(); }
     void setGraphicBuilder(KVTessakitGraphicBuilderDelegate *builder) { m_graphicBuilder = builder; }
     KVTessakitGraphicBuilderDelegate *graphicBuilder() const { return m_graphicBuilder; }
     void showFreeKitsButtonWithURLString(const QString &address);
@@ -204,7 +204,9 @@ private:
     KVTessakitLibraryStore m_library;
     KVKitImporter m_importer;
     KVKitQueries m_queries;
-    KVTessakitView *m_view = nullptr;
+    // The host places the view in its own window, which may delete it first (its window closing
+    // before the host lets the controller go): the controller then holds no dangling view.
+    QPointer<KVTessakitView> m_view;
     KVTessakitOutlets m_outlets;
     QWidget *m_currentModeView = nullptr;
 

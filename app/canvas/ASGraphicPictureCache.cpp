@@ -27,6 +27,54 @@ void ASGraphicPictureCache::forget(const ASGraphic *graphic)
         drop(it);
 }
 
+void ASGraphicPictureCache::moved(const ASGraphic *graphic)
+{
+    const auto it = m_entries.find(graphic);
+    if (it != m_entries.end())
+        it->moved = true;
+}
+
+void ASGraphicPictureCache::noteGeometry(Entry &entry, const ASGraphic &graphic)
+{
+    const QRectF bounds = graphic.bounds();
+    entry.corner = bounds.topLeft();
+    entry.size = bounds.size();
+    entry.rotation = graphic.rotation();
+    entry.flippedHorizontally = graphic.flippedHorizontally();
+    entry.flippedVertically = graphic.flippedVertically();
+    entry.outline = graphic.shapeBezierPath().toQPainterPath().translated(-entry.corner);
+}
+
+bool ASGraphicPictureCache::followMove(Entry &entry, const ASGraphic &graphic, const QRectF &area, double scale)
+{
+    if (graphic.isGrouped() || graphic.groupRotation() != 0.0)
+        return false;
+    const QRectF bounds = graphic.bounds();
+    const QPointF shift = bounds.topLeft() - entry.corner;
+    // Whole device pixels only: a picture moved by part of a pixel would be resampled.
+    const QPointF pixels = shift * scale;
+    const QPoint whole(qRound(pixels.x()), qRound(pixels.y()));
+    constexpr double Tolerance = 1e-6;
+    auto same = [](double a, double b) { return std::abs(a - b) <= Tolerance * std::max(1.0, std::abs(a)); };
+    if (!same(pixels.x(), whole.x()) || !same(pixels.y(), whole.y()))
+        return false;
+    const QRectF expected = entry.area.translated(shift);
+    if (!same(expected.x(), area.x()) || !same(expected.y(), area.y()) || !same(expected.width(), area.width())
+        || !same(expected.height(), area.height()))
+        return false;
+    if (!same(bounds.width(), entry.size.width()) || !same(bounds.height(), entry.size.height())
+        || graphic.rotation() != entry.rotation || graphic.flippedHorizontally() != entry.flippedHorizontally
+        || graphic.flippedVertically() != entry.flippedVertically)
+        return false;
+    if (graphic.shapeBezierPath().toQPainterPath().translated(-bounds.topLeft()) != entry.outline)
+        return false;
+    entry.area = area;
+    entry.pixel += whole;
+    entry.corner = bounds.topLeft();
+    entry.moved = false;
+    return true;
+}
+
 void ASGraphicPictureCache::clear()
 {
     m_entries.clear();
@@ -78,6 +126,14 @@ bool ASGraphicPictureCache::draw(QPainter *painter, ASGraphic &graphic, const AS
     const QPointF subpixel(transform.dx() - whole.x(), transform.dy() - whole.y());
     auto it = m_entries.find(&graphic);
     if (it != m_entries.end()) {
+        Entry &e = *it;
+        if (e.moved && (e.graphic.lock() != owner || e.scale != scale || e.subpixel != subpixel
+                        || !followMove(e, graphic, area, scale))) {
+            drop(it);
+            it = m_entries.end();
+        }
+    }
+    if (it != m_entries.end()) {
         const Entry &e = *it;
         if (e.graphic.lock() != owner || e.area != area || e.scale != scale || e.subpixel != subpixel
             || e.zoom != context.zoom || e.resolution != context.resolution || e.selected != selected) {
@@ -98,6 +154,7 @@ bool ASGraphicPictureCache::draw(QPainter *painter, ASGraphic &graphic, const AS
         e.zoom = context.zoom;
         e.resolution = context.resolution;
         e.selected = selected;
+        noteGeometry(e, graphic);
         e.pixel = pixels.topLeft() - whole.toPoint();
         e.picture = QImage(pixels.size(), QImage::Format_ARGB32_Premultiplied);
         if (e.picture.isNull())

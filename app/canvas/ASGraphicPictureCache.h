@@ -16,6 +16,13 @@
 // of a graphic that has gone (its weak reference expired) is never used, even when a new graphic takes
 // its address.
 //
+// A graphic that only moved keeps its picture: after a change of its geometry the canvas tells the
+// cache it moved, and the picture serves again, shifted, when the graphic was translated by a whole
+// number of device pixels and nothing else of its geometry changed (its size, turn, mirroring and
+// outline against its own corner; a grouped graphic, which draws its share of the group, is drawn
+// again). Anything else about it that changed is reported as a change of its look or content, which
+// makes it stale as before.
+//
 // The pictures together stay within a byte budget. Room for a new picture is made by dropping the
 // least recently used pictures that the current paint has not used; when that is not enough the
 // graphic is drawn directly instead, so a paint that meets more graphics than the budget holds does not
@@ -24,6 +31,7 @@
 
 #include <QHash>
 #include <QImage>
+#include <QPainterPath>
 #include <QPoint>
 #include <QRectF>
 
@@ -48,6 +56,9 @@ public:
     // Marks the start of a paint: pictures used from here on are kept for its length.
     void beginPaint() { ++m_paint; }
     void forget(const ASGraphic *graphic);
+    // The graphic's geometry changed: its picture is kept until its next draw, which uses it again
+    // when the graphic was only translated (see above).
+    void moved(const ASGraphic *graphic);
     void clear();
 
     qint64 bytes() const { return m_bytes; }
@@ -66,6 +77,15 @@ private:
         double zoom = 0.0;        // the draw context's zoom and picture resolution
         double resolution = 0.0;
         bool selected = false;
+        bool moved = false;  // its geometry changed since the picture was made
+        // The geometry the picture was made for: where the graphic's corner was, and what is compared
+        // after a move.
+        QPointF corner;
+        QSizeF size;
+        double rotation = 0.0;
+        bool flippedHorizontally = false;
+        bool flippedVertically = false;
+        QPainterPath outline;  // against the corner
         quint64 lastUsed = 0;
         quint64 paint = 0;  // the last paint that used it
     };
@@ -76,6 +96,9 @@ private:
     quint64 m_clock = 0;
     quint64 m_paint = 0;
     void drop(QHash<const ASGraphic *, Entry>::iterator it);
+    static void noteGeometry(Entry &entry, const ASGraphic &graphic);
+    // Shifts a moved graphic's picture to where it now lies; false when it cannot serve there.
+    static bool followMove(Entry &entry, const ASGraphic &graphic, const QRectF &area, double scale);
     // Drops pictures the current paint has not used, oldest first, until `bytes` more fit; answers
     // whether they do.
     bool makeRoom(qint64 bytes);

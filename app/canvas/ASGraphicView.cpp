@@ -448,13 +448,17 @@ void ASGraphicView::forgetEditingGraphicIfGone()
     invalidateCursorRects();
 }
 
-void ASGraphicView::graphicChanged(ASGraphic *graphic, ASGraphicChange, const QRectF &rect, int page)
+void ASGraphicView::graphicChanged(ASGraphic *graphic, ASGraphicChange change, const QRectF &rect, int page)
 {
     if (page != m_multitextPageNum || !graphic)
         return;
-    // Every change makes its kept picture stale, a removal included; the checks below are cheap for
-    // any graphic other than the three the canvas keeps.
-    m_pictures->forget(graphic);
+    // Every change makes its kept picture stale, a removal included, except a move, which the
+    // picture can follow; the checks below are cheap for any graphic other than the three the canvas
+    // keeps.
+    if (change == ASGraphicChange::Geometry)
+        m_pictures->moved(graphic);
+    else
+        m_pictures->forget(graphic);
     if (graphic == m_editingGraphic)
         forgetEditingGraphicIfGone();
     if (graphic == m_dragImageTarget && !layersHold(graphics(), graphic))

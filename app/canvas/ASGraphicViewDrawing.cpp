@@ -285,7 +285,9 @@ void ASGraphicView::drawRect(QPainter *painter, const QRectF &dirty)
         for (qsizetype i = layer.size() - 1; i >= 0; --i) {
             ASGraphic *g = layer.at(i).get();
             const QRectF reach = grown(g->shadowDrawingBoundsWithHandles(false), DrawMargin / z);
-            if (!reach.intersects(area))
+            // A scattered dirty region (a guide line, the graphic that moved) leaves most graphics of
+            // its bounding rectangle untouched.
+            if (!reach.intersects(area) || !needsToDrawRect(reach))
                 continue;
             if (m_gvFlags.knobsHidden || g == m_editingGraphic) {
                 drawGraphic(painter, *g, context, false, reach);

@@ -108,9 +108,10 @@ QPointF ASGraphicView::checkPoint(const QPointF &point, const QPointF &o, const 
 
 void ASGraphicView::redrawGuideBand(const QRectF &band)
 {
-    for (ASGraphic *g : graphicsIntersectingRect(band, false))
-        invalidateGraphic(g);
-    setNeedsDisplayInRect(band);
+    // Only the line's own band: the graphics it crosses are drawn again inside it, and the rest of
+    // them did not change. Grown by a pixel for the line's square ends and its antialiased edges.
+    const double pixel = 1.0 / zoomFactor();
+    setNeedsDisplayInRect(band.adjusted(-pixel, -pixel, pixel, pixel));
 }
 
 void ASGraphicView::addDynamicGuide(const QRectF &r, bool horizontal)

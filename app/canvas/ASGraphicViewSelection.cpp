@@ -397,30 +397,41 @@ QSet<ASGraphic *> ASGraphicView::graphicsIntersectingRect(const QRectF &rect, bo
     ASDocument *doc = document();
     if (!doc)
         return found;
-    QList<GraphicList> layers;
+    // The index hands out only the graphics whose drawn area can meet the rectangle.
+    const QList<GraphicList> all = graphics();
+    auto inRect = [&](int layer) {
+        if (m_hitIndex)
+            return m_hitIndex->candidatesInRect(rect, layer, int(m_multitextPageNum));
+        std::vector<ASGraphic *> every;
+        for (const GraphicPtr &g : all.value(layer))
+            every.push_back(g.get());
+        return every;
+    };
+    std::vector<ASGraphic *> candidates;
     if (checkSelectedLayerOnly) {
-        layers.append(selectedLayerGraphics());
+        const int selected = doc->selectedLayerIndex();
+        if (selected >= 0 && selected < all.size())
+            candidates = inRect(selected);
     } else {
-        const QList<GraphicList> all = graphics();
         for (qsizetype i = 0; i < all.size(); ++i)
-            if (doc->layerAtIndexIsVisible(int(i)))
-                layers.append(all.at(i));
+            if (doc->layerAtIndexIsVisible(int(i))) {
+                const std::vector<ASGraphic *> layer = inRect(int(i));
+                candidates.insert(candidates.end(), layer.begin(), layer.end());
+            }
     }
     const bool banding = m_rubberbandRect.width() != 0.0;
-    for (const GraphicList &layer : std::as_const(layers)) {
-        for (const GraphicPtr &g : layer) {
-            const QRectF box = banding ? g->rotatedBounds() : g->drawingBounds();
-            if (!box.intersects(rect))
+    for (ASGraphic *g : candidates) {
+        const QRectF box = banding ? g->rotatedBounds() : g->drawingBounds();
+        if (!box.intersects(rect))
+            continue;
+        ASGraphic *result = g;
+        if (g->isGrouped()) {
+            const GraphicPtr parent = groupParentOfGraphic(g, checkSelectedLayerOnly);
+            if (!parent)
                 continue;
-            ASGraphic *result = g.get();
-            if (g->isGrouped()) {
-                const GraphicPtr parent = groupParentOfGraphic(g.get(), checkSelectedLayerOnly);
-                if (!parent)
-                    continue;
-                result = parent.get();
-            }
-            found.insert(result);
+            result = parent.get();
         }
+        found.insert(result);
     }
     return found;
 }

@@ -12,6 +12,7 @@
 #include "NamedImage.h"
 #include "NotificationCenter.h"
 #include "PagePackageFormat.h"
+#include "ParallelWork.h"
 #include "PathUtilities.h"
 #include "PostScriptConverter.h"
 #include "PsdReader.h"
@@ -30,6 +31,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 using namespace PagePackageFormat;
@@ -264,6 +266,51 @@ bool ASDocument::loadImageFilesFromDocumentPackage(const QString &packagePath)
         }
     }
 
+    // The fill pictures in plain JPEG and PNG files are read first, all at once on the pool's threads
+    // and each at the size it is shown at; the rest (and any of these that could not be read so) are
+    // read one by one below, as they always were.
+    struct PlainRead {
+        QString copy;      // the "D" copy to read, if any
+        QString file;      // the picture, read when the copy is missing or unreadable
+        QSizeF drawing;    // the size it is shown at
+        QImage copyImage;  // what the copy held
+        QImage image;      // the picture at the display resolution
+        bool reduced = false;
+    };
+    std::vector<PlainRead> plainReads;
+    QHash<const ASGraphic *, size_t> plainReadOf;
+    const auto fillDrawingSize = [](const ASGraphic &graphic) {
+        QRectF cropImage;
+        graphic.getCropImageBounds(&cropImage, nullptr);
+        return graphic.isImageCrop() ? cropImage.size() : graphic.bounds().size();
+    };
+    for (const Layers &layers : std::as_const(m_graphics))
+        for (const GraphicList &layer : layers)
+            for (const GraphicPtr &graphic : layer) {
+                const QString fillPath = graphic ? graphic->imageFilePathOfType(ASGraphic::FillImage) : QString();
+                if (fillPath.isEmpty() || plainReadOf.contains(graphic.get()))
+                    continue;
+                const QString name = lastPathComponent(fillPath);
+                const QString extension = pathExtension(name);
+                if (isEpsExtension(extension) || isPsdExtension(extension) || extension == QLatin1String("pdf"))
+                    continue;
+                PlainRead read;
+                read.copy = changed ? QString() : entryFile(packagePath, QLatin1Char('D') + name);
+                read.file = entryFile(packagePath, name);
+                read.drawing = fillDrawingSize(*graphic);
+                if (read.copy.isEmpty() && read.file.isEmpty())
+                    continue;
+                plainReadOf.insert(graphic.get(), plainReads.size());
+                plainReads.push_back(std::move(read));
+            }
+    ParallelWork::forEach(int(plainReads.size()), [&plainReads, displayDpi](int i) {
+        PlainRead &read = plainReads[size_t(i)];
+        if (!read.copy.isEmpty())
+            read.copyImage = ASImageDownsampler::readPlainPictureFile(read.copy);
+        if (read.copyImage.isNull() && !read.file.isEmpty())
+            read.image = ASImageDownsampler::readPlainPictureFile(read.file, read.drawing, double(displayDpi), &read.reduced);
+    });
+
     const QString package = QDir::cleanPath(packagePath) + QLatin1Char('/');
     for (const Layers &layers : std::as_const(m_graphics))
         for (const GraphicList &layer : layers)
@@ -272,15 +319,27 @@ bool ASDocument::loadImageFilesFromDocumentPackage(const QString &packagePath)
                     continue;
                 const QString fillPath = graphic->imageFilePathOfType(ASGraphic::FillImage);
                 if (!fillPath.isEmpty()) {
+                    const auto plain = plainReadOf.constFind(graphic.get());
+                    PlainRead *early = plain == plainReadOf.cend() ? nullptr : &plainReads[*plain];
                     const QString name = lastPathComponent(fillPath);
                     const QString extension = pathExtension(name);
                     const bool eps = isEpsExtension(extension);
                     const bool psd = isPsdExtension(extension);
                     const bool pdf = extension == QLatin1String("pdf");
                     const QString copy = (changed || eps || psd || pdf) ? QString() : entryFile(packagePath, QLatin1Char('D') + name);
-                    const QImage reduced = copy.isEmpty() ? QImage() : ASGraphic::readImageFile(copy);
+                    const QImage reduced = copy.isEmpty()                 ? QImage()
+                                           : early && !early->copyImage.isNull() ? early->copyImage
+                                                                                 : ASGraphic::readImageFile(copy);
                     const QString file = entryFile(packagePath, name);
-                    if (!reduced.isNull()) {
+                    if (early && reduced.isNull() && !early->image.isNull()) {
+                        graphic->setImage(early->image, ASGraphic::FillImage);
+                        if (early->reduced) {
+                            graphic->setImageWasDownsampled(true);
+                            if (changed)
+                                graphic->setDownSampledImageWasResampled(true);
+                        }
+                        graphic->setImageFilePath(file, false, false, ASGraphic::FillImage);
+                    } else if (!reduced.isNull()) {
                         graphic->setImage(reduced, ASGraphic::FillImage);
                         graphic->setImageFilePath(file.isEmpty() ? package + name : file, false, false, ASGraphic::FillImage);
                         graphic->setImageWasDownsampled(true);
@@ -301,9 +360,7 @@ bool ASDocument::loadImageFilesFromDocumentPackage(const QString &packagePath)
                             image = ASGraphic::readImageFile(file, &vector);
                         }
                         if (!image.isNull() && vector.isEmpty()) {
-                            QRectF cropImage;
-                            graphic->getCropImageBounds(&cropImage, nullptr);
-                            const QSizeF drawing = graphic->isImageCrop() ? cropImage.size() : graphic->bounds().size();
+                            const QSizeF drawing = fillDrawingSize(*graphic);
                             const QImage smaller = downsampleImage(image, drawing);
                             if (smaller.cacheKey() != image.cacheKey()) {
                                 image = smaller;

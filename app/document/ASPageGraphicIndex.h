@@ -12,6 +12,13 @@
 // handle room), which holds everything their hit test can answer yes for except a selected graphic's
 // knobs; the selected graphics are therefore always tested as well. Answers are the same as testing
 // every graphic of the layer front to back.
+//
+// Stacking order. The index keeps each layer's order (each filed graphic's place in the layer, by
+// the number the graphic was filed under) beside a copy of the layer's list, so a candidate's place
+// is read from an array rather than searched for in the layer.
+// The document's lists are shared until changed, so the kept order holds exactly while the copy still
+// shares the document's list; a change of the layer detaches it and the order is made again when next
+// asked. The copy keeps the layer's graphics alive, so it is let go as soon as a graphic leaves the page.
 #include "ASPageObserver.h"
 #include "GraphicPtr.h"
 
@@ -41,6 +48,10 @@ public:
     // tested as selected, on their knobs too), or null.
     GraphicPtr graphicUnderPoint(const QPointF &point, int layer, int page,
                                  const QSet<const ASGraphic *> &selected = {}, double zoom = 1.0);
+    // The graphics of the layer whose filed area meets the rectangle (edges touching count), in the
+    // layer's order: every graphic whose drawing bounds meet it is among them. The layer's own
+    // graphics, for use at once: they are the document's while the layer stays as it is.
+    std::vector<ASGraphic *> candidatesInRect(const QRectF &rect, int layer, int page);
 
     // Rebuilds the page's grid when next asked.
     void invalidatePage(int page);
@@ -55,14 +66,33 @@ public:
 private:
     // Graphics are filed by address only: an address is compared, never followed, until it has been
     // found in the layer itself, so an entry of a graphic that has gone can do no harm.
+    struct Filed {
+        ASGraphic *graphic = nullptr;
+        QRectF rect;  // the area it was filed by; a null rectangle for one that was not finite
+        QRect cells;  // the cells it was filed in; null for the oversized
+        int slot = 0; // the number it is filed under (see Grid::slotOf)
+    };
+    struct Order {
+        GraphicList layer;                  // shares the document's list while it holds
+        std::vector<qsizetype> placeOfSlot;  // front to back, as in the layer; -1 when not in it
+    };
     struct Grid {
         bool built = false;
-        QHash<quint64, std::vector<ASGraphic *>> cells;
-        std::vector<ASGraphic *> oversized;  // spans too many cells to file cell by cell
-        QHash<ASGraphic *, QRect> filed;     // the cell range of each; a null range for the oversized
+        QHash<quint64, std::vector<Filed>> cells;
+        std::vector<Filed> oversized;     // spans too many cells to file cell by cell
+        QHash<ASGraphic *, QRect> filed;  // the cell range of each; a null range for the oversized
+        // A number for each address ever filed here, kept when it is filed again, so that a kept
+        // order knows every entry; an order made before a new number was given is made again.
+        QHash<const ASGraphic *, int> slotOf;
+        QHash<int, Order> orders;  // by layer
     };
 
     Grid &gridForPage(int page);
+    // The layer's order, made again when the layer has changed since it was kept.
+    const Order &orderOf(Grid &grid, int layer, const GraphicList &graphics);
+    static qsizetype placeOf(const Grid &grid, const Order &order, const ASGraphic *graphic);
+    // The layer's graphics at the given places, sorted and without repeats, in the layer's order.
+    static GraphicList inLayerOrder(std::vector<qsizetype> &places, const GraphicList &graphics);
     void build(Grid &grid, int page);
     void file(Grid &grid, const GraphicPtr &graphic, const QRectF &rect);
     void unfile(Grid &grid, ASGraphic *graphic);

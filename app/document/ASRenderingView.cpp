@@ -163,9 +163,17 @@ void ASRenderingView::loadPageAtIndex(int printedPage)
     }
 }
 
+void ASRenderingView::prepareRenditions(const ASDrawContext &context)
+{
+    QList<ASGraphic *> graphics;
+    forEachGraphic(m_graphics, [&graphics](const GraphicPtr &graphic) { graphics.append(graphic.get()); });
+    m_renditions.prepare(graphics, context);
+}
+
 void ASRenderingView::preloadHiResImages()
 {
     const ASDrawContext print = ASDrawContext::print(printQuality());
+    prepareRenditions(print);
     forEachGraphic(m_graphics, [this, &print](const GraphicPtr &graphic) {
         auto *image = dynamic_cast<ASImage *>(graphic.get());
         if (graphic->shouldCreateHiResImageWhenPrinting()
@@ -384,6 +392,7 @@ QImage ASRenderingView::bitmapForCurrentPageUsingDPI(int dpi)
     // bitmap's zoom.
     m_drawsToPrinter = false;
     m_bitmapZoom = k;
+    prepareRenditions(drawContext());
     {
         QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing);

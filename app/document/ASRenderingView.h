@@ -64,6 +64,9 @@ public:
     void loadPageAtIndex(int printedPage);
     // Makes the print-resolution copies of the graphics that need one.
     void preloadHiResImages();
+    // Reads again, all at once, the photos the graphics will draw in the context at more detail than
+    // their screen copies hold.
+    void prepareRenditions(const ASDrawContext &context);
     // The page rendered at the resolution: an image of the frame's size × dpi / 72 whose dots per
     // metre say that resolution, its graphics drawn at zoom dpi / 72 with their photos prepared at dpi.
     QImage bitmapForCurrentPageUsingDPI(int dpi);

@@ -320,11 +320,16 @@ QImage ASGraphic::fillImageAtResolution(double dpi) const
     }
     if (file.isEmpty())
         return QImage();
-    QByteArray vector;
-    const QImage full = readImageFile(file, &vector);
-    if (full.isNull() || !vector.isEmpty())
-        return QImage();
-    QImage prepared = ASImageDownsampler::downsampleImage(full, drawingRect.size(), dpi, false);
+    // A plain JPEG or PNG is read straight at the size needed; anything else whole, then reduced.
+    bool reduced = false;
+    QImage prepared = ASImageDownsampler::readPlainPictureFile(file, drawingRect.size(), dpi, &reduced);
+    if (prepared.isNull()) {
+        QByteArray vector;
+        const QImage full = readImageFile(file, &vector);
+        if (full.isNull() || !vector.isEmpty())
+            return QImage();
+        prepared = ASImageDownsampler::downsampleImage(full, drawingRect.size(), dpi, false);
+    }
     if (!m_objectMask.isNull())
         prepared = maskedImage(prepared, m_objectMask, true);
     return prepared;

@@ -17,11 +17,17 @@
 //     }
 //
 // Entries are kept by graphic for the store's life. A shared-owned graphic freed meanwhile loses its
-// entry: a new graphic at the same address starts afresh. One Use per graphic at a time.
+// entry: a new graphic at the same address starts afresh. One Use per graphic at a time. An entry
+// made for a lower resolution than a later drawing's (a print run's pictures, then an export at 300
+// dpi) is made again for the higher one, so no output draws a photo with less detail than it has.
+//
+// prepare() reads the photos of many graphics again at once, on the pool's threads, before they are
+// drawn one by one: what the first Use of each would read is then at hand.
 #include "ASDrawContext.h"
 #include "ASGraphic.h"
 
 #include <QHash>
+#include <QList>
 
 #include <memory>
 
@@ -47,6 +53,8 @@ public:
 
     // The graphics that have an entry.
     int count() const { return int(m_entries.size()); }
+    // Makes the entries of the graphics for drawings in the context, reading their photos in parallel.
+    void prepare(const QList<ASGraphic *> &graphics, const ASDrawContext &context);
     // How many photos were read again at an output resolution above their screen copy's.
     int picturesPrepared() const { return m_picturesPrepared; }
     void clear() { m_entries.clear(); }
@@ -55,9 +63,13 @@ private:
     struct Entry {
         std::weak_ptr<const ASGraphic> owner;
         bool owned = false;
+        double resolution = 0.0;  // the resolution its picture was made for
         ASGraphic::Rendition rendition;
     };
     ASGraphic::Rendition &renditionFor(ASGraphic &graphic, const ASDrawContext &context);
+    // The entry to use for the graphic in the context, or end() when one is to be made.
+    QHash<const ASGraphic *, Entry>::iterator usableEntry(ASGraphic &graphic, const ASDrawContext &context);
+    void insert(ASGraphic &graphic, const ASDrawContext &context, const QImage &prepared);
 
     QHash<const ASGraphic *, Entry> m_entries;
     int m_picturesPrepared = 0;

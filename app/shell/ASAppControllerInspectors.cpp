@@ -8,6 +8,7 @@
 #include "ASInspectorWindows.h"
 #include "ASSettings.h"
 #include "HUDWindowController.h"
+#include "KVTessakitController.h"
 #include "LocalizedString.h"
 #include "NotificationCenter.h"
 #include "RunLoop.h"
@@ -259,10 +260,18 @@ void ASAppController::importTessakitSheetDidEnd(const Alert::Answer *answer, int
 
 void ASAppController::importSelectedTessakits(const QStringList &paths)
 {
-    // Without a main window there is no kit browser of its own yet to import into: the kit library
-    // comes with the kit browser framework.
-    if (!m_windowController)
+    const int count = int(paths.size());
+    if (m_windowController) {
+        for (int i = 0; i < count; ++i)
+            m_windowController->importTessakit(paths.at(i), i, count);
         return;
-    for (qsizetype i = 0; i < paths.size(); ++i)
-        m_windowController->importTessakit(paths.at(i), int(i), int(paths.size()));
+    }
+    // Without a main window, a kit browser of the batch's own does the import, its closing notice
+    // after the last file. Its import ends within these calls; what it would still do later (its idle
+    // sorting) it drops as it goes, so it goes once the batch is through.
+    auto *kits = new KVTessakitController(this);
+    for (int i = 0; i < count; ++i)
+        kits->importTessakit(paths.at(i), i, count, i == count - 1);
+    kits->cleanup();
+    kits->deleteLater();
 }

@@ -6,6 +6,7 @@
 #include "ASAlbumLibraryController.h"
 #include "ASApplicationContext.h"
 #include "ASDocument.h"
+#include "ASDrawerController.h"
 #include "ASEditController.h"
 #include "ASExportController.h"
 #include "ASMainWindow.h"
@@ -30,6 +31,7 @@ ASWindowController::~ASWindowController()
     // The Get Info sheet and the edit area live in the window: they go first, while the window's
     // views they keep (the sheet's panel, the open drawer whose width is saved) still stand.
     m_library->releaseGetInfo();
+    m_graphicsDrawer.reset();
     delete m_editController.data();
     m_window.reset();
     // Its canvases report to this controller: they go with it, not on a later pass.
@@ -90,6 +92,8 @@ ASEditController *ASWindowController::editController() const
 void ASWindowController::setEditController(ASEditController *controller)
 {
     m_editController = controller;
+    if (m_graphicsDrawer)
+        m_graphicsDrawer->setEditController(controller);
 }
 
 ASRenderContactServer *ASWindowController::renderContactServer()

@@ -32,6 +32,7 @@
 #include <memory>
 
 class ASAlbumLibraryController;
+class ASDrawerController;
 class ASDocument;
 class ASEditController;
 class ASExportController;
@@ -119,8 +120,11 @@ public:
     void setAlbumAreaHeight(int height);
     void albumPageSplitViewDidResizeSubviews();
     static void truncateStringInField(QLabel *field);
-    // Kits opened from files; the edit area imports them.
-    void importTessakit(const QString &, int, int) override {}
+    // A kit file into the kit library: the graphics drawer opens on its kits tab and its kit browser
+    // imports the file, with its progress and, after the last of the batch, its closing notice.
+    void importTessakit(const QString &path, int index, int count) override;
+    // The graphics drawer, once drawer 0 was first opened (or a kit imported), else null.
+    ASDrawerController *graphicsDrawer() const { return m_graphicsDrawer.get(); }
     // The window became or stopped being the main window: the utility windows follow it.
     void windowDidBecomeMain();
     void windowDidResignMain();
@@ -327,6 +331,11 @@ private:
     void openPageAtIndex(int index);
     void applyZoomFactor(double zoom);
     std::unique_ptr<ASMainWindow> m_window;
+    // The graphics drawer (ASWindowControllerDrawer.cpp): made on first use, shown in the drawer
+    // column while drawer 0 is open. Declared after the window so it goes first.
+    std::unique_ptr<ASDrawerController> m_graphicsDrawer;
+    ASDrawerController &ensureGraphicsDrawer();
+    void showGraphicsDrawerIfOpen();
     // The window after the teardown let go of it, until it is deleted: a controller going away
     // first deletes it, so that no canvas in it outlives the controller it reports to.
     QPointer<QWidget> m_closingWindow;

@@ -2,6 +2,7 @@
 // is being edited, leaving curve drawing, and the modifier keys as they change over the canvas.
 #include "ASWindowController.h"
 
+#include "ASDrawerController.h"
 #include "ASEditController.h"
 #include "ASGraphicView.h"
 
@@ -42,8 +43,12 @@ void ASWindowController::processFlagsChanged(Qt::KeyboardModifiers modifiers)
     if (modifiers.testFlag(Qt::ShiftModifier)) {
         m_showingDetailThumbnails = true;
         edit->setShiftKeyDown(true);
+        if (m_graphicsDrawer)
+            m_graphicsDrawer->setShiftKeyDown(true);
     } else if (m_showingDetailThumbnails) {
         m_showingDetailThumbnails = false;
         edit->setShiftKeyDown(false);
+        if (m_graphicsDrawer)
+            m_graphicsDrawer->setShiftKeyDown(false);
     }
 }

@@ -6,14 +6,17 @@
 
 #include "ASAlbumLibraryController.h"
 #include "ASApplicationContext.h"
+#include "ASShellContext.h"
 #include "ASDocument.h"
 #include "ASInspectorWindows.h"
 #include "ASEditController.h"
 #include "ASExportController.h"
+#include "ASFolderImageBrowser.h"
 #include "ASGraphicView.h"
 #include "ASTemplateController.h"
 #include "Alert.h"
 #include "HUDWindowController.h"
+#include "KVLibraryPath.h"
 #include "PagePackageFormat.h"
 #include "PathUtilities.h"
 #include "RunLoop.h"
@@ -280,7 +283,14 @@ void ASWindowController::noteUnplacedImageFile(const QString &reason)
 
 QStringList ASWindowController::pastedImageFolders() const
 {
-    return {ASAlbumLibraryController::scrapbooksPath()};
+    // Besides the albums, the folders the drawers hand pictures out of: graphics copied or dragged
+    // from the clip art, the photo folder or a kit name their files where they lie.
+    QStringList folders{ASAlbumLibraryController::scrapbooksPath(), KVLibraryPath() + QStringLiteral("/Kits"),
+                        ASFolderImageBrowser::photosFolder()};
+    const ASShellContext &context = ASShellContext::current();
+    folders << context.ASSystemClipArtPath << context.ASUserClipArtPath;
+    folders.removeAll(QString());
+    return folders;
 }
 
 bool ASWindowController::moveItemAtPath(const QString &from, const QString &to)

@@ -342,6 +342,7 @@ QSizeF ASWindowController::documentSize() const
 void ASWindowController::openDesignDrawer(QObject *)
 {
     adjustDesignSplitViewSubviews();
+    showGraphicsDrawerIfOpen();
 }
 
 void ASWindowController::updateDrawerToolbarIcons()

@@ -32,7 +32,15 @@ QImage downsampleImage(const QImage &image, const QSizeF &drawingSize, int dpi, 
     const QSize target = downsampledImageSize(image.size(), drawingSize, dpi);
     if (target.isEmpty())
         return image;
+    return scaleImageToSize(image, target, error);
+}
 
+QImage scaleImageToSize(const QImage &image, const QSize &target, QString *error)
+{
+    if (error)
+        error->clear();
+    if (image.isNull() || target.isEmpty() || target == image.size())
+        return image;
     QString problem;
     const ImageBuffer source = ImageBuffer::fromQImage(image, &problem);
     if (source.isNull()) {

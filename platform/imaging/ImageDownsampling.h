@@ -26,3 +26,9 @@ QSize downsampledImageSize(const QSize &pixels, const QSizeF &drawingSize, int d
 
 // The picture itself, or a copy reduced to `dpi` at `drawingSize` (points) as described above.
 QImage downsampleImage(const QImage &image, const QSizeF &drawingSize, int dpi, QString *error = nullptr);
+
+// The picture scaled with the same filter to exactly `target` pixels (a decoder's reduced picture
+// brought to the size the rule asks of the whole one), in the result's form described above. An empty
+// target or a picture already that size change nothing; on a fault the picture is answered unchanged
+// and *error says why.
+QImage scaleImageToSize(const QImage &image, const QSize &target, QString *error = nullptr);

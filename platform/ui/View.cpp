@@ -1,6 +1,7 @@
 #include "View.h"
 
 #include "NotificationCenter.h"
+#include "PainterStateGuard.h"
 
 #include <QPaintEvent>
 #include <QPainter>
@@ -162,16 +163,45 @@ void View::display()
 
 void View::paintEvent(QPaintEvent *event)
 {
-    m_pending -= event->region();
     QPainter painter(this);
-    // Clipped on the painter as well as by the system, so that offscreen layers drawn inside (shadows)
-    // can see how little of the view needs them.
-    painter.setClipRegion(event->region());
+    paintRegion(&painter, event->region());
+}
+
+void View::paintRegion(QPainter *painter, const QRegion &pixels)
+{
+    if (!painter || pixels.isEmpty())
+        return;
+    m_pending -= pixels;
+    // A region of a few pieces (a guide line and what moved) is drawn piece by piece: what lies between
+    // them is neither drawn nor filled. Many pieces are drawn at once, inside their bounding rectangle.
+    constexpr int MaxPiecesDrawnApart = 16;
     const double s = usableScale();
-    painter.scale(s, s);
     m_inPaintEvent = true;
-    drawRect(&painter, rectFromPixels(QRectF(event->rect())));
+    auto draw = [&](const QRegion &piece) {
+        const PainterStateGuard saved(painter);
+        // Clipped on the painter as well as by the system, so that offscreen layers drawn inside
+        // (shadows) can see how little of the view needs them.
+        painter->setClipRegion(piece, Qt::IntersectClip);
+        painter->scale(s, s);
+        m_painting = piece;
+        drawRect(painter, rectFromPixels(QRectF(piece.boundingRect())));
+    };
+    if (pixels.rectCount() <= MaxPiecesDrawnApart) {
+        for (const QRect &piece : pixels)
+            draw(QRegion(piece));
+    } else {
+        draw(pixels);
+    }
+    m_painting = QRegion();
     m_inPaintEvent = false;
+}
+
+bool View::needsToDrawRect(const QRectF &rect) const
+{
+    if (m_painting.isEmpty())
+        return true;
+    // Outward to whole pixels, as the marks were.
+    return m_painting.intersects(rectToPixels(rect).toAlignedRect());
 }
 
 void View::resizeEvent(QResizeEvent *event)

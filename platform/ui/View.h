@@ -85,6 +85,14 @@ public:
     void setPostsFrameChangedNotifications(bool on) { m_postsFrameChanged = on; }
     // While a paint event of this view draws (to the screen, or into a grab of it).
     bool isDrawingForPaintEvent() const { return m_inPaintEvent; }
+    // Paints a region of the view's pixels into the painter as a paint event of that region does, and
+    // takes it off what is marked. drawRect is called once for each rectangle of a region of a few, and
+    // else once for the region's bounding rectangle, with needsToDrawRect answering for the region.
+    void paintRegion(QPainter *painter, const QRegion &pixels);
+    // Whether a rectangle of the view's units meets what the current paint must draw: a view drawing
+    // many pieces skips those that lie between the pieces of a scattered dirty region. Outside a paint,
+    // always true.
+    bool needsToDrawRect(const QRectF &rect) const;
 
     static constexpr int LiveResizeQuietMs = 300;
     void setTracksLiveResize(bool on);
@@ -108,6 +116,7 @@ private:
     double m_scale = 1.0;
     bool m_postsFrameChanged = false;
     bool m_inPaintEvent = false;
+    QRegion m_painting;  // what the current paint draws, in pixels; empty outside a paint
     QRegion m_pending;  // marked and not yet painted, in pixels
     qint64 m_displayRequests = 0;
     QTimer *m_liveResizeTimer = nullptr;

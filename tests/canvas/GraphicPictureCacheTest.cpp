@@ -5,6 +5,8 @@
 #include "ASCircle.h"
 #include "NotificationCenter.h"
 
+#include <functional>
+
 namespace {
 
 class PictureCacheTest : public CanvasFixture
@@ -96,6 +98,49 @@ TEST_F(PictureCacheTest, AGraphicMovedWithThePageIsDrawnWhereItIsNow)
     const QImage moved = grab();
     EXPECT_TRUE(near(moved.pixel(155, 125), Qt::blue));
     EXPECT_FALSE(near(moved.pixel(105, 85), Qt::blue));
+}
+
+// A graphic moved by whole device pixels is drawn from its picture shifted; any other change of its
+// geometry, or a move by part of a pixel, makes the picture again. Either way the canvas shows what
+// drawing it directly shows.
+TEST_F(PictureCacheTest, AGraphicThatOnlyMovedKeepsItsPicture)
+{
+    const struct {
+        const char *name;
+        double zoom;
+        std::function<void(ASCircle &)> change;
+        bool kept;
+    } cases[] = {
+        {"moved 12 points at 100 %", 1.0, [](ASCircle &c) { c.moveBy(QPointF(12, -7)); }, true},
+        {"moved 3.5 points at 200 %", 2.0, [](ASCircle &c) { c.moveBy(QPointF(3.5, 1.5)); }, true},
+        {"moved 6 points at 50 %", 0.5, [](ASCircle &c) { c.moveBy(QPointF(6, 4)); }, true},
+        {"moved part of a pixel", 1.0, [](ASCircle &c) { c.moveBy(QPointF(0.4, 0)); }, false},
+        {"resized", 1.0, [](ASCircle &c) { c.setBounds(c.bounds().adjusted(0, 0, 10, 0)); }, false},
+        {"turned", 1.0, [](ASCircle &c) { c.setRotation(30); }, false},
+        {"mirrored", 1.0, [](ASCircle &c) { c.flipHorizontally(); }, false},
+        {"moved and recoloured", 1.0,
+         [](ASCircle &c) {
+             c.moveBy(QPointF(10, 0));
+             c.setFillColor(QColor(0, 200, 0));
+         },
+         false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        host.zoom = c.zoom;
+        canvas->setVisiblePageRect(QRectF(50 * c.zoom, 40 * c.zoom, 200 * c.zoom, 150 * c.zoom));
+        auto circle = addShadowedCircle(QRectF(80, 60, 70, 50));
+        addRectangle(QRectF(170, 70, 40, 60), QColor(20, 160, 20, 160));
+        // What pictures and direct drawing differ by at this zoom, before the change: a moved picture
+        // must not differ by more.
+        const int unmoved = std::max(2, largestDifference(grab(), drawnDirectly()));
+        const qint64 made = canvas->graphicPictures().picturesMade();
+        c.change(*circle);
+        const QImage fromPictures = grab();
+        EXPECT_EQ(canvas->graphicPictures().picturesMade() == made, c.kept);
+        EXPECT_LE(largestDifference(fromPictures, drawnDirectly()), unmoved);
+        doc->deleteGraphicsOnLayer(1);
+    }
 }
 
 TEST_F(PictureCacheTest, SelectingAGraphicDrawsItAsSelected)

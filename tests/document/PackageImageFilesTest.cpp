@@ -14,6 +14,7 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QImageReader>
+#include <QImageWriter>
 #include <QPainter>
 #include <QPdfWriter>
 
@@ -234,6 +235,78 @@ TEST_F(PackageImageFilesTest, OpeningUsesTheDownsampledCopyOnlyAtTheResolutionIt
     EXPECT_EQ(fresh.size(), QSize(50, 38));
     EXPECT_FALSE(g->downSampledImageWasResampled());
     EXPECT_EQ(other->downsampledImageDPI(), 36);
+}
+
+// Without their "D" copies the photos are read on opening at the size they are shown at (a JPEG at
+// the decoder's reduction, all of them at once): each must come out as reading the whole file and
+// reducing it gives, whatever its kind, its turn, or whether it needs reducing at all.
+TEST_F(PackageImageFilesTest, PhotosWithoutCopiesOpenAsReadWholeAndReduced)
+{
+    auto picture = [](const QSize &size) {
+        QImage image(size, QImage::Format_RGB32);
+        QPainter painter(&image);
+        QLinearGradient gradient(0, 0, size.width(), size.height());
+        gradient.setColorAt(0, QColor(220, 120, 40));
+        gradient.setColorAt(1, QColor(30, 60, 200));
+        painter.fillRect(image.rect(), gradient);
+        painter.setPen(QPen(Qt::white, size.width() / 60.0));
+        painter.drawEllipse(QRectF(QPointF(0, 0), QSizeF(size)).adjusted(size.width() / 5.0, size.height() / 5.0,
+                                                                          -size.width() / 5.0, -size.height() / 5.0));
+        return image;
+    };
+    const struct {
+        const char *name;
+        const char *file;
+        QSize pixels;
+        QImageIOHandler::Transformation turn;
+        QRectF bounds;
+    } photos[] = {
+        {"a large JPEG", "Pictures/large.jpg", QSize(1600, 1200), QImageIOHandler::TransformationNone, {0, 0, 100, 75}},
+        {"a JPEG at an odd size", "Pictures/odd.jpg", QSize(1001, 777), QImageIOHandler::TransformationNone, {120, 0, 90, 70}},
+        {"a JPEG turned by its orientation", "Pictures/turned.jpg", QSize(1200, 900), QImageIOHandler::TransformationRotate90,
+         {0, 100, 75, 100}},
+        {"a PNG", "Pictures/large.png", QSize(800, 600), QImageIOHandler::TransformationNone, {120, 100, 100, 75}},
+        {"a JPEG needing no reduction", "Pictures/small.jpg", QSize(100, 75), QImageIOHandler::TransformationNone,
+         {0, 220, 100, 75}},
+    };
+    for (const auto &p : photos) {
+        const QString file = path(QString::fromLatin1(p.file));
+        QDir().mkpath(QFileInfo(file).path());
+        QImageWriter writer(file);
+        writer.setTransformation(p.turn);
+        ASSERT_TRUE(writer.write(picture(p.pixels))) << p.name;
+        photoAt(p.bounds, file);
+    }
+    const QString package = path("page.albumora");
+    ASSERT_TRUE(saveAs(package, *doc)) << doc->lastError();
+    for (const QString &copy : QDir(package).entryList({QStringLiteral("D*")}, QDir::Files))
+        ASSERT_TRUE(QFile::remove(package + QLatin1Char('/') + copy));
+
+    std::unique_ptr<ASDocument> opened = open(package);
+    const GraphicList layer = opened->graphicsOnPage(0).value(1);
+    ASSERT_EQ(layer.size(), qsizetype(std::size(photos)));
+    for (const GraphicPtr &g : layer) {
+        const QString file = g->imageFilePathOfType(ASGraphic::FillImage);
+        const QImage whole = ASGraphic::readImageFile(file);
+        ASSERT_FALSE(whole.isNull()) << qPrintable(file);
+        const QImage expected = ASImageDownsampler::downsampleImage(whole, g->bounds().size());
+        const QImage got = g->imageOfType(ASGraphic::FillImage);
+        SCOPED_TRACE(qPrintable(QStringLiteral("%1 (%2 x %3)").arg(file).arg(whole.width()).arg(whole.height())));
+        ASSERT_EQ(got.size(), expected.size());
+        EXPECT_EQ(g->imageWasDownsampled(), expected.cacheKey() != whole.cacheKey());
+        qint64 total = 0;
+        int largest = 0;
+        for (int y = 0; y < got.height(); ++y)
+            for (int x = 0; x < got.width(); ++x) {
+                const QRgb a = got.pixel(x, y), b = expected.pixel(x, y);
+                for (const int d : {std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))}) {
+                    total += d;
+                    largest = std::max(largest, d);
+                }
+            }
+        EXPECT_LE(double(total) / (3.0 * got.width() * got.height()), 2.0) << "on average";
+        EXPECT_LE(largest, 48);
+    }
 }
 
 TEST_F(PackageImageFilesTest, PdfPicturesAreNeverReducedNorTakenFromACopy)

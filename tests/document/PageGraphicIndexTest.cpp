@@ -11,6 +11,8 @@
 
 #include <QRandomGenerator>
 
+#include <algorithm>
+
 namespace {
 
 // What the canvas does without an index: every graphic of the layer, front to back.
@@ -111,6 +113,9 @@ TEST_F(PageGraphicIndexTest, KeepsUpWithMovesRemovalsUndoAndNewPages)
     step([&] { layer.at(2)->moveBy(QPointF(200, 150)); });
     step([&] { layer.at(9)->setRotation(60); });
     step([&] { doc->removeGraphicAtIndex(4, 1, 0); });
+    // Stacking changes: the index's kept order must follow the layer's.
+    step([&] { doc->moveGraphic(layer.at(40), 0, 1, 0); });
+    step([&] { doc->moveGraphic(layer.at(1), 70, 1, 0); });
     step([&] {
         auto big = std::make_shared<ASRectangle>();
         big->setBounds(QRectF(-5000, -5000, 12000, 12000));  // too large to file cell by cell
@@ -125,6 +130,49 @@ TEST_F(PageGraphicIndexTest, KeepsUpWithMovesRemovalsUndoAndNewPages)
     scatter(40, 3, 0);
     expectSameAnswers(index, {}, 0);
     expectSameAnswers(index, {}, 1);  // the old page, now second
+}
+
+// A rubber band asks for the graphics whose bounds meet a rectangle: the index's answer must hold every
+// one of them, in the layer's order, whatever the rectangle's size and place.
+TEST_F(PageGraphicIndexTest, RectanglesFindEveryGraphicTheyMeet)
+{
+    scatter(150, 13);
+    ASPageGraphicIndex index(doc.get(), 32.0);
+    const struct {
+        const char *name;
+        QRectF rect;
+    } cases[] = {
+        {"a small band", QRectF(100, 100, 40, 30)},
+        {"a thin line", QRectF(0, 300, 640, 0)},
+        {"a tall band", QRectF(250, -10, 6, 830)},
+        {"most of the page", QRectF(-10, -10, 700, 850)},
+        {"drawn right to left", QRectF(400, 400, -120, -90)},
+        {"off the page", QRectF(2000, 2000, 50, 50)},
+    };
+    for (int round = 0; round < 2; ++round) {
+        const GraphicList layer = doc->graphicsOnPage(0).value(1);
+        for (const auto &c : cases) {
+            const std::vector<ASGraphic *> found = index.candidatesInRect(c.rect, 1, 0);
+            qsizetype previous = -1;
+            for (ASGraphic *g : found) {
+                const auto in = std::find_if(layer.cbegin(), layer.cend(), [g](const GraphicPtr &p) { return p.get() == g; });
+                ASSERT_NE(in, layer.cend()) << c.name << ": a graphic of the layer";
+                const qsizetype at = in - layer.cbegin();
+                ASSERT_GT(at, previous) << c.name << ": in the layer's order";
+                previous = at;
+            }
+            const QRectF r = c.rect.normalized();
+            for (const GraphicPtr &g : layer) {
+                if (g->drawingBounds().intersects(r) || g->rotatedBounds().intersects(r)) {
+                    EXPECT_NE(std::find(found.begin(), found.end(), g.get()), found.end()) << c.name << ": " << layer.indexOf(g);
+                }
+            }
+        }
+        // Moved, restacked and removed graphics are found where they are now.
+        step([&] { layer.at(5)->moveBy(QPointF(-90, 120)); });
+        step([&] { doc->moveGraphic(layer.at(60), 0, 1, 0); });
+        step([&] { doc->removeGraphicAtIndex(7, 1, 0); });
+    }
 }
 
 TEST_F(PageGraphicIndexTest, TheIndexOutlivesItsDocumentHarmlessly)

@@ -452,6 +452,67 @@ TEST_F(RenderingViewTest, ReleasingARendererEndsThePrintRunOfItsWindowController
     EXPECT_EQ(server.completed, 1);
 }
 
+// A photo of one-pixel stripes, 600 pixels on 144 points (300 dpi), held for the screen at 150 dpi
+// where the stripes blur into grey: each output must draw it from a copy at its own resolution, so the
+// stripes come out as stripes. Exports at 300 dpi, after a print run made its pictures at a lower
+// resolution (as an album export does), and print at 300 dpi.
+TEST_F(RenderingViewTest, ExportsAndPrintsDrawPhotosFromCopiesAtTheirResolution)
+{
+    QImage stripes(600, 600, QImage::Format_RGB32);
+    for (int y = 0; y < stripes.height(); ++y)
+        for (int x = 0; x < stripes.width(); ++x)
+            stripes.setPixel(x, y, x % 2 ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
+    const QString file = homePath() + QStringLiteral("/stripes.png");
+    ASSERT_TRUE(stripes.save(file, "PNG"));
+
+    // Neighbouring pixels across the stripes in the middle of the photo: sharp stripes differ by far.
+    auto stripesSurvive = [](const QImage &output, double dpi) {
+        const double k = dpi / 72.0;
+        const int y = int(std::lround(100.0 * k));
+        int sharp = 0;
+        for (int x = int(std::lround(60.0 * k)); x < int(std::lround(80.0 * k)); ++x)
+            sharp += std::abs(qGray(output.pixel(x, y)) - qGray(output.pixel(x + 1, y))) > 128;
+        return sharp >= int(std::lround(20.0 * k)) - 2;
+    };
+    const struct {
+        const char *name;
+        int printQuality;
+        bool printRunFirst;  // the renderer made print pictures before the export
+        bool print;          // printed rather than exported
+        int dpi;
+    } cases[] = {
+        {"exported at 300 dpi", 150, false, false, 300},
+        {"exported at 300 dpi after a print run at 150", 150, true, false, 300},
+        {"printed at 300 dpi", 300, true, true, 300},
+    };
+    for (const auto &c : cases) {
+        UserDefaults::standardUserDefaults().setInteger(c.printQuality, QStringLiteral("Print Quality"));
+        ASDocument document;
+        auto photo = std::make_shared<ASImage>();
+        photo->setBounds(QRectF(36, 28, 144, 144));
+        document.insertGraphic(photo, 0, 1, 0);
+        photo->setImageFilePath(file, true, false, ASGraphic::FillImage);
+        ASSERT_TRUE(photo->imageWasDownsampled()) << c.name;
+        ASSERT_LT(photo->imageOfType(ASGraphic::FillImage).width(), 600) << c.name << ": the screen copy is reduced";
+        server.open = &document;
+        auto view = renderer(QRectF(0, 0, 216, 216), &document.graphicsArray());
+        if (c.printRunFirst)
+            view->preloadHiResImages();
+        QImage output;
+        if (c.print) {
+            output = canvas(QSize(900, 900));
+            QPainter painter(&output);
+            painter.scale(c.dpi / 72.0, c.dpi / 72.0);
+            view->printPages(&painter, 1, 1, {});
+        } else {
+            output = view->bitmapForCurrentPageUsingDPI(c.dpi);
+        }
+        ASSERT_FALSE(output.isNull()) << c.name;
+        EXPECT_TRUE(stripesSurvive(output, c.dpi)) << c.name;
+        server.open = nullptr;
+    }
+}
+
 TEST_F(RenderingViewTest, RenderingNeverChangesTheUsersPage)
 {
     using namespace TextAttributes;

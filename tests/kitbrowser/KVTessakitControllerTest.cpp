@@ -3,6 +3,7 @@
 // and the cover flow (opened by a right click or a Meta click), the zoom sliders, the viewer layout,
 // deletion into the sandboxed Trash and the kit information sheet.
 #include "KitBrowserFixture.h"
+#include "Pasteboard.h"
 
 #include "KVBrowserModes.h"
 #include "KVDeleteSheet.h"
@@ -369,7 +370,7 @@ TEST_F(KitBrowser, CopyWithABuilderCarriesItsDataAndTheFileList)
     c.placeSelectedGraphicsOnPasteboard(&data);
     ASSERT_EQ(builder.pastes.size(), 1);
     EXPECT_FALSE(builder.pastes[0].paper);
-    EXPECT_EQ(data.data(QStringLiteral("ZEMRA Print Line 1")), builder.pastes[0].files.join('\n').toUtf8());
+    EXPECT_EQ(data.data(Pasteboard::mimeTypeForType(QStringLiteral("ZEMRA Print Line 1"))), builder.pastes[0].files.join('\n').toUtf8());
     EXPECT_EQ(data.urls().size(), 2);
 }
 

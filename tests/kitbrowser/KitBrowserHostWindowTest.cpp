@@ -4,6 +4,7 @@
 // search, double-click and drag graphics out, go back by the breadcrumb, preview a kit, delete it
 // into the sandboxed Trash, and find it gone after a restart.
 #include "KitBrowserFixture.h"
+#include "Pasteboard.h"
 
 #include "KVDeleteSheet.h"
 #include "KVActionSegments.h"
@@ -140,7 +141,7 @@ TEST_F(KitBrowserHostWindow, ImportBrowseSearchHandOverPreviewDeleteAndRestart)
     QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, press + QPoint(6, 0));
     KVImageBrowserView::setDragPerformer({});
     ASSERT_EQ(dragged.size(), 2);
-    EXPECT_TRUE(types.contains(QStringLiteral("ZEMRA Print Line 1")));
+    EXPECT_TRUE(types.contains(Pasteboard::mimeTypeForType(QStringLiteral("ZEMRA Print Line 1"))));
     EXPECT_TRUE(types.contains(QStringLiteral("text/uri-list")));
     ASSERT_EQ(builder.pastes.size(), 1);
     EXPECT_FALSE(builder.pastes[0].paper);

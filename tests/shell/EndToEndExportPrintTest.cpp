@@ -6,6 +6,8 @@
 #include "ASExportAccessoryView.h"
 #include "AlbumoraResources.h"
 #include "ASExportController.h"
+#include "ASGraphicView.h"
+#include "ASImage.h"
 #include "ASPrintSystem.h"
 #include "ASRenderingView.h"
 #include "Alert.h"
@@ -13,6 +15,7 @@
 #include "PagePackageFormat.h"
 #include "RealWindowFixture.h"
 #include "SavePanel.h"
+#include "UserDefaults.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -103,6 +106,98 @@ TEST_F(EndToEndExportPrintTest, FileExportWritesTheOpenPageAsAPngOfItsPixels)
     EXPECT_TRUE(fixture::near(written.pixelColor(432, 432), QColor(250, 220, 40)));
     EXPECT_TRUE(fixture::near(written.pixelColor(20, 20), QColor(110, 180, 240)));
     EXPECT_FALSE(controller()->document()->isDocumentEdited());
+}
+
+// A photo of one-pixel stripes, 600 pixels on 144 points (300 dpi), is held for the screen at the
+// screen's resolution, where the stripes blur into grey. File > Export at 300 dpi reads it again from
+// its file at that resolution, so the exported page shows the stripes.
+TEST_F(EndToEndExportPrintTest, FileExportAt300DpiDrawsAPhotoWithTheDetailOfItsFile)
+{
+    QImage stripes(600, 600, QImage::Format_RGB32);
+    for (int y = 0; y < stripes.height(); ++y)
+        for (int x = 0; x < stripes.width(); ++x)
+            stripes.setPixel(x, y, x % 2 ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
+    const QString file = documents() + QStringLiteral("/stripes.png");
+    ASSERT_TRUE(stripes.save(file, "PNG"));
+    ASDocument *page = controller()->document();
+    ASSERT_NE(page, nullptr);
+    const QPointF origin = canvas()->visiblePageRect().topLeft();
+    auto photo = std::make_shared<ASImage>();
+    photo->setVisiblePageOrigin(origin);
+    photo->setBounds(QRectF(origin + QPointF(36, 28), QSizeF(144, 144)));
+    page->insertGraphic(photo, 0, 1, 0);
+    photo->setImageFilePath(file, true, false, ASGraphic::FillImage);
+    ASSERT_LT(photo->imageOfType(ASGraphic::FillImage).width(), 600) << "the screen copy is reduced";
+
+    ScriptedSavePanels panels;
+    panels.answer({[](SavePanel &panel) {
+                       auto *accessory = qobject_cast<ASExportAccessoryView *>(panel.accessoryView.data());
+                       ASSERT_NE(accessory, nullptr);
+                       ASSERT_TRUE(accessory->selectFormatTag(ExportFormatDictionary::Png));
+                       ASSERT_TRUE(accessory->selectResolutionTag(300));
+                   },
+                   QStringLiteral("Stripes"), false});
+    choose("exportPageAction:");
+    const QString png = documents() + QStringLiteral("/Stripes.png");
+    ASSERT_TRUE(runEventsUntil([&png] { return QFileInfo(png).size() > 0; })) << png.toStdString();
+    advanceClock(50);
+    const QImage written(png);
+    ASSERT_EQ(written.size(), QSize(3600, 3600));
+    // Neighbouring pixels across the stripes in the middle of the photo (its left edge at 150 pixels).
+    int sharp = 0;
+    for (int x = 250; x < 333; ++x)
+        sharp += std::abs(qGray(written.pixel(x, 416)) - qGray(written.pixel(x + 1, 416))) > 128;
+    EXPECT_GE(sharp, 80);
+}
+
+// The same photo saved on its page and the album exported at 300 dpi through File > Export Album...,
+// with the print pictures made at a lower print quality first (as an album export makes them): the
+// page's file shows the stripes, not the print quality's copy of them.
+TEST_F(EndToEndExportPrintTest, AnAlbumExportedAt300DpiDrawsAPhotoWithTheDetailOfItsFile)
+{
+    UserDefaults::standardUserDefaults().setInteger(150, QStringLiteral("Print Quality"));
+    QImage stripes(600, 600, QImage::Format_RGB32);
+    for (int y = 0; y < stripes.height(); ++y)
+        for (int x = 0; x < stripes.width(); ++x)
+            stripes.setPixel(x, y, x % 2 ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
+    const QString file = documents() + QStringLiteral("/stripes.png");
+    ASSERT_TRUE(stripes.save(file, "PNG"));
+    ASDocument *page = controller()->document();
+    ASSERT_NE(page, nullptr);
+    const QPointF origin = canvas()->visiblePageRect().topLeft();
+    auto photo = std::make_shared<ASImage>();
+    photo->setVisiblePageOrigin(origin);
+    photo->setBounds(QRectF(origin + QPointF(36, 28), QSizeF(144, 144)));
+    page->insertGraphic(photo, 0, 1, 0);
+    photo->setImageFilePath(file, true, false, ASGraphic::FillImage);
+    page->updateChangeCount(ASDocument::ChangeDone);
+    page->saveDocument(nullptr);
+    ASSERT_TRUE(runEventsUntil([page] { return !page->isDocumentEdited(); }));
+
+    ScriptedSavePanels panels;
+    panels.answer({[](SavePanel &panel) {
+                       auto *accessory = qobject_cast<ASExportAccessoryView *>(panel.accessoryView.data());
+                       ASSERT_NE(accessory, nullptr);
+                       ASSERT_TRUE(accessory->selectFormatTag(ExportFormatDictionary::Png));
+                       ASSERT_TRUE(accessory->selectResolutionTag(300));
+                   },
+                   QStringLiteral("Striped Album"), false});
+    choose("exportAlbumAction:");
+    const QString folder = documents() + QStringLiteral("/Striped Album");
+    ASSERT_TRUE(runEventsUntil([&folder] { return QFileInfo(folder + QStringLiteral("/Page 2.png")).size() > 0; }))
+        << folder.toStdString();
+    advanceClock(50);
+    // The page that holds the photo: the one whose photo area shows the stripes most.
+    int sharpest = 0;
+    for (const QString &name : QDir(folder).entryList({QStringLiteral("*.png")}, QDir::Files)) {
+        const QImage written(folder + QLatin1Char('/') + name);
+        ASSERT_EQ(written.size(), QSize(3600, 3600)) << name.toStdString();
+        int sharp = 0;
+        for (int x = 250; x < 333; ++x)
+            sharp += std::abs(qGray(written.pixel(x, 416)) - qGray(written.pixel(x + 1, 416))) > 128;
+        sharpest = std::max(sharpest, sharp);
+    }
+    EXPECT_GE(sharpest, 80);
 }
 
 TEST_F(EndToEndExportPrintTest, FilePrintSavedAsPdfWritesOnePageOfThePageSize)

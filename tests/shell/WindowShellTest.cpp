@@ -639,6 +639,8 @@ class KitImportTest : public WindowShellTest
 
 TEST_F(KitImportTest, KitFilesAreConfirmedOnceForTheBatch)
 {
+    // The kits tab's sample-kit offer is not part of this.
+    defaults().setBool(true, QStringLiteral("SkipKitCheck2"));
     launch();
     const QStringList three{QStringLiteral("/kits/a.tessakit"), QStringLiteral("/kits/b.tessakit"), QStringLiteral("/kits/c.tessakit")};
     struct Case {
@@ -660,13 +662,19 @@ TEST_F(KitImportTest, KitFilesAreConfirmedOnceForTheBatch)
         alerts.answer(c.answer, c.suppressed);
         m_app->importTessakits(c.paths);
         runPendingEvents();
+        // Imported files that cannot be read (these do not exist) are named in the import's closing
+        // notice, the one alert after the question.
+        const qsizetype notices = c.drawer == 0 && (c.question == nullptr || c.answer == Alert::FirstButton) ? 1 : 0;
         if (c.question) {
-            ASSERT_EQ(alerts.shown().size(), 1);
+            ASSERT_EQ(alerts.shown().size(), 1 + notices);
             EXPECT_EQ(alerts.shown().first().messageText, QLatin1String(c.question));
             EXPECT_TRUE(alerts.shown().first().showsSuppressionButton);
             EXPECT_TRUE(alerts.shownAsSheet().first());
         } else {
-            EXPECT_TRUE(alerts.shown().isEmpty());
+            ASSERT_EQ(alerts.shown().size(), notices);
+        }
+        if (notices) {
+            EXPECT_TRUE(alerts.shown().last().informativeText.contains(QStringLiteral("c.tessakit")));
         }
         EXPECT_EQ(controller()->openDrawerIndex(), c.drawer);
     }

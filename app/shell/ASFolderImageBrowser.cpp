@@ -1,0 +1,491 @@
+#include "ASFolderImageBrowser.h"
+
+#include "ASEditController.h"
+#include "ASShellContext.h"
+#include "KVTessakitGraphicBuilderDelegate.h"
+#include "LocalizedString.h"
+#include "Pasteboard.h"
+#include "StringForms.h"
+#include "UserDefaults.h"
+
+#include <QComboBox>
+#include <QDateTime>
+#include <QDir>
+#include <QDrag>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QLineEdit>
+#include <QListView>
+#include <QMimeData>
+#include <QStandardItemModel>
+#include <QStandardPaths>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <functional>
+
+const QString ASFolderImageBrowser::PhotosFolderKey = QStringLiteral("Photos Folder");
+
+namespace {
+
+const QString MiscTable = QStringLiteral("Miscellaneous");
+constexpr int PathRole = Qt::UserRole + 1;
+
+ASFolderImageBrowser::DragPerformer &dragPerformer()
+{
+    static ASFolderImageBrowser::DragPerformer performer;
+    return performer;
+}
+
+// The grid: a drag carries what the browser makes of the selected pictures.
+class FolderGridView : public QListView
+{
+public:
+    std::function<QMimeData *()> makeDragData;
+    std::function<QPixmap()> makeDragPixmap;
+
+    explicit FolderGridView(QWidget *parent) : QListView(parent) {}
+
+protected:
+    void startDrag(Qt::DropActions) override
+    {
+        if (!makeDragData)
+            return;
+        QMimeData *data = makeDragData();
+        if (!data)
+            return;
+        auto *drag = new QDrag(this);
+        drag->setMimeData(data);
+        if (makeDragPixmap) {
+            const QPixmap pixmap = makeDragPixmap();
+            if (!pixmap.isNull())
+                drag->setPixmap(pixmap);
+        }
+        if (dragPerformer()) {
+            dragPerformer()(drag);
+            drag->deleteLater();
+        } else {
+            drag->exec(Qt::CopyAction, Qt::CopyAction);
+        }
+    }
+};
+
+QImage blankCell(int side)
+{
+    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    return image;
+}
+
+}  // namespace
+
+ASFolderImageBrowser::ASFolderImageBrowser(int type, QObject *parent)
+    : QObject(parent), m_type(type == PhotosType ? PhotosType : ClipArtType)
+{
+    // Two decoders at most: the drawer shares the machine with the page being edited.
+    m_pool.setMaxThreadCount(2);
+
+    m_view = new QWidget;
+    m_view->setObjectName(m_type == PhotosType ? QStringLiteral("photoBrowser") : QStringLiteral("clipArtBrowser"));
+    auto *layout = new QVBoxLayout(m_view.data());
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+    m_categoryPopUp = new QComboBox(m_view.data());
+    m_search = new QLineEdit(m_view.data());
+    m_search->setPlaceholderText(LocalizedString(QStringLiteral("Search"), MiscTable));
+    m_search->setClearButtonEnabled(true);
+    auto *grid = new FolderGridView(m_view.data());
+    m_grid = grid;
+    m_model = new QStandardItemModel(this);
+    grid->setModel(m_model);
+    grid->setViewMode(QListView::IconMode);
+    grid->setResizeMode(QListView::Adjust);
+    grid->setMovement(QListView::Static);
+    grid->setUniformItemSizes(true);
+    grid->setIconSize(QSize(ThumbnailSide, ThumbnailSide));
+    grid->setGridSize(QSize(ThumbnailSide + 14, ThumbnailSide + 26));
+    grid->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    grid->setDragEnabled(true);
+    grid->setDragDropMode(QAbstractItemView::DragOnly);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->makeDragData = [this] { return mimeDataForFiles(selectedFiles()); };
+    grid->makeDragPixmap = [this]() -> QPixmap {
+        const QModelIndexList rows = m_grid->selectionModel()->selectedIndexes();
+        if (rows.isEmpty())
+            return {};
+        const QImage thumb = thumbnailAt(rows.first().row());
+        if (thumb.isNull())
+            return {};
+        // At about the size the picture lands at, within reason.
+        const int side = std::clamp(int(ThumbnailSide * zoomFactor()), 32, 256);
+        return QPixmap::fromImage(thumb.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    };
+    layout->addWidget(m_categoryPopUp);
+    layout->addWidget(m_search);
+    layout->addWidget(m_grid, 1);
+
+    connect(m_categoryPopUp, &QComboBox::currentIndexChanged, this, [this](int) { tableViewSelectionDidChange(m_categoryPopUp); });
+    connect(m_search, &QLineEdit::textChanged, this, [this](const QString &text) { processSearchStr(text); });
+    connect(m_grid, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &index) {
+        QStringList files = selectedFiles();
+        const QString clicked = index.data(PathRole).toString();
+        if (!files.contains(clicked))
+            files = {clicked};
+        insertFiles(files);
+    });
+}
+
+ASFolderImageBrowser::~ASFolderImageBrowser()
+{
+    m_pool.clear();
+    waitForThumbnails();
+    delete m_view.data();
+}
+
+void ASFolderImageBrowser::setDragPerformer(DragPerformer performer)
+{
+    dragPerformer() = std::move(performer);
+}
+
+void ASFolderImageBrowser::setEditController(ASEditController *controller)
+{
+    m_editController = controller;
+}
+
+ASEditController *ASFolderImageBrowser::editController() const
+{
+    return m_editController;
+}
+
+QWidget *ASFolderImageBrowser::view() const
+{
+    return m_view.data();
+}
+
+QListView *ASFolderImageBrowser::gridView() const
+{
+    return m_grid;
+}
+
+void ASFolderImageBrowser::drawerResized()
+{
+    m_grid->doItemsLayout();
+}
+
+// ---- roots and reading ----
+
+QString ASFolderImageBrowser::photosFolder()
+{
+    const QString chosen = UserDefaults::standardUserDefaults().stringForKey(PhotosFolderKey);
+    return chosen.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::PicturesLocation) : chosen;
+}
+
+QStringList ASFolderImageBrowser::rootFolders() const
+{
+    QStringList roots;
+    if (m_type == PhotosType) {
+        roots.append(photosFolder());
+    } else {
+        const ASShellContext &context = ASShellContext::current();
+        for (const QString &root : {context.ASSystemClipArtPath, context.ASUserClipArtPath})
+            if (!root.isEmpty())
+                roots.append(root);
+    }
+    QStringList existing;
+    for (const QString &root : std::as_const(roots))
+        if (QFileInfo(root).isDir())
+            existing.append(QDir::cleanPath(root));
+    return existing;
+}
+
+bool ASFolderImageBrowser::isPictureFile(const QString &path)
+{
+    static const QStringList suffixes = [] {
+        QStringList list;
+        for (const QByteArray &format : QImageReader::supportedImageFormats())
+            list.append(QString::fromLatin1(format).toLower());
+        return list;
+    }();
+    return suffixes.contains(QFileInfo(path).suffix().toLower());
+}
+
+void ASFolderImageBrowser::scanFolder(const QString &canonicalRoot, const QString &folder, int depth, QStringList *into,
+                                      int *budget)
+{
+    if (depth > MaxDepth || *budget <= 0)
+        return;
+    const QFileInfoList entries =
+        QDir(folder).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+    for (const QFileInfo &entry : entries) {
+        if (*budget <= 0)
+            return;
+        // A link may point anywhere; only one whose target stays inside the root is followed.
+        const QString target = entry.canonicalFilePath();
+        if (target.isEmpty() || !(target + QLatin1Char('/')).startsWith(canonicalRoot + QLatin1Char('/')))
+            continue;
+        if (entry.isDir()) {
+            scanFolder(canonicalRoot, entry.filePath(), depth + 1, into, budget);
+        } else if (entry.isFile() && isPictureFile(entry.fileName())) {
+            into->append(entry.filePath());
+            --*budget;
+        }
+    }
+}
+
+bool ASFolderImageBrowser::folderHoldsPicture(const QString &folder)
+{
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        return false;
+    QStringList found;
+    int budget = 1;
+    scanFolder(QFileInfo(folder).canonicalFilePath(), folder, 0, &found, &budget);
+    return !found.isEmpty();
+}
+
+void ASFolderImageBrowser::loadClipArt()
+{
+    m_catalogue.clear();
+    Category all{LocalizedString(QStringLiteral("All"), MiscTable), {}};
+    QList<Category> categories;
+    int budget = MaxPictures;
+    for (const QString &root : rootFolders()) {
+        const QString canonical = QFileInfo(root).canonicalFilePath();
+        // The root's own pictures belong to "All" only; each subfolder is a category.
+        const QFileInfoList entries = QDir(root).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+        for (const QFileInfo &entry : entries) {
+            const QString target = entry.canonicalFilePath();
+            if (target.isEmpty() || !target.startsWith(canonical + QLatin1Char('/')))
+                continue;
+            if (entry.isDir()) {
+                QStringList files;
+                scanFolder(canonical, entry.filePath(), 1, &files, &budget);
+                if (files.isEmpty())
+                    continue;
+                all.files += files;
+                auto same = std::find_if(categories.begin(), categories.end(),
+                                         [&](const Category &c) { return c.name == entry.fileName(); });
+                if (same != categories.end())
+                    same->files += files;
+                else
+                    categories.append({entry.fileName(), files});
+            } else if (entry.isFile() && isPictureFile(entry.fileName()) && budget > 0) {
+                all.files.append(entry.filePath());
+                --budget;
+            }
+        }
+    }
+    m_catalogue.append(all);
+    m_catalogue += categories;
+    m_loaded = true;
+}
+
+void ASFolderImageBrowser::cleanupAfterLoading()
+{
+    // Photos are read again every time (the reload button comes here); the clip-art catalogue once.
+    if (!m_loaded || m_type == PhotosType)
+        loadClipArt();
+    const QString previous = m_categoryPopUp->currentText();
+    m_categoryNames.clear();
+    for (const Category &category : std::as_const(m_catalogue))
+        m_categoryNames.append(category.name);
+    const QSignalBlocker blocker(m_categoryPopUp);
+    m_categoryPopUp->clear();
+    m_categoryPopUp->addItems(m_categoryNames);
+    m_categoryPopUp->setCurrentIndex(std::max<int>(0, int(m_categoryNames.indexOf(previous))));
+}
+
+int ASFolderImageBrowser::selectedCategory() const
+{
+    return m_categoryPopUp->currentIndex();
+}
+
+void ASFolderImageBrowser::selectCategory(int index)
+{
+    m_categoryPopUp->setCurrentIndex(index);
+}
+
+void ASFolderImageBrowser::tableViewSelectionDidChange(QObject *)
+{
+    const int index = m_categoryPopUp->currentIndex();
+    m_categoryFiles = index >= 0 && index < m_catalogue.size() ? m_catalogue.at(index).files : QStringList();
+    processSearchStr(m_searchText);
+}
+
+void ASFolderImageBrowser::processSearchStr(const QString &text)
+{
+    m_searchText = text;
+    if (m_search->text() != text) {
+        const QSignalBlocker blocker(m_search);
+        m_search->setText(text);
+    }
+    const QString needle = text.trimmed();
+    QStringList files;
+    for (const QString &file : std::as_const(m_categoryFiles))
+        if (needle.isEmpty() || QFileInfo(file).completeBaseName().contains(needle, Qt::CaseInsensitive))
+            files.append(file);
+    showFiles(files);
+}
+
+QStringList ASFolderImageBrowser::shownFiles() const
+{
+    return m_shown;
+}
+
+QStringList ASFolderImageBrowser::selectedFiles() const
+{
+    QList<int> rows;
+    for (const QModelIndex &index : m_grid->selectionModel()->selectedIndexes())
+        rows.append(index.row());
+    std::sort(rows.begin(), rows.end());
+    QStringList files;
+    for (int row : std::as_const(rows))
+        files.append(m_shown.value(row));
+    return files;
+}
+
+// ---- thumbnails ----
+
+QString ASFolderImageBrowser::cacheKey(const QString &path)
+{
+    const QFileInfo info(path);
+    return path + QLatin1Char('|') + QString::number(info.lastModified().toMSecsSinceEpoch()) + QLatin1Char('|')
+           + QString::number(info.size());
+}
+
+QImage ASFolderImageBrowser::decodeThumbnail(const QString &path, int side)
+{
+    QImageReader reader(path);
+    const QSize size = reader.size();
+    if (!size.isValid() || size.isEmpty())
+        return {};
+    // Nothing is decoded that would not fit the reader's limit at its full size, scaled read or not.
+    const qint64 limitBytes = qint64(QImageReader::allocationLimit()) << 20;
+    if (limitBytes > 0 && qint64(size.width()) * size.height() * 4 > limitBytes)
+        return {};
+    if (size.width() > side || size.height() > side)
+        reader.setScaledSize(size.scaled(side, side, Qt::KeepAspectRatio));
+    QImage image = reader.read();
+    if (image.isNull())
+        return {};
+    return image.width() > side || image.height() > side
+               ? image.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation)
+               : image;
+}
+
+void ASFolderImageBrowser::showFiles(const QStringList &files)
+{
+    m_pool.clear();
+    ++m_generation;
+    m_shown = files;
+    m_model->clear();
+    m_pending = QList<bool>(files.size(), false);
+    const QIcon blank(QPixmap::fromImage(blankCell(ThumbnailSide)));
+    for (const QString &file : files) {
+        auto *item = new QStandardItem(QFileInfo(file).completeBaseName());
+        item->setData(file, PathRole);
+        item->setToolTip(QFileInfo(file).fileName());
+        item->setIcon(blank);
+        item->setEditable(false);
+        item->setDragEnabled(true);
+        m_model->appendRow(item);
+    }
+    requestThumbnails();
+}
+
+void ASFolderImageBrowser::requestThumbnails()
+{
+    const quint64 generation = m_generation;
+    for (int row = 0; row < m_shown.size(); ++row) {
+        const QString path = m_shown.at(row);
+        const QString key = cacheKey(path);
+        if (const QImage *cached = m_cache.object(key)) {
+            m_model->item(row)->setIcon(QIcon(QPixmap::fromImage(*cached)));
+            continue;
+        }
+        m_pending[row] = true;
+        QPointer<ASFolderImageBrowser> self(this);
+        m_pool.start([self, generation, row, path, key] {
+            const QImage image = decodeThumbnail(path, ThumbnailSide);
+            QMetaObject::invokeMethod(
+                qApp, [self, generation, row, key, image] {
+                    if (self)
+                        self->thumbnailDecoded(generation, row, key, image);
+                },
+                Qt::QueuedConnection);
+        });
+    }
+}
+
+void ASFolderImageBrowser::thumbnailDecoded(quint64 generation, int row, const QString &key, const QImage &image)
+{
+    if (generation != m_generation || row < 0 || row >= m_shown.size())
+        return;
+    m_pending[row] = false;
+    const QImage shown = image.isNull() ? blankCell(ThumbnailSide) : image;
+    if (!image.isNull())
+        m_cache.insert(key, new QImage(image), int(std::max<qsizetype>(1, image.sizeInBytes() / 1024)));
+    m_model->item(row)->setIcon(QIcon(QPixmap::fromImage(shown)));
+    emit thumbnailReady(row);
+}
+
+QImage ASFolderImageBrowser::thumbnailAt(int row) const
+{
+    if (row < 0 || row >= m_shown.size() || m_pending.value(row))
+        return {};
+    const QImage *cached = m_cache.object(cacheKey(m_shown.at(row)));
+    return cached ? *cached : QImage();
+}
+
+bool ASFolderImageBrowser::isThumbnailPending(int row) const
+{
+    return m_pending.value(row);
+}
+
+void ASFolderImageBrowser::waitForThumbnails()
+{
+    m_pool.waitForDone();
+}
+
+// ---- handing pictures over ----
+
+QStringList ASFolderImageBrowser::imageSizesForFiles(const QStringList &files) const
+{
+    // The top page's rectangle is on the backdrop, at the edit area's zoom.
+    const double zoom = zoomFactor() > 0 ? zoomFactor() : 1.0;
+    const QSizeF page = topPageRect().size() / zoom;
+    QStringList sizes;
+    for (const QString &file : files) {
+        QImageReader reader(file);
+        QSizeF size = reader.size().isValid() ? QSizeF(reader.size()) : QSizeF(0, 0);
+        // A picture larger than the page (most photos at 72 points per pixel) lands fitted to it.
+        if (!page.isEmpty() && !size.isEmpty() && (size.width() > page.width() || size.height() > page.height()))
+            size = size.scaled(page, Qt::KeepAspectRatio);
+        sizes.append(stringFromSize(size));
+    }
+    return sizes;
+}
+
+void ASFolderImageBrowser::insertFiles(const QStringList &files)
+{
+    if (m_builder && !files.isEmpty())
+        m_builder->insertTessakitFiles(files, imageSizesForFiles(files), false, false);
+}
+
+QMimeData *ASFolderImageBrowser::mimeDataForFiles(const QStringList &files) const
+{
+    if (files.isEmpty())
+        return nullptr;
+    auto *data = new QMimeData;
+    if (m_builder) {
+        QString type;
+        const QByteArray bytes = m_builder->pasteboardDataForFiles(files, imageSizesForFiles(files), &type, false, false);
+        // Under the MIME format the program's pasteboard and drops read the named type as.
+        data->setData(Pasteboard::mimeTypeForType(type), bytes);
+    }
+    QList<QUrl> urls;
+    for (const QString &file : files)
+        urls.append(QUrl::fromLocalFile(file));
+    data->setUrls(urls);
+    return data;
+}

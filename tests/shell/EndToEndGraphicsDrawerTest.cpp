@@ -1,0 +1,403 @@
+// The graphics drawer end to end in the real window: the drawer opened with its tab in the window's
+// tab strip, photos and clip art double-clicked onto the page, the sample kit offered and a kit paper
+// double-clicked out of the kit browser, and kit files handed to the program as the desktop or the
+// command line hands them, each imported into the kit library.
+#include "RealWindowFixture.h"
+#include "Pasteboard.h"
+
+#include "ASClipArtController.h"
+#include "ASCompImageButton.h"
+#include "ASDrawerController.h"
+#include "ASDrawerInsertion.h"
+#include "ASImage.h"
+#include "Alert.h"
+#include "AlbumoraResources.h"
+#include "DrawerFixture.h"
+#include "ImageButton.h"
+#include "KVImageBrowser.h"
+#include "KVImageBrowserView.h"
+#include "KVLibraryPath.h"
+#include "KVPathControl.h"
+#include "KVTessakitController.h"
+#include "KVTessakitModel.h"
+#include "UndoManager.h"
+#include "Workspace.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDrag>
+#include <QGuiApplication>
+#include <QListView>
+#include <QMimeData>
+#include <QStandardPaths>
+#include <QTableView>
+
+namespace {
+
+using namespace drawerfixture;
+
+class EndToEndGraphicsDrawerTest : public RealWindowTest
+{
+protected:
+    static void SetUpTestSuite() { initAlbumoraResources(); }
+    void writeLibrary() override
+    {
+        RealWindowTest::writeLibrary();
+        clipArt = writeClipArt(homePath() + QStringLiteral("/Clip Art"));
+        useClipArtFolder(clipArt);
+        writePng(QStandardPaths::writableLocation(QStandardPaths::PicturesLocation) + QStringLiteral("/beach.png"), 40, 30,
+                 Qt::green);
+        Workspace::setURLOpener([this](const QUrl &url) {
+            opened.append(url.toString());
+            return true;
+        });
+    }
+    void TearDown() override
+    {
+        RealWindowTest::TearDown();
+        Workspace::setURLOpener({});
+    }
+
+    ASDrawerController *drawer() const { return controller() ? controller()->graphicsDrawer() : nullptr; }
+    void openGraphicsDrawer()
+    {
+        QTest::mouseClick(window()->graphicsTab, Qt::LeftButton);
+        runPendingEvents();
+        ASSERT_NE(drawer(), nullptr);
+        ASSERT_TRUE(drawer()->mainView()->isVisible());
+    }
+    void clickTab(int mode)
+    {
+        QTest::mouseClick(drawer()->tabForMode(mode), Qt::LeftButton);
+        runPendingEvents();
+        ASSERT_EQ(drawer()->mode(), mode);
+    }
+    // Clicks the picture, then double-clicks it, as a user does.
+    static void doubleClickRow(QAbstractItemView *grid, int row)
+    {
+        const QModelIndex index = grid->model()->index(row, 0);
+        grid->scrollTo(index);
+        const QPoint at = grid->visualRect(index).center();
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
+        runPendingEvents();
+    }
+    GraphicList pageImages() const
+    {
+        GraphicList images;
+        for (const GraphicList &layer : controller()->document()->graphicsOnPage(0))
+            for (const GraphicPtr &g : layer)
+                if (dynamic_cast<ASImage *>(g.get()))
+                    images.append(g);
+        return images;
+    }
+    static void clickRow(QTableView *table, const QString &text)
+    {
+        QAbstractItemModel *model = table->model();
+        for (int row = 0; row < model->rowCount(); ++row) {
+            if (model->index(row, 0).data().toString().trimmed() == text) {
+                table->scrollTo(model->index(row, 0));
+                QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(model->index(row, 0)).center());
+                return;
+            }
+        }
+        ADD_FAILURE() << "no row " << text.toStdString();
+    }
+
+    QString clipArt;
+    QStringList opened;
+};
+
+TEST_F(EndToEndGraphicsDrawerTest, APhotoAndAClipArtPictureDoubleClickedLandOnThePageAndStayAfterARestart)
+{
+    launch();
+    const int before = int(pageImages().size());
+    openGraphicsDrawer();
+    clickTab(ASDrawerController::PhotosMode);
+
+    ASClipArtController *photos = drawer()->photoController();
+    ASSERT_NE(photos, nullptr);
+    ASSERT_EQ(photos->shownFiles().size(), 1);
+    ASSERT_TRUE(runEventsUntil([&] { return !photos->isThumbnailPending(0); }));
+    doubleClickRow(photos->gridView(), 0);
+
+    GraphicList images = pageImages();
+    ASSERT_EQ(images.size(), before + 1);
+    const GraphicPtr photo = images.first();  // in front of what stood there
+    EXPECT_FALSE(photo->imageOfType(ASGraphic::FillImage).isNull());
+    EXPECT_EQ(photo->bounds().size(), QSizeF(40, 30));
+    EXPECT_EQ(photo->bounds().center(), ASDrawerInsertion::visiblePartOfPage(*canvas()).center());
+    ASSERT_EQ(canvas()->selectedGraphics().size(), 1);
+    EXPECT_EQ(canvas()->selectedGraphics().first(), photo);
+
+    // Clip art: the Flowers category, its rose.
+    clickTab(ASDrawerController::ClipArtMode);
+    ASClipArtController *clip = drawer()->clipArtController();
+    ASSERT_NE(clip, nullptr);
+    clip->selectCategory(int(clip->categories().indexOf(QStringLiteral("Flowers"))));
+    ASSERT_EQ(clip->shownFiles(), QStringList{clipArt + QStringLiteral("/Flowers/rose.png")});
+    doubleClickRow(clip->gridView(), 0);
+    images = pageImages();
+    ASSERT_EQ(images.size(), before + 2);
+    EXPECT_EQ(images.first()->bounds().size(), QSizeF(12, 12));
+    EXPECT_EQ(controller()->document()->undoManager()->undoActionName(), QStringLiteral("Insert"));
+
+    // Back to photos, which the drawer keeps as its choice.
+    clickTab(ASDrawerController::PhotosMode);
+    QTest::keyClick(window(), Qt::Key_S, Qt::ControlModifier);
+    runPendingEvents();
+    EXPECT_FALSE(controller()->document()->isDocumentEdited());
+
+    restart();
+    images = pageImages();
+    ASSERT_EQ(images.size(), before + 2);
+    QList<QSizeF> sizes;
+    for (const GraphicPtr &g : images) {
+        sizes.append(g->bounds().size());
+        EXPECT_FALSE(g->imageOfType(ASGraphic::FillImage).isNull());
+    }
+    EXPECT_TRUE(sizes.contains(QSizeF(40, 30)));
+    EXPECT_TRUE(sizes.contains(QSizeF(12, 12)));
+    ASSERT_NE(drawer(), nullptr);
+    EXPECT_TRUE(drawer()->mainView()->isVisible());
+    EXPECT_EQ(drawer()->mode(), ASDrawerController::PhotosMode);
+}
+
+TEST_F(EndToEndGraphicsDrawerTest, AClipArtPictureDraggedOutOfTheDrawerCarriesItsPageGraphicAndItsFile)
+{
+    launch();
+    openGraphicsDrawer();
+    clickTab(ASDrawerController::ClipArtMode);
+    ASClipArtController *clip = drawer()->clipArtController();
+    clip->selectCategory(int(clip->categories().indexOf(QStringLiteral("Animals"))));
+    ASSERT_EQ(clip->shownFiles().size(), 2);
+    QListView *grid = clip->gridView();
+    const QPoint press = grid->visualRect(grid->model()->index(1, 0)).center();
+
+    QStringList formats;
+    QList<QUrl> urls;
+    QByteArray graphics;
+    ASFolderImageBrowser::setDragPerformer([&](QDrag *drag) {
+        formats = drag->mimeData()->formats();
+        urls = drag->mimeData()->urls();
+        graphics = drag->mimeData()->data(Pasteboard::mimeTypeForType(QStringLiteral("ZEMRA Print Line 1")));
+        return Qt::CopyAction;
+    });
+    // The dog chosen with a click, then pressed again and moved past the drag distance.
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, press);
+    QTest::mousePress(grid->viewport(), Qt::LeftButton, {}, press, 1000);  // not a double click
+    const QPoint to = press + QPoint(QApplication::startDragDistance() + 4, 0);
+    for (const QPoint &at : {press + QPoint(1, 0), to}) {
+        QMouseEvent move(QEvent::MouseMove, at, grid->viewport()->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(grid->viewport(), &move);
+    }
+    QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, to);
+    ASFolderImageBrowser::setDragPerformer({});
+
+    ASSERT_EQ(urls.size(), 1);
+    EXPECT_EQ(urls.first().toLocalFile(), clipArt + QStringLiteral("/Animals/dog.png"));
+    EXPECT_TRUE(formats.contains(QStringLiteral("text/uri-list")));
+    const GraphicList dragged = ASDocument::graphicsForData(graphics, {clipArt});
+    ASSERT_EQ(dragged.size(), 1);
+    auto *image = dynamic_cast<ASImage *>(dragged.first().get());
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->lazyImagePath(), clipArt + QStringLiteral("/Animals/dog.png"));
+    EXPECT_EQ(image->bounds().size(), QSizeF(30, 20));
+
+    // What the drawer hands out is what the page's Paste reads: put on the clipboard as it was
+    // dragged, Ctrl+V on the canvas lands the dog on the page.
+    auto *onClipboard = new QMimeData;
+    onClipboard->setData(Pasteboard::mimeTypeForType(QStringLiteral("ZEMRA Print Line 1")), graphics);
+    onClipboard->setUrls(urls);
+    QGuiApplication::clipboard()->setMimeData(onClipboard);
+    runPendingEvents();
+    const qsizetype before = pageImages().size();
+    canvas()->setFocus();
+    QTest::keyClick(canvas(), Qt::Key_V, Qt::ControlModifier);
+    runPendingEvents();
+    ASSERT_EQ(pageImages().size(), before + 1);
+    EXPECT_EQ(controller()->document()->undoManager()->undoActionName(), QStringLiteral("Paste"));
+}
+
+TEST_F(EndToEndGraphicsDrawerTest, TheKitsTabOffersTheSampleKitOnceAndAPaperDoubleClickedLandsOnThePage)
+{
+    writeSampleKitBundle(homePath() + QStringLiteral("/Bundle"));
+    launch();
+    const int before = int(pageImages().size());
+    openGraphicsDrawer();
+    ScriptedAlerts alerts;
+    clickTab(ASDrawerController::KitsMode);
+    ASSERT_TRUE(runEventsUntil([&] { return !alerts.shown().isEmpty(); }));
+    runPendingEvents();
+    ASSERT_EQ(alerts.shown().size(), 1);
+    EXPECT_TRUE(alerts.shown()[0].messageText.startsWith(QStringLiteral("A sample kit has been added")));
+    EXPECT_EQ(opened, QStringList{ASDrawerController::productWebSiteAddress()});
+
+    // The kit browser shows the import; into the kit, its papers, and the first paper double-clicked.
+    KVTessakitController *kits = drawer()->tessakitController();
+    ASSERT_NE(kits, nullptr);
+    ASSERT_EQ(kits->mode(), 1);
+    KVImageBrowser *kitGrid = kits->outlets().imageBrowserK;
+    int sample = -1;
+    for (int i = 0; i < kits->kitsArray().size(); ++i)
+        if (kits->kitsArray().at(i) && kits->kitsArray().at(i)->text(KVTessakitModel::Kit::name) == QStringLiteral("Sample Kit"))
+            sample = i;
+    ASSERT_GE(sample, 0);
+    QTest::mouseClick(kitGrid->viewport(), Qt::LeftButton, {}, kitGrid->visualRect(kitGrid->model()->index(sample, 0)).center());
+    runPendingEvents();
+    ASSERT_EQ(kits->mode(), 2);
+    clickRow(kits->outlets().tableViewI, QStringLiteral("Paper"));
+    runPendingEvents();
+    ASSERT_EQ(kits->mode(), 3);
+    ASSERT_FALSE(kits->objectsArray().isEmpty());
+    doubleClickRow(kits->outlets().imageBrowserG, 0);
+
+    const GraphicList images = pageImages();
+    ASSERT_EQ(images.size(), before + 1);
+    auto *paper = dynamic_cast<ASImage *>(images.first().get());
+    ASSERT_NE(paper, nullptr);
+    EXPECT_TRUE(paper->lazyImagePath().startsWith(KVLibraryPath() + QStringLiteral("/Kits/Sample Kit")));
+    EXPECT_EQ(paper->specialImageType(), ASImage::PaperImage);
+    EXPECT_FALSE(paper->imageOfType(ASGraphic::FillImage).isNull());
+    EXPECT_EQ(alerts.shown().size(), 1);
+}
+
+struct KitHandOff {
+    const char *name;
+    enum Way { Desktop, CommandLine, AlbumLibrary } way;
+};
+void PrintTo(const KitHandOff &c, std::ostream *os) { *os << c.name; }
+
+class EndToEndKitFilesTest : public EndToEndGraphicsDrawerTest, public ::testing::WithParamInterface<KitHandOff>
+{
+};
+
+TEST_P(EndToEndKitFilesTest, AKitFileGivenToTheProgramIsImportedAndShownAsTheLastImport)
+{
+    UserDefaults::standardUserDefaults().setBool(true, ASDrawerController::SkipKitCheckKey);
+    TessakitGenerator::Options options = TessakitGenerator::manyGraphics(2, 16);
+    options.info.name = QStringLiteral("Meadow");
+    const QString kit = homePath() + QStringLiteral("/Downloads/Meadow.tessakit");
+    QDir().mkpath(homePath() + QStringLiteral("/Downloads"));
+    ASSERT_TRUE(TessakitGenerator::generate(kit, options));
+
+    ScriptedAlerts alerts;
+    const KitHandOff::Way way = GetParam().way;
+    if (way == KitHandOff::CommandLine) {
+        // Handed over before the launch, as the program's arguments are.
+        start().applicationOpenFiles({kit});
+    }
+    launch();
+    if (way == KitHandOff::Desktop)
+        m_app->applicationOpenFiles({kit});
+    else if (way == KitHandOff::AlbumLibrary)
+        controller()->importTessakit(kit, 0, 1);
+    ASSERT_TRUE(runEventsUntil([&] {
+        return drawer() && drawer()->tessakitController() && drawer()->tessakitController()->showLastImport();
+    }));
+    runPendingEvents();
+    if (way != KitHandOff::AlbumLibrary) {
+        ASSERT_GE(alerts.shown().size(), 1);
+        EXPECT_EQ(alerts.shown()[0].messageText, QStringLiteral("Do you want to import the selected kit?"));
+    }
+    EXPECT_TRUE(drawer()->mainView()->isVisible());
+    EXPECT_EQ(drawer()->mode(), ASDrawerController::KitsMode);
+    KVTessakitController *kits = drawer()->tessakitController();
+    EXPECT_EQ(kits->mode(), 1);
+    EXPECT_EQ(kits->outlets().pathControlK->labelForSegment(1), QStringLiteral("Last Import"));
+    EXPECT_TRUE(QFileInfo(KVLibraryPath() + QStringLiteral("/Kits/Meadow.tessakit")).isDir());
+    EXPECT_TRUE(QFileInfo(kit).isDir());  // the file handed over stays where it was
+}
+
+INSTANTIATE_TEST_SUITE_P(HandOffs, EndToEndKitFilesTest,
+                         ::testing::Values(KitHandOff{"OpenedFromTheDesktop", KitHandOff::Desktop},
+                                           KitHandOff{"GivenOnTheCommandLine", KitHandOff::CommandLine},
+                                           KitHandOff{"HandedOnByTheAlbumLibrary", KitHandOff::AlbumLibrary}),
+                         [](const ::testing::TestParamInfo<KitHandOff> &info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+using namespace drawerfixture;
+
+// What the kit browser's double-click hands the drawer, against what is selected on the page.
+struct BuilderCase {
+    const char *name;
+    int placeholders;       // selected placeholders
+    bool locked;            // the placeholders are locked
+    bool plainGraphic;      // a selected graphic that is no placeholder
+    int files;
+    int inserted;           // new graphics on the page
+    bool selectionKept;     // the selection is left alone (else it is the new graphics)
+};
+void PrintTo(const BuilderCase &c, std::ostream *os) { *os << c.name; }
+
+class EndToEndBuilderTest : public RealWindowTest, public ::testing::WithParamInterface<BuilderCase>
+{
+};
+
+TEST_P(EndToEndBuilderTest, AKitPictureFillsOnlyTheOneSelectedUnlockedPlaceholder)
+{
+    const BuilderCase &c = GetParam();
+    launch();
+    controller()->openGraphicsDrawer();
+    runPendingEvents();
+    ASDrawerController *drawer = controller()->graphicsDrawer();
+    ASSERT_NE(drawer, nullptr);
+    ASDocument *page = controller()->document();
+    const int layer = int(page->selectedLayerIndex());
+    auto countGraphics = [page] {
+        int n = 0;
+        for (const GraphicList &l : page->graphicsOnPage(0))
+            n += int(l.size());
+        return n;
+    };
+    GraphicList selected;
+    for (int i = 0; i < c.placeholders + (c.plainGraphic ? 1 : 0); ++i) {
+        auto g = std::make_shared<ASImage>();
+        g->setIsPlaceholder(i < c.placeholders);
+        g->setVisiblePageOrigin(canvas()->visiblePageRect().topLeft());
+        g->setBoundsNoOtherChanges(QRectF(canvas()->visiblePageRect().topLeft() + QPointF(20 + 60 * i, 20), QSizeF(50, 50)));
+        page->insertGraphic(g, 0, layer, 0);
+        if (c.locked && g->isPlaceholder())
+            g->setLocked(true);
+        selected.append(g);
+    }
+    canvas()->clearSelection();
+    for (const GraphicPtr &g : selected)
+        canvas()->selectGraphic(g);
+    const GraphicList before = canvas()->selectedGraphics();
+    const int count = countGraphics();
+
+    QStringList files, sizes;
+    for (int i = 0; i < c.files; ++i) {
+        files.append(writePng(homePath() + QStringLiteral("/Kit/Images/p%1.png").arg(i), 16, 8));
+        sizes.append(QStringLiteral("{16, 8}"));
+    }
+    drawer->insertTessakitFiles(files, sizes, false, false);
+    runPendingEvents();
+
+    EXPECT_EQ(countGraphics(), count + c.inserted);
+    for (const GraphicPtr &g : selected)
+        EXPECT_EQ(g->isPlaceholder(), selected.indexOf(g) < c.placeholders);  // placeholders left as they were
+    if (c.selectionKept) {
+        EXPECT_EQ(canvas()->selectedGraphics(), before);
+    } else {
+        ASSERT_EQ(canvas()->selectedGraphics().size(), c.inserted);
+        for (const GraphicPtr &g : canvas()->selectedGraphics())
+            EXPECT_FALSE(selected.contains(g));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Selections, EndToEndBuilderTest,
+    ::testing::Values(BuilderCase{"OnePlaceholderOneFile", 1, false, false, 1, 1, true},
+                      BuilderCase{"ALockedPlaceholder", 1, true, false, 1, 1, false},
+                      BuilderCase{"TwoPlaceholders", 2, false, false, 1, 1, false},
+                      BuilderCase{"TwoFilesOnePlaceholder", 1, false, false, 2, 2, false},
+                      BuilderCase{"AGraphicThatIsNoPlaceholder", 0, false, true, 1, 1, false},
+                      BuilderCase{"NoFilesClearsTheSelection", 1, false, true, 0, 0, false}),
+    [](const ::testing::TestParamInfo<BuilderCase> &info) { return std::string(info.param.name); });
+
+}  // namespace
