@@ -140,7 +140,13 @@ TEST_F(EndToEndGraphicsDrawerTest, APhotoAndAClipArtPictureDoubleClickedLandOnTh
     images = pageImages();
     ASSERT_EQ(images.size(), before + 2);
     EXPECT_EQ(images.first()->bounds().size(), QSizeF(12, 12));
-    EXPECT_EQ(controller()->document()->undoManager()->undoActionName(), QStringLiteral("Insert"));
+    // One step of the page's undo takes the rose off again, and Redo brings it back.
+    UndoManager *undo = controller()->document()->undoManager();
+    ASSERT_TRUE(undo->canUndo());
+    undo->undo();
+    EXPECT_EQ(pageImages().size(), before + 1);
+    undo->redo();
+    ASSERT_EQ(pageImages().size(), before + 2);
 
     // Back to photos, which the drawer keeps as its choice.
     clickTab(ASDrawerController::PhotosMode);
@@ -250,16 +256,19 @@ TEST_F(EndToEndGraphicsDrawerTest, TheKitsTabOffersTheSampleKitOnceAndAPaperDoub
     runPendingEvents();
     ASSERT_EQ(kits->mode(), 3);
     ASSERT_FALSE(kits->objectsArray().isEmpty());
+    // A paper asks whether it becomes the background: not this time, it goes on the page.
+    alerts.answer(Alert::SecondButton);
     doubleClickRow(kits->outlets().imageBrowserG, 0);
+    runPendingEvents();
 
+    ASSERT_EQ(alerts.shown().size(), 2);
+    EXPECT_EQ(alerts.shown()[1].messageText, QStringLiteral("Do you want to use this paper as the background image?"));
     const GraphicList images = pageImages();
     ASSERT_EQ(images.size(), before + 1);
     auto *paper = dynamic_cast<ASImage *>(images.first().get());
     ASSERT_NE(paper, nullptr);
-    EXPECT_TRUE(paper->lazyImagePath().startsWith(KVLibraryPath() + QStringLiteral("/Kits/Sample Kit")));
-    EXPECT_EQ(paper->specialImageType(), ASImage::PaperImage);
+    EXPECT_EQ(paper->specialImageType(), ASImage::PaperAsGraphicImage);
     EXPECT_FALSE(paper->imageOfType(ASGraphic::FillImage).isNull());
-    EXPECT_EQ(alerts.shown().size(), 1);
 }
 
 struct KitHandOff {
