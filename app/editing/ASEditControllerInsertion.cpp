@@ -120,6 +120,14 @@ void ASEditController::insertNewTextBox(const std::shared_ptr<ASTextArea> &box)
     canvas->setFocus();
 }
 
+bool ASEditController::insertImageAtPath(const QString &path)
+{
+    ASGraphicView *canvas = selectedGraphicView();
+    if (!canvas || path.isEmpty())
+        return false;
+    return canvas->makeNewImageFromContentsOfFile(path, ASGraphicView::CentreRequest, QSizeF(-1, -1));
+}
+
 void ASEditController::insertGraphic(const GraphicPtr &graphic, bool originatedInShapesMatrix)
 {
     ASGraphicView *canvas = selectedGraphicView();

@@ -31,6 +31,11 @@
 #include "View.h"
 #include "WindowUpdates.h"
 
+#include "ASImage.h"
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QCoreApplication>
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -835,6 +840,38 @@ TEST_F(RecordedDefaultsTest, NewTextAndCurvedTextLandCentredInTheVisiblePageAndS
         EXPECT_EQ(box->visiblePageOrigin(), canvas->visiblePageRect().topLeft());
         EXPECT_EQ(canvas->selectedGraphics(), GraphicList{box});
     }
+}
+
+TEST_F(RecordedDefaultsTest, AnImageFileInsertedLandsCentredInTheVisiblePageAndSelectedAndAnythingElseNot)
+{
+    window.show();
+    ASGraphicView *canvas = edit->selectedGraphicView();
+    const QRectF visible = canvas->visibleRect().intersected(canvas->visiblePageRect());
+    const QString folder = QDir::tempPath() + QStringLiteral("/albumora-insert-image-") + QString::number(QCoreApplication::applicationPid());
+    QDir().mkpath(folder);
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    const QString png = folder + QStringLiteral("/red.png");
+    ASSERT_TRUE(picture.save(png));
+    QFile text(folder + QStringLiteral("/notes.png"));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("not a picture");
+    text.close();
+
+    const qsizetype before = doc->graphicsOnPage(0).at(doc->selectedLayerIndex()).size();
+    EXPECT_FALSE(edit->insertImageAtPath(text.fileName()));
+    EXPECT_FALSE(edit->insertImageAtPath(folder + QStringLiteral("/missing.png")));
+    EXPECT_EQ(doc->graphicsOnPage(0).at(doc->selectedLayerIndex()).size(), before);
+
+    ASSERT_TRUE(edit->insertImageAtPath(png));
+    const GraphicList layer = doc->graphicsOnPage(0).at(doc->selectedLayerIndex());
+    ASSERT_EQ(layer.size(), before + 1);
+    const GraphicPtr image = layer.first();
+    EXPECT_NE(std::dynamic_pointer_cast<ASImage>(image), nullptr);
+    EXPECT_NEAR(image->bounds().center().x(), visible.center().x(), 0.01);
+    EXPECT_NEAR(image->bounds().center().y(), visible.center().y(), 0.01);
+    EXPECT_EQ(canvas->selectedGraphics(), GraphicList{image});
+    QDir(folder).removeRecursively();
 }
 
 } // namespace
