@@ -495,8 +495,16 @@ void ASAppController::buildMainMenu()
         }
         QAction *item = into->addAction(title);
         item->setObjectName(QString::fromLatin1(row.action));
-        if (!row.key.isEmpty())
-            item->setShortcut(row.key);
+        if (!row.key.isEmpty()) {
+            // A desktop can bind several keys to Undo and Redo (Ctrl+Shift+Z and Ctrl+Y); the table
+            // names the standard key, and every one of its bindings acts.
+            if (row.key == QKeySequence(QKeySequence::Undo))
+                item->setShortcuts(QKeySequence::Undo);
+            else if (row.key == QKeySequence(QKeySequence::Redo))
+                item->setShortcuts(QKeySequence::Redo);
+            else
+                item->setShortcut(row.key);
+        }
         // The canvas reads a sender's tag from this property (Distribute's direction).
         if (row.receiver == Receiver::Canvas)
             item->setProperty(ASGraphicView::SenderTagProperty, row.tag);

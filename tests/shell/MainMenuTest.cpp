@@ -10,6 +10,8 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include <utility>
+
 namespace {
 
 struct MenuLine {
@@ -201,14 +203,20 @@ TEST_F(MainMenuTest, DuplicateFollowsTheKeyboardFocusAndNoKeyBelongsToTwoItems)
         for (QAction *item : menus.at(m)->actions()) {
             if (item->menu())
                 menus.append(item->menu());
-            const QString key = item->shortcut().toString();
-            if (key.isEmpty())
-                continue;
-            EXPECT_FALSE(owner.contains(key)) << key.toStdString() << " is " << owner.value(key).toStdString()
-                                              << " and " << item->objectName().toStdString();
-            owner.insert(key, item->objectName());
+            for (const QKeySequence &binding : item->shortcuts()) {
+                const QString key = binding.toString();
+                if (key.isEmpty())
+                    continue;
+                EXPECT_FALSE(owner.contains(key)) << key.toStdString() << " is " << owner.value(key).toStdString()
+                                                  << " and " << item->objectName().toStdString();
+                owner.insert(key, item->objectName());
+            }
         }
     EXPECT_EQ(owner.value(QKeySequence(Qt::CTRL | Qt::Key_D).toString()), QStringLiteral("duplicate:"));
+    // Undo and Redo answer every key this desktop binds to them (Ctrl+Shift+Z and Ctrl+Y alike).
+    for (const auto &[standard, action] : {std::pair{QKeySequence::Undo, "undo:"}, std::pair{QKeySequence::Redo, "redo:"}})
+        for (const QKeySequence &binding : QKeySequence::keyBindings(standard))
+            EXPECT_EQ(owner.value(binding.toString()), QLatin1String(action)) << binding.toString().toStdString();
 
     ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
     ASDocument *page = controller()->document();
