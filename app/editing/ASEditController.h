@@ -162,6 +162,9 @@ public:
     void updateDPIPopupButtonImage();
     void dpiPopupAction(QObject *sender);
     void imageResolutionChangeAlert(bool suppressed);
+    // The notice after the image display quality changed (from the edit area's pop-up or the
+    // preferences), as a sheet on window, unless the user silenced it; its box silences it.
+    static void showImageQualityNotice(QWidget *window);
 
     // ---- Grid, snapping, guides, rulers and units ----
     // Each canvas flips from its own state; the preferences record the first canvas's result.

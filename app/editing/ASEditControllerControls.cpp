@@ -182,10 +182,15 @@ void ASEditController::dpiPopupAction(QObject *)
         return;
     ASApplicationContext::current().ASImageDisplayDPI = dpi;
     updateDPIPopupButtonImage();
-    UserDefaults &defaults = UserDefaults::standardUserDefaults();
     ASSettings::ImageQuality.setValue(dpi);
     NotificationCenter::defaultCenter().postNotification(ASDocument::ImageQualityChangedNotification);
-    if (defaults.boolForKey(DisableAlertKey))
+    ASWindowHost *mainWindowController = ASApplicationContext::current().ASSharedWindowController;
+    showImageQualityNotice(mainWindowController ? mainWindowController->window() : nullptr);
+}
+
+void ASEditController::showImageQualityNotice(QWidget *window)
+{
+    if (UserDefaults::standardUserDefaults().boolForKey(DisableAlertKey))
         return;
     Alert alert;
     alert.messageText = LocalizedString(QStringLiteral("Image Display Quality changed."), DialogStrings);
@@ -200,11 +205,9 @@ void ASEditController::dpiPopupAction(QObject *)
         DialogStrings);
     alert.buttons = {LocalizedString(QStringLiteral("OK"), DialogStrings)};
     alert.showsSuppressionButton = true;
-    ASWindowHost *mainWindowController = ASApplicationContext::current().ASSharedWindowController;
-    QPointer<ASEditController> self(this);
-    alert.beginSheet(mainWindowController ? mainWindowController->window() : nullptr, [self](Alert::Answer answer) {
-        if (self)
-            self->imageResolutionChangeAlert(answer.suppressed);
+    alert.beginSheet(window, [](Alert::Answer answer) {
+        if (answer.suppressed)
+            UserDefaults::standardUserDefaults().setBool(true, DisableAlertKey);
     });
 }
 

@@ -4,7 +4,6 @@
 #include "ASDocument.h"
 #include "ASEditController.h"
 #include "ASSettings.h"
-#include "Alert.h"
 #include "Beep.h"
 #include "LocalizedString.h"
 #include "NotificationCenter.h"
@@ -16,13 +15,11 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 
 namespace {
 
 const QString kInspectorGap = QStringLiteral("Smart Inspector Window Gap");
 const QString kDisableNotice = QStringLiteral("DisableImageResolutionChangeAlert");
-const QString kDialogStrings = QStringLiteral("DialogStrings");
 
 QString misc(const char *key)
 {
@@ -169,27 +166,7 @@ void ASDisplayPrefsPane::imageQualityAction(QObject *sender)
         NotificationCenter &center = NotificationCenter::defaultCenter();
         center.postNotification(ASDocument::ImageQualityChangedNotification, this);
         center.postNotification(ASEditController::UpdateDpiPopupNotification, this);
-        if (!defaults.boolForKey(kDisableNotice)) {
-            Alert alert;
-            alert.messageText = LocalizedString(QStringLiteral("Image Display Quality changed."), kDialogStrings);
-            alert.informativeText = LocalizedString(
-                QStringLiteral(
-                    "This setting controls how detailed images appear when zoomed in and how quickly the software "
-                    "runs.\r\rThe recommended setting is 150 dpi.\r\rPROBLEM: the software runs slowly.\rSOLUTION: "
-                    "choose a LOWER dpi setting (72 dpi).\r\rPROBLEM: images appear blurry when zoomed in.\r"
-                    "SOLUTION: choose a HIGHER dpi setting (150 dpi or 300 dpi). The 300 dpi setting can slow the "
-                    "software significantly, so use it sparingly.\r\rNote: this setting only affects what you see "
-                    "on the screen. When you PRINT or EXPORT a page, the Print Quality setting in the Printing "
-                    "preferences is used. The default Print Quality is 300 dpi."),
-                kDialogStrings);
-            alert.buttons = {LocalizedString(QStringLiteral("OK"), kDialogStrings)};
-            alert.showsSuppressionButton = true;
-            QPointer<ASDisplayPrefsPane> self(this);
-            alert.beginSheet(mainView() ? mainView()->window() : nullptr, [self](Alert::Answer answer) {
-                if (self)
-                    self->imageResolutionChangeAlert(answer.suppressed);
-            });
-        }
+        ASEditController::showImageQualityNotice(mainView() ? mainView()->window() : nullptr);
     }
     const QSignalBlocker quiet(box);
     box->setCurrentText(formatQuality(quality));
