@@ -43,24 +43,6 @@ protected:
         launch();
     }
 
-    // The menu item of that action, after the menu validated its items as it does when it opens.
-    QAction *menuItem(const char *action)
-    {
-        for (QMenu *menu : window()->menuBar()->findChildren<QMenu *>()) {
-            QMetaObject::invokeMethod(menu, "aboutToShow");
-            for (QAction *item : menu->actions())
-                if (item->objectName() == QLatin1String(action))
-                    return item;
-        }
-        return nullptr;
-    }
-    void choose(const char *action)
-    {
-        QAction *item = menuItem(action);
-        ASSERT_NE(item, nullptr) << action;
-        ASSERT_TRUE(item->isEnabled()) << action;
-        item->trigger();
-    }
     QStringList gridNames() const { return fixture::gridPageNames(controller(), window()->pageTable); }
 };
 

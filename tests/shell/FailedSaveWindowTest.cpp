@@ -26,17 +26,6 @@ void PrintTo(const FailedSaveCase &c, std::ostream *os) { *os << c.name; }
 
 class FailedSaveWindowTest : public RealWindowTest, public ::testing::WithParamInterface<FailedSaveCase>
 {
-protected:
-    QAction *menuItem(const char *action) const
-    {
-        for (QMenu *menu : window()->menuBar()->findChildren<QMenu *>()) {
-            emit menu->aboutToShow();
-            for (QAction *item : menu->actions())
-                if (item->objectName() == QLatin1String(action))
-                    return item;
-        }
-        return nullptr;
-    }
 };
 
 TEST_P(FailedSaveWindowTest, TheAlertNamesTheFolderAndTheReasonAndNothingIsLost)

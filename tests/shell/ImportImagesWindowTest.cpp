@@ -27,22 +27,10 @@ const QColor Magenta(255, 0, 255), Cyan(0, 255, 255);
 class ImportImagesWindowTest : public RealWindowTest
 {
 protected:
-    QAction *menuItem(const char *action) const
-    {
-        for (QMenu *menu : window()->menuBar()->findChildren<QMenu *>()) {
-            emit menu->aboutToShow();
-            for (QAction *item : menu->actions())
-                if (item->objectName() == QLatin1String(action))
-                    return item;
-        }
-        return nullptr;
-    }
+    // The menu command chosen, and what it set going run.
     void choose(const char *action)
     {
-        QAction *item = menuItem(action);
-        ASSERT_NE(item, nullptr) << action;
-        ASSERT_TRUE(item->isEnabled()) << action;
-        item->trigger();
+        RealWindowTest::choose(action);
         runPendingEvents();
     }
     // Launched maximised, zoomed in twice (200 %) with the keys of View > Zoom In.

@@ -40,16 +40,6 @@ public:
 class PrintPanelWindowTest : public RealWindowTest
 {
 protected:
-    QAction *menuItem(const char *action) const
-    {
-        for (QMenu *menu : window()->menuBar()->findChildren<QMenu *>()) {
-            emit menu->aboutToShow();
-            for (QAction *item : menu->actions())
-                if (item->objectName() == QLatin1String(action))
-                    return item;
-        }
-        return nullptr;
-    }
     QWidget *viewport() const { return controller()->editController()->scrollView()->viewport(); }
     // The colours just inside and just outside each edge of the page's square, as the window shows it.
     struct Edges {

@@ -30,7 +30,10 @@
 #include "TempHome.h"
 #include "UserDefaults.h"
 
+#include <QAction>
 #include <QFileInfo>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTest>
 
 #include <memory>
@@ -124,6 +127,28 @@ protected:
     static QRectF pageBounds(const ASGraphic &graphic) { return graphic.bounds().translated(-graphic.visiblePageOrigin()); }
     // Where a point in the canvas's units is in the canvas's pixels.
     QPoint pixelsOf(const QPointF &canvasPoint) const { return canvas()->pageToViewTransform().map(canvasPoint).toPoint(); }
+
+    // A menu item of the window by its action name, after every menu has validated its items as
+    // opening it does; null when no menu holds it.
+    QAction *menuItem(const char *action) const
+    {
+        const QMenuBar *bar = window()->menuBar();
+        for (QMenu *menu : bar->findChildren<QMenu *>()) {
+            emit menu->aboutToShow();
+            for (QAction *item : menu->actions())
+                if (item->objectName() == QLatin1String(action))
+                    return item;
+        }
+        return nullptr;
+    }
+    // Chooses the item as a user does: it is there and enabled.
+    void choose(const char *action)
+    {
+        QAction *item = menuItem(action);
+        ASSERT_NE(item, nullptr) << action;
+        ASSERT_TRUE(item->isEnabled()) << action;
+        item->trigger();
+    }
 
     void openPageInGrid(int index, const char *fileName)
     {

@@ -21,17 +21,6 @@ class ZoomAndRulersWindowTest : public RealWindowTest
 protected:
     ScrollView *scrollView() const { return controller()->editController()->scrollView(); }
 
-    QAction *menuItem(const char *action) const
-    {
-        for (QMenu *menu : window()->menuBar()->findChildren<QMenu *>()) {
-            emit menu->aboutToShow();
-            for (QAction *item : menu->actions())
-                if (item->objectName() == QLatin1String(action))
-                    return item;
-        }
-        return nullptr;
-    }
-
     static bool dark(const QImage &image, int x, int y)
     {
         return image.rect().contains(x, y) && qGray(image.pixel(x, y)) < 100;
