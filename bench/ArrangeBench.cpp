@@ -8,6 +8,7 @@
 #include "ASDocument.h"
 #include "ASGraphicView.h"
 #include "ASRectangle.h"
+#include "CanvasBenchHost.h"
 #include "PageBenchSupport.h"
 #include "UndoManager.h"
 
@@ -23,29 +24,9 @@ namespace {
 
 using BenchSupport::Numbers;
 
-class BenchHost : public ASCanvasHost
-{
-public:
-    ASDocument *document() const override { return doc; }
-    double zoomFactor() const override { return 1.0; }
-    bool selectedPageIsSpread() const override { return false; }
-    void drawBackgroundColor(QPainter *painter, const QRectF &rect) override { painter->fillRect(rect, Qt::white); }
-    void drawBackgroundImage(QPainter *, const QRectF &, const QRectF &) override {}
-    ASDocument *doc = nullptr;
-};
+using BenchHost = BenchSupport::CanvasBenchHost;
 
-// Counts the paints the canvas receives.
-class PaintCounter : public QObject
-{
-public:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-    int paints = 0;
-};
+using BenchSupport::PaintCounter;
 
 struct Scene {
     std::unique_ptr<ASDocument> doc;

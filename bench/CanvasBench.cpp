@@ -18,6 +18,7 @@
 #include "ASSpeechBubble.h"
 #include "ASStar.h"
 #include "ASTriangle.h"
+#include "CanvasBenchHost.h"
 #include "PageBenchSupport.h"
 #include "UndoManager.h"
 
@@ -40,17 +41,7 @@ constexpr double Margin = 20.0;
 // than a smoke run beside a whole test suite may take.
 const int Shapes = BenchSupport::smokeRun() ? 50 : 500;
 
-class BenchHost : public ASCanvasHost
-{
-public:
-    ASDocument *document() const override { return doc; }
-    double zoomFactor() const override { return zoom; }
-    bool selectedPageIsSpread() const override { return false; }
-    void drawBackgroundColor(QPainter *painter, const QRectF &rect) override { painter->fillRect(rect, Qt::white); }
-    void drawBackgroundImage(QPainter *, const QRectF &, const QRectF &) override {}
-    ASDocument *doc = nullptr;
-    double zoom = 1.0;
-};
+using BenchHost = BenchSupport::CanvasBenchHost;
 
 GraphicPtr makeShape(quint32 which)
 {

@@ -13,6 +13,7 @@
 #include "ASRectangle.h"
 #include "ASStar.h"
 #include "ASTriangle.h"
+#include "CanvasBenchHost.h"
 #include "PageBenchSupport.h"
 #include "UndoManager.h"
 #include "UserDefaults.h"
@@ -31,16 +32,7 @@ namespace {
 
 using BenchSupport::Numbers;
 
-class BenchHost : public ASCanvasHost
-{
-public:
-    ASDocument *document() const override { return doc; }
-    double zoomFactor() const override { return 1.0; }
-    bool selectedPageIsSpread() const override { return false; }
-    void drawBackgroundColor(QPainter *painter, const QRectF &rect) override { painter->fillRect(rect, Qt::white); }
-    void drawBackgroundImage(QPainter *, const QRectF &, const QRectF &) override {}
-    ASDocument *doc = nullptr;
-};
+using BenchHost = BenchSupport::CanvasBenchHost;
 
 struct Scene {
     std::unique_ptr<ASDocument> doc;

@@ -9,8 +9,9 @@
 #include "ASPolygon.h"
 #include "ASRectangle.h"
 #include "ASStarPolygon.h"
-#include "PageBenchSupport.h"
+#include "CanvasBenchHost.h"
 #include "HUDWindowController.h"
+#include "PageBenchSupport.h"
 #include "UndoManager.h"
 
 #include <QApplication>
@@ -24,16 +25,7 @@
 
 namespace {
 
-class BenchHost : public ASCanvasHost
-{
-public:
-    ASDocument *document() const override { return doc; }
-    double zoomFactor() const override { return 1.0; }
-    bool selectedPageIsSpread() const override { return false; }
-    void drawBackgroundColor(QPainter *painter, const QRectF &rect) override { painter->fillRect(rect, Qt::white); }
-    void drawBackgroundImage(QPainter *, const QRectF &, const QRectF &) override {}
-    ASDocument *doc = nullptr;
-};
+using BenchHost = BenchSupport::CanvasBenchHost;
 
 void BM_IntakeOfALargeSelection(benchmark::State &state)
 {
