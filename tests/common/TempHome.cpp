@@ -6,7 +6,7 @@
 
 namespace {
 const char *const kVariables[] = {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME",
-                                  "XDG_STATE_HOME", "XDG_RUNTIME_DIR", "XDG_DOCUMENTS_DIR"};
+                                  "XDG_STATE_HOME", "XDG_RUNTIME_DIR", "XDG_DOCUMENTS_DIR", "TMPDIR"};
 }
 
 TempHome::TempHome() : m_dir(QDir::tempPath() + QStringLiteral("/albumora-test-home-XXXXXX"))
@@ -22,6 +22,9 @@ TempHome::TempHome() : m_dir(QDir::tempPath() + QStringLiteral("/albumora-test-h
         {"XDG_STATE_HOME", root + QStringLiteral("/.local/state")},
         {"XDG_RUNTIME_DIR", root + QStringLiteral("/.runtime")},
         {"XDG_DOCUMENTS_DIR", root + QStringLiteral("/Documents")},
+        // Private temporary folders are named per user, not per process: test programs running side
+        // by side would otherwise share them and see each other's files.
+        {"TMPDIR", root + QStringLiteral("/tmp")},
     };
     for (const auto &[name, folder] : folders) {
         QDir().mkpath(folder);

@@ -1,5 +1,5 @@
 #pragma once
-// Points HOME and the XDG folders at a fresh temporary folder for the life of the object, so no test
+// Points HOME, the XDG folders and TMPDIR at a fresh temporary folder for the life of the object, so no test
 // reads or writes the real home. The shared test main installs one for the whole run; a test that
 // needs a pristine home of its own derives its fixture from TempHomeTest.
 #include <QByteArray>
