@@ -78,30 +78,13 @@ struct Scene {
         doc->undoManager()->removeAllActions();
     }
 
-    // Runs what the command left to do on the event loop, the paint among it; answers the paints.
-    int settle()
-    {
-        counter.paints = 0;
-        QApplication::processEvents();
-        QApplication::processEvents();
-        return counter.paints;
-    }
+    int settle() { return BenchSupport::settle(counter); }
 };
 
-// Times one command per iteration; its paint and the undo that puts the page back are not timed.
 void timeCommand(benchmark::State &state, Scene &s, const std::function<void()> &command,
                  const std::function<void()> &reset)
 {
-    qint64 paints = 0;
-    for (auto _ : state) {
-        command();
-        state.PauseTiming();
-        paints += s.settle();
-        reset();
-        s.settle();
-        state.ResumeTiming();
-    }
-    state.counters["paints"] = double(paints) / double(state.iterations());
+    BenchSupport::timeCommand(state, s.counter, command, reset);
     state.counters["graphics"] = s.perPage;
 }
 

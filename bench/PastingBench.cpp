@@ -70,28 +70,13 @@ struct Scene {
         doc->undoManager()->removeAllActions();
     }
 
-    int settle()
-    {
-        counter.paints = 0;
-        QApplication::processEvents();
-        QApplication::processEvents();
-        return counter.paints;
-    }
+    int settle() { return BenchSupport::settle(counter); }
 };
 
 void timeCommand(benchmark::State &state, Scene &s, const std::function<void()> &command,
                  const std::function<void()> &reset)
 {
-    qint64 paints = 0;
-    for (auto _ : state) {
-        command();
-        state.PauseTiming();
-        paints += s.settle();
-        reset();
-        s.settle();
-        state.ResumeTiming();
-    }
-    state.counters["paints"] = double(paints) / double(state.iterations());
+    BenchSupport::timeCommand(state, s.counter, command, reset);
     state.counters["graphics"] = s.selected;
 }
 
