@@ -478,6 +478,40 @@ void HUDWindowController::forceSelectCropTools(bool forceCropTools, bool showCon
 {
     m_forceSelectCropTools = forceCropTools;
     m_showConstrainTools = showConstrainTools;
+    ASInspectorPanel *crop = hasPanel(CropTools) ? panel(CropTools) : nullptr;
+    if (forceCropTools) {
+        m_preForceToolsTag = m_currToolsTag;
+        if (crop) {
+            crop->setSelectedGraphicView(m_selectedGraphicView.data());
+            crop->willBeForcedOpen(showConstrainTools);
+        }
+        if (m_selectedGraphicView)
+            updateFromGraphicView(m_selectedGraphicView.data());
+        if (crop && m_currToolsTag == CropTools)
+            crop->wasForcedOpen();
+        return;
+    }
+    // An inspector collapsed before the crop goes back to its pill.
+    if (m_preForceToolsTag == Collapsed && !isCollapsed())
+        collapseButtonAction();
+}
+
+void HUDWindowController::setWindowHeightKeepingOrigin(ASInspectorPanel *changed, double height)
+{
+    if (!m_window || !changed || m_currToolsTag != changed->toolTag() || !m_currTools)
+        return;
+    const QRectF old = windowFrame();
+    if (m_currTools->height() != int(height) - TitleBarHeight)
+        m_currTools->resize(m_currTools->width(), int(height) - TitleBarHeight);
+    // y down: the origin the desktop counts from is the lower edge, which stays.
+    QRectF frame(old.x(), old.bottom() - height, m_currTools->width(), height);
+    if (m_inspectorMode != StandaloneMode)
+        frame = constrainedWindowRect(frame);
+    setWindowFrame(frame);
+    m_titleBarView->setGeometry(0, 0, int(frame.width()), TitleBarHeight);
+    centreToolsPopup();
+    if (height > old.height())
+        centerWindowUnderSelectedGraphics();
 }
 
 void HUDWindowController::setFreezeWindow(bool freeze)
