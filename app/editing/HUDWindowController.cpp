@@ -179,13 +179,19 @@ void HUDWindowController::loadWindow()
     // Undo and redo while the inspector has the keyboard act on the page.
     auto *undo = new QAction(m_window.get());
     undo->setShortcut(QKeySequence::Undo);
+    // A crop under way is finished first, as Return would: undo would take back its open group
+    // under a canvas and an inspector still cropping.
     connect(undo, &QAction::triggered, this, [this] {
+        if (m_selectedGraphicView)
+            m_selectedGraphicView->finishCropInProgress();
         if (UndoManager *manager = windowWillReturnUndoManager(); manager && manager->canUndo())
             manager->undo();
     });
     auto *redo = new QAction(m_window.get());
     redo->setShortcut(QKeySequence::Redo);
     connect(redo, &QAction::triggered, this, [this] {
+        if (m_selectedGraphicView)
+            m_selectedGraphicView->finishCropInProgress();
         if (UndoManager *manager = windowWillReturnUndoManager(); manager && manager->canRedo())
             manager->redo();
     });
@@ -476,11 +482,15 @@ void HUDWindowController::resetAndHide()
 
 void HUDWindowController::forceSelectCropTools(bool forceCropTools, bool showConstrainTools)
 {
+    const bool wasForced = m_forceSelectCropTools;
     m_forceSelectCropTools = forceCropTools;
     m_showConstrainTools = showConstrainTools;
     ASInspectorPanel *crop = hasPanel(CropTools) ? panel(CropTools) : nullptr;
     if (forceCropTools) {
-        m_preForceToolsTag = m_currToolsTag;
+        // A request made again while forced (the panel recropping what a double-click asked for)
+        // keeps the panel that was shown before the first.
+        if (!wasForced)
+            m_preForceToolsTag = m_currToolsTag;
         if (crop) {
             crop->setSelectedGraphicView(m_selectedGraphicView.data());
             crop->willBeForcedOpen(showConstrainTools);
