@@ -77,7 +77,7 @@ struct CropScene {
 void BM_CropDrag24MP(benchmark::State &state)
 {
     CropScene s;
-    // Pressed on the part of the photo outside its frame, and moved around a small circle.
+    // Pressed on the part of the photo outside its frame, and moved around a small circle beside it.
     const QPointF start(160, 432);
     s.send(QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);
     int step = 0;
@@ -86,7 +86,8 @@ void BM_CropDrag24MP(benchmark::State &state)
     QRectF last = s.photo->bounds();
     for (auto _ : state) {
         const double a = double(step++) * 0.1;
-        s.send(QEvent::MouseMove, start + QPointF(40.0 * std::cos(a) - 40.0, 40.0 * std::sin(a)), Qt::NoButton,
+        // Always some way from the press, so the first step moves the photo too.
+        s.send(QEvent::MouseMove, start + QPointF(30.0 + 10.0 * std::cos(a), 10.0 * std::sin(a)), Qt::NoButton,
                Qt::LeftButton);
         changed += s.photo->bounds() != last;
         last = s.photo->bounds();
