@@ -24,6 +24,7 @@
 #include "UndoManager.h"
 #include "UserDefaults.h"
 
+#include <QAction>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -332,6 +333,28 @@ TEST_F(CropPanelsTest, ThePanelShownForAnImageCropRecropsIt)
     EXPECT_TRUE(cropPanel()->constrainView()->isHidden());
     cropPanel()->okAction();
     EXPECT_FALSE(canvas()->isCropping());
+}
+
+// Undo typed while the inspector has the keyboard: the crop under way is finished first and then
+// taken back whole, rather than its open group closed and undone under a canvas still cropping.
+TEST_F(CropPanelsTest, UndoInTheInspectorFinishesTheCropFirst)
+{
+    const auto image = startCrop(QRectF(20, 20, 300, 150));
+    const QRectF before = image->bounds();
+    canvas()->zoomCroppedImageToWidth(450);
+    QAction *undoAction = nullptr;
+    for (QAction *action : hud->window()->actions())
+        if (action->shortcut() == QKeySequence(QKeySequence::Undo))
+            undoAction = action;
+    ASSERT_NE(undoAction, nullptr);
+    undoAction->trigger();
+    EXPECT_FALSE(canvas()->isCropping());
+    EXPECT_FALSE(hud->forcesCropTools());
+    EXPECT_EQ(doc->undoManager()->groupingLevel(), 0);
+    EXPECT_TRUE(doc->graphicsOnPage(0).at(1).contains(image));
+    EXPECT_EQ(doc->graphicsOnPage(0).at(1).size(), 1);
+    EXPECT_EQ(image->bounds(), before);
+    EXPECT_FALSE(image->cropGraphic());
 }
 
 // ---- Image mask
