@@ -365,11 +365,69 @@ public:
                                 bool usingShapeOrText);
     bool recropping() const { return m_recropping; }
     void setRecropping(bool flag) { m_recropping = flag; }
-    virtual void finishCroppingImage() {}
-    virtual void cancelCrop() {}
+    // Commits the crop (one undo step "Crop"); nothing outside crop mode. ASGraphicViewCrop.cpp.
+    virtual void finishCroppingImage();
+    // Leaves crop mode without committing; a re-crop is finished and taken back instead.
+    virtual void cancelCrop();
     // In crop mode a drag of the selection moves the frontmost unlocked selected graphic (the image or
     // its frame) with the pointer, without snapping, guides or axis lock.
     void dragCroppingImageOrShape(const QPointF &pressPixels);
+
+    // ---- Crop and mask mode (ASGraphicViewCrop.cpp) ----
+    // Crop mode frames the picture being cropped (croppingImage) in a frame (croppingShape): a
+    // temporary rectangle (crop) or the user's shape or text box (cropWithShape). While it lasts, the
+    // frame stands directly in front of the picture without its colour fill, the picture is selected
+    // and draws through the frame, and one explicit undo group stays open, so the whole crop, however
+    // many events it spans, finishes as one step "Crop". Finishing gives the frame the picture as its
+    // fill image with all it needs to be uncropped later, and takes the picture off the page;
+    // cancelling keeps the changes made to the picture and closes the group without a name. The
+    // entry commands do nothing for a selection that does not fit (cropUncropCommandType,
+    // cropWithShapeCommandType); the adjusting commands and finishing do nothing outside crop mode.
+    // Anything that would act on the undo stack, save or leave the page finishes the crop first
+    // (finishCropInProgress), as Return does.
+    bool isCropping() const { return croppingImage() != nullptr; }
+    // Crop (one picture) or uncrop (one image crop) the unlocked selection; nothing otherwise.
+    void cropUncrop(QObject *sender);
+    // A temporary rectangle as the frame: the picture's own frame and turn with onImageFrame, else two
+    // thirds of its size, centred, unturned.
+    void crop(bool onImageFrame);
+    void cropWithShape(QObject *sender);
+    void cropImage(const GraphicPtr &image, const GraphicPtr &shape, bool usingShapeOrText);
+    // The picture's width w, its centre kept (height follows its proportions).
+    void zoomCroppedImageToWidth(double width);
+    // The picture's rotation, truncated toward zero to whole degrees (an absolute angle).
+    void rotateCroppedImageByDegrees(double degrees);
+    void constrainCropImageProportions(bool flag);
+    // The frame becomes the largest rectangle of the ratio (width : height in the picture's
+    // orientation) centred on the picture; 0 only frees the frame's proportions.
+    void constrainCropProportionsToRatio(double ratio);
+    // Stored in any mode; in crop mode a picture larger than the frame both ways gives it its frame.
+    void tileCroppedImage(bool flag);
+    bool tilesCroppedImage() const { return m_tileCroppedImage; }
+    // The selected image crop becomes a free picture again (one step "Uncrop"): placed where the
+    // crop holds it against the frame's present place, turned and mirrored as the frame shows it. A
+    // bare frame (no text box, no stroke, no fill) goes, unless recropping.
+    void uncrop(bool recropping);
+    // Uncrop and crop again with the same frame, as one step; nothing in crop mode. Answers whether
+    // crop mode was entered.
+    bool recrop();
+    // Opens the main inspector's mask tools for the selection.
+    void maskImage(QObject *sender);
+    // Finishes a crop under way, as Return does; answers whether there was one.
+    bool finishCropInProgress();
+    // A placeholder drop that dissolved a group opens an undo group of its own and hands the members
+    // over before it recrops; finishing the crop groups them again and closes that group too, and so
+    // does a recrop that fails to enter crop mode.
+    void setPostCropGroupedGraphics(const GraphicList &members) { m_postCropGroupedGraphics = members; }
+    const GraphicList &postCropGroupedGraphics() const { return m_postCropGroupedGraphics; }
+    QRectF origPlaceholderImageBounds() const { return m_origPlaceholderImageBounds; }
+    // The frame after a quarter turn about its centre (same centre, sides exchanged).
+    static QRectF quarterTurnedRect(const QRectF &frame);
+    // Whether a picture put into a lettered placeholder turns a quarter: the frame's sides differ by
+    // more than 1.3 : 1 and it is oriented otherwise than the picture.
+    static bool placeholderTurnsImage(const QSizeF &frame, const QSizeF &image);
+    // The frame of a ratio centred on the picture (see constrainCropProportionsToRatio).
+    static QRectF frameForRatio(const QRectF &image, double ratio);
 
     // ---- Knob tracking ----
     // A minimum size of NoMinimumSize on an axis means that axis has none; NoInitialAngle marks the
@@ -743,6 +801,18 @@ private:
     qint64 m_origShapeGraphicForCropFillType = 0;
     bool m_croppingWithShapeOrText = false;
     bool m_recropping = false;
+    // Crop mode (ASGraphicViewCrop.cpp): the picture's frame before it was fitted to a lettered
+    // placeholder, the group members to regroup after the crop, the tile option, and whether this
+    // canvas holds the mode's undo group open.
+    QRectF m_origPlaceholderImageBounds;
+    bool m_hasOrigPlaceholderImageBounds = false;
+    GraphicList m_postCropGroupedGraphics;
+    bool m_tileCroppedImage = false;
+    bool m_cropUndoGroupOpen = false;
+    void openCropUndoGroup();
+    void closeCropUndoGroup();
+    void closePostCropGroup();
+    void tellInspectorCropTools(bool force, bool showConstrainTools);
 
     // The document whose pages are observed, and the page shadow drawn from a kept picture.
     QPointer<ASDocument> m_observedDocument;

@@ -716,6 +716,10 @@ const QHash<QString, CanvasCommand> &canvasCommands()
         {QStringLiteral("cut:"), &ASGraphicView::cut},
         {QStringLiteral("paste:"), &ASGraphicView::paste},
         {QStringLiteral("duplicate:"), &ASGraphicView::duplicate},
+        // Crop and mask mode (ASGraphicViewCrop.cpp).
+        {QStringLiteral("cropUncrop:"), &ASGraphicView::cropUncrop},
+        {QStringLiteral("cropWithShape:"), &ASGraphicView::cropWithShape},
+        {QStringLiteral("maskImage:"), &ASGraphicView::maskImage},
     };
     return commands;
 }

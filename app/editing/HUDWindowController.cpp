@@ -179,13 +179,19 @@ void HUDWindowController::loadWindow()
     // Undo and redo while the inspector has the keyboard act on the page.
     auto *undo = new QAction(m_window.get());
     undo->setShortcut(QKeySequence::Undo);
+    // A crop under way is finished first, as Return would: undo would take back its open group
+    // under a canvas and an inspector still cropping.
     connect(undo, &QAction::triggered, this, [this] {
+        if (m_selectedGraphicView)
+            m_selectedGraphicView->finishCropInProgress();
         if (UndoManager *manager = windowWillReturnUndoManager(); manager && manager->canUndo())
             manager->undo();
     });
     auto *redo = new QAction(m_window.get());
     redo->setShortcut(QKeySequence::Redo);
     connect(redo, &QAction::triggered, this, [this] {
+        if (m_selectedGraphicView)
+            m_selectedGraphicView->finishCropInProgress();
         if (UndoManager *manager = windowWillReturnUndoManager(); manager && manager->canRedo())
             manager->redo();
     });
@@ -476,8 +482,46 @@ void HUDWindowController::resetAndHide()
 
 void HUDWindowController::forceSelectCropTools(bool forceCropTools, bool showConstrainTools)
 {
+    const bool wasForced = m_forceSelectCropTools;
     m_forceSelectCropTools = forceCropTools;
     m_showConstrainTools = showConstrainTools;
+    ASInspectorPanel *crop = hasPanel(CropTools) ? panel(CropTools) : nullptr;
+    if (forceCropTools) {
+        // A request made again while forced (the panel recropping what a double-click asked for)
+        // keeps the panel that was shown before the first.
+        if (!wasForced)
+            m_preForceToolsTag = m_currToolsTag;
+        if (crop) {
+            crop->setSelectedGraphicView(m_selectedGraphicView.data());
+            crop->willBeForcedOpen(showConstrainTools);
+        }
+        if (m_selectedGraphicView)
+            updateFromGraphicView(m_selectedGraphicView.data());
+        if (crop && m_currToolsTag == CropTools)
+            crop->wasForcedOpen();
+        return;
+    }
+    // An inspector collapsed before the crop goes back to its pill.
+    if (m_preForceToolsTag == Collapsed && !isCollapsed())
+        collapseButtonAction();
+}
+
+void HUDWindowController::setWindowHeightKeepingOrigin(ASInspectorPanel *changed, double height)
+{
+    if (!m_window || !changed || m_currToolsTag != changed->toolTag() || !m_currTools)
+        return;
+    const QRectF old = windowFrame();
+    if (m_currTools->height() != int(height) - TitleBarHeight)
+        m_currTools->resize(m_currTools->width(), int(height) - TitleBarHeight);
+    // y down: the origin the desktop counts from is the lower edge, which stays.
+    QRectF frame(old.x(), old.bottom() - height, m_currTools->width(), height);
+    if (m_inspectorMode != StandaloneMode)
+        frame = constrainedWindowRect(frame);
+    setWindowFrame(frame);
+    m_titleBarView->setGeometry(0, 0, int(frame.width()), TitleBarHeight);
+    centreToolsPopup();
+    if (height > old.height())
+        centerWindowUnderSelectedGraphics();
 }
 
 void HUDWindowController::setFreezeWindow(bool freeze)

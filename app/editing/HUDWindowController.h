@@ -143,8 +143,12 @@ public:
     virtual void addTextView(QWidget *editor);
     virtual void clearTextViews();
 
-    // Requests from the canvas, carried out at the next intake.
+    // Requests from the canvas, carried out at the next intake. The crop request acts at once: a
+    // crop beginning shows the crop panel (remembering the panel shown before), one ending collapses
+    // an inspector that was collapsed before it began.
     void forceSelectCropTools(bool forceCropTools, bool showConstrainTools) override;
+    int preForceToolsTag() const { return m_preForceToolsTag; }
+    bool offersMaskTools() const override { return hasPanel(HUDToolTable::ImageEffectsTools); }
     void forceSelectModifiedShapeTools(bool force) override { m_forceSelectModifiedShapeTools = force; }
     void forceSelectMaskTools(bool force) override { m_forceSelectMaskTools = force; }
     void forceSelectGroupTools(bool force) override { m_forceSelectGroupTools = force; }
@@ -173,6 +177,9 @@ public:
     void deferTextEntry(QLineEdit *field, std::function<void()> action) override;
     void panelHeightChanged(ASInspectorPanel *panel) override;
     bool isStandaloneInspector() const override { return m_inspectorMode == StandaloneMode; }
+    double windowHeight() const override { return windowFrame().height(); }
+    void setWindowHeightKeepingOrigin(ASInspectorPanel *panel, double height) override;
+    void updateInspectorFromGraphicView(ASGraphicView *view) override { updateFromGraphicView(view); }
     // The page's undo manager, or none without a canvas: undo in the inspector acts on the page.
     UndoManager *windowWillReturnUndoManager() const;
     // Points per display unit of "Units Type": 72 inches, 28.3464567 centimetres, 1 points.
@@ -222,6 +229,7 @@ private:
     bool m_forceSelectCropTools = false;
     bool m_forceSelectGroupTools = false;
     bool m_showConstrainTools = false;
+    int m_preForceToolsTag = 0;
     int m_inspectorMode = ContextualMode;
     QPointer<ASGraphicView> m_selectedGraphicView;
     GraphicList m_selectedGraphics;

@@ -16,6 +16,9 @@ public:
     virtual void forceSelectModifiedShapeTools(bool) {}
     virtual void forceSelectMaskTools(bool) {}
     virtual void forceSelectGroupTools(bool) {}
+    // Whether the inspector has the mask tools that forceSelectMaskTools opens (Mask Image waits
+    // disabled until it does).
+    virtual bool offersMaskTools() const { return false; }
     // Moves the inspector under the selected graphics (it stays put while frozen).
     virtual void centerWindowUnderSelectedGraphics() = 0;
 };

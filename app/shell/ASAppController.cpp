@@ -2,6 +2,8 @@
 
 #include "ASApplicationContext.h"
 #include "ASDocument.h"
+#include "ASEditController.h"
+#include "ASGraphicView.h"
 #include "ASInspectorWindows.h"
 #include "ASLayoutSheetController.h"
 #include "ASAlbumLibraryController.h"
@@ -188,6 +190,10 @@ void ASAppController::myTerminateAction(QObject *sender)
     m_isTerminating = true;
     m_state = Terminating;
     if (ASWindowController *controller = m_windowController.data()) {
+        // A crop under way is finished first, as Return would, so it is saved or asked about as an edit.
+        if (ASEditController *edit = controller->editController())
+            for (ASGraphicView *canvas : edit->graphicViews())
+                canvas->finishCropInProgress();
         ASDocument *document = controller->document();
         if (document && document->isDocumentEdited()) {
             // The save path calls this again once the page is saved or discarded.

@@ -16,6 +16,9 @@
 #include "ASGetInfoController.h"
 #include "ASGraphic.h"
 #include "ASGraphicView.h"
+#include "ASImage.h"
+#include "ASInspectorHost.h"
+#include "ASApplicationContext.h"
 #include "ASTemplateController.h"
 #include "ASWindowController.h"
 #include "Beep.h"
@@ -81,6 +84,10 @@ enum class Needs {
     LooseAtLeastOne,   // no group member selected, N >= 1
     LooseAtLeastTwo,   // no group member selected, N >= 2
     LooseAtLeastThree, // no group member selected, N >= 3
+    // Crop and mask mode: not while a crop is under way.
+    CropUncrop,        // cropUncropCommandType 1 (titled "Crop Image") or 2 ("Uncrop Image")
+    CropWithShape,     // cropWithShapeCommandType above 0
+    MaskImage,         // N >= 1, each a picture or an image crop, and the inspector has mask tools
 };
 
 // A Submenu's items are the rows that follow it, up to its EndSubmenu.
@@ -128,6 +135,15 @@ bool canvasMeets(const ASGraphicView *canvas, Needs needs)
     case Needs::LooseAtLeastOne: return !canvas->ungroupCommandEnabled() && n >= 1;
     case Needs::LooseAtLeastTwo: return !canvas->ungroupCommandEnabled() && n >= 2;
     case Needs::LooseAtLeastThree: return !canvas->ungroupCommandEnabled() && n >= 3;
+    case Needs::CropUncrop: return !canvas->isCropping() && canvas->cropUncropCommandType() > 0;
+    case Needs::CropWithShape: return !canvas->isCropping() && canvas->cropWithShapeCommandType() > 0;
+    case Needs::MaskImage: {
+        const ASInspectorHost *inspector = ASApplicationContext::current().ASSmartInspector;
+        const GraphicList unlocked = canvas->selectedGraphics(false);
+        return inspector && inspector->offersMaskTools() && !canvas->isCropping() && n >= 1
+               && std::all_of(unlocked.cbegin(), unlocked.cend(),
+                              [](const GraphicPtr &g) { return dynamic_cast<const ASImage *>(g.get()) || g->isImageCrop(); });
+    }
     }
     return false;
 }
@@ -166,6 +182,15 @@ void runOnCanvas(const MenuTargets &t, QAction *sender, int)
 {
     if (!t.canvas->performAction(sender->objectName(), sender))
         MissingReceiver::report(sender->objectName());
+}
+
+// A crop under way is finished before the undo stack is worked on, as Return would finish it: undo
+// would otherwise close and take back the crop's open group under a canvas still cropping.
+void finishCropOnPage(const MenuTargets &t)
+{
+    if (t.window && t.window->editController())
+        for (ASGraphicView *canvas : t.window->editController()->graphicViews())
+            canvas->finishCropInProgress();
 }
 
 // "Undo Move", or plain "Undo" when the step has no name.
@@ -279,9 +304,15 @@ const QList<MenuItem> &mainMenuItems()
 
         // ---- Edit: undo and redo of the open page, and the canvas's deleting and selecting.
         {Kind::Item, edit, "Undo", nullptr, "undo:", QKeySequence::Undo, 0, R::PageUndo, E::PageCanUndo,
-         [](const MenuTargets &t, QAction *, int) { t.pageUndo->undo(); }},
+         [](const MenuTargets &t, QAction *, int) {
+             finishCropOnPage(t);
+             t.pageUndo->undo();
+         }},
         {Kind::Item, edit, "Redo", nullptr, "redo:", QKeySequence::Redo, 0, R::PageUndo, E::PageCanRedo,
-         [](const MenuTargets &t, QAction *, int) { t.pageUndo->redo(); }},
+         [](const MenuTargets &t, QAction *, int) {
+             finishCropOnPage(t);
+             t.pageUndo->redo();
+         }},
         separator(edit),
         canvas(edit, "Cut", "cut:", QKeySequence::Cut, N::AnySelected),
         canvas(edit, "Copy", "copy:", QKeySequence::Copy, N::AnySelected),
@@ -319,6 +350,11 @@ const QList<MenuItem> &mainMenuItems()
         canvas(arrange, "Ungroup", "ungroup:", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_G), N::Ungrouping),
         canvas(arrange, "Lock", "lock:", QKeySequence(Qt::CTRL | Qt::Key_L), N::AnySelected),
         canvas(arrange, "Unlock", "unlock:", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L), N::SomeLocked),
+        // Crop and mask mode.
+        separator(arrange),
+        canvas(arrange, "Crop Image", "cropUncrop:", none, N::CropUncrop),
+        canvas(arrange, "Crop with Shape", "cropWithShape:", none, N::CropWithShape),
+        canvas(arrange, "Mask Image", "maskImage:", none, N::MaskImage),
 
         // ---- Album: albums as wholes, and the album saved as a template.
         {Kind::Item, album, "New Album", nullptr, "newAlbumAction:", {}, 1, R::Library, E::WithWindow,
@@ -433,7 +469,8 @@ void ASAppController::buildMainMenu()
         case Enabling::WithWindow: return wc != nullptr;
         case Enabling::PageSaves: {
             const ASDocument *page = wc ? wc->document() : nullptr;
-            return page && page->validateMenuItem({QStringLiteral("saveDocument:"), 0});
+            // A crop under way is an edit Save finishes and keeps.
+            return page && (page->validateMenuItem({QStringLiteral("saveDocument:"), 0}) || (t.canvas && t.canvas->isCropping()));
         }
         case Enabling::OneAlbum: return albums == 1;
         case Enabling::AnyAlbum: return albums > 0;
@@ -454,6 +491,10 @@ void ASAppController::buildMainMenu()
             const bool undoing = row.enabling == Enabling::PageCanUndo;
             action->setText(undoTitle(row.title, !enabled ? QString() : undoing ? undo->undoActionName() : undo->redoActionName()));
         }
+        // Crop Image reads Uncrop Image for an image crop; a disabled item keeps its title.
+        if (row.needs == Needs::CropUncrop && enabled)
+            action->setText(targets().canvas->cropUncropCommandType() == 2 ? QStringLiteral("Uncrop Image")
+                                                                           : QStringLiteral("Crop Image"));
     };
 
     QHash<QString, QMenu *> menus;

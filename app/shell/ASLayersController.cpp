@@ -4,6 +4,7 @@
 
 #include "ASDocument.h"
 #include "ASEditController.h"
+#include "ASGraphicView.h"
 #include "ASLayersTableModel.h"
 #include "ASShellContext.h"
 #include "Beep.h"
@@ -183,13 +184,21 @@ void ASLayersController::buildWindow()
     layout->addWidget(bar);
 
     // Undo and Redo typed here act on the page.
+    // A crop under way is finished first, as Return would (undo would take back its open group).
+    const auto finishCrop = [this] {
+        if (m_editController)
+            for (ASGraphicView *canvas : m_editController->graphicViews())
+                canvas->finishCropInProgress();
+    };
     auto *undo = new QShortcut(QKeySequence::Undo, window);
-    connect(undo, &QShortcut::activated, this, [this] {
+    connect(undo, &QShortcut::activated, this, [this, finishCrop] {
+        finishCrop();
         if (UndoManager *manager = windowWillReturnUndoManager())
             manager->undo();
     });
     auto *redo = new QShortcut(QKeySequence::Redo, window);
-    connect(redo, &QShortcut::activated, this, [this] {
+    connect(redo, &QShortcut::activated, this, [this, finishCrop] {
+        finishCrop();
         if (UndoManager *manager = windowWillReturnUndoManager())
             manager->redo();
     });

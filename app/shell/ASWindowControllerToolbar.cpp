@@ -124,11 +124,13 @@ void ASWindowController::performCanvasCommand(const QString &action, QObject *se
     if (m_windowMode != DesignMode || !canvas)
         return;
     // The toolbar's Group and Lock buttons turn into Ungroup and Unlock for a selection they would
-    // only undo; everything else is the canvas's command of that name. The crop button's commands
-    // come with crop mode: the canvas has none of that name yet, so it does nothing so far.
+    // only undo; everything else is the canvas's command of that name. The crop button crops or
+    // uncrops one picture, else crops with the selected shape or text box.
     const ToolbarSelection selection = toolbarSelection();
     QString command = action;
-    if (action == QLatin1String("group:") && selection.ungroupEnabled && !selection.groupEnabled)
+    if (action == QLatin1String("cropToolbarAction:"))
+        command = selection.cropUncrop > 0 ? QStringLiteral("cropUncrop:") : QStringLiteral("cropWithShape:");
+    else if (action == QLatin1String("group:") && selection.ungroupEnabled && !selection.groupEnabled)
         command = QStringLiteral("ungroup:");
     else if (action == QLatin1String("lock:") && selection.all > selection.unlocked && selection.unlocked == 0)
         command = QStringLiteral("unlock:");
@@ -293,12 +295,15 @@ ASWindowController::ToolbarSelection ASWindowController::toolbarSelection() cons
 bool ASWindowController::validateToolbarItem(ToolbarItem *item)
 {
     const bool enabled = validateToolbarItemForSelection(item, m_windowMode == DesignMode, toolbarSelection());
-    // Crop keeps the look the selection gives it, but nothing acts on it until crop mode exists, so it
-    // waits disabled rather than do nothing. The font and colour panels are not built yet either:
-    // their items, which a user may add to the toolbar, wait disabled until the panels come.
+    // The font and colour panels are not built yet: their items, which a user may add to the
+    // toolbar, wait disabled until the panels come. Crop rests while a crop is under way (Return, the
+    // crop panel or another selection ends it).
     if (item) {
         const QString id = item->itemIdentifier();
-        if (id == QLatin1String("ASCropID") || id == QLatin1String("ASFontPanelID") || id == QLatin1String("ASColorPanelID"))
+        if (id == QLatin1String("ASFontPanelID") || id == QLatin1String("ASColorPanelID"))
+            return false;
+        if (id == QLatin1String("ASCropID") && editController() && editController()->selectedGraphicView()
+            && editController()->selectedGraphicView()->isCropping())
             return false;
     }
     return enabled;

@@ -95,7 +95,7 @@ TEST_F(CommandReceiversWindowTest, EveryEnabledToolbarItemReachesAReceiver)
     EXPECT_TRUE(ran.contains("ASBringForwardID") && ran.contains("ASLockID") && ran.contains("ASShowRulersID")
                 && ran.contains("ASInsertTextID") && ran.contains("ASInsertCurvedTextID"))
         << ran.join(QLatin1Char(' ')).toStdString();
-    // What is not built yet waits disabled: crop mode, and the font and colour panels.
+    // What is not built yet waits disabled: the font and colour panels; Crop, with a square selected.
     for (const char *later : {"ASCropID", "ASFontPanelID", "ASColorPanelID"})
         EXPECT_TRUE(waiting.contains(QLatin1String(later))) << later;
     EXPECT_EQ(opened.size(), 1) << "the store's page";
@@ -135,9 +135,9 @@ TEST_F(CommandReceiversWindowTest, ACommandThatReachesNoReceiverIsReported)
 {
     launch();
     selectTheSquare();
-    // Crop mode is not built: the canvas has no command of the crop item's name.
-    controller()->performCanvasCommand(QStringLiteral("cropToolbarAction:"), nullptr);
-    EXPECT_EQ(missing, QStringList{"cropToolbarAction:"});
+    // A name the canvas has no command of.
+    controller()->performCanvasCommand(QStringLiteral("noSuchCommand:"), nullptr);
+    EXPECT_EQ(missing, QStringList{"noSuchCommand:"});
 }
 
 }  // namespace

@@ -49,6 +49,12 @@ public:
     virtual void panelHeightChanged(ASInspectorPanel *panel) = 0;
     // Whether the panel is in a standalone inspector.
     virtual bool isStandaloneInspector() const = 0;
+    // The crop panel's layouts: the window's height now, and a new height that keeps the window's
+    // origin (its lower edge) where the other panels keep its top edge; the panel's view follows.
+    virtual double windowHeight() const { return 0; }
+    virtual void setWindowHeightKeepingOrigin(ASInspectorPanel *, double) {}
+    // The panel ended what it drove (a crop): the inspector takes in the canvas's selection again.
+    virtual void updateInspectorFromGraphicView(ASGraphicView *) {}
 };
 
 class ASInspectorPanel : public QObject, public ASGraphicViewClient
@@ -85,6 +91,11 @@ public:
     // Ends what the panel turned on for the moment (perspective knobs): the selection or the tool is
     // about to change, or the inspector goes.
     virtual void endTemporaryModes() {}
+
+    // The canvas forces the panel open (a crop began): told before the inspector shows it, with
+    // whether its optional tools are offered, and once it is shown; only the crop panel answers.
+    virtual void willBeForcedOpen(bool showOptionalTools) { (void)showOptionalTools; }
+    virtual void wasForcedOpen() {}
 
     void setHost(ASInspectorPanelHost *host) { m_host = host; }
     ASInspectorPanelHost *host() const { return m_host; }

@@ -1,6 +1,8 @@
 #include "ASInspectorPanelRegistry.h"
 
 #include "ASArrangePanel.h"
+#include "ASCropPanel.h"
+#include "ASImageMaskPanel.h"
 #include "ASGroupPanel.h"
 #include "ASModifiedShapePanel.h"
 #include "ASPlaceholderPanel.h"
@@ -13,8 +15,12 @@ void ASInspectorPanelRegistry::registerPanels(ASInspectorPanelRegistry &registry
     // here. Tools without a row are not offered yet.
     registry.registerPanel(2, QStringLiteral("Dimensions"), [] { return std::make_unique<ASSizePanel>(); });
     registry.registerPanel(4, QStringLiteral("Rotation"), [] { return std::make_unique<ASRotationPanel>(); });
+    // The image-mask panel, which no tool menu offers.
+    registry.registerPanel(7, QString(), [] { return std::make_unique<ASImageMaskPanel>(); });
     registry.registerPanel(15, QStringLiteral("Arrange"), [] { return std::make_unique<ASArrangePanel>(); });
     registry.registerPanel(18, QString(), [] { return std::make_unique<ASModifiedShapePanel>(); });
+    // The crop panel, offered while a crop is under way or for one image crop.
+    registry.registerPanel(19, QStringLiteral("Crop"), [] { return std::make_unique<ASCropPanel>(); });
     registry.registerPanel(20, QStringLiteral("Group"), [] { return std::make_unique<ASGroupPanel>(); });
     registry.registerPanel(21, QStringLiteral("Image"), [] { return std::make_unique<ASPlaceholderPanel>(); });
 }

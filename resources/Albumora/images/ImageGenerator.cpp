@@ -76,6 +76,12 @@ int main(int argc, char **argv)
     g_folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
 
     squareKnob(QStringLiteral("Knob"), QColor(255, 255, 255), QColor(40, 40, 40));
+    // The mark beside a menu item that is switched on (the crop panel's orientation item).
+    save(QStringLiteral("MenuBullet"), 12, 12, [](QPainter &p) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(20, 20, 20));
+        p.drawEllipse(QRectF(3, 3, 6, 6));
+    });
     squareKnob(QStringLiteral("KnobGroup"), QColor(150, 180, 220), QColor(30, 50, 90));
     squareKnob(QStringLiteral("KnobLocked"), QColor(150, 150, 150), QColor(150, 20, 20));
     save(QStringLiteral("Knob1"), 8, 8, [](QPainter &p) {
