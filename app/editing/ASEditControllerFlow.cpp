@@ -23,6 +23,7 @@
 #include "TextContainer.h"
 #include "TextStorage.h"
 #include "TextView.h"
+#include "UndoGroupGuard.h"
 #include "UndoManager.h"
 
 #include <algorithm>
@@ -81,6 +82,16 @@ void replaceGraphic(ASDocument &doc, const GraphicPtr &with, int index, int laye
     doc.removeGraphicAtIndex(index, layer, page);
     doc.insertGraphic(with, index, layer, page);
     undo->enableUndoRegistration();
+}
+
+// Puts `with` in the canvas's selection in place of `replaced`, when that was selected: the box the
+// user had selected stays selected in its new form.
+void reselect(ASGraphicView *canvas, const GraphicPtr &replaced, const GraphicPtr &with)
+{
+    if (!canvas || !replaced || !with || !canvas->selectedGraphics().contains(replaced))
+        return;
+    canvas->deselectGraphic(replaced.get());
+    canvas->selectGraphic(with);
 }
 
 }  // namespace
@@ -185,6 +196,8 @@ void ASEditController::insertInTextFlow(const GraphicPtr &graphic)
         return;
     }
     setTextMode(false);
+    // One step, whatever else (the selection) registers on the way.
+    UndoGroupGuard step(doc->undoManager());
     const bool creating = doc->multitextStorage() == nullptr;
     const AttributedString text = box->attributedContents();
     if (creating) {
@@ -195,6 +208,7 @@ void ASEditController::insertInTextFlow(const GraphicPtr &graphic)
     const int parent = doc->parentPageNumForPage(p);
     qint64 count = 0;
     GraphicPtr last;
+    GraphicPtr here;  // the copy on the selected page
     bool textPlaced = creating;
     TextRange inserted{0, text.length()};
     for (int page = 0; page < doc->numPages(); ++page) {
@@ -226,6 +240,8 @@ void ASEditController::insertInTextFlow(const GraphicPtr &graphic)
         static_cast<ASTextArea *>(copy.get())->setMultitextContainerIndex(count, true);
         ++count;
         last = copy;
+        if (page == p)
+            here = copy;
     }
     if (!last)
         return;
@@ -236,6 +252,7 @@ void ASEditController::insertInTextFlow(const GraphicPtr &graphic)
             self->removeFromTextFlow(last, inserted);
     });
     undo->setActionName(undoName(creating ? "Create Text Flow" : "Insert In Text Flow"));
+    reselect(selectedGraphicView(), graphic, here);
     redrawMultitextObjectsGreaterThanIndex(-1);
 }
 
@@ -266,6 +283,7 @@ GraphicPtr ASEditController::removeFromTextFlow(const GraphicPtr &graphic, std::
         Beep();
         return nullptr;
     }
+    UndoGroupGuard step(doc->undoManager());
     const int parent = doc->parentPageNumForPage(page);
     // One standalone copy, with the box's share of the text as its own. The share leaves the flow
     // with it, so that the text is neither lost nor doubled, and putting the box back restores it.
@@ -311,6 +329,7 @@ GraphicPtr ASEditController::removeFromTextFlow(const GraphicPtr &graphic, std::
             self->insertInTextFlow(copy);
     });
     undo->setActionName(undoName("Remove From Text Flow"));
+    reselect(selectedGraphicView(), graphic, copy);
     redrawMultitextObjectsGreaterThanIndex(-1);
     return copy;
 }
