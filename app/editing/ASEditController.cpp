@@ -674,6 +674,9 @@ void ASEditController::startEditingText(const Notification *notification)
     if (!sameDocument(static_cast<const ASGraphic *>(box)))
         return;
     setTextMode(true);
+    // A linked box's editor is one of the flow's, observed and handed to the inspectors with them.
+    if (box->isLinked())
+        return;
     TextView *editor = box->textEditor();
     NotificationCenter &center = NotificationCenter::defaultCenter();
     if (m_observedEditor)

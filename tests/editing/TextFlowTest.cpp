@@ -409,6 +409,10 @@ TEST_F(TextFlowTest, EditingTheFlowGivesEveryContainerAnEditorAndTakesThemAllDow
         EXPECT_EQ(doc->multitextLayoutManager()->textContainers().at(c)->textView(), editors.at(c));
     EXPECT_EQ(editors.at(1)->parentWidget(), edit->graphicViews().at(1)->editorParent());
     EXPECT_EQ(edit->graphicViews().at(0)->editingGraphic(), first.get());
+    // The edited box's own start hands no editor a second time.
+    center.postNotification(ASTextArea::StartEditingTextNotification, static_cast<const ASGraphic *>(first.get()));
+    EXPECT_EQ(inspector.textViews, 2);
+    EXPECT_TRUE(edit->textMode());
 
     const int updates = inspector.updates;
     center.postNotification(ASTextArea::EndEditingMultitextNotification, static_cast<const ASGraphic *>(first.get()));
