@@ -604,6 +604,11 @@ void ASEditController::multitextRemovePageAtIndex(int index)
 
 void ASEditController::resetGraphicViewsForDocument()
 {
+    // The canvases read their pages through the window controller: as many as the document has
+    // pages stay as they are, with their selections.
+    const ASDocument *doc = document();
+    if (graphicViews().size() == std::max(1, doc ? doc->numPages() : 1))
+        return;
     // The first canvas shows page 0 whatever the document; the others go and come again per page.
     stopEditingMultitextObject(nullptr);
     while (m_graphicViews.size() > 1) {
