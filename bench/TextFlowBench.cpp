@@ -105,7 +105,9 @@ void BM_KeyInTheMiddleOfAFlow(benchmark::State &state)
         flow->ensureLayoutForTextContainer(containers.constLast());
         benchmark::DoNotOptimize(flow->glyphRangeForTextContainer(containers.constLast()));
     }
+    // The CSV form wants the same counters on every line.
     state.counters["boxes"] = double(containers.size());
+    state.counters["pages"] = pages;
 }
 BENCHMARK(BM_KeyInTheMiddleOfAFlow)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -120,6 +122,7 @@ void BM_AddAndRemoveAPage(benchmark::State &state)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         state.ResumeTiming();
     }
+    state.counters["boxes"] = double(page.doc->multitextLayoutManager()->textContainers().size());
     state.counters["pages"] = page.doc->numPages();
 }
 BENCHMARK(BM_AddAndRemoveAPage)->Unit(benchmark::kMillisecond)->UseRealTime();
