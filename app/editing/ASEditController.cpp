@@ -216,6 +216,8 @@ void ASEditController::setWindowController(ASEditAreaHost *controller)
 {
     m_windowController = controller;
     observeDocument(document());
+    // A page document of several pages shows each on a canvas of its own.
+    resetGraphicViewsForDocument();
     const QList<ASGraphicView *> canvases = graphicViews();
     for (qsizetype i = canvases.size() - 1; i >= 0; --i)
         canvases[i]->setWindowController(controller);
@@ -672,6 +674,9 @@ void ASEditController::startEditingText(const Notification *notification)
     if (!sameDocument(static_cast<const ASGraphic *>(box)))
         return;
     setTextMode(true);
+    // A linked box's editor is one of the flow's, observed and handed to the inspectors with them.
+    if (box->isLinked())
+        return;
     TextView *editor = box->textEditor();
     NotificationCenter &center = NotificationCenter::defaultCenter();
     if (m_observedEditor)
@@ -735,13 +740,6 @@ void ASEditController::updateViewFromNotification(const Notification &notificati
     updateViewForPaperSize(paper, subpages);
 }
 
-void ASEditController::updateGraphicsOnMatchingPages(const Notification &notification)
-{
-    // A linked box that changed its bounds refreshes the tools as a drag does; the other pages of a
-    // linked group follow once linked text flow exists.
-    updateHUD(notification);
-}
-
 void ASEditController::graphicChanged(ASGraphic *graphic, ASGraphicChange, const QRectF &, int)
 {
     // The document tells only of its own graphics; the inspectors refresh the tools they show as for
@@ -751,13 +749,4 @@ void ASEditController::graphicChanged(ASGraphic *graphic, ASGraphicChange, const
     for (HUDWindowController *inspector : inspectors())
         if (inspector->selectedToolsTag() != CropToolsTag)
             inspector->updateSelectedTools();
-}
-
-void ASEditController::insertGraphicOnMatchingPages(const Notification &notification)
-{
-    const ASGraphic *graphic = notification.objectAs<const ASGraphic>();
-    if (!sameDocument(graphic))
-        return;
-    if (graphic->isTextBox())
-        deselectAll();
 }

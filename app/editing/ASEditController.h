@@ -30,8 +30,10 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 
 #include "GraphicPtr.h"
+#include "StringForms.h"
 
 class ASDocument;
 class ASGraphic;
@@ -45,6 +47,7 @@ class ASZoomScrollView;
 class ScrollView;
 class View;
 class ASEditAreaHost;
+class TextView;
 
 class ASEditController : public QObject, public ASPageObserver
 {
@@ -197,14 +200,77 @@ public:
     void updateHUD(const Notification &notification);
     void mouseDownInGraphicView(const Notification &notification);
     void updateViewFromNotification(const Notification &notification);
-    // Linked text flow, the other pages of a group and the placeholder drawer come with the parts
-    // that build them; these keep their observations in place.
+    // The placeholder drawer comes with the part that builds it; this keeps its observation in place.
+    void placeholderDoubleClickedNotification(const Notification &) {}
+
+    // ---- Linked text flow and the pages of a page document (ASEditControllerFlow.cpp) ----
+    // A run of pages: the first and how many.
+    struct PageRange {
+        int location = 0;
+        int length = 0;
+        friend bool operator==(const PageRange &, const PageRange &) = default;
+    };
+    // -1 unless exactly one graphic is selected and it is a text box; then 1 linked, 0 standalone.
+    int multitextTypeOfSelectedObject() const;
+    // The linked boxes on the page, every layer.
+    int numMultitextObjectsOnPage(int page) const;
+    // The selected canvas's page; -1 without one.
+    int selectedPageNum() const;
+    // From the selected page p: the run of pages from p on that share p's parent; *valid when p > 0
+    // and page p - 1 has the same parent. The empty range at 0 and NO without a selected canvas.
+    PageRange pageRangeForDisconnectIsValid(bool *valid) const;
+    // The whole run of pages around p that share its parent; *valid when p > 0 and page p - 1 has
+    // another parent.
+    PageRange pageRangeForReconnectIsValid(bool *valid) const;
+
+    // The first selected graphic leaves the flow when it is linked, joins it otherwise.
+    void toggleTextFlow();
+    // Puts the box (on the selected page's selected layer) into the flow on every page of its group;
+    // the first box makes the shared text, starting with the box's own. One undo step, undone by
+    // taking the box out again.
+    void insertInTextFlow(const GraphicPtr &box);
+    // Takes the box out of the flow on every page of its group and answers the standalone copy that
+    // replaced it, which keeps the box's share of the text. The last box out drops the shared text.
+    GraphicPtr removeFromTextFlow(const GraphicPtr &box);
+    // The same, taking exactly that range of the shared text out with the box (the undo of putting
+    // it in, which knows what it brought).
+    GraphicPtr removeFromTextFlow(const GraphicPtr &box, std::optional<TextRange> text);
+    // Appends a copy of the last page, its own parent.
+    void addPage();
+    // Removes the selected page; page 0 is never removed this way.
+    void removePage();
+    void disconnectOnePage();
+    void reconnectOnePage();
+    void disconnectPageRange();
+    void reconnectPageRange();
+    void doDisconnectPageRange(PageRange range);
+    void doReconnectPageRange(PageRange range);
+    // Inserts a page at index (0 beeps and appends, -1 appends) as a copy of the page before it, or
+    // with search of the nearest earlier page holding a linked box; its linked boxes get containers
+    // after those of the page copied.
+    void multitextInsertPageAtIndex(int index, bool searchForMultitextObj);
+    // Removes page index (-1 the last) with its canvas and its containers; the later boxes' container
+    // numbers drop by the span removed. A page that is not there changes nothing.
+    void multitextRemovePageAtIndex(int index);
+    void adjustMultitextIndexesGreaterThan(qint64 index, qint64 amount);
+    void redrawMultitextObjectsGreaterThanIndex(qint64 index);
+    // A canvas for every page of the document and none more; the first canvas stays.
+    void resetGraphicViewsForDocument();
+    // Keeping the pages of a group in step.
     void updateGraphicsOnMatchingPages(const Notification &notification);
     void insertGraphicOnMatchingPages(const Notification &notification);
-    void deleteGraphicOnMatchingPages(const Notification &) {}
-    void startEditingMultitextObject(const Notification &) {}
-    void stopEditingMultitextObject(const Notification *) {}
-    void placeholderDoubleClickedNotification(const Notification &) {}
+    void deleteGraphicOnMatchingPages(const Notification &notification);
+    // An editor over every linked box of the selected layer while one of them is edited; all are
+    // taken down when that editing ends. Both also take no notification.
+    void startEditingMultitextObject(const Notification &notification);
+    void stopEditingMultitextObject(const Notification *notification);
+    // The editor of a linked box's container, placed over the box in the canvas; owned by the canvas.
+    // The one place the flow's editors are made.
+    TextView *createTextViewForTextGraphic(ASTextArea *box, ASGraphicView *view);
+    // The flow's editors now up, in container order.
+    QList<TextView *> multitextEditors() const;
+    // How many pages the backdrop lays out: one per canvas.
+    int backdropPageCount() const;
 
     // ---- New lines and shapes ----
     double defaultLineStrokeWidth() const { return m_defaultLineStrokeWidth; }
@@ -303,4 +369,6 @@ private:
     QPointer<ASDocument> m_observedDocument;
     // The editor whose selection changes update the text tools while a text box is edited.
     const void *m_observedEditor = nullptr;
+    // The editors of the flow's containers while the flow is edited (owned by their canvases).
+    QList<QPointer<TextView>> m_multitextEditors;
 };

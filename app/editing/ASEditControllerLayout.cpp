@@ -26,12 +26,13 @@ void ASEditController::updateView()
     // The window controller may have changed documents since it attached.
     for (ASGraphicView *canvas : graphicViews())
         canvas->observeDocument();
-    updateViewForPaperSize(paperSize(), numberOfSubpages());
+    // The backdrop holds every page's canvas, one below the other.
+    updateViewForPaperSize(paperSize(), backdropPageCount());
 }
 
 void ASEditController::scrollerFrameChanged(QObject *)
 {
-    scrollerFrameChangedForPaperSize(paperSize(), numberOfSubpages());
+    scrollerFrameChangedForPaperSize(paperSize(), backdropPageCount());
 }
 
 QRectF ASEditController::topPageRect() const
@@ -53,7 +54,7 @@ void ASEditController::setZoomFactor(double zoom)
         for (ASGraphicView *canvas : graphicViews())
             canvas->setNeedsDisplay();
     }
-    m_pageView->setPageSize(ASEditAreaLayout::scaledPageSize(paperSize(), zoom), numberOfSubpages(), 1);
+    m_pageView->setPageSize(ASEditAreaLayout::scaledPageSize(paperSize(), zoom), backdropPageCount(), 1);
     scrollerFrameChanged(nullptr);
     m_scrollView->setZoomPercent(ASZoomScale::zoomPercent(zoom));
     const QPointF origin = ASEditAreaLayout::centreKeepingScrollPoint(oldVisible, oldBounds, m_pageView->bounds().size());
@@ -116,8 +117,14 @@ void ASEditController::scrollerFrameChangedForPaperSize(const QSizeF &paper, int
         // The frames are in the backdrop's upward units; widgets are placed from the top.
         const QRectF f = frames[i];
         canvases[i]->setGeometry(QRect(int(f.x()), int(backdrop.height() - f.y() - f.height()), int(f.width()), int(f.height())));
-        canvases[i]->setVisiblePageRect(last);
-        canvases[i]->setNumSubpages(subpages, 1);
+        // A canvas of a stacked page is one page tall: its page starts at its top.
+        if (canvases.size() > 1) {
+            canvases[i]->setVisiblePageRect(QRectF(page0.x(), 0, page0.width(), page0.height()));
+            canvases[i]->setNumSubpages(1, 1);
+        } else {
+            canvases[i]->setVisiblePageRect(last);
+            canvases[i]->setNumSubpages(subpages, 1);
+        }
     }
 }
 

@@ -42,6 +42,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <initializer_list>
 
 namespace {
 
@@ -53,10 +54,11 @@ struct MenuTargets {
     ASExportController *exports = nullptr;
     ASTemplateController *templates = nullptr;
     ASGraphicView *canvas = nullptr;  // the design area's selected canvas, in the design mode only
+    ASEditController *edit = nullptr; // the design area, in the design mode only
     UndoManager *pageUndo = nullptr;  // the open page's
 };
 
-enum class Receiver { App, Window, Library, Export, Templates, Canvas, PageUndo };
+enum class Receiver { App, Window, Library, Export, Templates, Canvas, PageUndo, EditArea };
 
 // How an item is enabled when its menu opens.
 enum class Enabling {
@@ -71,6 +73,7 @@ enum class Enabling {
     PageCanRedo,    // it can redo; titled after the step
     CanvasNeeds,    // what the Needs column asks of the selected canvas
     Duplicating,    // duplicateTarget finds something to duplicate
+    EditAreaJudges, // the row's judge, asked of the design area
 };
 
 // What an item asks of the selected canvas (N: its unlocked selected graphics).
@@ -94,6 +97,9 @@ enum class Needs {
 enum class Kind { Item, Separator, Submenu, EndSubmenu, EmptyMenu };
 
 using Command = void (*)(const MenuTargets &targets, QAction *sender, int tag);
+// Whether a design-area item is enabled now; *title, when given, gets the item's title for now (left
+// null to keep the title it has).
+using Judge = bool (*)(const ASEditController &edit, QString *title);
 
 struct MenuItem {
     Kind kind;
@@ -107,13 +113,14 @@ struct MenuItem {
     Enabling enabling;
     Command run;               // null: the item carries no command of its own
     Needs needs = Needs::None; // with CanvasNeeds
+    Judge judge = nullptr;     // with EditAreaJudges
 };
 
 // Judged when the item's menu opens, before a key is matched and when the item fires.
 bool judgedLive(Enabling enabling)
 {
     return enabling == Enabling::PageCanUndo || enabling == Enabling::PageCanRedo || enabling == Enabling::CanvasNeeds
-           || enabling == Enabling::Duplicating;
+           || enabling == Enabling::Duplicating || enabling == Enabling::EditAreaJudges;
 }
 
 bool canvasMeets(const ASGraphicView *canvas, Needs needs)
@@ -243,6 +250,81 @@ void importAlbumsAndPages(ASWindowController *window)
     });
 }
 
+// ---- The judges of the design area's text-flow and page items: enabled when, and titled how.
+// The title for the key, its "%d" places filled with the numbers in order.
+QString menuTitle(const char *key, std::initializer_list<int> numbers = {})
+{
+    QString title = LocalizedString(QString::fromLatin1(key), QStringLiteral("MenuStrings"));
+    qsizetype from = 0;
+    for (int number : numbers) {
+        const qsizetype at = title.indexOf(QLatin1String("%d"), from);
+        if (at < 0)
+            break;
+        const QString digits = QString::number(number);
+        title.replace(at, 2, digits);
+        from = at + digits.size();
+    }
+    return title;
+}
+
+bool judgeTextFlow(const ASEditController &edit, QString *title)
+{
+    const int type = edit.multitextTypeOfSelectedObject();
+    if (title)
+        *title = menuTitle(type == 1 ? "Remove From Text Flow" : "Create Text Flow");
+    return type == 0 || type == 1;
+}
+
+bool judgeAddPage(const ASEditController &, QString *)
+{
+    return true;
+}
+
+bool judgeRemovePage(const ASEditController &edit, QString *title)
+{
+    const int page = edit.selectedPageNum();
+    if (page <= 0)
+        return false;
+    if (title)
+        *title = menuTitle("Remove Page %d", {page + 1});
+    return true;
+}
+
+bool judgeDisconnectOne(const ASEditController &edit, QString *title)
+{
+    bool valid = false;
+    const ASEditController::PageRange range = edit.pageRangeForDisconnectIsValid(&valid);
+    if (title)
+        *title = menuTitle("Disconnect Page %d", {range.location + 1});
+    return valid;
+}
+
+bool judgeDisconnectRange(const ASEditController &edit, QString *title)
+{
+    bool valid = false;
+    const ASEditController::PageRange range = edit.pageRangeForDisconnectIsValid(&valid);
+    if (title)
+        *title = menuTitle("Disconnect Pages %d-%d", {range.location + 1, range.location + range.length});
+    return valid && range.length > 1;
+}
+
+bool judgeReconnectOne(const ASEditController &edit, QString *title)
+{
+    bool valid = false;
+    edit.pageRangeForReconnectIsValid(&valid);
+    if (title)
+        *title = menuTitle("Reconnect Page %d", {edit.selectedPageNum() + 1});
+    return valid;
+}
+
+bool judgeReconnectRange(const ASEditController &edit, QString *title)
+{
+    const ASEditController::PageRange range = edit.pageRangeForReconnectIsValid(nullptr);
+    if (title)
+        *title = menuTitle("Reconnect Pages %d-%d", {range.location + 1, range.location + range.length});
+    return range.length > 1 && range.location != 0;
+}
+
 const QList<MenuItem> &mainMenuItems()
 {
     using R = Receiver;
@@ -272,6 +354,11 @@ const QList<MenuItem> &mainMenuItems()
     };
     using N = Needs;
     const QKeySequence none;
+    // A command of the design area, titled and enabled by its judge.
+    const auto textFlowItem = [](const char *title, const char *action, Command run, Judge judge) {
+        return MenuItem{Kind::Item, "&Page", title, nullptr, action, {}, 0, R::EditArea, E::EditAreaJudges, run,
+                        Needs::None, judge};
+    };
     static const QList<MenuItem> items{
         // ---- File: opening and saving, export and print, preferences, the preferred printer, quitting.
         {Kind::Item, file, "Open\u2026", nullptr, "ourOpenFile:", QKeySequence::Open, 0, R::Library, E::WithWindow,
@@ -382,6 +469,15 @@ const QList<MenuItem> &mainMenuItems()
          E::SelectedPage, [](const MenuTargets &t, QAction *, int tag) { renameThroughGetInfo(*t.library, tag); }},
         {Kind::Item, page, "Delete Page...", nullptr, "deletePageAction:", {}, 1, R::Library, E::SelectedPage,
          [](const MenuTargets &t, QAction *, int tag) { t.library->deletePageOrAlbumAction(tag); }},
+        // ---- Page: linked text flow and the pages of the open page document (its canvases).
+        separator(page),
+        textFlowItem("Create Text Flow", "toggleTextFlow:", [](const MenuTargets &t, QAction *, int) { t.edit->toggleTextFlow(); }, judgeTextFlow),
+        textFlowItem("Add Page", "addPage:", [](const MenuTargets &t, QAction *, int) { t.edit->addPage(); }, judgeAddPage),
+        textFlowItem("Remove Page", "removePage:", [](const MenuTargets &t, QAction *, int) { t.edit->removePage(); }, judgeRemovePage),
+        textFlowItem("Disconnect Page", "disconnectOnePage:", [](const MenuTargets &t, QAction *, int) { t.edit->disconnectOnePage(); }, judgeDisconnectOne),
+        textFlowItem("Disconnect Pages", "disconnectPageRange:", [](const MenuTargets &t, QAction *, int) { t.edit->disconnectPageRange(); }, judgeDisconnectRange),
+        textFlowItem("Reconnect Page", "reconnectOnePage:", [](const MenuTargets &t, QAction *, int) { t.edit->reconnectOnePage(); }, judgeReconnectOne),
+        textFlowItem("Reconnect Pages", "reconnectPageRange:", [](const MenuTargets &t, QAction *, int) { t.edit->reconnectPageRange(); }, judgeReconnectRange),
         separator(page),
         {Kind::Item, page, "Get Info", nullptr, "getInfoAction:", QKeySequence(Qt::CTRL | Qt::Key_I), 0, R::Library, E::OneAlbum,
          [](const MenuTargets &t, QAction *, int) { t.library->getInfoAction(nullptr); }},
@@ -440,8 +536,10 @@ void ASAppController::buildMainMenu()
             t.library = &t.window->library();
             t.exports = &t.window->exportController();
             t.templates = &t.window->templates();
-            if (t.window->mode() == ASWindowController::DesignMode && t.window->editController())
+            if (t.window->mode() == ASWindowController::DesignMode && t.window->editController()) {
                 t.canvas = t.window->editController()->selectedGraphicView();
+                t.edit = t.window->editController();
+            }
             if (ASDocument *page = t.window->document())
                 t.pageUndo = page->undoManager();
         }
@@ -456,6 +554,7 @@ void ASAppController::buildMainMenu()
         case Receiver::Templates: return t.templates != nullptr;
         case Receiver::Canvas: return t.canvas != nullptr;
         case Receiver::PageUndo: return t.pageUndo != nullptr;
+        case Receiver::EditArea: return t.edit != nullptr;
         }
         return false;
     };
@@ -480,12 +579,21 @@ void ASAppController::buildMainMenu()
         case Enabling::PageCanRedo: return t.pageUndo && t.pageUndo->canRedo();
         case Enabling::CanvasNeeds: return canvasMeets(t.canvas, row.needs);
         case Enabling::Duplicating: return duplicateTarget(t) != DuplicateTarget::None;
+        case Enabling::EditAreaJudges: return t.edit && row.judge && row.judge(*t.edit, nullptr);
         }
         return false;
     };
     const auto validate = [targets, enabledNow](QAction *action, const MenuItem &row) {
         const bool enabled = enabledNow(row, action->objectName());
         action->setEnabled(enabled);
+        // The title is set for the case at hand, enabled or not.
+        if (row.judge)
+            if (const ASEditController *edit = targets().edit) {
+                QString title;
+                row.judge(*edit, &title);
+                if (!title.isNull())
+                    action->setText(title);
+            }
         if (row.enabling == Enabling::PageCanUndo || row.enabling == Enabling::PageCanRedo) {
             const UndoManager *undo = targets().pageUndo;
             const bool undoing = row.enabling == Enabling::PageCanUndo;

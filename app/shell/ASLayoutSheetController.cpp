@@ -1,6 +1,8 @@
 #include "ASLayoutSheetController.h"
 
 #include "ASAppController.h"
+#include "ASImageTextCell.h"
+#include "ASTemplateCell.h"
 #include "ASApplicationContext.h"
 #include "ASLayoutItem.h"
 #include "ASAlbumLibraryController.h"
@@ -103,29 +105,12 @@ protected:
                 const QRect rect = c.cellRect(row, column);
                 const bool selected = row == c.m_selectedCellRow && column == c.m_selectedCellColumn
                                       && qint64(index) < c.m_templateArray.size() && c.m_matrixEnabled;
-                if (selected) {
-                    painter.setPen(Qt::NoPen);
-                    painter.setBrush(QColor(60, 90, 160, 110));
-                    painter.drawRoundedRect(rect.adjusted(4, 4, -4, -4), 8, 8);
-                }
-                if (!cell.image.isNull()) {
-                    const QSize size = cell.image.size();
-                    const QRect imageRect(rect.left() + (rect.width() - size.width()) / 2,
-                                          rect.top() + 10 + (kThumbnailSide - size.height()) / 2, size.width(), size.height());
-                    painter.drawImage(imageRect, cell.image);
-                    painter.setPen(QColor(90, 90, 90));
-                    painter.setBrush(Qt::NoBrush);
-                    painter.drawRect(imageRect.adjusted(0, 0, -1, -1));
-                }
-                if (!cell.title.isEmpty()) {
-                    painter.setPen(c.m_matrixEnabled ? Qt::black : QColor(60, 60, 60));
-                    QFont font = painter.font();
-                    font.setPointSize(9);
-                    painter.setFont(font);
-                    const QRect textRect(rect.left() + 4, rect.top() + 10 + kThumbnailSide + 4, rect.width() - 8, 24);
-                    painter.drawText(textRect, Qt::AlignHCenter | Qt::AlignTop,
-                                     QFontMetrics(font).elidedText(cell.title, Qt::ElideRight, textRect.width()));
-                }
+                // The shared template cell draws the card, the frame of the chosen one and the title.
+                ASTemplateCell templateCell;
+                templateCell.setImage(cell.image);
+                templateCell.setTitle(cell.title);
+                templateCell.setState(selected ? 1 : 0);
+                templateCell.drawInteriorWithFrame(&painter, rect);
             }
         }
     }
@@ -206,6 +191,8 @@ void ASLayoutSheetController::buildInterface()
     m_outlineView->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_outlineView->setUniformRowHeights(false);
     m_outlineView->setMinimumWidth(180);
+    // Rows drawn as text cells with an icon place, their text three points in.
+    m_outlineView->setItemDelegate(new ASImageTextCell(m_outlineView));
     m_scrollView = new QScrollArea(splitter);
     m_scrollView->setObjectName(QStringLiteral("templateScrollView"));
     m_scrollView->setWidgetResizable(false);

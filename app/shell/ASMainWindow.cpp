@@ -3,20 +3,22 @@
 #include "ASAlbumTableView.h"
 #include "ASDoubleSlider.h"
 #include "ASPageGridView.h"
+#include "ASSliderView.h"
+#include "ASSplitView.h"
+#include "ASSplitViewSizeButton.h"
 #include "ASAlbumLibraryController.h"
 #include "ASWindowController.h"
 #include "ControlBar.h"
 #include "ImageButton.h"
+#include "NotificationCenter.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QMoveEvent>
 #include <QProgressBar>
 #include <QSlider>
-#include <QSplitter>
 
 namespace {
 QLabel *headerStrip(const QString &title, QWidget *parent)
@@ -53,13 +55,13 @@ ASMainWindow::ASMainWindow(ASWindowController *controller) : m_controller(contro
     setCentralWidget(contentView);
     contentView->installEventFilter(this);
 
-    designSplitView = new QSplitter(Qt::Horizontal, contentView);
+    designSplitView = new ASSplitView(Qt::Horizontal, contentView);
     designSplitView->setObjectName(QStringLiteral("designSplitView"));
-    designSplitView->setHandleWidth(1);
-    designSplitView->setOpaqueResize(true);
     designSplitView->installEventFilter(this);
 
-    albumPageSplitView = plainArea(designSplitView, Qt::white);
+    albumPageSplitView = new ASSplitView(Qt::Vertical, designSplitView);
+    albumPageSplitView->setObjectName(QStringLiteral("albumPageSplitView"));
+    albumPageSplitView->setBackgroundColor(QColor(Qt::white));
     albumPageSplitView->installEventFilter(this);
     albumSuperview = new QWidget(albumPageSplitView);
     pageSuperview = new QWidget(albumPageSplitView);
@@ -67,11 +69,12 @@ ASMainWindow::ASMainWindow(ASWindowController *controller) : m_controller(contro
     pageTableHeader = headerStrip(QStringLiteral("PAGES"), pageSuperview);
     albumTable = new ASAlbumTableView(&controller->library(), albumSuperview);
     pageTable = new ASPageGridView(&controller->library(), pageSuperview);
-    albumSplitViewSizeButton = new QWidget(albumSuperview);
-    albumSplitViewSizeButton->setFixedSize(15, 15);
-    albumSplitViewSizeButton->setCursor(Qt::SizeVerCursor);
+    albumPageSplitView->addWidget(albumSuperview);
+    albumPageSplitView->addWidget(pageSuperview);
+    albumSplitViewSizeButton = new ASSplitViewSizeButton(albumSuperview);
+    albumSplitViewSizeButton->setSplitView(albumPageSplitView);
+    albumSplitViewSizeButton->setTag(0);
     albumSplitViewSizeButton->setToolTip(QStringLiteral("Drag to resize the album list"));
-    albumSplitViewSizeButton->installEventFilter(this);
     singlePageButton = new ImageButton(pageTableHeader);
     doublePageButton = new ImageButton(pageTableHeader);
 
@@ -88,10 +91,10 @@ ASMainWindow::ASMainWindow(ASWindowController *controller) : m_controller(contro
     designSplitView->addWidget(albumPageSplitView);
     designSplitView->addWidget(designView);
     designSplitView->addWidget(drawerSuperview);
-    designSplitView->setCollapsible(0, false);
-    designSplitView->setCollapsible(1, true);
-    designSplitView->setCollapsible(2, true);
-    designSplitView->setStretchFactor(1, 1);
+    // A thin divider with a wider grab after the left column; the drawer column's stays put.
+    designSplitView->setDividerThickness(1.0);
+    designSplitView->setUseArtificialDivider(true);
+    designSplitView->setDividerEnabledArray(QList<int>{0});
 
     drawerTabsView = plainArea(contentView, QColor(200, 200, 200));
     drawerTabsView->setObjectName(QStringLiteral("drawerTabsView"));
@@ -118,27 +121,35 @@ ASMainWindow::ASMainWindow(ASWindowController *controller) : m_controller(contro
     progressText = new QLabel(progressView);
     progressText->setGeometry(20, 0, 160, ButtonBarHeight);
     progressView->resize(180, ButtonBarHeight);
-    sliderView = new QWidget(controlBar);
-    auto *zoomOut = new QLabel(QStringLiteral("\u2212"), sliderView);
-    auto *zoomIn = new QLabel(QStringLiteral("+"), sliderView);
+    sliderView = new ASSliderView(controlBar);
     zoomSlider = new ASDoubleSlider(sliderView);
     zoomSlider->setDoubleRange(1.9, 10.0);  // the positions the zoom operations use
     zoomSlider->setDoubleValue(6.0);
     sliderView->resize(150, ButtonBarHeight);
-    zoomOut->setGeometry(0, 0, 14, ButtonBarHeight);
     zoomSlider->setGeometry(16, 5, 118, 20);
-    zoomIn->setGeometry(136, 0, 14, ButtonBarHeight);
 
     connect(graphicsTab, &QAbstractButton::clicked, this, [this] { if (m_controller) m_controller->toggleGraphicsDrawer(graphicsTab); });
     connect(favoritesTab, &QAbstractButton::clicked, this, [this] { if (m_controller) m_controller->toggleFavoritesDrawer(favoritesTab); });
     connect(textTab, &QAbstractButton::clicked, this, [this] { if (m_controller) m_controller->toggleTextDrawer(textTab); });
-    connect(designSplitView, &QSplitter::splitterMoved, this, [this] {
+    // A divider dragged in either split view: the controller keeps the column's width or the album
+    // area's height.
+    NotificationCenter &center = NotificationCenter::defaultCenter();
+    center.addObserver(this, ASSplitView::DidResizeSubviewsNotification, designSplitView, [this](const Notification &) {
         if (m_controller)
             m_controller->designSplitViewDidResizeSubviews();
     });
+    center.addObserver(this, ASSplitView::DidResizeSubviewsNotification, albumPageSplitView, [this](const Notification &) {
+        if (!m_controller)
+            return;
+        m_controller->setAlbumAreaHeight(albumSuperview->height());
+        m_controller->albumPageSplitViewDidResizeSubviews();
+    });
 }
 
-ASMainWindow::~ASMainWindow() = default;
+ASMainWindow::~ASMainWindow()
+{
+    NotificationCenter::defaultCenter().removeObserver(this);
+}
 
 void ASMainWindow::layoutContent()
 {
@@ -197,25 +208,6 @@ bool ASMainWindow::eventFilter(QObject *watched, QEvent *event)
         }
     } else if (event->type() == QEvent::Move && watched == designView && m_controller) {
         m_controller->updateButtonBarPosition();
-    } else if (watched == albumSplitViewSizeButton && m_controller) {
-        // The size button drags the divider between the album and the page area from outside it.
-        if (event->type() == QEvent::MouseButtonPress) {
-            const auto *mouse = static_cast<QMouseEvent *>(event);
-            m_dragStartY = int(mouse->globalPosition().y());
-            m_dragStartHeight = albumSuperview->height();
-            return true;
-        }
-        if (event->type() == QEvent::MouseMove) {
-            const auto *mouse = static_cast<QMouseEvent *>(event);
-            if (mouse->buttons() & Qt::LeftButton) {
-                m_controller->setAlbumAreaHeight(m_dragStartHeight + int(mouse->globalPosition().y()) - m_dragStartY);
-                return true;
-            }
-        }
-        if (event->type() == QEvent::MouseButtonRelease) {
-            m_controller->albumPageSplitViewDidResizeSubviews();
-            return true;
-        }
     }
     return QMainWindow::eventFilter(watched, event);
 }

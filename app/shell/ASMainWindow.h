@@ -12,6 +12,9 @@
 class ASAlbumTableView;
 class ASDoubleSlider;
 class ASPageGridView;
+class ASSliderView;
+class ASSplitView;
+class ASSplitViewSizeButton;
 class ASWindowController;
 class ControlBar;
 class ImageButton;
@@ -19,7 +22,6 @@ class QComboBox;
 class QLabel;
 class QProgressBar;
 class QSlider;
-class QSplitter;
 
 class ASMainWindow : public QMainWindow
 {
@@ -33,8 +35,9 @@ public:
     static constexpr int HeaderHeight = 18;
 
     QWidget *contentView = nullptr;
-    QSplitter *designSplitView = nullptr;
-    QWidget *albumPageSplitView = nullptr;   // the left column
+    // The three columns; only the divider after the left column can be dragged.
+    ASSplitView *designSplitView = nullptr;
+    ASSplitView *albumPageSplitView = nullptr;   // the left column: the albums above the pages
     QWidget *designView = nullptr;           // the edit area fills it
     QWidget *drawerSuperview = nullptr;
     QLabel *drawerTitle = nullptr;           // stands in the drawer column until the drawers come
@@ -43,10 +46,10 @@ public:
     QWidget *pageSuperview = nullptr;
     QLabel *albumTableHeader = nullptr;
     QLabel *pageTableHeader = nullptr;
-    QWidget *albumSplitViewSizeButton = nullptr;
+    ASSplitViewSizeButton *albumSplitViewSizeButton = nullptr;  // drags the left column's divider
     ASAlbumTableView *albumTable = nullptr;
     ASPageGridView *pageTable = nullptr;
-    QWidget *sliderView = nullptr;
+    ASSliderView *sliderView = nullptr;
     ASDoubleSlider *zoomSlider = nullptr;
     QWidget *progressView = nullptr;
     QLabel *progressText = nullptr;
@@ -72,6 +75,4 @@ protected:
 private:
     void layoutContent();
     QPointer<ASWindowController> m_controller;
-    int m_dragStartY = 0;
-    int m_dragStartHeight = 0;
 };

@@ -15,6 +15,9 @@
 #include "ASGraphic.h"
 #include "ASGraphicView.h"
 #include "ASMainWindow.h"
+#include "ASSliderView.h"
+#include "ASSplitView.h"
+#include "ASSplitViewSizeButton.h"
 #include "ASPageGridView.h"
 #include "ASShellContext.h"
 #include "ASTextDrawerController.h"
@@ -38,7 +41,6 @@
 #include <QProgressBar>
 #include <QScreen>
 #include <QSlider>
-#include <QSplitter>
 #include <QTimer>
 
 #include <algorithm>
@@ -400,8 +402,7 @@ void ASWindowController::layoutLeftColumn()
     const int A = m_albumAreaHeight;
     const int P = H - A - 1;
     const int header = ASMainWindow::HeaderHeight;
-    m_window->albumSuperview->setGeometry(0, 0, C, A);
-    m_window->pageSuperview->setGeometry(0, A, C, std::max(0, P));
+    m_window->albumPageSplitView->setSizes({A, std::max(0, P)});
     // Headers at the top of their areas, the lists below them one point wider on each side.
     m_window->albumTableHeader->setGeometry(0, 1, C, header);
     m_window->albumTable->setGeometry(-1, 19, C + 2, std::max(0, A - 19));
@@ -418,8 +419,8 @@ void ASWindowController::adjustDesignSplitViewSubviews()
 {
     if (!m_window)
         return;
-    QSplitter *split = m_window->designSplitView;
-    const int handles = split->handleWidth() * (split->count() - 1);
+    ASSplitView *split = m_window->designSplitView;
+    const int handles = int(split->dividerThickness()) * (split->count() - 1);
     const double W = split->width() - handles;
     const double H = split->height();
     const double C = defaults().floatForKey(QStringLiteral("Column 1 Width v2"));
@@ -428,10 +429,9 @@ void ASWindowController::adjustDesignSplitViewSubviews()
     const bool first = !m_columnWidthsInitialized;
     if (first)
         m_albumAreaHeight = int(defaults().floatForKey(QStringLiteral("Album Table Height")));
+    // Only the divider between the left column and the design area may be dragged (the split view
+    // lists it as its one enabled divider).
     split->setSizes({int(C), int(std::max(W - C - D, 0.0)), int(D)});
-    // Only the divider between the left column and the design area may be dragged.
-    if (QSplitterHandle *handle = split->handle(2))
-        handle->setEnabled(false);
     layoutLeftColumn();
     m_window->drawerTitle->setGeometry(0, 0, m_window->drawerSuperview->width(), int(H));
     if (first)

@@ -14,7 +14,7 @@
 #include "RealWindowFixture.h"
 
 #include <QEventLoop>
-#include <QSplitter>
+#include "ASSplitView.h"
 #include <QStyleOptionSlider>
 #include <QTimer>
 

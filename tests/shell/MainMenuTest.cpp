@@ -106,6 +106,16 @@ TEST_F(MainMenuTest, EveryMenuHasItsItemsKeysAndEnablingInOrder)
           {"Rename Page...", "renamePageAction:", none, true},
           {"Delete Page...", "deletePageAction:", none, true},
           {"-", "", none, true},
+          // The open page's flow and pages: one page, nothing selected. The page items are titled
+          // with their page numbers, enabled or not.
+          {"Create Text Flow", "toggleTextFlow:", none, false},
+          {"Add Page", "addPage:", none, true},
+          {"Remove Page", "removePage:", none, false},
+          {"Disconnect Page 1", "disconnectOnePage:", none, false},
+          {"Disconnect Pages 1-1", "disconnectPageRange:", none, false},
+          {"Reconnect Page 1", "reconnectOnePage:", none, false},
+          {"Reconnect Pages 1-1", "reconnectPageRange:", none, false},
+          {"-", "", none, true},
           {"Get Info", "getInfoAction:", QKeySequence(Qt::CTRL | Qt::Key_I), true},
           {"Import Images...", "importAction:", none, true},
           {"-", "", none, true},

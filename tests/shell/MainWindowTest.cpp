@@ -7,6 +7,9 @@
 #include "ASDocument.h"
 #include "ASDoubleSlider.h"
 #include "ASMainWindow.h"
+#include "ASSplitView.h"
+#include "ASSplitViewSizeButton.h"
+#include "ASSliderView.h"
 #include "ASPageGridView.h"
 #include "ASWindowController.h"
 #include "Alert.h"
@@ -24,7 +27,6 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
-#include <QSplitter>
 #include <QTest>
 
 namespace {
@@ -68,7 +70,8 @@ TEST_F(MainWindowTest, TheFirstLaunchGivesACentredWindowWithThreeColumns)
     EXPECT_EQ(sizes.at(2), 0);
     EXPECT_EQ(sizes.at(1), window()->designSplitView->width() - 2 - 200);
     EXPECT_EQ(window()->albumSuperview->height(), 75);
-    EXPECT_EQ(window()->pageSuperview->geometry(), QRect(0, 75, 200, window()->albumPageSplitView->height() - 76));
+    // The pages below a one-point divider, to the column's foot.
+    EXPECT_EQ(window()->pageSuperview->geometry(), QRect(0, 76, 200, window()->albumPageSplitView->height() - 76));
     EXPECT_TRUE(controller()->columnWidthsInitialized());
     EXPECT_EQ(controller()->mode(), ASWindowController::DesignMode);
     EXPECT_NE(controller()->editController(), nullptr);
@@ -79,15 +82,18 @@ TEST_F(MainWindowTest, ColumnSizesSurviveARestart)
     writeFixture();
     launch();
     // The divider between the left column and the design area, dragged 60 points to the right.
-    QSplitterHandle *divider = window()->designSplitView->handle(1);
-    const QPoint grip(0, divider->height() / 2);
-    QTest::mousePress(divider, Qt::LeftButton, {}, grip);
-    QTest::mouseMove(divider, grip + QPoint(60, 0));
-    QTest::mouseRelease(divider, Qt::LeftButton, {}, grip);  // the handle has moved with the pointer
+    // The divider's grab area lies over the start of the design area.
+    ASSplitView *split = window()->designSplitView;
+    const QPoint grip = split->dividerRectAtIndex(0).center().toPoint();
+    QWidget *divider = split->childAt(grip);
+    ASSERT_NE(divider, nullptr);
+    const QPoint local = divider->mapFrom(split, grip);
+    QTest::mousePress(divider, Qt::LeftButton, {}, local);
+    QTest::mouseMove(divider, local + QPoint(60, 0));
+    QTest::mouseRelease(divider, Qt::LeftButton, {}, local);  // the grab area has moved with the pointer
     runPendingEvents();
-    // The handle keeps the point where it was grabbed under the pointer, give or take its own width.
     const int dragged = window()->designSplitView->sizes().at(0);
-    EXPECT_NEAR(dragged, 260, 3);
+    EXPECT_EQ(dragged, 260);
     EXPECT_EQ(UserDefaults::standardUserDefaults().doubleForKey(QStringLiteral("Column 1 Width v2")), double(dragged));
     // The size button drags the album area 45 points taller.
     QWidget *sizeButton = window()->albumSplitViewSizeButton;
@@ -97,7 +103,8 @@ TEST_F(MainWindowTest, ColumnSizesSurviveARestart)
     QTest::mouseRelease(sizeButton, Qt::LeftButton, {}, centre + QPoint(0, 45));
     EXPECT_EQ(window()->albumSuperview->height(), 120);
     // The second divider, beside the drawer column, does not move.
-    EXPECT_FALSE(window()->designSplitView->handle(2)->isEnabled());
+    EXPECT_FALSE(window()->designSplitView->dividerIsEnabled(1));
+    EXPECT_TRUE(window()->designSplitView->dividerRectAtIndex(1).isEmpty());
     quit();
 
     UserDefaults::resetStandardUserDefaults();  // as a new process reads the file

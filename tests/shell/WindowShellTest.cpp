@@ -42,7 +42,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QScreen>
-#include <QSplitter>
+#include "ASSplitView.h"
 #include <QTest>
 
 namespace {
