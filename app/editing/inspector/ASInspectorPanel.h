@@ -24,6 +24,7 @@
 #include "ASGraphicViewClient.h"
 #include "GraphicPtr.h"
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -35,6 +36,7 @@ class ASGraphicView;
 class ASInspectorPanel;
 class QLineEdit;
 class QWidget;
+class TextView;
 class UndoManager;
 
 class ASInspectorPanelHost
@@ -49,6 +51,11 @@ public:
     virtual void panelHeightChanged(ASInspectorPanel *panel) = 0;
     // Whether the panel is in a standalone inspector.
     virtual bool isStandaloneInspector() const = 0;
+    // The editors of the text boxes being edited in place, which the text panels act on instead of
+    // the selected boxes; none while nothing is edited.
+    virtual QList<TextView *> textViews() const { return {}; }
+    // Switches the inspector to another tool's panel, as choosing it in the tools pop-up does.
+    virtual void showTool(int) {}
 };
 
 class ASInspectorPanel : public QObject, public ASGraphicViewClient

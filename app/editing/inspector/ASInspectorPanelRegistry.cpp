@@ -1,6 +1,7 @@
 #include "ASInspectorPanelRegistry.h"
 
 #include "ASArrangePanel.h"
+#include "ASFontPanel.h"
 #include "ASGroupPanel.h"
 #include "ASModifiedShapePanel.h"
 #include "ASPlaceholderPanel.h"
@@ -13,6 +14,8 @@ void ASInspectorPanelRegistry::registerPanels(ASInspectorPanelRegistry &registry
     // here. Tools without a row are not offered yet.
     registry.registerPanel(2, QStringLiteral("Dimensions"), [] { return std::make_unique<ASSizePanel>(); });
     registry.registerPanel(4, QStringLiteral("Rotation"), [] { return std::make_unique<ASRotationPanel>(); });
+    // The text panels.
+    registry.registerPanel(10, QStringLiteral("Font"), [] { return std::make_unique<ASFontPanel>(); });
     registry.registerPanel(15, QStringLiteral("Arrange"), [] { return std::make_unique<ASArrangePanel>(); });
     registry.registerPanel(18, QString(), [] { return std::make_unique<ASModifiedShapePanel>(); });
     registry.registerPanel(20, QStringLiteral("Group"), [] { return std::make_unique<ASGroupPanel>(); });
