@@ -7,6 +7,8 @@
 #include "ASDocument.h"
 #include "ASEditController.h"
 #include "ASFontPanel.h"
+#include "ASFontPreview.h"
+#include "ASFontPreviewPanel.h"
 #include "ASGraphicView.h"
 #include "ASImage.h"
 #include "ASSettings.h"
@@ -28,7 +30,9 @@
 #include "UndoManager.h"
 #include "UserDefaults.h"
 
+#include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -361,6 +365,42 @@ TEST_F(TextPanelsTest, AnEditorsSelectionChangesAloneAsOneUndoStep)
     EXPECT_EQ(steps(), 1);
     undo()->undo();
     EXPECT_EQ(fontAt(text, 4).pointSizeF(), 12);
+}
+
+// ---- Font preview
+
+TEST_F(TextPanelsTest, AFontChosenInThePreviewGoesToEveryBoxWholeSizeIncludedAndUndoesRunByRun)
+{
+    auto first = addBox({{"Sea ", Sans, 12}, {"and sand", DejaVu, 30}});
+    auto second = addBox({{"Shells", Serif, 14}});
+    const AttributedString firstBefore = first->contents()->attributedString();
+    auto *panel = show<ASFontPreviewPanel>(23, {first, second});
+    ASFontPreview *preview = panel->preview();
+    EXPECT_EQ(preview->previewString(), QStringLiteral("Sea and sand")) << "the first box's text";
+    EXPECT_EQ(steps(), 0) << "showing the selection's font changes nothing";
+
+    preview->setPreviewFontSize(20);
+    QListWidget *list = preview->familyList();
+    const QList<QListWidgetItem *> liberation = list->findItems(Serif, Qt::MatchExactly);
+    ASSERT_EQ(liberation.size(), 1);
+    list->setCurrentItem(liberation.first());
+    for (const auto &box : {first, second}) {
+        const TextStorage &text = *box->contents();
+        for (qint64 i : {qint64(0), text.length() - 1}) {
+            EXPECT_EQ(fontAt(text, i).family(), Serif);
+            EXPECT_EQ(fontAt(text, i).pointSizeF(), 20);
+        }
+    }
+    EXPECT_EQ(preview->preview()->font().family(), Serif);
+    EXPECT_EQ(undo()->undoActionName(), QStringLiteral("Set Font"));
+    const int before = steps();
+    undo()->undo();
+    EXPECT_EQ(steps(), before - 1);
+    EXPECT_EQ(first->contents()->attributedString(), firstBefore) << "each run has its own font back";
+
+    // A new selection brings its text to the preview.
+    panel = show<ASFontPreviewPanel>(23, {second});
+    EXPECT_EQ(preview->previewString(), QStringLiteral("Shells"));
 }
 
 // ---- Alignment

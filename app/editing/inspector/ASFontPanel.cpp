@@ -14,7 +14,6 @@
 #include "TextView.h"
 #include "UndoManager.h"
 
-#include <QHash>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
@@ -26,30 +25,6 @@
 namespace {
 
 const char *const kSizes[] = {"9", "10", "11", "12", "13", "14", "18", "24", "36", "48", "64", "72", "96", "144", "288"};
-
-// Opens (and at its end closes) one undo step for an action that reaches several texts.
-class UndoStep
-{
-public:
-    explicit UndoStep(UndoManager *manager) : m_manager(manager)
-    {
-        if (m_manager) {
-            // What the same event registered before (a selection change) stays a step of its own.
-            m_manager->closeEventGroup();
-            m_manager->beginUndoGrouping();
-        }
-    }
-    ~UndoStep()
-    {
-        if (m_manager)
-            m_manager->endUndoGrouping();
-    }
-    UndoStep(const UndoStep &) = delete;
-    UndoStep &operator=(const UndoStep &) = delete;
-
-private:
-    UndoManager *m_manager;
-};
 
 QString undoName(const char *key)
 {
@@ -397,39 +372,17 @@ void ASFontPanel::showSelection(const GraphicList &)
 std::optional<QFont> ASFontPanel::setFontForText(TextStorage &text, TextRange range, const QString &family,
                                                  const QString &faceFontName, double size)
 {
-    ASGraphicView *canvas = selectedGraphicView();
-    if (!canvas || text.length() == 0)
-        return std::nullopt;
-    const qint64 start = std::clamp<qint64>(range.location, 0, text.length());
-    const qint64 end = std::clamp<qint64>(range.location + range.length, start, text.length());
     const FontManager &fonts = FontManager::sharedFontManager();
-    // Texts repeat few fonts over many runs: each is converted once.
-    QHash<QFont, QFont> converted;
-    text.beginEditing();
-    for (qint64 i = start; i < end;) {
-        TextRange run;
-        const QVariant value = text.attribute(TextAttributes::Font, i, &run, {start, end - start});
-        run.location = std::max(run.location, i);
-        run.length = std::max<qint64>(1, std::min(run.location + run.length, end) - run.location);
-        const QFont old = value.isValid() ? value.value<QFont>() : TextAttributes::defaultFont();
-        auto found = converted.find(old);
-        if (found == converted.end()) {
-            QFont font = old;
-            if (!family.isEmpty())
-                font = fonts.convertFont(font, family);
-            if (!faceFontName.isEmpty())
-                font = fonts.convertFontToFace(font, faceFontName);
-            if (size > 0)
-                font = fonts.convertFontToSize(font, size);
-            found = converted.insert(old, font);
-        }
-        if (!value.isValid() || !(found.value() == old))
-            canvas->setFontForText(&text, run, &found.value());
-        i = run.location + run.length;
-    }
-    text.endEditing();
-    const QVariant first = text.attribute(TextAttributes::Font, std::min(start, text.length() - 1));
-    return first.isValid() ? std::optional<QFont>(first.value<QFont>()) : std::nullopt;
+    return setFontRuns(text, range, [&](const QFont &old) {
+        QFont font = old;
+        if (!family.isEmpty())
+            font = fonts.convertFont(font, family);
+        if (!faceFontName.isEmpty())
+            font = fonts.convertFontToFace(font, faceFontName);
+        if (size > 0)
+            font = fonts.convertFontToSize(font, size);
+        return font;
+    });
 }
 
 void ASFontPanel::fontToolsAction(Control control)

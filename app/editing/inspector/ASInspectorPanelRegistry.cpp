@@ -2,6 +2,7 @@
 
 #include "ASArrangePanel.h"
 #include "ASFontPanel.h"
+#include "ASFontPreviewPanel.h"
 #include "ASGroupPanel.h"
 #include "ASModifiedShapePanel.h"
 #include "ASPlaceholderPanel.h"
@@ -20,6 +21,7 @@ void ASInspectorPanelRegistry::registerPanels(ASInspectorPanelRegistry &registry
     registry.registerPanel(18, QString(), [] { return std::make_unique<ASModifiedShapePanel>(); });
     registry.registerPanel(20, QStringLiteral("Group"), [] { return std::make_unique<ASGroupPanel>(); });
     registry.registerPanel(21, QStringLiteral("Image"), [] { return std::make_unique<ASPlaceholderPanel>(); });
+    registry.registerPanel(23, QStringLiteral("Font Preview"), [] { return std::make_unique<ASFontPreviewPanel>(); });
 }
 
 void ASInspectorPanelRegistry::registerPanel(int toolTag, const QString &titleKey, Factory factory)

@@ -1,6 +1,7 @@
 #include "ASTextPanel.h"
 
 #include "ASGraphic.h"
+#include "ASGraphicView.h"
 #include "ASTextArea.h"
 #include "TextAttributes.h"
 #include "TextContainer.h"
@@ -8,6 +9,7 @@
 #include "TextView.h"
 #include "UndoManager.h"
 
+#include <QHash>
 #include <QPointer>
 #include <QSet>
 
@@ -30,6 +32,20 @@ void replaceSharedText(UndoManager *manager, TextStorage *text, const Attributed
 }
 
 }  // namespace
+
+ASTextPanel::UndoStep::UndoStep(UndoManager *manager) : m_manager(manager)
+{
+    if (m_manager) {
+        m_manager->closeEventGroup();
+        m_manager->beginUndoGrouping();
+    }
+}
+
+ASTextPanel::UndoStep::~UndoStep()
+{
+    if (m_manager)
+        m_manager->endUndoGrouping();
+}
 
 QList<TextView *> ASTextPanel::textViews() const
 {
@@ -166,4 +182,34 @@ ASTextPanel::SelectedFont ASTextPanel::selectedFontValues() const
             break;
     }
     return found;
+}
+
+std::optional<QFont> ASTextPanel::setFontRuns(TextStorage &text, TextRange range,
+                                              const std::function<QFont(const QFont &)> &convert)
+{
+    ASGraphicView *canvas = selectedGraphicView();
+    if (!canvas || text.length() == 0)
+        return std::nullopt;
+    const qint64 start = std::clamp<qint64>(range.location, 0, text.length());
+    const qint64 end = std::clamp<qint64>(range.location + range.length, start, text.length());
+    // Texts repeat few fonts over many runs: each is converted once.
+    QHash<QFont, QFont> converted;
+    text.beginEditing();
+    for (qint64 i = start; i < end;) {
+        TextRange run;
+        const QVariant value = text.attribute(TextAttributes::Font, i, &run, {start, end - start});
+        run.location = std::max(run.location, i);
+        run.length = std::max<qint64>(1, std::min(run.location + run.length, end) - run.location);
+        const QFont old = value.isValid() ? value.value<QFont>() : TextAttributes::defaultFont();
+        auto found = converted.find(old);
+        if (found == converted.end())
+            found = converted.insert(old, convert(old));
+        // Each run on its own, so that its inverse gives back its own font.
+        if (!value.isValid() || !(found.value() == old))
+            canvas->setFontForText(&text, run, &found.value());
+        i = run.location + run.length;
+    }
+    text.endEditing();
+    const QVariant first = text.attribute(TextAttributes::Font, std::min(start, text.length() - 1));
+    return first.isValid() ? std::optional<QFont>(first.value<QFont>()) : std::nullopt;
 }

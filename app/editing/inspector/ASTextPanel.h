@@ -15,9 +15,11 @@
 #include "StringForms.h"
 
 #include <QColor>
+#include <QFont>
 #include <QList>
 
 #include <functional>
+#include <optional>
 
 class ASTextArea;
 class TextStorage;
@@ -28,6 +30,20 @@ class ASTextPanel : public ASInspectorPanel
     Q_OBJECT
 public:
     using ASInspectorPanel::ASInspectorPanel;
+
+    // One undo step on the page for an action that reaches several texts, from its making to its end;
+    // what the same event registered before (a selection change) stays a step of its own.
+    class UndoStep
+    {
+    public:
+        explicit UndoStep(UndoManager *manager);
+        ~UndoStep();
+        UndoStep(const UndoStep &) = delete;
+        UndoStep &operator=(const UndoStep &) = delete;
+
+    private:
+        UndoManager *m_manager;
+    };
 
     // The editors of the boxes being edited in place; empty while none is.
     QList<TextView *> textViews() const;
@@ -49,6 +65,12 @@ public:
         QString selectedString;
     };
     SelectedFont selectedFontValues() const;
+
+    // Gives each font run of the range the font convert makes of its own (a run without a font starts
+    // from the default font) through the canvas's undoable primitive, run by run, so that one undo
+    // gives every run its own font back; answers the font at the range's start afterwards, none for
+    // an empty text or without a canvas.
+    std::optional<QFont> setFontRuns(TextStorage &text, TextRange range, const std::function<QFont(const QFont &)> &convert);
 
     // Edits a copy of each selected box's text and hands it back with setContents when it changed;
     // one undo step named after actionKey. Answers whether any box had text.
