@@ -14,11 +14,13 @@
 #include "ASSettings.h"
 #include "ASTextArea.h"
 #include "ASTextRuns.h"
+#include "ASTypographyPanel.h"
 #include "AlbumoraResources.h"
 #include "EditHost.h"
 #include "FontManager.h"
 #include "HUDComboBox.h"
 #include "HUDStepper.h"
+#include "HUDTextField.h"
 #include "HUDWindowController.h"
 #include "LayoutManager.h"
 #include "RunLoop.h"
@@ -461,6 +463,169 @@ TEST(TextRunsAlignment, TheRangeReadsEveryParagraphItTouchesAndNaturalFollowsThe
     EXPECT_EQ(ASTextRuns::alignmentForText(empty, {0, 0}), -1);
     TextStorage plain(AttributedString(QStringLiteral("no style")));
     EXPECT_EQ(ASTextRuns::alignmentForText(plain, {0, 3}), 0) << "no paragraph style reads as left";
+}
+
+}  // namespace
+
+namespace {
+
+// ---- Typography
+
+TEST_F(TextPanelsTest, AParagraphValueTheBoxDoesNotShareShowsEmptyAndAnEntryChangesOnlyThatValue)
+{
+    const auto style = [](double spacing, double indent) {
+        return QVariantMap{{ParagraphStyle, QVariantMap{{QStringLiteral("lineSpacing"), spacing},
+                                                        {QStringLiteral("headIndent"), indent},
+                                                        {QStringLiteral("alignment"), 2}}}};
+    };
+    auto box = addBox({{"first\n", Sans, 12, style(0, 3)}, {"second", Sans, 12, style(4, 9)}});
+    const AttributedString before = box->contents()->attributedString();
+    auto *panel = show<ASTypographyPanel>(16, {box});
+    EXPECT_EQ(panel->field(ASTextRuns::LineSpacing)->text(), QString());
+    EXPECT_EQ(panel->stepper(ASTextRuns::LineSpacing)->value(), 0);
+    EXPECT_EQ(panel->field(ASTextRuns::LineMultiple)->text(), QStringLiteral("1"));
+    EXPECT_EQ(panel->field(ASTextRuns::SpaceAfter)->text(), QStringLiteral("0"));
+
+    doc->updateChangeCount(Document::ChangeCleared);
+    HUDTextField *field = panel->field(ASTextRuns::LineSpacing);
+    field->selectAll();
+    QTest::keyClicks(field, QStringLiteral("6"));
+    QTest::keyClick(field, Qt::Key_Return);
+    const TextStorage &text = *box->contents();
+    for (qint64 i : {qint64(0), text.length() - 1}) {
+        const QVariantMap paragraph = text.attribute(ParagraphStyle, i).toMap();
+        EXPECT_EQ(paragraph.value(QStringLiteral("lineSpacing")).toDouble(), 6) << i;
+        EXPECT_EQ(paragraph.value(QStringLiteral("alignment")).toInt(), 2) << "the other settings stay";
+    }
+    EXPECT_EQ(text.attribute(ParagraphStyle, 0).toMap().value(QStringLiteral("headIndent")).toDouble(), 3);
+    EXPECT_EQ(text.attribute(ParagraphStyle, text.length() - 1).toMap().value(QStringLiteral("headIndent")).toDouble(), 9);
+    EXPECT_EQ(field->text(), QStringLiteral("6"));
+    EXPECT_EQ(steps(), 1);
+    EXPECT_EQ(undo()->undoActionName(), QStringLiteral("Set Paragraph"));
+    EXPECT_TRUE(doc->isDocumentEdited());
+    undo()->undo();
+    EXPECT_EQ(box->contents()->attributedString(), before);
+
+    // Refused entries change nothing.
+    undo()->removeAllActions();
+    for (const char *typed : {"abc", "-2", "inf"}) {
+        field->setText(QString::fromLatin1(typed));
+        panel->fieldAction(ASTextRuns::LineSpacing);
+        EXPECT_EQ(box->contents()->attributedString(), before) << typed;
+    }
+    panel->field(ASTextRuns::LineMultiple)->setText(QStringLiteral("0"));
+    panel->fieldAction(ASTextRuns::LineMultiple);
+    EXPECT_EQ(box->contents()->attributedString(), before);
+    EXPECT_EQ(steps(), 0);
+}
+
+TEST_F(TextPanelsTest, AtAnInsertionPointTheTypographyFieldsShowTheDefaults)
+{
+    const QVariantMap spaced{{ParagraphStyle, QVariantMap{{QStringLiteral("lineSpacing"), 5.0}}}};
+    auto box = addBox({{"words", Sans, 12, spaced}});
+    editBox(*box, {2, 0});
+    auto *panel = show<ASTypographyPanel>(16, {box});
+    const char *expected[] = {"1", "0", "0", "0", "0"};
+    for (int i = 0; i < ASTextRuns::ParagraphValueCount; ++i)
+        EXPECT_EQ(panel->field(ASTextRuns::ParagraphValue(i))->text(), QLatin1String(expected[i])) << i;
+
+    // A value entered there changes the paragraph the insertion point is in, as one edit.
+    panel->field(ASTextRuns::LineSpacing)->setText(QStringLiteral("8"));
+    panel->fieldAction(ASTextRuns::LineSpacing);
+    EXPECT_EQ(box->contents()->attribute(ParagraphStyle, 0).toMap().value(QStringLiteral("lineSpacing")).toDouble(), 8);
+    EXPECT_EQ(editor->selectedRange(), (TextRange{2, 0}));
+    EXPECT_EQ(steps(), 1);
+}
+
+TEST_F(TextPanelsTest, EachKerningStepOfAnUneditedBoxMovesBySizeOver72AsItsOwnEditedStep)
+{
+    auto box = addBox({{"small", Sans, 12}, {"big", Sans, 24}});
+    auto *panel = show<ASTypographyPanel>(16, {box});
+    doc->updateChangeCount(Document::ChangeCleared);
+    const TextStorage &text = *box->contents();
+    const auto kernAt = [&text](qint64 i) { return text.attribute(Kern, i).toDouble(); };
+    panel->kernStepper()->step(1);
+    panel->kernStepper()->step(1);
+    EXPECT_DOUBLE_EQ(kernAt(0), 2.0 / 6.0);
+    EXPECT_DOUBLE_EQ(kernAt(6), 4.0 / 6.0);
+    EXPECT_EQ(steps(), 2);
+    EXPECT_EQ(undo()->undoActionName(), QStringLiteral("Set Kerning"));
+    EXPECT_TRUE(doc->isDocumentEdited());
+    panel->kernStepper()->step(-1);
+    EXPECT_DOUBLE_EQ(kernAt(0), 1.0 / 6.0);
+    undo()->undo();
+    EXPECT_DOUBLE_EQ(kernAt(0), 2.0 / 6.0);
+
+    QTest::mouseClick(panel->defaultKernButton(), Qt::LeftButton);
+    EXPECT_FALSE(text.attribute(Kern, 0).isValid());
+    EXPECT_FALSE(text.attribute(Kern, 6).isValid());
+    EXPECT_EQ(panel->kernStepper()->value(), 0);
+    undo()->undo();
+    EXPECT_DOUBLE_EQ(kernAt(6), 4.0 / 6.0);
+}
+
+TEST_F(TextPanelsTest, CaseButtonsChangeTheSelectedWordsOrTheWholeBoxKeepingRunsAndSelection)
+{
+    using Button = ASTypographyPanel::CaseButton;
+    const struct {
+        const char *name;
+        const char *text;
+        TextRange edited;  // location -1: the box is not edited
+        Button button;
+        const char *expected;
+    } cases[] = {
+        {"upper, whole box", "hello WORLD", {-1, 0}, ASTypographyPanel::UpperCaseButton, "HELLO WORLD"},
+        {"lower, whole box", "Hello WORLD", {-1, 0}, ASTypographyPanel::LowerCaseButton, "hello world"},
+        {"capitalised, whole box", "o'neil's BIG cat-nap", {-1, 0}, ASTypographyPanel::NormalCaseButton, "O'neil's Big Cat-Nap"},
+        {"a word in the middle of a run", "one two three", {4, 3}, ASTypographyPanel::UpperCaseButton, "one TWO three"},
+        {"capitalised selection inside a word", "sunDAY", {3, 3}, ASTypographyPanel::NormalCaseButton, "sunday"},
+    };
+    for (const auto &c : cases) {
+        editor.reset();
+        hud->clearTextViews();
+        auto box = addBox({{c.text, Sans, 12}});
+        if (c.edited.location >= 0)
+            editBox(*box, c.edited);
+        auto *panel = show<ASTypographyPanel>(16, {box});
+        QTest::mouseClick(panel->caseButton(c.button), Qt::LeftButton);
+        EXPECT_EQ(box->contents()->string(), QString::fromUtf8(c.expected)) << c.name;
+        EXPECT_EQ(steps(), 1) << c.name;
+        EXPECT_EQ(undo()->undoActionName(), QStringLiteral("Change Case")) << c.name;
+        if (c.edited.location >= 0) {
+            EXPECT_EQ(editor->selectedRange(), c.edited) << c.name << ": the word stays selected";
+        }
+        undo()->undo();
+        EXPECT_EQ(box->contents()->string(), QString::fromUtf8(c.text)) << c.name;
+        doc->removeGraphic(box, 1, 0);
+    }
+
+    // Runs keep their attributes: a bold start stays bold.
+    TextStorage runs(styled({{"heLL", Sans, 12, {{Color, QColor(Qt::red)}}}, {"o THERE", Sans, 12}}));
+    ASTextRuns::forceCase(runs, {0, runs.length()}, 0);
+    EXPECT_EQ(runs.string(), QStringLiteral("Hello There"));
+    EXPECT_EQ(runs.attribute(Color, 3).value<QColor>(), QColor(Qt::red));
+    EXPECT_FALSE(runs.attribute(Color, 4).isValid());
+}
+
+TEST_F(TextPanelsTest, BalanceButtonsPlaceTheTextBlockOfEverySelectedBoxAsOneStep)
+{
+    auto first = addBox({{"one", Sans, 12}});
+    auto second = addBox({{"two", Sans, 12}});
+    auto *panel = show<ASTypographyPanel>(16, {first, second});
+    EXPECT_TRUE(panel->balanceButtonIsLit(ASTypographyPanel::BalanceLeft));
+    EXPECT_TRUE(panel->balanceButtonIsLit(ASTypographyPanel::BalanceTop));
+    QTest::mouseClick(panel->balanceButton(ASTypographyPanel::BalanceRight), Qt::LeftButton);
+    QTest::mouseClick(panel->balanceButton(ASTypographyPanel::BalanceMiddle), Qt::LeftButton);
+    for (const auto &box : {first, second}) {
+        EXPECT_EQ(box->textBlockHorizontalAlignment(), 2);
+        EXPECT_EQ(box->textBlockVerticalAlignment(), 1);
+    }
+    EXPECT_TRUE(panel->balanceButtonIsLit(ASTypographyPanel::BalanceRight));
+    EXPECT_FALSE(panel->balanceButtonIsLit(ASTypographyPanel::BalanceLeft));
+    EXPECT_EQ(undo()->undoActionName(), QStringLiteral("Perfect Balance"));
+    undo()->undo();
+    EXPECT_EQ(first->textBlockVerticalAlignment(), 0);
+    EXPECT_EQ(first->textBlockHorizontalAlignment(), 2) << "each press is its own step";
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "ASPlaceholderPanel.h"
 #include "ASRotationPanel.h"
 #include "ASSizePanel.h"
+#include "ASTypographyPanel.h"
 
 void ASInspectorPanelRegistry::registerPanels(ASInspectorPanelRegistry &registry)
 {
@@ -18,6 +19,7 @@ void ASInspectorPanelRegistry::registerPanels(ASInspectorPanelRegistry &registry
     // The text panels.
     registry.registerPanel(10, QStringLiteral("Font"), [] { return std::make_unique<ASFontPanel>(); });
     registry.registerPanel(15, QStringLiteral("Arrange"), [] { return std::make_unique<ASArrangePanel>(); });
+    registry.registerPanel(16, QStringLiteral("Typography"), [] { return std::make_unique<ASTypographyPanel>(); });
     registry.registerPanel(18, QString(), [] { return std::make_unique<ASModifiedShapePanel>(); });
     registry.registerPanel(20, QStringLiteral("Group"), [] { return std::make_unique<ASGroupPanel>(); });
     registry.registerPanel(21, QStringLiteral("Image"), [] { return std::make_unique<ASPlaceholderPanel>(); });
