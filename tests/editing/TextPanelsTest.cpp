@@ -4,6 +4,7 @@
 // alignment buttons; the typography panel's paragraph values, kerning and case; curved text.
 #include "ASApplicationContext.h"
 #include "ASCompImageButton.h"
+#include "ASCurvedTextPanel.h"
 #include "ASDocument.h"
 #include "ASEditController.h"
 #include "ASFontPanel.h"
@@ -19,11 +20,15 @@
 #include "EditHost.h"
 #include "FontManager.h"
 #include "HUDComboBox.h"
+#include "HUDLabel.h"
+#include "HUDRadioButton.h"
+#include "HUDSlider.h"
 #include "HUDStepper.h"
 #include "HUDTextField.h"
 #include "HUDWindowController.h"
 #include "LayoutManager.h"
 #include "RunLoop.h"
+#include "SSCircularSlider.h"
 #include "TempHome.h"
 #include "TextAttributes.h"
 #include "TextContainer.h"
@@ -626,6 +631,63 @@ TEST_F(TextPanelsTest, BalanceButtonsPlaceTheTextBlockOfEverySelectedBoxAsOneSte
     undo()->undo();
     EXPECT_EQ(first->textBlockVerticalAlignment(), 0);
     EXPECT_EQ(first->textBlockHorizontalAlignment(), 2) << "each press is its own step";
+}
+
+}  // namespace
+
+namespace {
+
+// ---- Curved text
+
+TEST(CurvedTextAngle, TheAngleShowsFrom0To359WithTheDegreeMark)
+{
+    const struct {
+        qint64 degrees;
+        const char *shown;
+    } cases[] = {{0, "0"}, {360, "0"}, {450, "90"}, {720, "0"}, {1, "1"}, {359, "359"}, {-5, "0"}, {270, "270"}};
+    for (const auto &c : cases)
+        EXPECT_EQ(ASCurvedTextPanel::angleText(c.degrees), QString::fromLatin1(c.shown) + QChar(0x00BA)) << c.degrees;
+}
+
+TEST_F(TextPanelsTest, TheCurvedTextPanelShowsTheFirstBoxAndSetsEveryBoxOneStepAtATime)
+{
+    auto first = addBox({{"round", Sans, 12}});
+    auto second = addBox({{"about", Sans, 12}});
+    for (const auto &box : {first, second})
+        box->setIsCurved(true);
+    first->setCurveStartingAngle(450);
+    first->setDrawsOnInsideOfCurve(true);
+    first->setSpiralRate(0.5);
+    auto *panel = show<ASCurvedTextPanel>(22, {first, second});
+    EXPECT_EQ(panel->angleLabel()->text(), QStringLiteral("90") + QChar(0x00BA));
+    EXPECT_TRUE(panel->insideButton()->isChecked());
+    EXPECT_TRUE(panel->circleButton()->isChecked());
+    EXPECT_DOUBLE_EQ(panel->spiralRateSlider()->doubleValue(), 0.5);
+
+    panel->angleSlider()->setAngle(45.7, 1.0);
+    panel->curvedTextToolsAction(ASCurvedTextPanel::AngleSlider);
+    EXPECT_EQ(first->curveStartingAngle(), 45) << "cut, not rounded";
+    EXPECT_EQ(second->curveStartingAngle(), 45);
+    EXPECT_EQ(panel->angleLabel()->text(), QStringLiteral("45") + QChar(0x00BA));
+    EXPECT_EQ(steps(), 1);
+    EXPECT_EQ(undo()->undoActionName(), QStringLiteral("Curved Text Settings"));
+
+    QTest::mouseClick(panel->spiralButton(), Qt::LeftButton, {}, QPoint(6, 9));
+    QTest::mouseClick(panel->outsideButton(), Qt::LeftButton, {}, QPoint(6, 9));
+    EXPECT_TRUE(first->isSpiral() && second->isSpiral());
+    EXPECT_FALSE(first->drawsOnInsideOfCurve() || second->drawsOnInsideOfCurve());
+    panel->spiralRateSlider()->setDoubleValue(0.8);
+    panel->curvedTextToolsAction(ASCurvedTextPanel::SpiralRate);
+    EXPECT_DOUBLE_EQ(second->spiralRate(), 0.8);
+    EXPECT_EQ(steps(), 4);
+    undo()->undo();
+    undo()->undo();
+    EXPECT_TRUE(first->drawsOnInsideOfCurve());
+    EXPECT_DOUBLE_EQ(second->spiralRate(), 0.2);
+    undo()->undo();
+    undo()->undo();
+    EXPECT_EQ(first->curveStartingAngle(), 450);
+    EXPECT_EQ(second->curveStartingAngle(), 270);
 }
 
 }  // namespace

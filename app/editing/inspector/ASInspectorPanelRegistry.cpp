@@ -1,6 +1,7 @@
 #include "ASInspectorPanelRegistry.h"
 
 #include "ASArrangePanel.h"
+#include "ASCurvedTextPanel.h"
 #include "ASFontPanel.h"
 #include "ASFontPreviewPanel.h"
 #include "ASGroupPanel.h"
@@ -23,6 +24,7 @@ void ASInspectorPanelRegistry::registerPanels(ASInspectorPanelRegistry &registry
     registry.registerPanel(18, QString(), [] { return std::make_unique<ASModifiedShapePanel>(); });
     registry.registerPanel(20, QStringLiteral("Group"), [] { return std::make_unique<ASGroupPanel>(); });
     registry.registerPanel(21, QStringLiteral("Image"), [] { return std::make_unique<ASPlaceholderPanel>(); });
+    registry.registerPanel(22, QStringLiteral("Curved Text"), [] { return std::make_unique<ASCurvedTextPanel>(); });
     registry.registerPanel(23, QStringLiteral("Font Preview"), [] { return std::make_unique<ASFontPreviewPanel>(); });
 }
 
