@@ -17,6 +17,7 @@
 #include "ASTextRuns.h"
 #include "ASTypographyPanel.h"
 #include "AlbumoraResources.h"
+#include "ColorWell.h"
 #include "EditHost.h"
 #include "FontManager.h"
 #include "HUDComboBox.h"
@@ -372,6 +373,30 @@ TEST_F(TextPanelsTest, AnEditorsSelectionChangesAloneAsOneUndoStep)
     EXPECT_EQ(steps(), 1);
     undo()->undo();
     EXPECT_EQ(fontAt(text, 4).pointSizeF(), 12);
+}
+
+// ---- Text colour
+
+TEST_F(TextPanelsTest, AColourOverThreeColouredRunsIsOneStepThatGivesEachRunItsColourBack)
+{
+    const auto coloured = [](Qt::GlobalColor c) { return QVariantMap{{Color, QColor(c)}}; };
+    auto box = addBox({{"red ", Sans, 12, coloured(Qt::red)}, {"green ", Sans, 12, coloured(Qt::green)},
+                       {"yellow", Sans, 12, coloured(Qt::yellow)}});
+    const AttributedString before = box->contents()->attributedString();
+    ASFontPanel *panel = fontPanel({box});
+    EXPECT_EQ(panel->colorWell()->color(), QColor(Qt::red)) << "the first character's colour";
+
+    ScriptedColorChoices chooser;
+    chooser.answer(QColor(Qt::blue));
+    QTest::mouseClick(panel->colorWell(), Qt::LeftButton);
+    ASSERT_EQ(chooser.shown().size(), 1);
+    const TextStorage &text = *box->contents();
+    for (qint64 i : {qint64(0), qint64(5), text.length() - 1})
+        EXPECT_EQ(text.attribute(Color, i).value<QColor>(), QColor(Qt::blue)) << i;
+    EXPECT_EQ(steps(), 1);
+    EXPECT_EQ(undo()->undoActionName(), QStringLiteral("Set Text Color"));
+    undo()->undo();
+    EXPECT_EQ(box->contents()->attributedString(), before);
 }
 
 // ---- Font preview

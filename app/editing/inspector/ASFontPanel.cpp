@@ -3,6 +3,7 @@
 #include "ASCompImageButton.h"
 #include "ASGraphicView.h"
 #include "ASTextArea.h"
+#include "ColorWell.h"
 #include "HUDComboBox.h"
 #include "HUDStepper.h"
 #include "HUDToolTable.h"
@@ -124,6 +125,10 @@ QWidget *ASFontPanel::makeView()
         connect(button, &QAbstractButton::clicked, this, [this, which] { textAlignmentAction(which); });
         m_alignmentButtons[i] = button;
     }
+    m_colorWell = new ColorWell(view);
+    m_colorWell->setGeometry(130, 62, 28, 20);
+    m_colorWell->setToolTip(QStringLiteral("Text Color"));
+    connect(m_colorWell, &ColorWell::activated, this, [this] { fontToolsAction(TextColorWell); });
     m_previewButton = new ASCompImageButton(view);
     m_previewButton->setComponentImageString(QStringLiteral("HUDSmCapLeft0|HUDSmMiddle0|HUDSmDividerRight0|HUDSmCapLeftH|HUDSmMiddleH|HUDSmDividerRightH"));
     m_previewButton->setText(QStringLiteral("Aa"));
@@ -363,6 +368,7 @@ void ASFontPanel::showSelection(const GraphicList &)
     }
     showSize(values.size);
     updateTextAlignmentButtons();
+    m_colorWell->setColor(selected.color.isValid() ? selected.color : QColor(Qt::black));
     m_familyDirty = m_faceDirty = false;
     m_lastTyped = {};
 }
@@ -416,6 +422,9 @@ void ASFontPanel::fontToolsAction(Control control)
         size = m_sizeStepper->value();
         showSize(size);
         break;
+    case TextColorWell:
+        applyColor(m_colorWell->color());
+        return;
     case PreviewButton:
         if (host())
             host()->showTool(HUDToolTable::FontPreviewTools);
@@ -471,6 +480,51 @@ void ASFontPanel::fontToolsAction(Control control)
     }
     if (newFont)
         FontManager::sharedFontManager().setSelectedFont(*newFont, false);
+    update();
+}
+
+// ---- Colour
+
+void ASFontPanel::applyColor(const QColor &color)
+{
+    ASGraphicView *canvas = selectedGraphicView();
+    if (!canvas || !color.isValid())
+        return;
+    {
+        const UndoStep step(undoManager());
+        const QList<TextView *> views = textViews();
+        if (!views.isEmpty()) {
+            for (TextView *view : views) {
+                if (view->rangeForUserCharacterAttributeChange().location < 0)
+                    continue;
+                view->changeColor(color);
+                if (UndoManager *manager = view->undoManager())
+                    manager->setActionName(undoName("Set Text Color"));
+            }
+        } else {
+            QSet<const TextStorage *> done;
+            for (const TextGraphic &graphic : textGraphics()) {
+                TextStorage &text = *graphic.text;
+                if (done.contains(&text))
+                    continue;
+                done.insert(&text);
+                const TextRange whole{0, text.length()};
+                // Run by run, so that undo gives each run its own colour back.
+                text.beginEditing();
+                for (qint64 i = 0; i < whole.length;) {
+                    TextRange run;
+                    const QVariant old = text.attribute(TextAttributes::Color, i, &run, whole);
+                    run.location = std::max(run.location, i);
+                    run.length = std::max<qint64>(1, std::min(run.location + run.length, whole.length) - run.location);
+                    if (old.value<QColor>() != color || !old.isValid())
+                        canvas->setColorForText(&text, run, color, false);
+                    i = run.location + run.length;
+                }
+                text.endEditing();
+            }
+            setUndoActionName(QStringLiteral("Set Text Color"));
+        }
+    }
     update();
 }
 

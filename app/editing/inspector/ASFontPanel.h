@@ -22,6 +22,9 @@
 // family changes the typing font, a face or size leaves it as it was. A size that is no number, not
 // above 0 or above MaxSize is refused and the last size shows again.
 //
+// Colour ("Set Text Color"): each run of one colour of every box's text is set on its own, so one undo
+// restores every colour; an editor's selection takes it as the editor's own colour change.
+//
 // Alignment ("Set Alignment"): the four buttons set left, centre, right or justified on every
 // paragraph the selection touches (boxes: the whole text, recorded through setContents so that undo
 // restores it and the page counts as edited); the button of the shared alignment is lit.
@@ -35,6 +38,7 @@
 #include <optional>
 
 class ASCompImageButton;
+class ColorWell;
 class HUDComboBox;
 class HUDStepper;
 class TextStorage;
@@ -51,7 +55,7 @@ public:
     static constexpr double MaxSize = 1000.0;
     static constexpr double DefaultStepperSize = 12.0;
 
-    enum Control { FamilyBox, FaceBox, SizeBox, SizeStepper, PreviewButton };
+    enum Control { FamilyBox, FaceBox, SizeBox, SizeStepper, TextColorWell, PreviewButton };
     enum Box { Family, Face };
     // The alignment buttons in their order on the panel, and the alignment each sets.
     enum AlignmentButton { LeftButton = 0, CenterButton, RightButton, JustifiedButton };
@@ -63,6 +67,7 @@ public:
     HUDComboBox *faceBox() const { return m_faceBox; }
     HUDComboBox *sizeBox() const { return m_sizeBox; }
     HUDStepper *sizeStepper() const { return m_sizeStepper; }
+    ColorWell *colorWell() const { return m_colorWell; }
     ASCompImageButton *previewButton() const { return m_previewButton; }
     ASCompImageButton *alignmentButton(AlignmentButton button) const { return m_alignmentButtons[button]; }
     // The alignment the buttons show, -1 for none.
@@ -106,11 +111,13 @@ private:
     HUDComboBox *boxFor(Box box) const { return box == Family ? m_familyBox : m_faceBox; }
     void showSize(double size);
     void typed(Box box, const QString &text);
+    void applyColor(const QColor &color);
 
     HUDComboBox *m_familyBox = nullptr;
     HUDComboBox *m_faceBox = nullptr;
     HUDComboBox *m_sizeBox = nullptr;
     HUDStepper *m_sizeStepper = nullptr;
+    ColorWell *m_colorWell = nullptr;
     ASCompImageButton *m_previewButton = nullptr;
     std::array<ASCompImageButton *, 4> m_alignmentButtons{};
     std::optional<QStringList> m_fontFamilyArray;
