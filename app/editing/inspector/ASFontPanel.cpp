@@ -148,6 +148,19 @@ const QStringList &ASFontPanel::fontFamilies()
     return *m_fontFamilyArray;
 }
 
+void ASFontPanel::setFontFamilies(const QStringList &families)
+{
+    m_fontFamilyArray = families;
+    m_familyIndex = -1;
+    if (m_familyBox) {
+        const QSignalBlocker quiet(m_familyBox);
+        m_familyBox->clear();
+        m_familyBox->addItems(families);
+        m_familyBox->setCurrentIndex(-1);
+    }
+    reloadFaces();
+}
+
 const QList<FontManager::FontMember> &ASFontPanel::fontFaces()
 {
     static const QList<FontManager::FontMember> none;
@@ -509,17 +522,21 @@ void ASFontPanel::applyColor(const QColor &color)
                     continue;
                 done.insert(&text);
                 const TextRange whole{0, text.length()};
-                // Run by run, so that undo gives each run its own colour back.
-                text.beginEditing();
+                // Run by run, so that undo gives each run its own colour back; the runs are found
+                // before the first change, as reading runs of a changed text walks it whole.
+                QList<TextRange> runs;
                 for (qint64 i = 0; i < whole.length;) {
                     TextRange run;
                     const QVariant old = text.attribute(TextAttributes::Color, i, &run, whole);
                     run.location = std::max(run.location, i);
                     run.length = std::max<qint64>(1, std::min(run.location + run.length, whole.length) - run.location);
                     if (old.value<QColor>() != color || !old.isValid())
-                        canvas->setColorForText(&text, run, color, false);
+                        runs.append(run);
                     i = run.location + run.length;
                 }
+                text.beginEditing();
+                for (const TextRange &run : std::as_const(runs))
+                    canvas->setColorForText(&text, run, color, false);
                 text.endEditing();
             }
             setUndoActionName(QStringLiteral("Set Text Color"));

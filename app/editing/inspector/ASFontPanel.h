@@ -75,6 +75,9 @@ public:
 
     // ---- The family and face boxes' data ----
     const QStringList &fontFamilies();
+    // Offers these families instead of the installed ones (sorted as given); the family box is filled
+    // again and shows no choice until the next refresh.
+    void setFontFamilies(const QStringList &families);
     const QList<FontManager::FontMember> &fontFaces();
     int selectedFamilyIndex() const { return m_familyIndex; }
     int selectedFaceIndex() const { return m_faceIndex; }

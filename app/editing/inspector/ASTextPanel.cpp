@@ -192,9 +192,15 @@ std::optional<QFont> ASTextPanel::setFontRuns(TextStorage &text, TextRange range
         return std::nullopt;
     const qint64 start = std::clamp<qint64>(range.location, 0, text.length());
     const qint64 end = std::clamp<qint64>(range.location + range.length, start, text.length());
+    // The runs are all found before the first change: reading runs of a text that has just changed
+    // costs a walk of the whole text each time.
+    struct Change {
+        TextRange run;
+        QFont font;
+    };
+    QList<Change> changes;
     // Texts repeat few fonts over many runs: each is converted once.
     QHash<QFont, QFont> converted;
-    text.beginEditing();
     for (qint64 i = start; i < end;) {
         TextRange run;
         const QVariant value = text.attribute(TextAttributes::Font, i, &run, {start, end - start});
@@ -206,9 +212,12 @@ std::optional<QFont> ASTextPanel::setFontRuns(TextStorage &text, TextRange range
             found = converted.insert(old, convert(old));
         // Each run on its own, so that its inverse gives back its own font.
         if (!value.isValid() || !(found.value() == old))
-            canvas->setFontForText(&text, run, &found.value());
+            changes.append({run, found.value()});
         i = run.location + run.length;
     }
+    text.beginEditing();
+    for (const Change &change : std::as_const(changes))
+        canvas->setFontForText(&text, change.run, &change.font);
     text.endEditing();
     const QVariant first = text.attribute(TextAttributes::Font, std::min(start, text.length() - 1));
     return first.isValid() ? std::optional<QFont>(first.value<QFont>()) : std::nullopt;
