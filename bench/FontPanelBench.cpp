@@ -79,8 +79,8 @@ void BM_CompletionPerKeyAmong1000Families(benchmark::State &state)
         const QString full = panel->completedString(ASFontPanel::Family, typed);
         benchmark::DoNotOptimize(full);
     }
-    state.counters["families"] = count;
-    state.counters["index"] = panel->selectedFamilyIndex();
+    // One counter name for every case: the CSV form has one column per counter.
+    state.counters["items"] = count;
 }
 BENCHMARK(BM_CompletionPerKeyAmong1000Families)->Unit(benchmark::kMicrosecond)->UseRealTime()->Apply(BenchSupport::atLeast<300>);
 
@@ -98,7 +98,7 @@ void BM_SizeSetOn5000RunsAndUndone(benchmark::State &state)
         undo->undo();
         size = size == 13 ? 14 : 13;
     }
-    state.counters["runs"] = runs;
+    state.counters["items"] = runs;
 }
 BENCHMARK(BM_SizeSetOn5000RunsAndUndone)->Unit(benchmark::kMillisecond)->UseRealTime()->Apply(BenchSupport::atLeast<300>);
 
@@ -118,7 +118,7 @@ void BM_SizeSetOn5000Runs(benchmark::State &state)
         state.ResumeTiming();
         size = size == 13 ? 14 : 13;
     }
-    state.counters["runs"] = runs;
+    state.counters["items"] = runs;
 }
 BENCHMARK(BM_SizeSetOn5000Runs)->Unit(benchmark::kMillisecond)->UseRealTime()->Apply(BenchSupport::atLeast<300>);
 
