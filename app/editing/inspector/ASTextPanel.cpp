@@ -31,6 +31,26 @@ void replaceSharedText(UndoManager *manager, TextStorage *text, const Attributed
     text->setAttributedString(now);
 }
 
+// One end of an editing pair of a text, registered for undo around a change made run by run: undo
+// (and redo) then give the runs back inside one pair, so the text is processed once rather than once
+// a run. Each end registers the other as its own inverse, as undo runs a step's actions backwards.
+void registerEditingBracket(UndoManager *manager, TextStorage *text, bool begin)
+{
+    if (!manager)
+        return;
+    QPointer<UndoManager> guardedManager(manager);
+    QPointer<TextStorage> guardedText(text);
+    manager->registerUndo(text, [guardedManager, guardedText, begin] {
+        if (!guardedText)
+            return;
+        if (begin)
+            guardedText->beginEditing();
+        else
+            guardedText->endEditing();
+        registerEditingBracket(guardedManager.data(), guardedText.data(), !begin);
+    });
+}
+
 }  // namespace
 
 ASTextPanel::UndoStep::UndoStep(UndoManager *manager) : m_manager(manager)
@@ -215,10 +235,15 @@ std::optional<QFont> ASTextPanel::setFontRuns(TextStorage &text, TextRange range
             changes.append({run, found.value()});
         i = run.location + run.length;
     }
-    text.beginEditing();
-    for (const Change &change : std::as_const(changes))
-        canvas->setFontForText(&text, change.run, &change.font);
-    text.endEditing();
+    if (!changes.isEmpty()) {
+        UndoManager *manager = undoManager();
+        registerEditingBracket(manager, &text, false);
+        text.beginEditing();
+        for (const Change &change : std::as_const(changes))
+            canvas->setFontForText(&text, change.run, &change.font);
+        text.endEditing();
+        registerEditingBracket(manager, &text, true);
+    }
     const QVariant first = text.attribute(TextAttributes::Font, std::min(start, text.length() - 1));
     return first.isValid() ? std::optional<QFont>(first.value<QFont>()) : std::nullopt;
 }
