@@ -44,6 +44,9 @@ class ASGraphicViewClient;
 class ASCurvedLine;
 class ASTextArea;
 class Notification;
+class QFont;
+class TextStorage;
+struct TextRange;
 class QMenu;
 class QMouseEvent;
 class QPainter;
@@ -587,6 +590,16 @@ public:
 
     // The cursor rectangles of the canvas depend on what is edited and where merge fields lie.
     virtual void invalidateCursorRects() {}
+
+    // ---- Undoable text attributes (ASGraphicViewTextAttributes.cpp) ----
+    // Sets the font over a range of a text on this canvas's page (none removes it) and registers on
+    // the page's undo manager the same call with the font the range started with as its inverse. The
+    // inspector changes a text run by run, so one undo step gives every run its own font back. An
+    // empty range, or one outside the text, changes nothing.
+    void setFontForText(TextStorage *text, const TextRange &range, const QFont *font);
+    // The same for the foreground colour, or the background colour when background is set; an
+    // invalid colour removes it.
+    void setColorForText(TextStorage *text, const TextRange &range, const QColor &color, bool background);
 
     // ---- What graphics are told ----
     // Page points to this widget's pixels (the zoom); an editor placed over a graphic uses it.

@@ -14,6 +14,8 @@
 #include "RunLoop.h"
 #include "ScrollView.h"
 #include "StringForms.h"
+#include "TextContainer.h"
+#include "TextView.h"
 #include "UndoManager.h"
 #include "UserDefaults.h"
 #include "View.h"
@@ -541,8 +543,37 @@ void HUDWindowController::setSelectedGraphicView(ASGraphicView *view)
 
 void HUDWindowController::addTextView(QWidget *editor)
 {
-    if (editor)
-        m_textViewArray.append(editor);
+    // The edit area hands on the editor of the box that starts editing, a text view.
+    if (auto *view = qobject_cast<TextView *>(editor))
+        m_textViewArray.append(view);
+}
+
+QList<TextView *> HUDWindowController::textViews() const
+{
+    QList<TextView *> views;
+    for (const QPointer<TextView> &view : m_textViewArray)
+        if (view)
+            views.append(view.data());
+    return views;
+}
+
+// The text panels show the text selection of the box being edited as it moves.
+void HUDWindowController::updateFontTools()
+{
+    if (m_currToolsTag == FontTools)
+        updateSelectedTools();
+}
+
+void HUDWindowController::updateFontPreviewTools()
+{
+    if (m_currToolsTag == FontPreviewTools)
+        updateSelectedTools();
+}
+
+void HUDWindowController::updateTypographyTools()
+{
+    if (m_currToolsTag == TypographyTools)
+        updateSelectedTools();
 }
 
 void HUDWindowController::clearTextViews()

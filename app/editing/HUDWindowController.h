@@ -54,6 +54,7 @@ class ImageButton;
 class QLineEdit;
 class QMenu;
 class QWidget;
+class TextView;
 class UndoManager;
 namespace RunLoop {
 class Timer;
@@ -136,9 +137,9 @@ public:
     virtual void updateSelectedTools();
     void updateRotateFlipTools() override;
     // The text tools, for the selection inside the text box being edited; they come with their panels.
-    virtual void updateFontTools() {}
-    virtual void updateFontPreviewTools() {}
-    virtual void updateTypographyTools() {}
+    virtual void updateFontTools();
+    virtual void updateFontPreviewTools();
+    virtual void updateTypographyTools();
     // The editors of the text box being edited, which the text tools act on.
     virtual void addTextView(QWidget *editor);
     virtual void clearTextViews();
@@ -180,6 +181,8 @@ public:
     double windowHeight() const override { return windowFrame().height(); }
     void setWindowHeightKeepingOrigin(ASInspectorPanel *panel, double height) override;
     void updateInspectorFromGraphicView(ASGraphicView *view) override { updateFromGraphicView(view); }
+    QList<TextView *> textViews() const override;
+    void showTool(int tag) override { toolsPopupAction(tag); }
     // The page's undo manager, or none without a canvas: undo in the inspector acts on the page.
     UndoManager *windowWillReturnUndoManager() const;
     // Points per display unit of "Units Type": 72 inches, 28.3464567 centimetres, 1 points.
@@ -222,7 +225,7 @@ private:
 
     std::unique_ptr<ASInspectorPanelRegistry> m_registry;
     std::map<int, std::unique_ptr<ASInspectorPanel>> m_panels;
-    QList<QPointer<QWidget>> m_textViewArray;
+    QList<QPointer<TextView>> m_textViewArray;
 
     bool m_forceSelectModifiedShapeTools = false;
     bool m_forceSelectMaskTools = false;

@@ -397,6 +397,10 @@ void TextStorage::transformAttributes(TextRange range, const std::function<QVari
     QList<Piece> pieces;
     forEachPiece(m_document, r.location, r.location + r.length, [&](const Piece &piece) { pieces.append(piece); });
     bool changed = false;
+    // Inside an edit block a cursor does not lay its paragraph out to find its x position, which
+    // costs a walk of the whole paragraph for every piece written.
+    QTextCursor batch(m_document);
+    batch.beginEditBlock();
     for (const Piece &piece : pieces) {
         const QVariantMap old = attributes(piece.format);
         const QVariantMap updated = change(old);
@@ -411,6 +415,7 @@ void TextStorage::transformAttributes(TextRange range, const std::function<QVari
         cursor.setCharFormat(format);
         changed = true;
     }
+    batch.endEditBlock();
     if (!changed)
         return;
     refreshBlockFormats(r.location, r.location + r.length);

@@ -24,6 +24,7 @@
 #include "ASGraphicViewClient.h"
 #include "GraphicPtr.h"
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -35,6 +36,7 @@ class ASGraphicView;
 class ASInspectorPanel;
 class QLineEdit;
 class QWidget;
+class TextView;
 class UndoManager;
 
 class ASInspectorPanelHost
@@ -55,6 +57,11 @@ public:
     virtual void setWindowHeightKeepingOrigin(ASInspectorPanel *, double) {}
     // The panel ended what it drove (a crop): the inspector takes in the canvas's selection again.
     virtual void updateInspectorFromGraphicView(ASGraphicView *) {}
+    // The editors of the text boxes being edited in place, which the text panels act on instead of
+    // the selected boxes; none while nothing is edited.
+    virtual QList<TextView *> textViews() const { return {}; }
+    // Switches the inspector to another tool's panel, as choosing it in the tools pop-up does.
+    virtual void showTool(int) {}
 };
 
 class ASInspectorPanel : public QObject, public ASGraphicViewClient

@@ -3,11 +3,15 @@
 #include "ASArrangePanel.h"
 #include "ASCropPanel.h"
 #include "ASImageMaskPanel.h"
+#include "ASCurvedTextPanel.h"
+#include "ASFontPanel.h"
+#include "ASFontPreviewPanel.h"
 #include "ASGroupPanel.h"
 #include "ASModifiedShapePanel.h"
 #include "ASPlaceholderPanel.h"
 #include "ASRotationPanel.h"
 #include "ASSizePanel.h"
+#include "ASTypographyPanel.h"
 
 void ASInspectorPanelRegistry::registerPanels(ASInspectorPanelRegistry &registry)
 {
@@ -17,12 +21,17 @@ void ASInspectorPanelRegistry::registerPanels(ASInspectorPanelRegistry &registry
     registry.registerPanel(4, QStringLiteral("Rotation"), [] { return std::make_unique<ASRotationPanel>(); });
     // The image-mask panel, which no tool menu offers.
     registry.registerPanel(7, QString(), [] { return std::make_unique<ASImageMaskPanel>(); });
+    // The text panels.
+    registry.registerPanel(10, QStringLiteral("Font"), [] { return std::make_unique<ASFontPanel>(); });
     registry.registerPanel(15, QStringLiteral("Arrange"), [] { return std::make_unique<ASArrangePanel>(); });
+    registry.registerPanel(16, QStringLiteral("Typography"), [] { return std::make_unique<ASTypographyPanel>(); });
     registry.registerPanel(18, QString(), [] { return std::make_unique<ASModifiedShapePanel>(); });
     // The crop panel, offered while a crop is under way or for one image crop.
     registry.registerPanel(19, QStringLiteral("Crop"), [] { return std::make_unique<ASCropPanel>(); });
     registry.registerPanel(20, QStringLiteral("Group"), [] { return std::make_unique<ASGroupPanel>(); });
     registry.registerPanel(21, QStringLiteral("Image"), [] { return std::make_unique<ASPlaceholderPanel>(); });
+    registry.registerPanel(22, QStringLiteral("Curved Text"), [] { return std::make_unique<ASCurvedTextPanel>(); });
+    registry.registerPanel(23, QStringLiteral("Font Preview"), [] { return std::make_unique<ASFontPreviewPanel>(); });
 }
 
 void ASInspectorPanelRegistry::registerPanel(int toolTag, const QString &titleKey, Factory factory)

@@ -370,6 +370,24 @@ void smallButton()
     }
 }
 
+// The segmented bar of the text alignment buttons: a rounded cap at each end, square dividers
+// between, one middle; normal 0, chosen 1 and pressed H, 20 high.
+void segmentedBar()
+{
+    const struct {
+        const char *state;
+        QColor colour;
+    } states[] = {{"0", face(false)}, {"1", QColor(62, 98, 168)}, {"H", face(true)}};
+    for (const auto &s : states) {
+        const QString n = QString::fromLatin1(s.state);
+        threePiece(QStringLiteral("HUDCapLeft") + n, QStringLiteral("HUDMiddle") + n, QStringLiteral("HUDCapRight") + n, 5, 5,
+                   20, 4, roundedFill(s.colour, 4));
+        // The same middle again: the square ends only differ at the sides.
+        threePiece(QStringLiteral("HUDDividerLeft") + n, QStringLiteral("HUDMiddle") + n, QStringLiteral("HUDDividerRight") + n,
+                   5, 5, 20, 0, roundedFill(s.colour, 0));
+    }
+}
+
 // ---- The circular slider: tracks 48 square, the disc centred at (24, 24) with radius 13.5; knobs.
 
 void circular()
@@ -426,6 +444,7 @@ int main(int argc, char **argv)
     textField();
     resizeGrip();
     smallButton();
+    segmentedBar();
     circular();
     return 0;
 }

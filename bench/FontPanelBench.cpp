@@ -1,0 +1,130 @@
+// The Font panel's hot paths. Completion: one keystroke in the family box with 1,000 families in the
+// list (100 in the smoke run), the letters matching late in the list, so the search runs far. A font
+// set on a text of 5,000 runs (500 in the smoke run; the runs kept apart by their colours) through the
+// panel's size change, which converts every run on its own with its own undo registration, and the
+// undo of that step, which gives every run its font back.
+#include "ASDocument.h"
+#include "ASFontPanel.h"
+#include "ASGraphicView.h"
+#include "ASTextArea.h"
+#include "PageBenchSupport.h"
+#include "CanvasBenchHost.h"
+#include "HUDComboBox.h"
+#include "HUDWindowController.h"
+#include "TextAttributes.h"
+#include "TextStorage.h"
+#include "UndoManager.h"
+
+#include <QApplication>
+#include <QLineEdit>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+using BenchHost = BenchSupport::CanvasBenchHost;
+
+struct Page {
+    std::unique_ptr<ASDocument> doc = std::make_unique<ASDocument>();
+    BenchHost host;
+    std::unique_ptr<ASGraphicView> canvas;
+    std::unique_ptr<HUDWindowController> inspector;
+    std::shared_ptr<ASTextArea> box = std::make_shared<ASTextArea>();
+
+    explicit Page(int runs)
+    {
+        host.doc = doc.get();
+        AttributedString text;
+        for (int i = 0; i < runs; ++i) {
+            const QVariantMap attributes{{TextAttributes::Font, TextAttributes::makeFont(QStringLiteral("Liberation Sans"), 12)},
+                                         {TextAttributes::Color, QColor::fromHsv(i % 360, 200, 200)}};
+            text.append(AttributedString(QStringLiteral("word "), attributes));
+        }
+        box->setBounds(QRectF(20, 20, 400, 300));
+        doc->undoManager()->disableUndoRegistration();
+        doc->insertGraphic(box, 0, 1, 0);
+        box->setContents(text);
+        doc->undoManager()->enableUndoRegistration();
+        canvas = std::make_unique<ASGraphicView>();
+        canvas->initCommon();
+        canvas->setWindowController(&host);
+        canvas->setMultitextPageNum(0);
+        canvas->resize(600, 600);
+        canvas->setVisiblePageRect(QRectF(0, 0, 600, 600));
+        canvas->selectGraphic(box);
+        inspector = std::make_unique<HUDWindowController>(HUDWindowController::ContextualMode, nullptr);
+    }
+    ASFontPanel *panel()
+    {
+        auto *font = static_cast<ASFontPanel *>(inspector->panel(10));
+        font->view();
+        font->updateFromGraphicView(canvas.get());
+        return font;
+    }
+};
+
+void BM_CompletionPerKeyAmong1000Families(benchmark::State &state)
+{
+    const int count = BenchSupport::smokeRun() ? 100 : 1000;
+    Page page(1);
+    ASFontPanel *panel = page.panel();
+    QStringList families;
+    for (int i = 0; i < count; ++i)
+        families.append(QStringLiteral("Family %1 Sans").arg(i, 4, 10, QLatin1Char('0')));
+    panel->setFontFamilies(families);
+    const QString typed = QStringLiteral("family %1").arg(count - 3, 4, 10, QLatin1Char('0'));
+    for (auto _ : state) {
+        const QString full = panel->completedString(ASFontPanel::Family, typed);
+        benchmark::DoNotOptimize(full);
+    }
+    // One counter name for every case: the CSV form has one column per counter.
+    state.counters["items"] = count;
+}
+BENCHMARK(BM_CompletionPerKeyAmong1000Families)->Unit(benchmark::kMicrosecond)->UseRealTime()->Apply(BenchSupport::atLeast<300>);
+
+void BM_SizeSetOn5000RunsAndUndone(benchmark::State &state)
+{
+    const int runs = BenchSupport::smokeRun() ? 500 : 5000;
+    Page page(runs);
+    ASFontPanel *panel = page.panel();
+    UndoManager *undo = page.doc->undoManager();
+    double size = 13;
+    for (auto _ : state) {
+        panel->sizeBox()->setEditText(QString::number(size));
+        panel->fontToolsAction(ASFontPanel::SizeBox);
+        undo->closeEventGroup();
+        undo->undo();
+        size = size == 13 ? 14 : 13;
+    }
+    state.counters["items"] = runs;
+}
+BENCHMARK(BM_SizeSetOn5000RunsAndUndone)->Unit(benchmark::kMillisecond)->UseRealTime()->Apply(BenchSupport::atLeast<300>);
+
+void BM_SizeSetOn5000Runs(benchmark::State &state)
+{
+    const int runs = BenchSupport::smokeRun() ? 500 : 5000;
+    Page page(runs);
+    ASFontPanel *panel = page.panel();
+    UndoManager *undo = page.doc->undoManager();
+    double size = 13;
+    for (auto _ : state) {
+        panel->sizeBox()->setEditText(QString::number(size));
+        panel->fontToolsAction(ASFontPanel::SizeBox);
+        state.PauseTiming();
+        undo->closeEventGroup();
+        undo->removeAllActions();
+        state.ResumeTiming();
+        size = size == 13 ? 14 : 13;
+    }
+    state.counters["items"] = runs;
+}
+BENCHMARK(BM_SizeSetOn5000Runs)->Unit(benchmark::kMillisecond)->UseRealTime()->Apply(BenchSupport::atLeast<300>);
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    return BenchSupport::runWithApplication<QApplication>(argc, argv);
+}
