@@ -17,6 +17,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -80,8 +81,8 @@ void BM_CursorRectRebuild(benchmark::State &state)
         s.canvas->invalidateCursorRects();
         benchmark::DoNotOptimize(s.canvas->cursorRects().entries().size());
     }
-    state.counters["rectangles"] = double(s.canvas->cursorRects().entries().size());
     state.counters["graphics"] = s.graphics;
+    state.SetLabel(std::to_string(s.canvas->cursorRects().entries().size()) + " rectangles");
 }
 BENCHMARK(BM_CursorRectRebuild)->ArgName("textMode")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
@@ -98,7 +99,8 @@ void BM_HoverLookup(benchmark::State &state)
     qsizetype i = 0;
     for (auto _ : state)
         benchmark::DoNotOptimize(s.canvas->cursorAtPoint(points.at(i++ & 255)));
-    state.counters["rectangles"] = double(s.canvas->cursorRects().entries().size());
+    state.counters["graphics"] = s.graphics;
+    state.SetLabel(std::to_string(s.canvas->cursorRects().entries().size()) + " rectangles");
 }
 BENCHMARK(BM_HoverLookup)->Unit(benchmark::kMicrosecond);
 
@@ -124,8 +126,9 @@ void BM_MenuValidationPass(benchmark::State &state)
         for (const QString &action : actions)
             benchmark::DoNotOptimize(ASGraphicView::validateCommand(action, commands).enabled);
     }
-    state.counters["items"] = double(actions.size());
-    state.counters["selected"] = double(s.canvas->selectedGraphics().size());
+    state.counters["graphics"] = s.graphics;
+    state.SetLabel(std::to_string(actions.size()) + " items, " + std::to_string(s.canvas->selectedGraphics().size())
+                   + " selected");
 }
 BENCHMARK(BM_MenuValidationPass)->Unit(benchmark::kMicrosecond);
 
