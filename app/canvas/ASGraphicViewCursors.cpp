@@ -10,6 +10,7 @@
 
 #include "ASCanvasHost.h"
 #include "ASCurvedLine.h"
+#include "ASDocument.h"
 #include "ASGraphic.h"
 #include "ASTextArea.h"
 #include "KeyBindings.h"
@@ -133,7 +134,17 @@ void ASGraphicView::resetCursorRects()
 
     const bool textMode = m_windowController && m_windowController->textMode();
     if (!m_editingGraphic) {
-        for (ASGraphic *g : graphicsIntersectingRect(visible, true)) {
+        // The text of the selected layer, a group standing for its members as the rubber band sees it
+        // (only its frontmost member, the parent, is looked at). A graphic out of view needs no test of
+        // its own: its rectangles are clipped away.
+        const QList<GraphicList> layers = graphics();
+        const int selected = document() ? document()->selectedLayerIndex() : -1;
+        const GraphicList none;
+        const GraphicList &layer = selected >= 0 && selected < layers.size() ? layers.at(selected) : none;
+        for (const GraphicPtr &held : layer) {
+            ASGraphic *g = held.get();
+            if (g->isGrouped() && g->groupedChildrenCount() == 0)
+                continue;
             if (!g->isTextBox() && !g->isShapeWithText())
                 continue;
             if (textMode)

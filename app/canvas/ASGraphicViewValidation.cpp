@@ -11,6 +11,8 @@
 
 #include <QHash>
 
+#include <typeinfo>
+
 namespace {
 
 enum class Rule {
@@ -93,15 +95,20 @@ ASGraphicView::CommandState ASGraphicView::commandState() const
         s.groupMemberSelected = s.groupMemberSelected || graphic->isGrouped();
         if (s.allImagesOrCrops && !dynamic_cast<const ASImage *>(graphic) && !graphic->isImageCrop())
             s.allImagesOrCrops = false;
-        if (!s.lineSelected && dynamic_cast<const ASLine *>(graphic)) {
-            const auto *curve = dynamic_cast<const ASCurvedLine *>(graphic);
-            if (!curve || !curve->closedPath())
+        // By exact type, which costs far less than a cast on a selection of thousands: the line and the
+        // curve are the only lines there are.
+        if (!s.lineSelected) {
+            const std::type_info &type = typeid(*graphic);
+            if (type == typeid(ASLine))
                 s.lineSelected = true;
+            else if (type == typeid(ASCurvedLine))
+                s.lineSelected = !static_cast<const ASCurvedLine *>(graphic)->closedPath();
         }
     }
     // Ungrouping applies to any selection holding a group member.
     s.ungroupEnabled = s.groupMemberSelected;
-    s.groupEnabled = s.unlocked >= 2 && groupCommandEnabled();
+    // Without a group member among them, any two or more can be grouped.
+    s.groupEnabled = s.unlocked >= 2 && (!s.groupMemberSelected || groupCommandEnabled());
     s.cropUncrop = s.unlocked == 1 ? cropUncropCommandType() : 0;
     s.cropWithShape = s.unlocked == 2 ? cropWithShapeCommandType() : 0;
     s.firstIsPlaceholder = first && first->isPlaceholder();
