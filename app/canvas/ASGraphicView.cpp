@@ -7,6 +7,7 @@
 #include "Pasteboard.h"
 #include "ASGraphic.h"
 #include "ASGraphicViewClient.h"
+#include "ASBezierStatusWindow.h"
 #include "ASInspectorClients.h"
 #include "ASSettings.h"
 #include "LocalizedString.h"
@@ -135,6 +136,8 @@ ASGraphicView::ASGraphicView(QWidget *parent) : View(parent), m_pictures(std::ma
 
 void ASGraphicView::initCommon()
 {
+    // Hovering sets the cursor of the rectangle under the pointer.
+    setMouseTracking(true);
     const auto &table = cursorTable();
     for (size_t i = 0; i < table.size(); ++i) {
         const QImage image = NamedImage::image(QString::fromLatin1(table[i].imageName));
@@ -367,6 +370,7 @@ bool ASGraphicView::graphicIsSelected(const ASGraphic *graphic) const
 
 void ASGraphicView::postSelectionNotification(const QString &name)
 {
+    invalidateCursorRects();
     NotificationCenter::defaultCenter().postNotification(name, this);
 }
 
@@ -412,9 +416,15 @@ void ASGraphicView::setDragImageTarget(ASGraphic *graphic)
 void ASGraphicView::setEditingBezierGraphic(ASCurvedLine *curve)
 {
     m_editingBezierGraphic = curve;
-    // The cursor rectangles show the bezier tool while a curve is drawn.
-    if (curve)
+    // The status panel floats over the page while the curve is drawn, and the cursor rectangles show
+    // the bezier tool, under the pointer at once.
+    if (curve) {
+        showBezierStatusWindow();
         m_triggerBezierToolCursor = true;
+    } else if (ASBezierStatusWindow *status = ASBezierStatusController::current().window.get()) {
+        status->close();
+    }
+    invalidateCursorRects();
     setNeedsDisplay();
 }
 
@@ -466,6 +476,8 @@ void ASGraphicView::graphicChanged(ASGraphic *graphic, ASGraphicChange change, c
     if (graphic == m_editingBezierGraphic)
         forgetEditingBezierGraphicIfGone();
     invalidateGraphicArea(graphic, rect);
+    // Knobs and text boxes move with their graphics; one that left the page keeps no rectangle.
+    invalidateCursorRects();
 }
 
 void ASGraphicView::forgetEditingBezierGraphicIfGone()
@@ -498,6 +510,7 @@ void ASGraphicView::pageMoved(int, int)
 
 void ASGraphicView::viewDidScroll(const Notification &)
 {
+    invalidateCursorRects();
     // A drag that started here steps its move loop with the mouse where it is now, so the selection
     // stays under a pointer that holds still while the page scrolls beneath it. The pointer has not
     // moved on the screen, but the canvas has: its place in canvas pixels is read again from the
@@ -626,7 +639,8 @@ void ASGraphicView::startEditingGraphic(ASGraphic *graphic, QMouseEvent *event, 
         // Editing a curve is drawing on with the bezier tool; a closed curve has no end to go on from.
         if (curve->closedPath())
             return;
-        graphic->startEditingWithEvent(event, this, false);
+        // Not the text box's start of editing a curve inherits: that would lay a text editor over the
+        // curve and put the edit area in text mode, where the next press only ends the editing.
         invalidateCursorRects();
         if (m_windowController)
             m_windowController->setBezierMode(true);

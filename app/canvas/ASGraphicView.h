@@ -18,6 +18,7 @@
 #include "ASDrawContext.h"
 #include "ASEditingHost.h"
 #include "ASPageObserver.h"
+#include "CursorRectSet.h"
 #include "GraphicPtr.h"
 #include "View.h"
 
@@ -58,6 +59,8 @@ class MouseTracker;
 class UndoManager;
 class QKeyEvent;
 class ASPageShadowPicture;
+class QContextMenuEvent;
+class QResizeEvent;
 
 // The graphic model's knob numbers (ASGraphic.h): 0 none, 1–8 resize, 9 and 10 modifiers, 12–15 effects.
 using KnobNumber = qint64;
@@ -354,6 +357,7 @@ public:
     // ---- Commands by their action names ----
     // The canvas's commands as the menus, the toolbar and the key bindings name them ("delete:",
     // "bringForward:", "moveLeft:", …), from one table; false for a name the canvas has no command of.
+    // A command that validateMenuItem refuses now beeps and does nothing (true: it was the canvas's).
     bool performAction(const QString &action, QObject *sender);
     static bool hasAction(const QString &action);
 
@@ -588,8 +592,6 @@ public:
     // graphic to end editing in this view and clears both fields. Nothing otherwise.
     virtual void endEditing();
 
-    // The cursor rectangles of the canvas depend on what is edited and where merge fields lie.
-    virtual void invalidateCursorRects() {}
 
     // ---- Undoable text attributes (ASGraphicViewTextAttributes.cpp) ----
     // Sets the font over a range of a text on this canvas's page (none removes it) and registers on
@@ -614,6 +616,61 @@ public:
     {
         return view ? view->drawContext(painter) : ASDrawContext::output();
     }
+
+    // ---- Curve status panel, cursor rectangles, command validation, contextual menu ----
+    // (ASGraphicViewBezier.cpp, ASGraphicViewCursors.cpp, ASGraphicViewValidation.cpp,
+    // ASGraphicViewContextMenu.cpp)
+
+    // The frame (canvas units) of the status panel shown while a curve is drawn: a window of
+    // windowSize screen points at the zoom, centred across the visible rectangle, at its bottom when
+    // the curve's top (curveTop) lies in its upper half, else at its top.
+    static QRectF bezierStatusWindowFrame(const QRectF &visible, const QSizeF &windowSize, double zoom, double curveTop);
+
+    // What a press would do, shown by the pointer: the rectangles are rebuilt (resetCursorRects) the
+    // next time they are asked for after invalidateCursorRects, and the cursor under the pointer is set
+    // again on the next pass of the event loop, so a modifier key switches it without a mouse move.
+    // Invalidated by selection, page, zoom, scroll, text-mode, editing, space-bar and Command changes.
+    virtual void invalidateCursorRects();
+    // Adds the rectangles for the canvas's state to the set, which holds none and clips to the
+    // visible rectangle.
+    void resetCursorRects();
+    const CursorRectSet &cursorRects();
+    // The cursor the canvas shows at a point (canvas units): null where no rectangle lies.
+    const QCursor *cursorAtPoint(const QPointF &point);
+
+    // The state the menu rules read, taken once per validation pass.
+    struct CommandState {
+        qsizetype unlocked = 0;            // N: the unlocked selected graphics
+        bool someLocked = false;           // a selected graphic, locked ones included, is locked
+        bool groupEnabled = false;         // groupCommandEnabled
+        bool ungroupEnabled = false;       // ungroupCommandEnabled
+        bool groupMemberSelected = false;  // an unlocked selected graphic is a group member
+        int cropUncrop = 0;                // cropUncropCommandType
+        int cropWithShape = 0;             // cropWithShapeCommandType
+        bool allImagesOrCrops = false;     // every unlocked selected graphic is a picture or an image crop
+        bool lineSelected = false;         // an unlocked selected graphic is a line, closed curves aside
+        bool firstIsPlaceholder = false;   // the first unlocked selected graphic is a placeholder
+        bool trimToPage = false;
+        bool cropping = false;             // a crop is under way: no new crop, uncrop or mask
+        bool maskToolsOffered = false;     // the main inspector has the mask tools Mask Image opens
+    };
+    CommandState commandState() const;
+    // A menu item's answer: enabled, and the title and check state to give it (a null title and a
+    // state of LeaveState change nothing).
+    static constexpr int LeaveState = -1;
+    struct MenuValidation {
+        bool enabled = true;
+        QString title;
+        int state = LeaveState;
+    };
+    // The rule of an action by its name; an action without a rule is enabled.
+    static MenuValidation validateCommand(const QString &action, const CommandState &state);
+    MenuValidation validateMenuItem(const QString &action) const { return validateCommand(action, commandState()); }
+
+    // The right-click menu at a point (canvas pixels), or null for none: the main inspector's tools,
+    // with the graphics under the point as a submenu when two or more lie there; with nothing
+    // selected, the graphics under the point alone.
+    std::unique_ptr<QMenu> menuForEvent(const QPointF &pixels);
 
     // ---- Page observer ----
     // The canvas of the page redraws the rectangle it is told, once, whatever the change; a graphic
@@ -657,6 +714,9 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
+    // Cursor rectangles and the contextual menu (ASGraphicViewCursors.cpp, ASGraphicViewContextMenu.cpp).
+    void resizeEvent(QResizeEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
     bool selectionPreamble(const ASGraphic *graphic);
@@ -826,6 +886,15 @@ private:
     void closeCropUndoGroup();
     void closePostCropGroup();
     void tellInspectorCropTools(bool force, bool showConstrainTools);
+
+    // Cursor rectangles: the set, whether it is up to date, and whether the cursor under the pointer
+    // is to be set again on the next pass of the event loop.
+    std::unique_ptr<CursorRectSet> m_cursorRects;
+    bool m_cursorRectsValid = false;
+    bool m_cursorUpdatePosted = false;
+    void updateCursorUnderPointer();
+    void setCursorForPixels(const QPointF &pixels);
+    void showBezierStatusWindow();
 
     // The document whose pages are observed, and the page shadow drawn from a kept picture.
     QPointer<ASDocument> m_observedDocument;

@@ -3,6 +3,7 @@
 // handles, and the end of drawing. Each drag is a mode of the press's gesture, so it is one undo step.
 #include "ASGraphicView.h"
 
+#include "ASBezierStatusWindow.h"
 #include "ASCanvasHost.h"
 #include "ASCurvedLine.h"
 #include "ASDocument.h"
@@ -190,3 +191,27 @@ void ASGraphicView::finishEditingBezierGraphic()
     if (m_windowController)
         m_windowController->setBezierMode(false);
 }
+
+// ---- The status panel
+
+QRectF ASGraphicView::bezierStatusWindowFrame(const QRectF &v, const QSizeF &windowSize, double zoom, double curveTop)
+{
+    const double z = zoom > 0.0 ? zoom : 1.0;
+    const QSizeF w(windowSize.width() / z, windowSize.height() / z);
+    const double x = v.x() + (v.width() - w.width()) / 2.0;
+    // The panel's lower edge: the bottom of the visible area for a curve that starts in its upper
+    // half, else just one panel height below its top, so the panel's top meets the top.
+    const double lowerEdge = v.y() + v.height() / 2.0 > curveTop ? v.y() + v.height() : v.y() + w.height();
+    return QRectF(QPointF(x, lowerEdge - w.height()), w);
+}
+
+void ASGraphicView::showBezierStatusWindow()
+{
+    ASCurvedLine *curve = m_editingBezierGraphic;
+    ASBezierStatusWindow *status = ASBezierStatusController::current().windowMadeOnFirstUse();
+    if (!curve || !status)
+        return;
+    const QRectF frame = bezierStatusWindowFrame(visibleRect(), QSizeF(status->frameSize()), zoomFactor(), curve->bounds().y());
+    status->showAtTopLeft(mapToGlobal(rectToPixels(frame).topLeft().toPoint()));
+}
+

@@ -3,6 +3,8 @@
 // owning it. A canvas that goes away clears the pointer of every such object known to it: the main
 // inspector and the standalone inspectors of the application context.
 class ASGraphicView;
+class QMenu;
+class QWidget;
 
 class ASGraphicViewClient
 {
@@ -20,4 +22,11 @@ public:
     // A polygon, star polygon or gear just came from the Shapes library: the inspector shows the
     // shape's modifier tools.
     virtual void forceSelectModifiedShapeTools(bool force) { (void)force; }
+    // The menu of tools a right-click on the canvas offers for its selection (owned by the client), or
+    // null for none.
+    virtual QMenu *contextualMenuForView(QWidget *view)
+    {
+        (void)view;
+        return nullptr;
+    }
 };

@@ -13,6 +13,7 @@
 #include "ASGraphicViewClient.h"
 #include "ASSettings.h"
 #include "ASTextArea.h"
+#include "Beep.h"
 #include "KeyBindings.h"
 #include "LocalizedString.h"
 #include "MouseTracker.h"
@@ -103,10 +104,17 @@ void ASGraphicView::mouseMoveEvent(QMouseEvent *event)
     m_currentEventPixels = event->position();
     m_currentEventGlobal = event->globalPosition();
     m_currentModifiers = event->modifiers();
-    if (m_tracker && (event->buttons() & Qt::LeftButton))
+    if (m_tracker && (event->buttons() & Qt::LeftButton)) {
         m_tracker->mouseDragged({event->position(), event->modifiers()});
-    else
-        View::mouseMoveEvent(event);
+        return;
+    }
+    // Hovering: a Command key pressed or let go while another window had the keyboard shows here.
+    if (KeyBindings::commandHeld(event->modifiers()) != m_commandKeyDown) {
+        m_commandKeyDown = !m_commandKeyDown;
+        m_cursorRectsValid = false;
+    }
+    setCursorForPixels(event->position());
+    View::mouseMoveEvent(event);
 }
 
 void ASGraphicView::mouseReleaseEvent(QMouseEvent *event)
@@ -118,6 +126,8 @@ void ASGraphicView::mouseReleaseEvent(QMouseEvent *event)
         // The tracker may be replaced by what its last step starts; keep it alive through the call.
         std::unique_ptr<MouseTracker> tracker = std::move(m_tracker);
         tracker->mouseUp({event->position(), event->modifiers()});
+        // The gesture kept its cursor; what the pointer is over now may say otherwise.
+        invalidateCursorRects();
         return;
     }
     View::mouseReleaseEvent(event);
@@ -621,17 +631,6 @@ Qt::KeyboardModifier modifierOfKey(int key)
 
 }  // namespace
 
-void ASGraphicView::flagsChanged(Qt::KeyboardModifiers modifiers)
-{
-    const bool command = KeyBindings::commandHeld(modifiers);
-    if (command != m_commandKeyDown) {
-        m_commandKeyDown = command;
-        invalidateCursorRects();
-    }
-    if (m_windowController)
-        m_windowController->processFlagsChanged(modifiers);
-}
-
 void ASGraphicView::keyPressEvent(QKeyEvent *event)
 {
     // The event's modifiers may or may not include the key itself; what is held after it is what counts.
@@ -642,7 +641,6 @@ void ASGraphicView::keyPressEvent(QKeyEvent *event)
     if (event->key() == Qt::Key_Space && !(event->modifiers() & ~Qt::KeypadModifier)) {
         if (!event->isAutoRepeat()) {
             m_spaceKeyIsDown = true;
-            setCursor(Qt::OpenHandCursor);
             invalidateCursorRects();
         }
         return;
@@ -663,7 +661,6 @@ void ASGraphicView::keyReleaseEvent(QKeyEvent *event)
     }
     if (event->key() == Qt::Key_Space && !event->isAutoRepeat()) {
         m_spaceKeyIsDown = false;
-        unsetCursor();
         invalidateCursorRects();
         return;
     }
@@ -736,6 +733,12 @@ bool ASGraphicView::performAction(const QString &action, QObject *sender)
     const auto it = canvasCommands().constFind(action);
     if (it == canvasCommands().constEnd())
         return false;
+    // Asked again as the command fires: a key reaches here without any menu being opened, and a
+    // refused command must leave no step.
+    if (!validateMenuItem(action).enabled) {
+        Beep();
+        return true;
+    }
     (this->*it.value())(sender);
     return true;
 }

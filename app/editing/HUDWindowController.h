@@ -127,7 +127,7 @@ public:
     // Classifies the selection and rebuilds the pop-up, the pull-down and the Tools menu.
     void rebuildToolMenus();
     // The tools as the canvas's contextual menu offers them (a blank title row first).
-    QMenu *contextualMenuForView(QWidget *view);
+    QMenu *contextualMenuForView(QWidget *view) override;
     int selectedGraphicType() const { return m_selectedGraphicType; }
     bool selectedGraphicIsCrop() const { return m_selectedGraphicIsCrop; }
     const GraphicList &selectedGraphics() const { return m_selectedGraphics; }

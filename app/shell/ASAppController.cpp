@@ -11,6 +11,7 @@
 #include "ASShellContext.h"
 #include "ASWindowController.h"
 #include "Alert.h"
+#include "HUDStatusController.h"
 #include "HUDWindowController.h"
 #include "LocalizedString.h"
 #include "NotificationCenter.h"
@@ -176,6 +177,8 @@ void ASAppController::applicationDidFinishLaunching()
         m_toggleInspectorMenuItem->setText(LocalizedString(QStringLiteral("Show Smart Inspector"), QStringLiteral("Miscellaneous")));
     m_smartInspector->setToolsMenu(m_inspectorToolsMenu);
     restoreStandaloneInspectors();
+    // The panel over the page while a curve is drawn is one of the inspector-styled status panels.
+    HUDStatusController::installAsBezierStatusWindow();
 
     if (!m_filesToOpen.isEmpty()) {
         routeFiles(m_filesToOpen);

@@ -43,6 +43,7 @@
 #include <algorithm>
 #include <functional>
 #include <initializer_list>
+#include <optional>
 
 namespace {
 
@@ -76,7 +77,9 @@ enum class Enabling {
     EditAreaJudges, // the row's judge, asked of the design area
 };
 
-// What an item asks of the selected canvas (N: its unlocked selected graphics).
+// What an item asks of the selected canvas (N: its unlocked selected graphics), as the reader of a
+// row sees it. The canvas's own validation table decides (ASGraphicView::validateMenuItem, by the
+// item's action name), so the menus and the toolbar follow one set of rules.
 enum class Needs {
     None,              // the item is not the canvas's
     Canvas,            // a canvas in the design mode
@@ -123,36 +126,31 @@ bool judgedLive(Enabling enabling)
            || enabling == Enabling::Duplicating || enabling == Enabling::EditAreaJudges;
 }
 
-bool canvasMeets(const ASGraphicView *canvas, Needs needs)
+// The canvas's answers for the items of one validation pass (a menu opening, a key about to be
+// matched, an item firing): the canvas's state is read once for them all. A submenu's name has no
+// rule: it is enabled with a canvas.
+class CanvasPass
 {
-    if (!canvas)
-        return false;
-    const qsizetype n = canvas->selectedGraphics(false).size();
-    switch (needs) {
-    case Needs::None: return false;
-    case Needs::Canvas: return true;
-    case Needs::AnySelected: return n >= 1;
-    case Needs::Grouping: return canvas->groupCommandEnabled();
-    case Needs::Ungrouping: return canvas->ungroupCommandEnabled();
-    case Needs::SomeLocked: {
-        const GraphicList &all = canvas->selectedGraphics();
-        return std::any_of(all.cbegin(), all.cend(), [](const GraphicPtr &g) { return g->locked(); });
+public:
+    explicit CanvasPass(const ASGraphicView *canvas) : m_canvas(canvas) {}
+    const ASGraphicView *canvas() const { return m_canvas; }
+    ASGraphicView::MenuValidation answer(const QString &action)
+    {
+        if (!m_canvas)
+            return {false, QString(), ASGraphicView::LeaveState};
+        if (!m_state)
+            m_state = m_canvas->commandState();
+        return ASGraphicView::validateCommand(action, *m_state);
     }
-    // A selection holding a group member is what ungrouping applies to.
-    case Needs::LooseAtLeastOne: return !canvas->ungroupCommandEnabled() && n >= 1;
-    case Needs::LooseAtLeastTwo: return !canvas->ungroupCommandEnabled() && n >= 2;
-    case Needs::LooseAtLeastThree: return !canvas->ungroupCommandEnabled() && n >= 3;
-    case Needs::CropUncrop: return !canvas->isCropping() && canvas->cropUncropCommandType() > 0;
-    case Needs::CropWithShape: return !canvas->isCropping() && canvas->cropWithShapeCommandType() > 0;
-    case Needs::MaskImage: {
-        const ASInspectorHost *inspector = ASApplicationContext::current().ASSmartInspector;
-        const GraphicList unlocked = canvas->selectedGraphics(false);
-        return inspector && inspector->offersMaskTools() && !canvas->isCropping() && n >= 1
-               && std::all_of(unlocked.cbegin(), unlocked.cend(),
-                              [](const GraphicPtr &g) { return dynamic_cast<const ASImage *>(g.get()) || g->isImageCrop(); });
-    }
-    }
-    return false;
+
+private:
+    const ASGraphicView *m_canvas;
+    std::optional<ASGraphicView::CommandState> m_state;
+};
+
+bool canvasMeets(const ASGraphicView *canvas, const QString &action)
+{
+    return CanvasPass(canvas).answer(action).enabled;
 }
 
 // What Duplicate acts on goes by the keyboard focus: the album list (with at least one album) and the
@@ -170,7 +168,7 @@ DuplicateTarget duplicateTarget(const MenuTargets &t)
     case ASAlbumLibraryController::PageGrid:
         return t.library->selectedCells().isEmpty() ? DuplicateTarget::None : DuplicateTarget::Pages;
     default:
-        return canvasMeets(t.canvas, Needs::AnySelected) ? DuplicateTarget::Graphics : DuplicateTarget::None;
+        return canvasMeets(t.canvas, QStringLiteral("duplicate:")) ? DuplicateTarget::Graphics : DuplicateTarget::None;
     }
 }
 
@@ -559,7 +557,7 @@ void ASAppController::buildMainMenu()
         return false;
     };
     // Whether the row's item is enabled now.
-    const auto enabledNow = [this, targets](const MenuItem &row, const QString &action) {
+    const auto enabledNow = [this, targets](const MenuItem &row, const QString &action, CanvasPass *pass = nullptr) {
         const MenuTargets t = targets();
         const ASWindowController *wc = t.window;
         const int albums = wc ? int(wc->library().selectedAlbumRows().size()) : 0;
@@ -577,14 +575,15 @@ void ASAppController::buildMainMenu()
         case Enabling::PageTemplate: return albums == 1 && wc->document() != nullptr;
         case Enabling::PageCanUndo: return t.pageUndo && t.pageUndo->canUndo();
         case Enabling::PageCanRedo: return t.pageUndo && t.pageUndo->canRedo();
-        case Enabling::CanvasNeeds: return canvasMeets(t.canvas, row.needs);
+        case Enabling::CanvasNeeds: return pass && pass->canvas() == t.canvas ? pass->answer(action).enabled
+                                                                             : canvasMeets(t.canvas, action);
         case Enabling::Duplicating: return duplicateTarget(t) != DuplicateTarget::None;
         case Enabling::EditAreaJudges: return t.edit && row.judge && row.judge(*t.edit, nullptr);
         }
         return false;
     };
-    const auto validate = [targets, enabledNow](QAction *action, const MenuItem &row) {
-        const bool enabled = enabledNow(row, action->objectName());
+    const auto validate = [targets, enabledNow](QAction *action, const MenuItem &row, CanvasPass &pass) {
+        const bool enabled = enabledNow(row, action->objectName(), &pass);
         action->setEnabled(enabled);
         // The title is set for the case at hand, enabled or not.
         if (row.judge)
@@ -594,15 +593,22 @@ void ASAppController::buildMainMenu()
                 if (!title.isNull())
                     action->setText(title);
             }
+        // The canvas may title an item or check it (Crop Image or Uncrop Image, Trim to Page).
+        if (row.enabling == Enabling::CanvasNeeds && row.kind == Kind::Item)
+            if (pass.canvas() && pass.canvas() == targets().canvas) {
+                const ASGraphicView::MenuValidation answer = pass.answer(action->objectName());
+                if (!answer.title.isNull())
+                    action->setText(answer.title);
+                if (answer.state != ASGraphicView::LeaveState) {
+                    action->setCheckable(true);
+                    action->setChecked(answer.state == 1);
+                }
+            }
         if (row.enabling == Enabling::PageCanUndo || row.enabling == Enabling::PageCanRedo) {
             const UndoManager *undo = targets().pageUndo;
             const bool undoing = row.enabling == Enabling::PageCanUndo;
             action->setText(undoTitle(row.title, !enabled ? QString() : undoing ? undo->undoActionName() : undo->redoActionName()));
         }
-        // Crop Image reads Uncrop Image for an image crop; a disabled item keeps its title.
-        if (row.needs == Needs::CropUncrop && enabled)
-            action->setText(targets().canvas->cropUncropCommandType() == 2 ? QStringLiteral("Uncrop Image")
-                                                                           : QStringLiteral("Crop Image"));
     };
 
     QHash<QString, QMenu *> menus;
@@ -678,17 +684,19 @@ void ASAppController::buildMainMenu()
 
     // One validation pass per menu, each time it opens.
     for (QMenu *menu : std::as_const(order)) {
-        connect(menu, &QMenu::aboutToShow, this, [menu, rowOf, validate] {
+        connect(menu, &QMenu::aboutToShow, this, [menu, rowOf, validate, targets] {
+            CanvasPass pass(targets().canvas);
             for (QAction *action : menu->actions())
                 if (const MenuItem *row = rowOf.value(action))
-                    validate(action, *row);
+                    validate(action, *row, pass);
         });
     }
     // The items that follow the page and its canvas, again before each key is matched.
-    qApp->installEventFilter(new ShortcutValidation(bar, [live, rowOf, validate] {
+    qApp->installEventFilter(new ShortcutValidation(bar, [live, rowOf, validate, targets] {
+        CanvasPass pass(targets().canvas);
         for (const QPointer<QAction> &action : live)
             if (action)
-                validate(action.data(), *rowOf.value(action.data()));
+                validate(action.data(), *rowOf.value(action.data()), pass);
     }));
 
     m_bringToFrontMenuItem = bar->findChild<QAction *>(QStringLiteral("bringToFront:"));

@@ -316,9 +316,19 @@ bool ASWindowController::validateToolbarItemForSelection(ToolbarItem *item, bool
     const QString id = item->itemIdentifier();
     const bool anyUnlocked = s.unlocked > 0;
     const bool someLocked = s.all > s.unlocked;
+    // The items that are plainly one canvas command follow the canvas's validation table, as the
+    // menus do; Group, Lock and Crop stand for two commands each and choose between them below.
+    ASGraphicView::CommandState commands;
+    commands.unlocked = s.unlocked;
+    commands.someLocked = someLocked;
+    commands.groupEnabled = s.groupEnabled;
+    commands.ungroupEnabled = s.ungroupEnabled;
+    commands.cropUncrop = s.cropUncrop;
+    commands.cropWithShape = s.cropWithShape;
+    commands.trimToPage = s.trimToPage;
     if (id == QLatin1String("ASBringForwardID") || id == QLatin1String("ASSendBackwardID") || id == QLatin1String("ASBringToFrontID")
-        || id == QLatin1String("ASSendToBackID"))
-        return anyUnlocked;
+        || id == QLatin1String("ASSendToBackID") || id == QLatin1String("ASUngroupID") || id == QLatin1String("ASUnlockID"))
+        return ASGraphicView::validateCommand(item->action(), commands).enabled;
     if (id == QLatin1String("ASGroupID")) {
         if (s.ungroupEnabled && !s.groupEnabled)
             setItemLook(item, QStringLiteral("Ungroup"), QStringLiteral("TBUngroup"));
@@ -326,8 +336,6 @@ bool ASWindowController::validateToolbarItemForSelection(ToolbarItem *item, bool
             setItemLook(item, QStringLiteral("Group"), QStringLiteral("TBGroup"));
         return s.groupEnabled || s.ungroupEnabled;
     }
-    if (id == QLatin1String("ASUngroupID"))
-        return s.ungroupEnabled;
     if (id == QLatin1String("ASLockID")) {
         if (someLocked && !anyUnlocked)
             setItemLook(item, QStringLiteral("Unlock"), QStringLiteral("TBUnlock"));
@@ -335,8 +343,6 @@ bool ASWindowController::validateToolbarItemForSelection(ToolbarItem *item, bool
             setItemLook(item, QStringLiteral("Lock"), QStringLiteral("TBLock"));
         return anyUnlocked || someLocked;
     }
-    if (id == QLatin1String("ASUnlockID"))
-        return someLocked;
     if (id == QLatin1String("ASCropID")) {
         if (s.cropUncrop <= 1 && s.cropWithShape == 0) {
             setItemLook(item, QStringLiteral("Crop"), QString());
@@ -357,11 +363,12 @@ bool ASWindowController::validateToolbarItemForSelection(ToolbarItem *item, bool
         return false;
     }
     if (id == QLatin1String("ASTrimToPageID")) {
-        if (s.trimToPage)
+        const ASGraphicView::MenuValidation trim = ASGraphicView::validateCommand(item->action(), commands);
+        if (trim.state == 1)
             setItemLook(item, QStringLiteral("Trim Off       "), QStringLiteral("TBTrimOff"));
         else
             setItemLook(item, QStringLiteral("Trim To Page"), QStringLiteral("TBTrimOn"));
-        return true;
+        return trim.enabled;
     }
     return true;
 }

@@ -1,6 +1,9 @@
 #include "CanvasMouse.h"
 
+#include "ASBezierStatusWindow.h"
 #include "ASCurvedLine.h"
+#include "ASTextArea.h"
+#include "NotificationCenter.h"
 
 #include <QKeyEvent>
 
@@ -272,9 +275,18 @@ TEST_F(BezierEditingTest, AShiftDragOfAHandleMovesItAndLeavesTheCurveSelected)
 TEST_F(BezierEditingTest, ADoubleClickOnAnOpenCurveDrawsOnAndAClosedCurveOnlyRecordsTheStep)
 {
     auto open = addCurve({{80, 70}, {150, 90}, {100, 150}}, false);
+    int textEditingStarted = 0;
+    NotificationCenter::defaultCenter().addObserver(this, ASTextArea::StartEditingTextNotification, nullptr,
+                                                    [&textEditingStarted](const Notification &) { ++textEditingStarted; });
     doubleClick(QPointF(110, 100));
+    NotificationCenter::defaultCenter().removeObserver(this);
     EXPECT_TRUE(host.bezier);
     EXPECT_EQ(canvas->editingBezierGraphic(), open.get());
+    EXPECT_EQ(textEditingStarted, 0) << "a curve is drawn on, not given a text editor";
+    EXPECT_EQ(canvas->editingGraphic(), nullptr);
+    click(QPointF(190, 170));
+    EXPECT_EQ(open->numControlPoints(), 4) << "the first click after the double-click adds a point";
+    open->removeControlPointAndModifiersAtIndex(3);
 
     host.bezier = false;
     canvas->setEditingBezierGraphic(nullptr);
@@ -285,6 +297,128 @@ TEST_F(BezierEditingTest, ADoubleClickOnAnOpenCurveDrawsOnAndAClosedCurveOnlyRec
     EXPECT_FALSE(host.bezier);
     EXPECT_EQ(canvas->editingBezierGraphic(), nullptr);
     EXPECT_EQ(doc->undoManager()->undoActionName(), QStringLiteral("Start Editing"));
+}
+
+TEST_F(BezierEditingTest, APressOnAMiddlePointAddsNothingButItsDragPullsTheLastHandleAsAnAddPointStep)
+{
+    auto curve = startDrawing({{80, 70}, {150, 90}, {120, 160}});
+    curve->setFillColor(QColor(1, 2, 3));
+    doc->undoManager()->setActionName(QStringLiteral("Fill Color"));
+    ASSERT_EQ(doc->undoManager()->undoCount(), 1);
+
+    click(QPointF(150, 90));
+    EXPECT_EQ(doc->undoManager()->undoCount(), 1) << "nothing added, no step";
+    EXPECT_EQ(doc->undoManager()->undoActionName(), QStringLiteral("Fill Color")) << "the earlier step keeps its name";
+
+    press(QPointF(150, 90));
+    drag(QPointF(160, 120));
+    release(QPointF(170, 130));
+    EXPECT_EQ(curve->numControlPoints(), 3);
+    EXPECT_EQ(secondHandle(*curve, 2), QPointF(170, 130)) << "the last point's handle, not the pressed one's";
+    EXPECT_EQ(secondHandle(*curve, 1), QPointF(150, 90));
+    EXPECT_EQ(doc->undoManager()->undoCount(), 2);
+    EXPECT_EQ(doc->undoManager()->undoActionName(), QStringLiteral("Add Point")) << "named though no point was added";
+}
+
+TEST_F(BezierEditingTest, ClosingOnTheFirstPointPullsItsFirstHandleWhileTheSecondStillLiesOnThePoint)
+{
+    struct Case {
+        const char *name;
+        bool secondHandleOff;  // the first point's second handle was pulled out before
+        QPointF first, second; // its handles after the closing drag to (60, 50)
+    } cases[] = {
+        {"second handle on the point", false, {60, 50}, {80, 70}},
+        {"second handle pulled out", true, {100, 90}, {60, 50}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto curve = startDrawing({{80, 70}, {150, 90}});
+        if (c.secondHandleOff)
+            curve->moveModifier(1, 0, QPointF(100, 60), false);
+        press(QPointF(80, 70));
+        drag(QPointF(60, 50));
+        release(QPointF(60, 50));
+        EXPECT_TRUE(curve->closedPath());
+        const QRectF handles = curve->modifierRectAtIndex(0, true);
+        EXPECT_EQ(handles.topLeft(), c.first);
+        EXPECT_EQ(QPointF(handles.width(), handles.height()), c.second);
+        EXPECT_FALSE(host.bezier);
+    }
+}
+
+struct StatusPlaceCase {
+    const char *name;
+    QRectF visible;
+    double zoom;
+    double curveTop;
+    QRectF frame;
+};
+
+class BezierStatusPlaceTest : public ::testing::TestWithParam<StatusPlaceCase>
+{
+};
+
+TEST_P(BezierStatusPlaceTest, ThePanelIsCentredAtTheBottomForACurveInTheUpperHalfElseAtTheTop)
+{
+    const StatusPlaceCase &c = GetParam();
+    EXPECT_EQ(ASGraphicView::bezierStatusWindowFrame(c.visible, QSizeF(200, 60), c.zoom, c.curveTop), c.frame);
+}
+
+void PrintTo(const StatusPlaceCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BezierStatusPlaceTest,
+    ::testing::Values(StatusPlaceCase{"UpperHalfGoesToTheBottom", {0, 0, 400, 300}, 1.0, 50, {100, 240, 200, 60}},
+                      StatusPlaceCase{"LowerHalfGoesToTheTop", {0, 0, 400, 300}, 1.0, 200, {100, 0, 200, 60}},
+                      StatusPlaceCase{"TheMiddleItselfGoesToTheTop", {0, 0, 400, 300}, 1.0, 150, {100, 0, 200, 60}},
+                      StatusPlaceCase{"ScrolledAtZoomTwo", {50, 40, 200, 150}, 2.0, 60, {100, 160, 100, 30}}));
+
+// The panel as the canvas sees it, recording where it was put.
+class RecordingStatusWindow : public ASBezierStatusWindow
+{
+public:
+    explicit RecordingStatusWindow(QList<QPoint> *shownAt) : m_shownAt(shownAt) {}
+    QSize frameSize() const override { return {200, 60}; }
+    void showAtTopLeft(const QPoint &topLeft) override
+    {
+        m_shownAt->append(topLeft);
+        m_shown = true;
+    }
+    bool isShown() const override { return m_shown; }
+    void close() override { m_shown = false; }
+
+private:
+    QList<QPoint> *m_shownAt;
+    bool m_shown = false;
+};
+
+TEST_F(BezierEditingTest, OneStatusPanelShowsWhileACurveIsDrawnAndClosesWhenDrawingEnds)
+{
+    QList<QPoint> shownAt;
+    int made = 0;
+    ASBezierStatusController::current().make = [&shownAt, &made] {
+        ++made;
+        return std::make_unique<RecordingStatusWindow>(&shownAt);
+    };
+    auto curve = startDrawing({{80, 70}, {150, 90}});
+    ASBezierStatusWindow *panel = ASBezierStatusController::current().window.get();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->isShown());
+    // The curve's top (60) is in the upper half of the visible rectangle (0, 0, 400, 300).
+    ASSERT_EQ(shownAt.size(), 1);
+    EXPECT_EQ(shownAt.first(), canvas->mapToGlobal(QPoint(100, 240)));
+
+    click(curve->controlPointAtIndex(0, true));
+    EXPECT_FALSE(panel->isShown()) << "closing the path ends drawing";
+    startDrawing({{80, 70}});
+    EXPECT_TRUE(panel->isShown());
+    EXPECT_EQ(made, 1) << "one panel for the process";
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(canvas.get(), &esc);
+    EXPECT_FALSE(panel->isShown());
 }
 
 }  // namespace
