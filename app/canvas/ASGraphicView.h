@@ -527,6 +527,20 @@ public:
     // graphic to end editing in this view and clears both fields. Nothing otherwise.
     virtual void endEditing();
 
+    // ---- Text on the canvas (ASGraphicViewText.cpp) ----
+    // Editors that keep merge fields whole (ASTextView).
+    TextView *makeTextEditor(const QRectF &frame, const QSizeF &containerSize) override;
+    TextView *makeTextEditor(const QRectF &frame, TextContainer *container) override;
+    // Gives the first unlocked selected graphic the text "Text" (the user's font at 12 points, black)
+    // and edits it with the word selected, so typing replaces it; nothing without such a graphic.
+    void addTextToShape(QObject *sender);
+    // Whether addTextToShape has a graphic to act on.
+    bool canAddTextToShape() const;
+    // Text typed on the canvas with no editor open goes nowhere: a beep.
+    void insertText(const QString &text);
+    // A key press that types text, with no editor open, goes to insertText; true when it did.
+    bool typeKeyOnCanvas(const QKeyEvent *event);
+
     // The cursor rectangles of the canvas depend on what is edited and where merge fields lie.
     virtual void invalidateCursorRects() {}
 

@@ -651,7 +651,7 @@ void ASGraphicView::keyPressEvent(QKeyEvent *event)
         std::unique_ptr<MouseTracker> tracker = std::move(m_tracker);
         tracker->mouseUp({m_currentEventPixels, m_currentModifiers});
     }
-    if (!performKeyAction(KeyBindings::actionForEvent(*event)))
+    if (!performKeyAction(KeyBindings::actionForEvent(*event)) && !typeKeyOnCanvas(event))
         View::keyPressEvent(event);
 }
 
@@ -716,6 +716,7 @@ const QHash<QString, CanvasCommand> &canvasCommands()
         {QStringLiteral("cut:"), &ASGraphicView::cut},
         {QStringLiteral("paste:"), &ASGraphicView::paste},
         {QStringLiteral("duplicate:"), &ASGraphicView::duplicate},
+        {QStringLiteral("addTextToShape:"), &ASGraphicView::addTextToShape},
     };
     return commands;
 }

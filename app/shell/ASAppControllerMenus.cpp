@@ -81,6 +81,7 @@ enum class Needs {
     LooseAtLeastOne,   // no group member selected, N >= 1
     LooseAtLeastTwo,   // no group member selected, N >= 2
     LooseAtLeastThree, // no group member selected, N >= 3
+    TextHolder,        // the canvas's canAddTextToShape
 };
 
 // A Submenu's items are the rows that follow it, up to its EndSubmenu.
@@ -128,6 +129,7 @@ bool canvasMeets(const ASGraphicView *canvas, Needs needs)
     case Needs::LooseAtLeastOne: return !canvas->ungroupCommandEnabled() && n >= 1;
     case Needs::LooseAtLeastTwo: return !canvas->ungroupCommandEnabled() && n >= 2;
     case Needs::LooseAtLeastThree: return !canvas->ungroupCommandEnabled() && n >= 3;
+    case Needs::TextHolder: return canvas->canAddTextToShape();
     }
     return false;
 }
@@ -292,6 +294,8 @@ const QList<MenuItem> &mainMenuItems()
         canvas(edit, "Delete", "delete:", none, N::AnySelected),
         canvas(edit, "Select All", "selectAll:", QKeySequence::SelectAll, N::Canvas),
         canvas(edit, "Deselect All", "deselectAll:", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A), N::Canvas),
+        // Text for the selected shape, edited at once with the word selected.
+        canvas(edit, "Add Text to Shape", "addTextToShape:", none, N::TextHolder),
 
         // ---- Arrange: stacking, alignment, sizes, distributing, grouping and locking on the canvas.
         canvas(arrange, "Bring to Front", "bringToFront:", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_BracketRight), N::AnySelected),
