@@ -603,6 +603,20 @@ public:
     // invalid colour removes it.
     void setColorForText(TextStorage *text, const TextRange &range, const QColor &color, bool background);
 
+    // ---- Text on the canvas (ASGraphicViewText.cpp) ----
+    // Editors that keep merge fields whole (ASTextView).
+    TextView *makeTextEditor(const QRectF &frame, const QSizeF &containerSize) override;
+    TextView *makeTextEditor(const QRectF &frame, TextContainer *container) override;
+    // Gives the first unlocked selected graphic the text "Text" (the user's font at 12 points, black)
+    // and edits it with the word selected, so typing replaces it; nothing without such a graphic.
+    void addTextToShape(QObject *sender);
+    // Whether addTextToShape has a graphic to act on.
+    bool canAddTextToShape() const;
+    // Text typed on the canvas with no editor open goes nowhere: a beep.
+    void insertText(const QString &text);
+    // A key press that types text, with no editor open, goes to insertText; true when it did.
+    bool typeKeyOnCanvas(const QKeyEvent *event);
+
     // ---- What graphics are told ----
     // Page points to this widget's pixels (the zoom); an editor placed over a graphic uses it.
     QTransform pageToViewTransform() const override;
@@ -653,6 +667,7 @@ public:
         bool trimToPage = false;
         bool cropping = false;             // a crop is under way: no new crop, uncrop or mask
         bool maskToolsOffered = false;     // the main inspector has the mask tools Mask Image opens
+        bool canAddText = false;           // canAddTextToShape
     };
     CommandState commandState() const;
     // A menu item's answer: enabled, and the title and check state to give it (a null title and a

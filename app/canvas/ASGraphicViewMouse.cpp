@@ -649,7 +649,7 @@ void ASGraphicView::keyPressEvent(QKeyEvent *event)
         std::unique_ptr<MouseTracker> tracker = std::move(m_tracker);
         tracker->mouseUp({m_currentEventPixels, m_currentModifiers});
     }
-    if (!performKeyAction(KeyBindings::actionForEvent(*event)))
+    if (!performKeyAction(KeyBindings::actionForEvent(*event)) && !typeKeyOnCanvas(event))
         View::keyPressEvent(event);
 }
 
@@ -717,6 +717,7 @@ const QHash<QString, CanvasCommand> &canvasCommands()
         {QStringLiteral("cropUncrop:"), &ASGraphicView::cropUncrop},
         {QStringLiteral("cropWithShape:"), &ASGraphicView::cropWithShape},
         {QStringLiteral("maskImage:"), &ASGraphicView::maskImage},
+        {QStringLiteral("addTextToShape:"), &ASGraphicView::addTextToShape},
     };
     return commands;
 }

@@ -1,12 +1,21 @@
-// What a press on text does before it selects anything: the type tab of an address box opens its menu
-// of preformatted layouts, and a merge field with a format takes the press for its own menu.
+// Text on the canvas: the editors it hands to text boxes, giving a shape its first text, typing with
+// no editor open, and what a press on text does before it selects anything (the type tab of an address
+// box opens its menu of preformatted layouts, and a merge field with a format takes the press for its
+// own menu).
 #include "ASGraphicView.h"
 
 #include "ASTextArea.h"
+#include "ASTextView.h"
+#include "Beep.h"
 #include "LocalizedString.h"
 #include "StringForms.h"
+#include "TextAttributes.h"
+#include "TextContainer.h"
 
+#include <QKeyEvent>
 #include <QMenu>
+
+#include <algorithm>
 
 #include <array>
 #include <utility>
@@ -35,6 +44,67 @@ const std::array<QString, 4> FieldFormatKeys{QStringLiteral("ASIdentityFieldInde
                                              QStringLiteral("ASTimeFormatIndex"), QStringLiteral("ASPhoneFormatIndex")};
 
 }  // namespace
+
+TextView *ASGraphicView::makeTextEditor(const QRectF &frame, const QSizeF &containerSize)
+{
+    return ASTextView::makeEditor(frame, containerSize);
+}
+
+TextView *ASGraphicView::makeTextEditor(const QRectF &frame, TextContainer *container)
+{
+    return new ASTextView(frame, container);
+}
+
+namespace {
+
+// The first unlocked selected graphic when it can hold text of its own (a linked box shows the flow's).
+ASTextArea *textHolder(const GraphicList &unlocked)
+{
+    if (unlocked.isEmpty())
+        return nullptr;
+    auto *holder = dynamic_cast<ASTextArea *>(unlocked.first().get());
+    return holder && !holder->isLinked() ? holder : nullptr;
+}
+
+}  // namespace
+
+bool ASGraphicView::canAddTextToShape() const
+{
+    return textHolder(selectedGraphics(false)) != nullptr;
+}
+
+void ASGraphicView::addTextToShape(QObject *)
+{
+    const GraphicList unlocked = selectedGraphics(false);
+    ASTextArea *holder = textHolder(unlocked);
+    if (!holder)
+        return;
+    endEditing();
+    using namespace TextAttributes;
+    const QFont font = makeFont(defaultFont().family(), 12.0);
+    holder->setContents(AttributedString(QStringLiteral("Text"), {{Font, font}, {Color, QColor(Qt::black)}}));
+    startEditingGraphic(holder, nullptr, true);
+}
+
+void ASGraphicView::insertText(const QString &)
+{
+    Beep();
+}
+
+bool ASGraphicView::typeKeyOnCanvas(const QKeyEvent *event)
+{
+    if (m_editorView || !event)
+        return false;
+    // Command and Control chords are commands, not text; AltGr (Control+Alt) types.
+    const Qt::KeyboardModifiers mods = event->modifiers();
+    if (((mods & Qt::ControlModifier) && !(mods & Qt::AltModifier)) || (mods & Qt::MetaModifier))
+        return false;
+    const QString text = event->text();
+    if (text.isEmpty() || std::any_of(text.cbegin(), text.cend(), [](QChar c) { return !c.isPrint(); }))
+        return false;
+    insertText(text);
+    return true;
+}
 
 ASTextArea *ASGraphicView::targetTextObject() const
 {
@@ -85,6 +155,9 @@ void ASGraphicView::displayTextTypeMenuAtPoint(const QPointF &point)
         }
         QAction *item = menu->addAction(LocalizedString(QString::fromLatin1(key), PreformattedAddressFields));
         connect(item, &QAction::triggered, this, [this, menu] { textPopupMenuAction(menu); });
+        // A chosen layout changes nothing in the box yet (textPopupMenuAction): the layouts are shown,
+        // but cannot be chosen.
+        item->setEnabled(false);
     }
     // Removed on the next pass of the event loop, once the menu has finished closing.
     connect(menu, &QMenu::aboutToHide, this, [this] { QMetaObject::invokeMethod(this, [this] { removeTextPopupButton(); }, Qt::QueuedConnection); });

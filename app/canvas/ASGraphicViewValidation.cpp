@@ -32,6 +32,7 @@ enum class Rule {
     DefinePlaceholder,   // N >= 1 and no line but a closed curve; checked when the first is one
     EditPlaceholder,     // exactly one, a placeholder
     TrimToPage,          // always; checked while trimming
+    TextHolder,          // a graphic that can take its first text
 };
 
 const QHash<QString, Rule> &rules()
@@ -67,6 +68,7 @@ const QHash<QString, Rule> &rules()
         {QStringLiteral("defineAsPlaceholder:"), Rule::DefinePlaceholder},
         {QStringLiteral("editPlaceholderSettings:"), Rule::EditPlaceholder},
         {QStringLiteral("trimToPageAction:"), Rule::TrimToPage},
+        {QStringLiteral("addTextToShape:"), Rule::TextHolder},
     };
     return table;
 }
@@ -118,6 +120,7 @@ ASGraphicView::CommandState ASGraphicView::commandState() const
     s.cropping = isCropping();
     const ASInspectorHost *inspector = ASApplicationContext::current().ASSmartInspector;
     s.maskToolsOffered = inspector && inspector->offersMaskTools();
+    s.canAddText = s.unlocked >= 1 && canAddTextToShape();
     return s;
 }
 
@@ -156,6 +159,7 @@ ASGraphicView::MenuValidation ASGraphicView::validateCommand(const QString &acti
         v.enabled = true;
         v.state = s.trimToPage ? 1 : 0;
         break;
+    case Rule::TextHolder: v.enabled = s.canAddText; break;
     }
     return v;
 }

@@ -1,6 +1,7 @@
 #include "ASTextArea.h"
 
 #include "ASDocumentHost.h"
+#include "ASEditingHost.h"
 #include "Beep.h"
 #include "LayoutManager.h"
 #include "LocalizedString.h"
@@ -489,7 +490,7 @@ void ASTextArea::setMultitextContainerIndex(qint64 index, bool createContainer, 
     TextContainer *added = flow->insertTextContainer(std::move(container), position);
     // The editor belongs to the canvas it is placed in; without a canvas there is nowhere to put one.
     if (createTextView && view) {
-        auto *editor = new TextView(QRectF(0, 0, 100, 100), added);
+        TextView *editor = view->makeTextEditor(QRectF(0, 0, 100, 100), added);
         editor->setTextContainerInset(QSizeF(0, 0));
         editor->setDrawsBackground(false);
         editor->setAllowsUndo(true);

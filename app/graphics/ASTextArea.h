@@ -236,7 +236,8 @@ public:
 
     // A new editor: a text view owning a layout manager with one container of 1e6 × 1e6, no background,
     // undo and graphics import allowed. The caller owns the view (and so all three).
-    static TextView *newTextEditor();
+    // Made by view when there is one (the canvas makes editors that keep merge fields whole).
+    static TextView *newTextEditor(ASEditingHost *view);
     // Process-wide editor state, for the canvas and for tests.
     static TextView *sharedTextEditor();
     static bool sharedTextEditorInUse();

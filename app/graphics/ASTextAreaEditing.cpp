@@ -3,6 +3,7 @@
 #include "ASTextArea.h"
 
 #include "ASApplicationContext.h"
+#include "ASEditingHost.h"
 #include "FontManager.h"
 #include "ASInspectorHost.h"
 #include "LayoutManager.h"
@@ -34,9 +35,11 @@ bool isRightAngleTurn(double degrees)
 
 }  // namespace
 
-TextView *ASTextArea::newTextEditor()
+TextView *ASTextArea::newTextEditor(ASEditingHost *view)
 {
-    TextView *editor = TextView::makeEditor(QRectF(0, 0, 100, 100), QSizeF(MaxExtent, MaxExtent));
+    const QRectF frame(0, 0, 100, 100);
+    const QSizeF containerSize(MaxExtent, MaxExtent);
+    TextView *editor = view ? view->makeTextEditor(frame, containerSize) : TextView::makeEditor(frame, containerSize);
     editor->setTextContainerInset(QSizeF(0, 0));
     editor->setDrawsBackground(false);
     editor->setAllowsUndo(true);
@@ -75,11 +78,11 @@ void ASTextArea::startEditingWithEvent(QMouseEvent *event, ASEditingHost *view, 
             editor = container->textView();
     } else {
         if (sharedTextEditorInUse()) {
-            editor = newTextEditor();
+            editor = newTextEditor(view);
         } else {
             QPointer<TextView> &shared = sharedEditorSlot();
             if (!shared)
-                shared = newTextEditor();
+                shared = newTextEditor(view);
             sharedEditorInUse() = true;
             editor = shared;
         }

@@ -94,6 +94,7 @@ enum class Needs {
     CropUncrop,        // cropUncropCommandType 1 (titled "Crop Image") or 2 ("Uncrop Image")
     CropWithShape,     // cropWithShapeCommandType above 0
     MaskImage,         // N >= 1, each a picture or an image crop, and the inspector has mask tools
+    TextHolder,        // the canvas's canAddTextToShape
 };
 
 // A Submenu's items are the rows that follow it, up to its EndSubmenu.
@@ -408,6 +409,8 @@ const QList<MenuItem> &mainMenuItems()
         canvas(edit, "Delete", "delete:", none, N::AnySelected),
         canvas(edit, "Select All", "selectAll:", QKeySequence::SelectAll, N::Canvas),
         canvas(edit, "Deselect All", "deselectAll:", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A), N::Canvas),
+        // Text for the selected shape, edited at once with the word selected.
+        canvas(edit, "Add Text to Shape", "addTextToShape:", none, N::TextHolder),
 
         // ---- Arrange: stacking, alignment, sizes, distributing, grouping and locking on the canvas.
         canvas(arrange, "Bring to Front", "bringToFront:", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_BracketRight), N::AnySelected),

@@ -61,6 +61,11 @@ TextView *TextView::makeEditor(const QRectF &frame, const QSizeF &containerSize,
     return view;
 }
 
+void TextView::adoptLayoutManager(std::unique_ptr<LayoutManager> manager)
+{
+    m_ownedLayoutManager = std::move(manager);
+}
+
 // --- The text system ------------------------------------------------------------------------------------
 
 void TextView::setTextContainer(TextContainer *container)

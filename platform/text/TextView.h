@@ -218,6 +218,9 @@ signals:
     void frameChanged(const QRectF &frame);
 
 protected:
+    // For a subclass's own makeEditor: the view owns manager from now on and frees it with itself.
+    void adoptLayoutManager(std::unique_ptr<LayoutManager> manager);
+
     bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;

@@ -375,6 +375,7 @@ TEST_F(TextTabTest, APressOnTheTabOfTheOneSelectedAddressBoxOpensTheTypeMenu)
     EXPECT_EQ(items.at(0)->text(), QStringLiteral("Name"));
     EXPECT_TRUE(items.at(8)->isSeparator());
     EXPECT_EQ(items.at(11)->text(), QStringLiteral("Wedding Invitation"));
+    EXPECT_FALSE(items.at(0)->isEnabled()) << "choosing a layout changes nothing in the box yet";
     canvas->removeTextPopupButton();
     EXPECT_EQ(canvas->textTypeMenu(), nullptr);
     EXPECT_EQ(canvas->targetTextObject(), nullptr);

@@ -70,7 +70,9 @@ TEST_F(MainMenuTest, EveryMenuHasItsItemsKeysAndEnablingInOrder)
           {"Duplicate", "duplicate:", QKeySequence(Qt::CTRL | Qt::Key_D), false},
           {"Delete", "delete:", none, false},
           {"Select All", "selectAll:", QKeySequence::SelectAll, true},
-          {"Deselect All", "deselectAll:", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A), true}}},
+          {"Deselect All", "deselectAll:", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A), true},
+          // Nothing is selected: no shape to give text to.
+          {"Add Text to Shape", "addTextToShape:", none, false}}},
         {"&Arrange",
          {{"Bring to Front", "bringToFront:", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_BracketRight), false},
           {"Bring Forward", "bringForward:", QKeySequence(Qt::CTRL | Qt::Key_BracketRight), false},

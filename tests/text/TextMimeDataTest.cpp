@@ -7,6 +7,8 @@
 #include <QMimeData>
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 using namespace TextAttributes;
 
 namespace {
@@ -101,4 +103,97 @@ TEST(TextMeasurement, TruncationWithAnEllipsisFits)
     EXPECT_EQ(cut.attributeAt(Font, cut.length() - 1), text.attributeAt(Font, 0));
     EXPECT_TRUE(text.string().startsWith(cut.string().chopped(1)));
     EXPECT_EQ(TextMeasurement::truncateWithEllipsisToWidth(text, 0).string(), QString(QChar(0x2026)));
+}
+
+// ---- Merge fields beside styled text
+
+namespace {
+
+const QString FieldAttribute = QStringLiteral("MRGFieldAttributeName");
+
+struct FieldDataCase {
+    const char *name;
+    const char *data;
+    QList<TextRange> kept;  // of a ten-character text
+};
+
+void PrintTo(const FieldDataCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class MergeFieldData : public ::testing::TestWithParam<FieldDataCase>
+{
+};
+
+TEST_P(MergeFieldData, KeepsOnlyEntriesThatFitTheText)
+{
+    QList<TextRange> kept;
+    for (const TextMimeData::MergeField &field : TextMimeData::readMergeFieldData(GetParam().data, 10))
+        kept.append(field.range);
+    EXPECT_EQ(kept, GetParam().kept);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, MergeFieldData,
+    ::testing::Values(
+        FieldDataCase{"TwoGoodEntries",
+                      "({ASFieldRangeKey = \"{0, 5}\"; ASFieldDictKey = {k = 1;};}, "
+                      "{ASFieldRangeKey = \"{6, 4}\"; ASFieldDictKey = {k = 2;};})",
+                      {{0, 5}, {6, 4}}},
+        FieldDataCase{"NotAPropertyList", "({ASFieldRangeKey = ", {}},
+        FieldDataCase{"NotAnArray", "{ASFieldRangeKey = \"{0, 5}\"; ASFieldDictKey = {k = 1;};}", {}},
+        FieldDataCase{"PastTheEnd", "({ASFieldRangeKey = \"{6, 5}\"; ASFieldDictKey = {k = 1;};})", {}},
+        FieldDataCase{"NegativeStart", "({ASFieldRangeKey = \"{-1, 3}\"; ASFieldDictKey = {k = 1;};})", {}},
+        FieldDataCase{"EmptyRange", "({ASFieldRangeKey = \"{2, 0}\"; ASFieldDictKey = {k = 1;};})", {}},
+        FieldDataCase{"RangeNotARange", "({ASFieldRangeKey = \"{2\"; ASFieldDictKey = {k = 1;};})", {}},
+        FieldDataCase{"HugeLength", "({ASFieldRangeKey = \"{2, 9223372036854775807}\"; ASFieldDictKey = {k = 1;};})", {}},
+        FieldDataCase{"NoValue", "({ASFieldRangeKey = \"{0, 5}\";}, {ASFieldRangeKey = \"{6, 4}\"; ASFieldDictKey = x;})",
+                      {{6, 4}}},
+        FieldDataCase{"EntryNotADictionary", "(word, {ASFieldRangeKey = \"{6, 4}\"; ASFieldDictKey = x;})", {{6, 4}}}),
+    [](const ::testing::TestParamInfo<FieldDataCase> &info) { return std::string(info.param.name); });
+
+}  // namespace
+
+TEST(TextMimeData, FieldsTravelBesideTheStyledTextWithoutPlainText)
+{
+    AttributedString text(QStringLiteral("Dear Name and Date"), {{Font, makeFont(Sans, 12)}});
+    const QVariantMap name{{QStringLiteral("ASPropertyName"), QStringLiteral("Name")}, {QStringLiteral("flag"), true}};
+    const QVariantMap date{{QStringLiteral("ASDateFormatIndex"), 3}};
+    text.addAttribute(FieldAttribute, name, 5, 4);
+    text.addAttribute(Kern, 2.0, 7, 4);  // a run boundary inside the first field
+    text.addAttribute(FieldAttribute, date, 14, 4);
+    QMimeData data;
+    TextMimeData::writeAttributedStringWithFields(&data, text, FieldAttribute);
+    EXPECT_TRUE(TextMimeData::hasMergeFields(&data));
+    EXPECT_TRUE(data.hasHtml());
+    EXPECT_FALSE(data.hasText());
+    const QList<TextMimeData::MergeField> fields = TextMimeData::readMergeFieldData(data.data(TextMimeData::MergeFieldsType), text.length());
+    ASSERT_EQ(fields.size(), 2);
+    EXPECT_EQ(fields.at(0).range, (TextRange{5, 4}));
+    EXPECT_EQ(fields.at(1).range, (TextRange{14, 4}));
+
+    bool ok = false;
+    const AttributedString back = TextMimeData::readAttributedStringWithFields(&data, FieldAttribute, &ok);
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(back.string(), text.string());
+    EXPECT_EQ(back.attributeAt(FieldAttribute, 8).toMap(), name);
+    EXPECT_EQ(back.attributeAt(FieldAttribute, 14).toMap(), date);
+    EXPECT_FALSE(back.attributeAt(FieldAttribute, 10).isValid());
+
+    // Only the HTML of another program beside the field data: the fields come from the data alone.
+    QMimeData foreign;
+    foreign.setHtml(data.html());
+    foreign.setData(TextMimeData::MergeFieldsType, data.data(TextMimeData::MergeFieldsType));
+    const AttributedString fromHtml = TextMimeData::readAttributedStringWithFields(&foreign, FieldAttribute, &ok);
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(fromHtml.attributeAt(FieldAttribute, 6).toMap().value(QStringLiteral("ASPropertyName")).toString(),
+              QStringLiteral("Name"));
+    EXPECT_EQ(fromHtml.attributeAt(FieldAttribute, 15).toMap().value(QStringLiteral("ASDateFormatIndex")).toInt(), 3);
+
+    // Text without fields is written the ordinary way.
+    QMimeData ordinary;
+    TextMimeData::writeAttributedStringWithFields(&ordinary, AttributedString(QStringLiteral("plain")), FieldAttribute);
+    EXPECT_FALSE(TextMimeData::hasMergeFields(&ordinary));
+    EXPECT_EQ(ordinary.text(), QStringLiteral("plain"));
 }

@@ -1,0 +1,124 @@
+// End to end through the real program: a text box on the open page holds a merge field; it is opened
+// with a double-click, the field is chosen with a click inside it, copied with the keyboard, and
+// pasted after the last word; the page is saved with Ctrl+S and read back after the program is started
+// again, with both fields in their places.
+#include "RealWindowFixture.h"
+
+#include "ASTextArea.h"
+#include "ASTextView.h"
+#include "LayoutManager.h"
+#include "TextAttributes.h"
+#include "TextStorage.h"
+
+#include <QApplication>
+
+namespace {
+
+const QVariantMap Field{{QStringLiteral("ASPropertyName"), QStringLiteral("First")}};
+
+class EndToEndMergeFieldTest : public RealWindowTest
+{
+protected:
+    // The fixture library, with a box reading "Dear Alice, hello" ("Alice" a field) on the first page.
+    void writeLibrary() override
+    {
+        RealWindowTest::writeLibrary();
+        const QString path = stringByAppendingPathComponent(
+            stringByAppendingPathComponent(ASAlbumLibraryController::scrapbooksPath(), QStringLiteral("Summer Holiday")),
+            QStringLiteral("Beach.albumora"));
+        ASDocument document;
+        QString error;
+        ASSERT_TRUE(document.readFromFile(path, QStringLiteral("Albumora Format"), &error)) << error.toStdString();
+        using namespace TextAttributes;
+        AttributedString text(QStringLiteral("Dear Alice, hello"),
+                              {{Font, makeFont(QStringLiteral("Liberation Sans"), 24)}, {Color, QColor(Qt::black)}});
+        text.addAttribute(ASTextArea::MergeFieldAttributeName, Field, 5, 5);
+        auto box = std::make_shared<ASTextArea>();
+        box->setBounds(QRectF(100, 60, 400, 80));
+        box->setContents(text);
+        document.insertGraphic(box, 0, document.layerCount() - 1, 0);
+        ASWindowController window;
+        window.setDocument(&document);
+        ASSERT_TRUE(document.saveToFile(path, QStringLiteral("Albumora Format"), &error)) << error.toStdString();
+        window.setDocument(nullptr);
+    }
+
+    std::shared_ptr<ASTextArea> theBox() const
+    {
+        for (const GraphicList &layer : controller()->document()->graphicsOnPage(0))
+            for (const GraphicPtr &g : layer)
+                if (auto box = std::dynamic_pointer_cast<ASTextArea>(g))
+                    return box;
+        return nullptr;
+    }
+    // Where character index of the editor's text lies, in the editor's pixels.
+    static QPoint pixelsInEditor(TextView *editor, qint64 index)
+    {
+        LayoutManager *layout = editor->layoutManager();
+        const int line = layout->lineFragmentIndexForCharacterIndex(index);
+        const QPointF viewPoint = QPointF(layout->xForCharacterIndex(index, line),
+                                          layout->lineFragmentAtIndex(line).rect.center().y())
+                                  + editor->textContainerOrigin();
+        return editor->viewToWidgetTransform().map(viewPoint).toPoint();
+    }
+    // The fields of the box's text: each range and the name its dictionary gives.
+    static QList<QPair<TextRange, QString>> fieldsOf(const ASTextArea &box)
+    {
+        QList<QPair<TextRange, QString>> fields;
+        TextStorage *text = box.contents();
+        if (!text)
+            return fields;
+        for (qint64 i = 0; i < text->length();) {
+            TextRange run;
+            const QVariant value = text->attribute(ASTextArea::MergeFieldAttributeName, i, &run, {0, text->length()});
+            if (value.isValid())
+                fields.append({run, value.toMap().value(QStringLiteral("ASPropertyName")).toString()});
+            i = std::max(i + 1, run.location + run.length);
+        }
+        return fields;
+    }
+};
+
+TEST_F(EndToEndMergeFieldTest, ACopiedFieldPastedAfterAWordIsKeptWholeThroughASaveAndARestart)
+{
+    launch();
+    const std::shared_ptr<ASTextArea> box = theBox();
+    ASSERT_NE(box, nullptr);
+
+    QTest::mouseDClick(canvas(), Qt::LeftButton, {}, pixelsOf(box->bounds().center()));
+    runPendingEvents();
+    ASSERT_EQ(canvas()->editingGraphic(), box.get());
+    auto *editor = qobject_cast<ASTextView *>(box->textEditor());
+    ASSERT_NE(editor, nullptr);
+
+    // A click inside the field chooses all of it.
+    QTest::mouseClick(editor, Qt::LeftButton, {}, pixelsInEditor(editor, 7));
+    runPendingEvents();
+    EXPECT_EQ(editor->selectedRange(), (TextRange{5, 5}));
+    QTest::keyClick(editor, Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(editor, Qt::Key_End);
+    QTest::keyClick(editor, Qt::Key_Space, Qt::NoModifier);
+    QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+    runPendingEvents();
+    ASSERT_NE(box->contents(), nullptr);
+    EXPECT_EQ(box->contents()->string(), QStringLiteral("Dear Alice, hello Alice"));
+    const QList<QPair<TextRange, QString>> expected{{{5, 5}, QStringLiteral("First")}, {{18, 5}, QStringLiteral("First")}};
+    EXPECT_EQ(fieldsOf(*box), expected);
+
+    // A press beside the box ends the editing; Ctrl+S saves.
+    QTest::mouseClick(canvas(), Qt::LeftButton, {}, pixelsOf(box->bounds().bottomLeft() + QPointF(10, 40)));
+    runPendingEvents();
+    EXPECT_EQ(canvas()->editingGraphic(), nullptr);
+    QTest::keyClick(window(), Qt::Key_S, Qt::ControlModifier);
+    runPendingEvents();
+    EXPECT_FALSE(controller()->document()->isDocumentEdited());
+
+    restart();
+    const std::shared_ptr<ASTextArea> reopened = theBox();
+    ASSERT_NE(reopened, nullptr);
+    ASSERT_NE(reopened->contents(), nullptr);
+    EXPECT_EQ(reopened->contents()->string(), QStringLiteral("Dear Alice, hello Alice"));
+    EXPECT_EQ(fieldsOf(*reopened), expected);
+}
+
+}  // namespace
