@@ -22,6 +22,7 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QPointF>
 #include <QPointer>
 #include <QRectF>
 #include <QSizeF>
@@ -33,8 +34,11 @@
 
 #include "GraphicPtr.h"
 
+class ASBackgroundColorSheet;
+class ASBackgroundImageSheet;
 class ASDocument;
 class ASGraphic;
+class ASMoveGraphicsSheet;
 class ASGraphicView;
 class ASTextArea;
 class HUDWindowController;
@@ -133,6 +137,8 @@ public:
     // opens the column with no drawer in it and is recorded as 1; -1, which only closes the open
     // drawer, records nothing.
     void toggleDrawer(int index);
+    // The graphics drawer's mode (0 shapes, 1 clip art, 2 photos, 3 kits), through the window.
+    void setGraphicsDrawerMode(int mode);
     // Shift held over the canvas, told as it changes: the graphics drawer's kit browser shows its
     // detail thumbnails while it is down. An edit area without that browser has nothing to show.
     virtual void setShiftKeyDown(bool down) { (void)down; }
@@ -204,7 +210,9 @@ public:
     void deleteGraphicOnMatchingPages(const Notification &) {}
     void startEditingMultitextObject(const Notification &) {}
     void stopEditingMultitextObject(const Notification *) {}
-    void placeholderDoubleClickedNotification(const Notification &) {}
+    // A double-click on a placeholder: the graphics drawer, opened when it is not, on the kit images of
+    // the placeholder's type, or on photos for "Photo" and none.
+    void placeholderDoubleClickedNotification(const Notification &notification);
 
     // ---- New lines and shapes ----
     double defaultLineStrokeWidth() const { return m_defaultLineStrokeWidth; }
@@ -249,7 +257,40 @@ public:
     void makeNaturalSize(QObject *sender) { forwardToSelectedCanvas(QStringLiteral("makeNaturalSize:"), sender); }
     void distributeEvenly(QObject *sender) { forwardToSelectedCanvas(QStringLiteral("distributeEvenly:"), sender); }
 
+    // ---- Background and move sheets ----
+    // Sheets on the edit area's window, loaded from the page each time they open; every change goes
+    // through the page's undoable setters as one named step. A sender with the tag 1 closes its sheet.
+    void backgroundColorSheetAction();
+    void backgroundColorSettingsAction(QObject *sender);
+    // The open panel for one image file; on OK the page's background image, a background placeholder
+    // removed with its colour drawing, and then the image sheet.
+    void chooseBackgroundImageAction();
+    void backgroundImageSheetAction();
+    void backgroundImageSettingsAction(QObject *sender);
+    void clearBackgroundImageAction();
+    // The one selected image, with its adjustments and effects, written as a JPEG (quality 80) under a
+    // unique temporary name and made the background. A direct call (no sender) scales it to mode 3 and
+    // opens no sheet. A picture that cannot be written is reported and the background stays.
+    void useSelectedImageAsBackgroundAction(QObject *sender);
+    // No placeholder, no colour drawing, white, and no background image.
+    void clearBackgroundPlaceholderAction();
+    void moveGraphicsAction();
+    // Tag 1 moves the selection by exactly the typed distances in the display unit ("Move"); any
+    // other button closes the sheet. Distances that are no finite numbers are refused with a beep,
+    // the sheet staying open with the last good values.
+    void moveGraphicsButtonAction(QObject *sender);
+    ASBackgroundColorSheet *backgroundColorSheet() const;
+    ASBackgroundImageSheet *backgroundImageSheet() const;
+    ASMoveGraphicsSheet *moveGraphicsSheet() const;
+    // The unit label and points per unit of a "Units Type" value: 0 "in" 72, 1 "cm" 28.3464567, else
+    // "pt" 1.
+    static QString moveUnitLabel(int unitsType);
+    static double moveUnitFactor(int unitsType);
+
 private:
+    void updatePageColorFromDocument();
+    void removeBackgroundPlaceholderForImage(ASDocument *document);
+    void setBackgroundImageAndOpenSheet(const QString &path, bool openSheet);
     void forwardToSelectedCanvas(const QString &action, QObject *sender);
     // Leaving the design area takes the drawer out of the column without recording it closed.
     void closeDrawerQuietly();
@@ -303,4 +344,8 @@ private:
     QPointer<ASDocument> m_observedDocument;
     // The editor whose selection changes update the text tools while a text box is edited.
     const void *m_observedEditor = nullptr;
+    QPointer<ASBackgroundColorSheet> m_backgroundColorSheet;
+    QPointer<ASBackgroundImageSheet> m_backgroundImageSheet;
+    QPointer<ASMoveGraphicsSheet> m_moveGraphicsSheet;
+    QPointF m_lastMoveDistances;  // the last good distances typed in the move sheet
 };

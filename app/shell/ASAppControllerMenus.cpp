@@ -16,6 +16,7 @@
 #include "ASGetInfoController.h"
 #include "ASGraphic.h"
 #include "ASGraphicView.h"
+#include "ASImage.h"
 #include "ASTemplateController.h"
 #include "ASWindowController.h"
 #include "Beep.h"
@@ -81,6 +82,10 @@ enum class Needs {
     LooseAtLeastOne,   // no group member selected, N >= 1
     LooseAtLeastTwo,   // no group member selected, N >= 2
     LooseAtLeastThree, // no group member selected, N >= 3
+    // The page background and the selection's picture.
+    OneImage,                 // N == 1 and it is a picture
+    HasBackgroundImage,       // the page has a background image
+    HasBackgroundPlaceholder, // the page's background is a placeholder
 };
 
 // A Submenu's items are the rows that follow it, up to its EndSubmenu.
@@ -128,6 +133,9 @@ bool canvasMeets(const ASGraphicView *canvas, Needs needs)
     case Needs::LooseAtLeastOne: return !canvas->ungroupCommandEnabled() && n >= 1;
     case Needs::LooseAtLeastTwo: return !canvas->ungroupCommandEnabled() && n >= 2;
     case Needs::LooseAtLeastThree: return !canvas->ungroupCommandEnabled() && n >= 3;
+    case Needs::OneImage: return n == 1 && dynamic_cast<const ASImage *>(canvas->selectedGraphics(false).first().get());
+    case Needs::HasBackgroundImage: return canvas->document() && !canvas->document()->backgroundImage().isNull();
+    case Needs::HasBackgroundPlaceholder: return canvas->document() && canvas->document()->hasBackgroundPlaceholder();
     }
     return false;
 }
@@ -225,6 +233,7 @@ const QList<MenuItem> &mainMenuItems()
     const char *file = "&File";
     const char *edit = "&Edit";
     const char *arrange = "&Arrange";
+    const char *insert = "&Insert";
     const char *album = "Al&bum";
     const char *page = "&Page";
     const char *view = "&View";
@@ -244,6 +253,10 @@ const QList<MenuItem> &mainMenuItems()
     };
     const auto canvasSubmenu = [](const char *menu, const char *title, const char *name) {
         return MenuItem{Kind::Submenu, menu, title, nullptr, name, {}, 0, R::Canvas, E::CanvasNeeds, nullptr, Needs::Canvas};
+    };
+    // A command of the edit area, enabled by what it needs of the selected canvas and its page.
+    const auto editArea = [](const char *menu, const char *title, const char *action, Needs needs, Command run) {
+        return MenuItem{Kind::Item, menu, title, nullptr, action, {}, 0, R::Canvas, E::CanvasNeeds, run, needs};
     };
     using N = Needs;
     const QKeySequence none;
@@ -319,6 +332,17 @@ const QList<MenuItem> &mainMenuItems()
         canvas(arrange, "Ungroup", "ungroup:", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_G), N::Ungrouping),
         canvas(arrange, "Lock", "lock:", QKeySequence(Qt::CTRL | Qt::Key_L), N::AnySelected),
         canvas(arrange, "Unlock", "unlock:", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L), N::SomeLocked),
+        separator(arrange),
+        editArea(arrange, "Move\u2026", "moveGraphicsAction:", N::AnySelected,
+                 [](const MenuTargets &t, QAction *, int) { t.window->editController()->moveGraphicsAction(); }),
+
+        // ---- Insert: the graphics drawer opened on what is to be inserted.
+        editArea(insert, "Shape", "insertShapeAction:", N::Canvas,
+                 [](const MenuTargets &t, QAction *sender, int) { t.window->insertShapeAction(sender); }),
+        editArea(insert, "Photo", "insertPhotoAction:", N::Canvas,
+                 [](const MenuTargets &t, QAction *sender, int) { t.window->insertPhotoAction(sender); }),
+        editArea(insert, "Tessakit Image", "insertTessakitImageAction:", N::Canvas,
+                 [](const MenuTargets &t, QAction *sender, int) { t.window->insertTessakitImageAction(sender); }),
 
         // ---- Album: albums as wholes, and the album saved as a template.
         {Kind::Item, album, "New Album", nullptr, "newAlbumAction:", {}, 1, R::Library, E::WithWindow,
@@ -351,6 +375,22 @@ const QList<MenuItem> &mainMenuItems()
          [](const MenuTargets &t, QAction *, int) { t.library->getInfoAction(nullptr); }},
         {Kind::Item, page, "Import Images...", nullptr, "importAction:", {}, 0, R::Library, E::SelectedPage,
          [](const MenuTargets &t, QAction *, int) { t.library->importAction(nullptr); }},
+        separator(page),
+        // The open page's background, through the edit area.
+        editArea(page, "Background Color\u2026", "backgroundColorSheetAction:", N::Canvas,
+                 [](const MenuTargets &t, QAction *, int) { t.window->editController()->backgroundColorSheetAction(); }),
+        editArea(page, "Choose Background Image\u2026", "chooseBackgroundImageAction:", N::Canvas,
+                 [](const MenuTargets &t, QAction *, int) { t.window->editController()->chooseBackgroundImageAction(); }),
+        editArea(page, "Background Image Settings\u2026", "backgroundImageSheetAction:", N::Canvas,
+                 [](const MenuTargets &t, QAction *, int) { t.window->editController()->backgroundImageSheetAction(); }),
+        editArea(page, "Use Selected Image as Background", "useSelectedImageAsBackgroundAction:", N::OneImage,
+                 [](const MenuTargets &t, QAction *sender, int) {
+                     t.window->editController()->useSelectedImageAsBackgroundAction(sender);
+                 }),
+        editArea(page, "Clear Background Image", "clearBackgroundImageAction:", N::HasBackgroundImage,
+                 [](const MenuTargets &t, QAction *, int) { t.window->editController()->clearBackgroundImageAction(); }),
+        editArea(page, "Clear Background Placeholder", "clearBackgroundPlaceholderAction:", N::HasBackgroundPlaceholder,
+                 [](const MenuTargets &t, QAction *, int) { t.window->editController()->clearBackgroundPlaceholderAction(); }),
         separator(page),
         {Kind::Item, page, "Save as Template\u2026", nullptr, "savePageAsTemplate:", {}, 0, R::Templates, E::PageTemplate,
          [](const MenuTargets &t, QAction *, int) { t.templates->savePageAsTemplate(nullptr); }},
@@ -509,7 +549,10 @@ void ASAppController::buildMainMenu()
         if (row.receiver == Receiver::Canvas)
             item->setProperty(ASGraphicView::SenderTagProperty, row.tag);
         rowOf.insert(item, &row);
-        if (judgedLive(row.enabling))
+        // An item with a key is judged again before each key is matched, whatever its kind: its
+        // state from the last time its menu opened is stale once the page changed (Save, after an
+        // edit made while the File menu was closed).
+        if (judgedLive(row.enabling) || !row.key.isEmpty())
             live.append(item);
         if (row.run)
             connect(item, &QAction::triggered, this, [targets, hasReceiver, enabledNow, item, &row] {
@@ -535,7 +578,8 @@ void ASAppController::buildMainMenu()
                     validate(action, *row);
         });
     }
-    // The items that follow the page and its canvas, again before each key is matched.
+    // The items that follow the page and its canvas, and those with keys, again before each key is
+    // matched.
     qApp->installEventFilter(new ShortcutValidation(bar, [live, rowOf, validate] {
         for (const QPointer<QAction> &action : live)
             if (action)
