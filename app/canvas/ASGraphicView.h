@@ -59,6 +59,9 @@ class ASPageShadowPicture;
 // The graphic model's knob numbers (ASGraphic.h): 0 none, 1–8 resize, 9 and 10 modifiers, 12–15 effects.
 using KnobNumber = qint64;
 
+class ASPlaceholderSettings;
+class ASInspectorHost;
+
 class ASGraphicView : public View, public ASEditingHost, public ASPageObserver
 {
     Q_OBJECT
@@ -555,6 +558,23 @@ public:
     // Paints the canvas into any painter whose units are the canvas's (the file preview, the benchmarks).
     void drawRect(QPainter *painter, const QRectF &dirty) override;
 
+    // ---- Placeholders: defining them and their settings sheet ----
+    // With `on` (the sender showed the first selected graphic as a placeholder) the unlocked selected
+    // graphics stop being placeholders, losing the pattern of an empty one; otherwise they become
+    // placeholders through the text-placeholder question (a text box first) or the settings sheet.
+    // The state the sender showed before it was clicked says which (a checkable menu item or box has
+    // flipped when it tells); the main inspector is parked while the question or sheet is up.
+    void defineAsPlaceholder(QObject *sender);
+    void defineAsPlaceholderFromState(bool on);
+    // The question or the sheet for the first selected graphic, filled from it.
+    void editPlaceholderSettings(QObject *sender);
+    // The end of the text-placeholder question: 1000 "RegularText", 1001 "Text+Image", else nothing.
+    void textPlaceholderSheetDidEnd(int returnCode);
+    void placeholderSheetDidDismiss(ASPlaceholderSettings *sheet, bool save);
+    ASPlaceholderSettings *placeholderSheet() const;
+    // The text-placeholder question's return codes.
+    enum TextPlaceholderCode { RegularTextCode = 1000, TextAndImageCode = 1001, CancelTextPlaceholderCode = 1002 };
+
 private:
     // A row of the graphics-under-mouse menu and the graphic it selects (a group member also as the
     // group's sub-selection).
@@ -588,6 +608,14 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
 
 private:
+    // The main inspector steps aside while a placeholder question or sheet is up, and comes back.
+    void parkInspector();
+    void restoreInspector();
+    QPointer<ASPlaceholderSettings> m_placeholderSheet;
+    ASGraphicViewClient *m_origInspector = nullptr;
+    ASInspectorHost *m_origInspectorHost = nullptr;
+    bool m_inspectorParked = false;
+
     bool selectionPreamble(const ASGraphic *graphic);
     // The main inspector as a client of the canvas (none before it exists), and with standaloneToo the
     // standalone inspectors after it.

@@ -39,6 +39,9 @@ class ASBackgroundImageSheet;
 class ASDocument;
 class ASGraphic;
 class ASMoveGraphicsSheet;
+class ASPlaceholderSettings;
+class ASGraphicViewClient;
+class ASInspectorHost;
 class ASGraphicView;
 class ASTextArea;
 class HUDWindowController;
@@ -274,6 +277,12 @@ public:
     void useSelectedImageAsBackgroundAction(QObject *sender);
     // No placeholder, no colour drawing, white, and no background image.
     void clearBackgroundPlaceholderAction();
+    // The placeholder sheet for the page background, filled from the page's placeholder when it has
+    // one; the main inspector steps aside while it is up. Saving makes the background a placeholder
+    // with the sheet's values ("Define Background Placeholder").
+    void defineBackgroundPlaceholderAction();
+    void backgroundPlaceholderSheetDidDismiss(ASPlaceholderSettings *sheet, bool save);
+    ASPlaceholderSettings *backgroundPlaceholderSheet() const;
     void moveGraphicsAction();
     // Tag 1 moves the selection by exactly the typed distances in the display unit ("Move"); any
     // other button closes the sheet. Distances that are no finite numbers are refused with a beep,
@@ -348,4 +357,8 @@ private:
     QPointer<ASBackgroundImageSheet> m_backgroundImageSheet;
     QPointer<ASMoveGraphicsSheet> m_moveGraphicsSheet;
     QPointF m_lastMoveDistances;  // the last good distances typed in the move sheet
+    QPointer<ASPlaceholderSettings> m_placeholderSheet;
+    ASGraphicViewClient *m_origInspector = nullptr;  // parked while the background sheet is up
+    ASInspectorHost *m_origInspectorHost = nullptr;
+    bool m_inspectorParked = false;
 };

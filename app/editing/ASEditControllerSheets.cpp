@@ -14,9 +14,12 @@
 #include "ASEditAreaHost.h"
 #include "ASGraphic.h"
 #include "ASGraphicView.h"
+#include "ASGraphicViewClient.h"
 #include "ASImage.h"
+#include "ASInspectorClients.h"
 #include "ASMoveGraphicsSheet.h"
 #include "ASPageView.h"
+#include "ASPlaceholderSettings.h"
 #include "ASSettings.h"
 #include "Alert.h"
 #include "Beep.h"
@@ -304,6 +307,87 @@ void ASEditController::clearBackgroundPlaceholderAction()
     }
     page->updateChangeCount(Document::ChangeDone);
     updatePageColorFromDocument();
+}
+
+// ---- Background placeholder
+
+ASPlaceholderSettings *ASEditController::backgroundPlaceholderSheet() const
+{
+    return m_placeholderSheet.data();
+}
+
+void ASEditController::defineBackgroundPlaceholderAction()
+{
+    ASDocument *page = document();
+    if (!page || m_placeholderSheet)
+        return;
+    // Nothing the sheet does is to reach the main inspector while it is up.
+    ASInspectorClients &clients = ASInspectorClients::current();
+    m_origInspector = clients.main;
+    m_origInspectorHost = ASApplicationContext::current().ASSmartInspector;
+    if (m_origInspector)
+        m_origInspector->orderOutForGesture();
+    clients.main = nullptr;
+    ASApplicationContext::current().ASSmartInspector = nullptr;
+    m_inspectorParked = true;
+
+    auto *sheet = new ASPlaceholderSettings(true, editAreaWindow());
+    m_placeholderSheet = sheet;
+    QPointer<ASEditController> self(this);
+    sheet->setDelegate([self](ASPlaceholderSettings *s, bool save) {
+        if (self)
+            self->backgroundPlaceholderSheetDidDismiss(s, save);
+    });
+    sheet->beginSheet();
+    if (page->hasBackgroundPlaceholder()) {
+        sheet->setPromptString(page->placeholderLabel());
+        const int position = int(page->placeholderLabelPosition());
+        sheet->setPromptLocation(page->placeholderLabelIsVertical() ? ASPlaceholderSettings::sheetPositionForVerticalLabel(position)
+                                                                    : position);
+        sheet->setPromptIsVertical(page->placeholderLabelIsVertical());
+        sheet->setColor(page->placeholderColor().isValid() ? page->placeholderColor() : QColor(Qt::white));
+        sheet->setPatternIndex(int(page->placeholderPatternIndex()));
+        sheet->setLabelColor(page->placeholderLabelColor().isValid() ? page->placeholderLabelColor() : QColor(Qt::black));
+    }
+}
+
+void ASEditController::backgroundPlaceholderSheetDidDismiss(ASPlaceholderSettings *sheet, bool save)
+{
+    ASDocument *page = document();
+    if (save && sheet && page) {
+        const bool vertical = sheet->promptIsVertical();
+        int position = sheet->promptLocation();
+        if (vertical)
+            position = ASPlaceholderSettings::storedPositionForVerticalLabel(position);
+        UndoGroupGuard step(page->undoManager());
+        page->setHasBackgroundPlaceholder(true);
+        page->setPlaceholderColor(sheet->color());
+        page->setPlaceholderLabel(sheet->promptString());
+        page->setPlaceholderLabelColor(sheet->labelColor());
+        page->setPlaceholderPatternIndex(sheet->patternIndex());
+        page->setPlaceholderLabelPosition(position);
+        page->setPlaceholderLabelIsVertical(vertical);
+        // Named after its setters: the group holds them by now.
+        nameStep(page, "Define Background Placeholder");
+    }
+    if (save && page) {
+        page->updateChangeCount(Document::ChangeDone);
+        updatePageColorFromDocument();
+    }
+    if (m_inspectorParked) {
+        m_inspectorParked = false;
+        ASInspectorClients::current().main = m_origInspector;
+        ASApplicationContext::current().ASSmartInspector = m_origInspectorHost;
+        ASGraphicViewClient *inspector = m_origInspector;
+        m_origInspector = nullptr;
+        m_origInspectorHost = nullptr;
+        if (inspector)
+            if (ASGraphicView *canvas = selectedGraphicView())
+                inspector->updateFromGraphicView(canvas);
+    }
+    if (sheet)
+        sheet->deleteLater();
+    m_placeholderSheet = nullptr;
 }
 
 // ---- Moving by a typed distance

@@ -16,7 +16,9 @@
 #include "ASGetInfoController.h"
 #include "ASGraphic.h"
 #include "ASGraphicView.h"
+#include "ASCurvedLine.h"
 #include "ASImage.h"
+#include "ASLine.h"
 #include "ASTemplateController.h"
 #include "ASWindowController.h"
 #include "Beep.h"
@@ -86,6 +88,9 @@ enum class Needs {
     OneImage,                 // N == 1 and it is a picture
     HasBackgroundImage,       // the page has a background image
     HasBackgroundPlaceholder, // the page's background is a placeholder
+    // Placeholders: no straight line or open curve among N >= 1; exactly one placeholder selected.
+    Placeholdable,
+    OnePlaceholder,
 };
 
 // A Submenu's items are the rows that follow it, up to its EndSubmenu.
@@ -136,6 +141,14 @@ bool canvasMeets(const ASGraphicView *canvas, Needs needs)
     case Needs::OneImage: return n == 1 && dynamic_cast<const ASImage *>(canvas->selectedGraphics(false).first().get());
     case Needs::HasBackgroundImage: return canvas->document() && !canvas->document()->backgroundImage().isNull();
     case Needs::HasBackgroundPlaceholder: return canvas->document() && canvas->document()->hasBackgroundPlaceholder();
+    case Needs::Placeholdable: {
+        const GraphicList unlocked = canvas->selectedGraphics(false);
+        return !unlocked.isEmpty() && std::none_of(unlocked.cbegin(), unlocked.cend(), [](const GraphicPtr &g) {
+            const auto *curve = dynamic_cast<const ASCurvedLine *>(g.get());
+            return curve ? !curve->closedPath() : dynamic_cast<const ASLine *>(g.get()) != nullptr;
+        });
+    }
+    case Needs::OnePlaceholder: return n == 1 && canvas->selectedGraphics(false).first()->isPlaceholder();
     }
     return false;
 }
@@ -333,6 +346,10 @@ const QList<MenuItem> &mainMenuItems()
         canvas(arrange, "Lock", "lock:", QKeySequence(Qt::CTRL | Qt::Key_L), N::AnySelected),
         canvas(arrange, "Unlock", "unlock:", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L), N::SomeLocked),
         separator(arrange),
+        // Checked while the first selected graphic is a placeholder; choosing it then undefines.
+        canvas(arrange, "Define as Placeholder", "defineAsPlaceholder:", none, N::Placeholdable),
+        canvas(arrange, "Placeholder Settings\u2026", "editPlaceholderSettings:", none, N::OnePlaceholder),
+        separator(arrange),
         editArea(arrange, "Move\u2026", "moveGraphicsAction:", N::AnySelected,
                  [](const MenuTargets &t, QAction *, int) { t.window->editController()->moveGraphicsAction(); }),
 
@@ -389,6 +406,8 @@ const QList<MenuItem> &mainMenuItems()
                  }),
         editArea(page, "Clear Background Image", "clearBackgroundImageAction:", N::HasBackgroundImage,
                  [](const MenuTargets &t, QAction *, int) { t.window->editController()->clearBackgroundImageAction(); }),
+        editArea(page, "Define Background Placeholder\u2026", "defineBackgroundPlaceholderAction:", N::Canvas,
+                 [](const MenuTargets &t, QAction *, int) { t.window->editController()->defineBackgroundPlaceholderAction(); }),
         editArea(page, "Clear Background Placeholder", "clearBackgroundPlaceholderAction:", N::HasBackgroundPlaceholder,
                  [](const MenuTargets &t, QAction *, int) { t.window->editController()->clearBackgroundPlaceholderAction(); }),
         separator(page),
@@ -489,6 +508,12 @@ void ASAppController::buildMainMenu()
     const auto validate = [targets, enabledNow](QAction *action, const MenuItem &row) {
         const bool enabled = enabledNow(row, action->objectName());
         action->setEnabled(enabled);
+        if (row.needs == Needs::Placeholdable) {
+            const ASGraphicView *canvas = targets().canvas;
+            const GraphicList selected = canvas ? canvas->selectedGraphics(false) : GraphicList();
+            action->setCheckable(true);
+            action->setChecked(!selected.isEmpty() && selected.first()->isPlaceholder());
+        }
         if (row.enabling == Enabling::PageCanUndo || row.enabling == Enabling::PageCanRedo) {
             const UndoManager *undo = targets().pageUndo;
             const bool undoing = row.enabling == Enabling::PageCanUndo;
