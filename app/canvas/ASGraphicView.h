@@ -574,6 +574,23 @@ public:
     ASPlaceholderSettings *placeholderSheet() const;
     // The text-placeholder question's return codes.
     enum TextPlaceholderCode { RegularTextCode = 1000, TextAndImageCode = 1001, CancelTextPlaceholderCode = 1002 };
+    // An image (or the file at imagePath when image is null) put into placeholder g. A picture
+    // placeholder takes it and changes its frame to the picture's proportions around its kept box; a
+    // shape, closed curve or text box takes it as a fill that covers its frame (Photo, Paper, no type)
+    // or fits inside it (other types), asking first whether to replace a picture it already shows —
+    // "Place On Canvas" then puts the picture on the page centred on dropPoint. A straight line or an
+    // open curve takes nothing. Answers true when the placeholder was dealt with now, false when it
+    // took nothing or the answer comes later. An unreadable or empty picture is refused with a message.
+    bool replacePlaceholderGraphic(const GraphicPtr &g, const QImage &image, const QString &imagePath,
+                                   const QPointF &dropPoint);
+    // The frame a picture placeholder takes for a picture of aspect ratio a (width / height), from its
+    // bounds b and the ratio r it had when it became a placeholder.
+    static QRectF placeholderFrameForImage(const QRectF &b, double r, double a);
+    // The picture's rectangle in a shape placeholder's frame b for aspect ratio a: covering the frame,
+    // or fitting inside it.
+    static QRectF placeholderImageRect(const QRectF &b, double a, bool cover);
+    // The return codes of the replace question.
+    enum ReplacePlaceholderCode { ReplacePlaceholderImageCode = 1000, PlaceOnCanvasCode = 1001 };
 
 private:
     // A row of the graphics-under-mouse menu and the graphic it selects (a group member also as the
@@ -611,6 +628,14 @@ private:
     // The main inspector steps aside while a placeholder question or sheet is up, and comes back.
     void parkInspector();
     void restoreInspector();
+    struct PlaceholderReplacement {
+        GraphicPtr placeholder;
+        QImage image;
+        QString imagePath;
+        QPointF dropPoint;
+    };
+    void finishReplacingPlaceholderGraphic(const PlaceholderReplacement &record);
+    void replacePlaceholderImageSheetDidEnd(int returnCode, const PlaceholderReplacement &record);
     QPointer<ASPlaceholderSettings> m_placeholderSheet;
     ASGraphicViewClient *m_origInspector = nullptr;
     ASInspectorHost *m_origInspectorHost = nullptr;

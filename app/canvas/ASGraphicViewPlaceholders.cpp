@@ -7,7 +7,12 @@
 #include "ASApplicationContext.h"
 #include "ASGraphic.h"
 #include "ASGraphicViewClient.h"
+#include "ASImage.h"
 #include "ASInspectorClients.h"
+#include "ASLine.h"
+#include "ASCurvedLine.h"
+#include "ASDocument.h"
+#include "NotificationCenter.h"
 #include "ASPlaceholderSettings.h"
 #include "Alert.h"
 #include "LocalizedString.h"
@@ -16,6 +21,10 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QFileInfo>
+#include <QImageReader>
+
+#include <cmath>
 
 namespace {
 
@@ -213,4 +222,165 @@ void ASGraphicView::placeholderSheetDidDismiss(ASPlaceholderSettings *sheet, boo
         sheet->deleteLater();
     m_placeholderSheet = nullptr;
     setNeedsDisplay();
+}
+
+// ---- Putting a picture into a placeholder
+
+QRectF ASGraphicView::placeholderFrameForImage(const QRectF &b, double r, double a)
+{
+    if (!(a > 0.0) || !std::isfinite(a))
+        return b;
+    // The smallest box of the placeholder's own proportions around its bounds.
+    double w0 = b.width(), h0 = b.height();
+    if (r > 0.0 && std::isfinite(r)) {
+        if (r * b.height() > b.width())
+            w0 = r * b.height();
+        else
+            h0 = b.width() / r;
+    }
+    if (w0 / a > h0) {
+        const double w = h0 * a;
+        return QRectF(b.x() + (b.width() - w) / 2.0, b.y(), w, b.height());
+    }
+    const double h = w0 / a;
+    return QRectF(b.x(), b.y() + (b.height() - h) / 2.0, b.width(), h);
+}
+
+QRectF ASGraphicView::placeholderImageRect(const QRectF &b, double a, bool cover)
+{
+    const double hw = b.height() * a;  // the picture's width at the frame's height
+    const bool byHeight = cover ? hw > b.width() : hw < b.width();
+    if (byHeight)
+        return QRectF(b.x() - (hw - b.width()) / 2.0, b.y(), hw, b.height());
+    const double h = b.width() / a;
+    return QRectF(b.x(), b.y() - (h - b.height()) / 2.0, b.width(), h);
+}
+
+namespace {
+
+// The picture handed over, read from its file when none is given; null when there is none to use.
+QImage pictureOf(const QImage &image, const QString &path)
+{
+    if (!image.isNull())
+        return image;
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    return reader.read();
+}
+
+} // namespace
+
+bool ASGraphicView::replacePlaceholderGraphic(const GraphicPtr &g, const QImage &image, const QString &imagePath,
+                                              const QPointF &dropPoint)
+{
+    if (!g)
+        return false;
+    // A line that encloses nothing has nowhere to show a picture.
+    if (auto *curve = dynamic_cast<const ASCurvedLine *>(g.get()); curve ? !curve->closedPath() : dynamic_cast<const ASLine *>(g.get()) != nullptr)
+        return false;
+    const QImage picture = pictureOf(image, imagePath);
+    if (picture.isNull() || picture.width() <= 0 || picture.height() <= 0) {
+        Alert alert;
+        alert.style = Alert::Warning;
+        alert.plainText = true;
+        alert.messageText = LocalizedString(QStringLiteral("The picture could not be placed in the placeholder."), kDialogStrings);
+        alert.informativeText = imagePath.isEmpty() ? LocalizedString(QStringLiteral("The picture is empty."), kDialogStrings)
+                                                    : QFileInfo(imagePath).fileName();
+        alert.beginSheet(window(), [](Alert::Answer) {});
+        return false;
+    }
+
+    if (dynamic_cast<ASImage *>(g.get())) {
+        UndoGroupGuard step(undoManager());
+        // Loaded once at full size for its true proportions; reduced once the frame is final.
+        g->setDownsampleFillImage(false);
+        if (g->hidePlaceholderOutline())
+            g->setDrawsStroke(false);
+        if (!image.isNull())
+            g->setImage(image, ASGraphic::FillImage);
+        else
+            g->setImageFilePath(imagePath, true, true, ASGraphic::FillImage);
+        const double a = double(picture.width()) / double(picture.height());
+        g->setBounds(placeholderFrameForImage(g->bounds(), g->placeholderSizeRatio(), a));
+        g->setDownsampleFillImage(true);
+        g->downsampleFillImage(false);
+        g->setDrawPlaceholderText(false);
+        setUndoActionName("Replace Placeholder Image");
+        setNeedsDisplay();
+        return true;
+    }
+
+    const PlaceholderReplacement record{g, image, imagePath, dropPoint};
+    g->setDownsampleFillImage(false);
+    if (g->drawsPlaceholderText() || (g->isTextBox() && g->imageOfType(ASGraphic::FillImage).isNull())) {
+        finishReplacingPlaceholderGraphic(record);
+        return true;
+    }
+    Alert alert;
+    alert.messageText = LocalizedString(QStringLiteral("Do you want to replace the current placeholder image?"), kDialogStrings);
+    alert.informativeText = LocalizedString(
+        QStringLiteral("If you choose not to replace the current placeholder image, this image will be placed on the canvas."),
+        kDialogStrings);
+    alert.buttons = {LocalizedString(QStringLiteral("Replace Placeholder Image"), kDialogStrings),
+                     LocalizedString(QStringLiteral("Place On Canvas"), kDialogStrings)};
+    QPointer<ASGraphicView> self(this);
+    alert.beginSheet(window(), [self, record](Alert::Answer answer) {
+        if (self)
+            self->replacePlaceholderImageSheetDidEnd(ReplacePlaceholderImageCode + answer.button, record);
+    });
+    return false;
+}
+
+void ASGraphicView::finishReplacingPlaceholderGraphic(const PlaceholderReplacement &record)
+{
+    const GraphicPtr &g = record.placeholder;
+    UndoGroupGuard step(undoManager());
+    if (!record.image.isNull())
+        g->setImage(record.image, ASGraphic::FillImage);
+    else
+        g->setImageFilePath(record.imagePath, true, true, ASGraphic::FillImage);
+    const QImage fill = g->imageOfType(ASGraphic::FillImage);
+    if (!fill.isNull() && fill.height() > 0) {
+        const double a = double(fill.width()) / double(fill.height());
+        const QString type = g->placeholderTypeString();
+        const bool cover = type.isEmpty() || type == QLatin1String("Photo") || type == QLatin1String("Paper");
+        const QRectF b = g->bounds();
+        g->setCropImageBounds(placeholderImageRect(b, a, cover), b);
+    }
+    if (!g->imageOfType(ASGraphic::ExternalMaskImage).isNull())
+        g->applyMask(g->imageOfType(ASGraphic::ExternalMaskImage), false);
+    g->setDownsampleFillImage(true);
+    g->downsampleFillImage(false);
+    g->setDrawPlaceholderText(false);
+    // A picture crop placeholder is cropped anew around its new picture; that comes with crop mode.
+    setUndoActionName("Replace Placeholder Image");
+    setNeedsDisplay();
+}
+
+void ASGraphicView::replacePlaceholderImageSheetDidEnd(int returnCode, const PlaceholderReplacement &record)
+{
+    if (returnCode == ReplacePlaceholderImageCode) {
+        finishReplacingPlaceholderGraphic(record);
+        return;
+    }
+    record.placeholder->setDownsampleFillImage(true);
+    UndoGroupGuard step(undoManager());
+    if (record.image.isNull()) {
+        makeNewImageFromContentsOfFile(record.imagePath, record.dropPoint, QSizeF(0, 0));
+    } else {
+        ASDocument *doc = document();
+        if (!doc)
+            return;
+        auto picture = std::make_shared<ASImage>();
+        QRectF frame(QPointF(0, 0), QSizeF(record.image.size()));
+        frame.moveCenter(record.dropPoint);
+        picture->setBounds(frame);
+        picture->setImage(record.image, ASGraphic::FillImage);
+        picture->setVisiblePageOrigin(visiblePageRect().topLeft());
+        doc->insertGraphic(picture, 0, int(doc->selectedLayerIndex()), int(multitextPageNum()));
+        NotificationCenter::defaultCenter().postNotification(InsertGraphicNotification, picture.get());
+        clearSelection();
+        selectGraphic(picture);
+    }
+    setUndoActionName("Insert");
 }

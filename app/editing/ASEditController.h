@@ -243,9 +243,8 @@ public:
     // Onto the selected canvas at the centre of the visible part of the page; a curve opens point
     // editing, anything else that landed is selected.
     void insertGraphic(const GraphicPtr &graphic, bool originatedInShapesMatrix);
-    // A new picture of the file at the default place and size (the canvas's import). A selected
-    // "Photo" placeholder is to be filled instead once the canvas replaces placeholders; until then it
-    // gets the new picture beside it too. Answers whether a picture landed.
+    // A new picture of the file at the default place and size (the canvas's import), or, with one
+    // "Photo" placeholder selected, the picture put into it. Answers whether a picture landed.
     bool insertImageAtPath(const QString &path);
     void insertGraphics(const GraphicList &graphics, bool originatedInShapesMatrix);
     // When a text box is being edited: ends the editing, selects the box and gives the canvas the keys.

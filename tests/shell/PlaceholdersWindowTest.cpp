@@ -7,6 +7,7 @@
 #include "ASGraphicViewClient.h"
 #include "ASInspectorClients.h"
 #include "ASPlaceholderSettings.h"
+#include "ASLine.h"
 #include "ASRectangle.h"
 #include "ASTextArea.h"
 #include "Alert.h"
@@ -291,6 +292,110 @@ TEST_F(PlaceholdersWindowTest, TheBackgroundPlaceholderIsDefinedFromItsSheetAndC
 
     undo()->undo();
     EXPECT_FALSE(page()->hasBackgroundPlaceholder());
+}
+
+TEST(PlaceholderReplacementTest, FramesAndPictureRectangles)
+{
+    struct FrameCase {
+        const char *label;
+        QRectF bounds;
+        double ratio;
+        double aspect;
+        QRectF frame;
+    } frames[] = {
+        {"3 : 2 photo on a square", {0, 0, 100, 100}, 1.0, 1.5, {0, 100.0 / 6.0, 100, 200.0 / 3.0}},
+        {"portrait photo on a square", {0, 0, 100, 100}, 1.0, 0.5, {25, 0, 50, 100}},
+        {"wide placeholder kept from its own ratio", {0, 0, 100, 50}, 4.0, 1.0, {25, 0, 50, 50}},
+    };
+    for (const FrameCase &c : frames) {
+        SCOPED_TRACE(c.label);
+        const QRectF got = ASGraphicView::placeholderFrameForImage(c.bounds, c.ratio, c.aspect);
+        EXPECT_NEAR(got.x(), c.frame.x(), 1e-9);
+        EXPECT_NEAR(got.y(), c.frame.y(), 1e-9);
+        EXPECT_NEAR(got.width(), c.frame.width(), 1e-9);
+        EXPECT_NEAR(got.height(), c.frame.height(), 1e-9);
+    }
+    struct RectCase {
+        const char *label;
+        double aspect;
+        bool cover;
+        QRectF rect;
+    } rects[] = {
+        {"wide picture covers by height", 2.0, true, {-50, 0, 200, 100}},
+        {"tall picture covers by width", 0.5, true, {0, -50, 100, 200}},
+        {"wide picture fits by width", 2.0, false, {0, 25, 100, 50}},
+        {"tall picture fits by height", 0.5, false, {25, 0, 50, 100}},
+    };
+    for (const RectCase &c : rects) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(ASGraphicView::placeholderImageRect(QRectF(0, 0, 100, 100), c.aspect, c.cover), c.rect);
+    }
+}
+
+TEST_F(PlaceholdersWindowTest, APhotoFillsAnEmptyPlaceholderAndTheNextOneAsksFirst)
+{
+    launch();
+    const GraphicPtr square = standingAt(SquareBounds);
+    square->setIsPlaceholder(true);
+    square->setPlaceholderTypeString(QStringLiteral("Photo"));
+    square->setDrawPlaceholderText(true);
+    runPendingEvents();
+    QImage wide(300, 200, QImage::Format_RGB32);
+    wide.fill(QColor(200, 40, 40));
+    const QString first = homePath() + QStringLiteral("/first.png");
+    ASSERT_TRUE(wide.save(first));
+    ScriptedAlerts alerts;
+    alerts.answer(1);  // the second photo: Place On Canvas
+
+    EXPECT_TRUE(canvas()->replacePlaceholderGraphic(square, QImage(), first, square->bounds().center()));
+    EXPECT_TRUE(alerts.shown().isEmpty());
+    EXPECT_FALSE(square->drawsPlaceholderText());
+    EXPECT_FALSE(square->imageOfType(ASGraphic::FillImage).isNull());
+    EXPECT_EQ(undo()->undoActionName(), QStringLiteral("Replace Placeholder Image"));
+
+    qsizetype before = 0;
+    for (const GraphicList &layer : page()->graphicsOnPage(0))
+        before += layer.size();
+    const QPointF drop = square->bounds().center() + QPointF(30, 40);
+    QImage tall(100, 200, QImage::Format_RGB32);
+    tall.fill(Qt::blue);
+    EXPECT_FALSE(canvas()->replacePlaceholderGraphic(square, tall, QString(), drop));
+    ASSERT_EQ(alerts.shown().size(), 1);
+    EXPECT_EQ(alerts.shown().first().messageText, QStringLiteral("Do you want to replace the current placeholder image?"));
+    qsizetype after = 0;
+    for (const GraphicList &layer : page()->graphicsOnPage(0))
+        after += layer.size();
+    EXPECT_EQ(after, before + 1);
+    ASSERT_EQ(canvas()->selectedGraphics().size(), 1);
+    EXPECT_EQ(canvas()->selectedGraphics().first()->bounds().center(), drop);
+    // The placeholder kept its first photo.
+    EXPECT_EQ(square->imageOfType(ASGraphic::FillImage).pixelColor(0, 0), QColor(200, 40, 40));
+}
+
+TEST_F(PlaceholdersWindowTest, NothingGoesIntoALineOrFromAnUnreadableFile)
+{
+    launch();
+    auto line = std::make_shared<ASLine>();
+    line->setBounds(QRectF(canvas()->visiblePageRect().topLeft() + QPointF(50, 600), QSizeF(200, 0)));
+    line->setIsPlaceholder(true);
+    page()->insertGraphic(line, 0, int(page()->selectedLayerIndex()), 0);
+    QImage photo(40, 40, QImage::Format_RGB32);
+    photo.fill(Qt::red);
+    EXPECT_FALSE(canvas()->replacePlaceholderGraphic(line, photo, QString(), QPointF(100, 600)));
+    EXPECT_TRUE(line->imageOfType(ASGraphic::FillImage).isNull());
+
+    const GraphicPtr square = standingAt(SquareBounds);
+    square->setIsPlaceholder(true);
+    const QString broken = homePath() + QStringLiteral("/broken.png");
+    QFile file(broken);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not a picture");
+    file.close();
+    ScriptedAlerts alerts;
+    EXPECT_FALSE(canvas()->replacePlaceholderGraphic(square, QImage(), broken, square->bounds().center()));
+    ASSERT_EQ(alerts.shown().size(), 1);
+    EXPECT_TRUE(alerts.shown().first().informativeText.contains(QStringLiteral("broken.png")));
+    EXPECT_TRUE(square->imageOfType(ASGraphic::FillImage).isNull());
 }
 
 } // namespace
