@@ -1,5 +1,7 @@
 #include "ASGraphicView.h"
 
+#include "ASPlaceholderSettings.h"
+
 #include "ASApplicationContext.h"
 #include "ASCanvasHost.h"
 #include "ASCurvedLine.h"
@@ -183,6 +185,13 @@ ASGraphicView::~ASGraphicView()
     if (ASGraphic *graphic = m_editingGraphic) {
         m_editingGraphic = nullptr;
         graphic->endEditingInView(this);
+    }
+    // A placeholder sheet still up goes with the canvas, and the inspector it parked comes back.
+    delete m_placeholderSheet.data();
+    if (m_inspectorParked) {
+        ASInspectorClients::current().main = m_origInspector;
+        ASApplicationContext::current().ASSmartInspector = m_origInspectorHost;
+        m_inspectorParked = false;
     }
     for (ASGraphicViewClient *client : inspectorClients(true))
         if (client->selectedGraphicView() == this)

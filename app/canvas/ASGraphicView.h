@@ -65,6 +65,9 @@ class QResizeEvent;
 // The graphic model's knob numbers (ASGraphic.h): 0 none, 1–8 resize, 9 and 10 modifiers, 12–15 effects.
 using KnobNumber = qint64;
 
+class ASPlaceholderSettings;
+class ASInspectorHost;
+
 class ASGraphicView : public View, public ASEditingHost, public ASPageObserver
 {
     Q_OBJECT
@@ -698,6 +701,40 @@ public:
     // Paints the canvas into any painter whose units are the canvas's (the file preview, the benchmarks).
     void drawRect(QPainter *painter, const QRectF &dirty) override;
 
+    // ---- Placeholders: defining them and their settings sheet ----
+    // With `on` (the sender showed the first selected graphic as a placeholder) the unlocked selected
+    // graphics stop being placeholders, losing the pattern of an empty one; otherwise they become
+    // placeholders through the text-placeholder question (a text box first) or the settings sheet.
+    // The state the sender showed before it was clicked says which (a checkable menu item or box has
+    // flipped when it tells); the main inspector is parked while the question or sheet is up.
+    void defineAsPlaceholder(QObject *sender);
+    void defineAsPlaceholderFromState(bool on);
+    // The question or the sheet for the first selected graphic, filled from it.
+    void editPlaceholderSettings(QObject *sender);
+    // The end of the text-placeholder question: 1000 "RegularText", 1001 "Text+Image", else nothing.
+    void textPlaceholderSheetDidEnd(int returnCode);
+    void placeholderSheetDidDismiss(ASPlaceholderSettings *sheet, bool save);
+    ASPlaceholderSettings *placeholderSheet() const;
+    // The text-placeholder question's return codes.
+    enum TextPlaceholderCode { RegularTextCode = 1000, TextAndImageCode = 1001, CancelTextPlaceholderCode = 1002 };
+    // An image (or the file at imagePath when image is null) put into placeholder g. A picture
+    // placeholder takes it and changes its frame to the picture's proportions around its kept box; a
+    // shape, closed curve or text box takes it as a fill that covers its frame (Photo, Paper, no type)
+    // or fits inside it (other types), asking first whether to replace a picture it already shows —
+    // "Place On Canvas" then puts the picture on the page centred on dropPoint. A straight line or an
+    // open curve takes nothing. Answers true when the placeholder was dealt with now, false when it
+    // took nothing or the answer comes later. An unreadable or empty picture is refused with a message.
+    bool replacePlaceholderGraphic(const GraphicPtr &g, const QImage &image, const QString &imagePath,
+                                   const QPointF &dropPoint);
+    // The frame a picture placeholder takes for a picture of aspect ratio a (width / height), from its
+    // bounds b and the ratio r it had when it became a placeholder.
+    static QRectF placeholderFrameForImage(const QRectF &b, double r, double a);
+    // The picture's rectangle in a shape placeholder's frame b for aspect ratio a: covering the frame,
+    // or fitting inside it.
+    static QRectF placeholderImageRect(const QRectF &b, double a, bool cover);
+    // The return codes of the replace question.
+    enum ReplacePlaceholderCode { ReplacePlaceholderImageCode = 1000, PlaceOnCanvasCode = 1001 };
+
 private:
     // A row of the graphics-under-mouse menu and the graphic it selects (a group member also as the
     // group's sub-selection).
@@ -734,6 +771,22 @@ protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
+    // The main inspector steps aside while a placeholder question or sheet is up, and comes back.
+    void parkInspector();
+    void restoreInspector();
+    struct PlaceholderReplacement {
+        GraphicPtr placeholder;
+        QImage image;
+        QString imagePath;
+        QPointF dropPoint;
+    };
+    void finishReplacingPlaceholderGraphic(const PlaceholderReplacement &record);
+    void replacePlaceholderImageSheetDidEnd(int returnCode, const PlaceholderReplacement &record);
+    QPointer<ASPlaceholderSettings> m_placeholderSheet;
+    ASGraphicViewClient *m_origInspector = nullptr;
+    ASInspectorHost *m_origInspectorHost = nullptr;
+    bool m_inspectorParked = false;
+
     bool selectionPreamble(const ASGraphic *graphic);
     // The main inspector as a client of the canvas (none before it exists), and with standaloneToo the
     // standalone inspectors after it.

@@ -709,6 +709,8 @@ const QHash<QString, CanvasCommand> &canvasCommands()
         {QStringLiteral("makeNaturalSize:"), &ASGraphicView::makeNaturalSize},
         {QStringLiteral("distributeEvenly:"), &ASGraphicView::distributeEvenly},
         {QStringLiteral("trimToPageAction:"), &ASGraphicView::trimToPageAction},
+        {QStringLiteral("defineAsPlaceholder:"), &ASGraphicView::defineAsPlaceholder},
+        {QStringLiteral("editPlaceholderSettings:"), &ASGraphicView::editPlaceholderSettings},
         {QStringLiteral("copy:"), &ASGraphicView::copy},
         {QStringLiteral("cut:"), &ASGraphicView::cut},
         {QStringLiteral("paste:"), &ASGraphicView::paste},

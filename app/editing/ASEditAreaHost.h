@@ -40,4 +40,11 @@ public:
     }
     // The column takes the width the drawer keeps.
     virtual void updateDrawerWidth(int drawer) { (void)drawer; }
+    // The graphics drawer's mode (2 photos, 3 kits) and, in the kits mode, the kit image type it shows
+    // ("Paper", or an alphabet's letter); a controller without the drawer leaves it.
+    virtual void setGraphicsDrawerMode(int mode, const QString &kitImageType)
+    {
+        (void)mode;
+        (void)kitImageType;
+    }
 };

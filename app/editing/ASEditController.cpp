@@ -4,6 +4,7 @@
 #include "ASEditController.h"
 
 #include "ASApplicationContext.h"
+#include "ASInspectorClients.h"
 #include "ASCanvasHost.h"
 #include "ASDocument.h"
 #include "ASEditAreaHost.h"
@@ -84,6 +85,11 @@ ASEditController::ASEditController(QObject *parent) : QObject(parent)
 ASEditController::~ASEditController()
 {
     NotificationCenter::defaultCenter().removeObserver(this);
+    // A background placeholder sheet still up goes, and the inspector it parked comes back.
+    if (m_inspectorParked) {
+        ASInspectorClients::current().main = m_origInspector;
+        ASApplicationContext::current().ASSmartInspector = m_origInspectorHost;
+    }
     if (m_observedDocument)
         m_observedDocument->removePageObserver(this);
     // The open drawer keeps its width for the next time, one point wider, as the drawers always have.

@@ -22,6 +22,7 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QPointF>
 #include <QPointer>
 #include <QRectF>
 #include <QSizeF>
@@ -35,8 +36,14 @@
 #include "GraphicPtr.h"
 #include "StringForms.h"
 
+class ASBackgroundColorSheet;
+class ASBackgroundImageSheet;
 class ASDocument;
 class ASGraphic;
+class ASMoveGraphicsSheet;
+class ASPlaceholderSettings;
+class ASGraphicViewClient;
+class ASInspectorHost;
 class ASGraphicView;
 class ASTextArea;
 class HUDWindowController;
@@ -136,6 +143,8 @@ public:
     // opens the column with no drawer in it and is recorded as 1; -1, which only closes the open
     // drawer, records nothing.
     void toggleDrawer(int index);
+    // The graphics drawer's mode (0 shapes, 1 clip art, 2 photos, 3 kits), through the window.
+    void setGraphicsDrawerMode(int mode);
     // Shift held over the canvas, told as it changes: the graphics drawer's kit browser shows its
     // detail thumbnails while it is down. An edit area without that browser has nothing to show.
     virtual void setShiftKeyDown(bool down) { (void)down; }
@@ -200,8 +209,9 @@ public:
     void updateHUD(const Notification &notification);
     void mouseDownInGraphicView(const Notification &notification);
     void updateViewFromNotification(const Notification &notification);
-    // The placeholder drawer comes with the part that builds it; this keeps its observation in place.
-    void placeholderDoubleClickedNotification(const Notification &) {}
+    // A double-click on a placeholder: the graphics drawer, opened when it is not, on the kit images of
+    // the placeholder's type, or on photos for "Photo" and none.
+    void placeholderDoubleClickedNotification(const Notification &notification);
 
     // ---- Linked text flow and the pages of a page document (ASEditControllerFlow.cpp) ----
     // A run of pages: the first and how many.
@@ -298,9 +308,8 @@ public:
     // Onto the selected canvas at the centre of the visible part of the page; a curve opens point
     // editing, anything else that landed is selected.
     void insertGraphic(const GraphicPtr &graphic, bool originatedInShapesMatrix);
-    // A new picture of the file at the default place and size (the canvas's import). A selected
-    // "Photo" placeholder is to be filled instead once the canvas replaces placeholders; until then it
-    // gets the new picture beside it too. Answers whether a picture landed.
+    // A new picture of the file at the default place and size (the canvas's import), or, with one
+    // "Photo" placeholder selected, the picture put into it. Answers whether a picture landed.
     bool insertImageAtPath(const QString &path);
     void insertGraphics(const GraphicList &graphics, bool originatedInShapesMatrix);
     // When a text box is being edited: ends the editing, selects the box and gives the canvas the keys.
@@ -315,7 +324,46 @@ public:
     void makeNaturalSize(QObject *sender) { forwardToSelectedCanvas(QStringLiteral("makeNaturalSize:"), sender); }
     void distributeEvenly(QObject *sender) { forwardToSelectedCanvas(QStringLiteral("distributeEvenly:"), sender); }
 
+    // ---- Background and move sheets ----
+    // Sheets on the edit area's window, loaded from the page each time they open; every change goes
+    // through the page's undoable setters as one named step. A sender with the tag 1 closes its sheet.
+    void backgroundColorSheetAction();
+    void backgroundColorSettingsAction(QObject *sender);
+    // The open panel for one image file; on OK the page's background image, a background placeholder
+    // removed with its colour drawing, and then the image sheet.
+    void chooseBackgroundImageAction();
+    void backgroundImageSheetAction();
+    void backgroundImageSettingsAction(QObject *sender);
+    void clearBackgroundImageAction();
+    // The one selected image, with its adjustments and effects, written as a JPEG (quality 80) under a
+    // unique temporary name and made the background. A direct call (no sender) scales it to mode 3 and
+    // opens no sheet. A picture that cannot be written is reported and the background stays.
+    void useSelectedImageAsBackgroundAction(QObject *sender);
+    // No placeholder, no colour drawing, white, and no background image.
+    void clearBackgroundPlaceholderAction();
+    // The placeholder sheet for the page background, filled from the page's placeholder when it has
+    // one; the main inspector steps aside while it is up. Saving makes the background a placeholder
+    // with the sheet's values ("Define Background Placeholder").
+    void defineBackgroundPlaceholderAction();
+    void backgroundPlaceholderSheetDidDismiss(ASPlaceholderSettings *sheet, bool save);
+    ASPlaceholderSettings *backgroundPlaceholderSheet() const;
+    void moveGraphicsAction();
+    // Tag 1 moves the selection by exactly the typed distances in the display unit ("Move"); any
+    // other button closes the sheet. Distances that are no finite numbers are refused with a beep,
+    // the sheet staying open with the last good values.
+    void moveGraphicsButtonAction(QObject *sender);
+    ASBackgroundColorSheet *backgroundColorSheet() const;
+    ASBackgroundImageSheet *backgroundImageSheet() const;
+    ASMoveGraphicsSheet *moveGraphicsSheet() const;
+    // The unit label and points per unit of a "Units Type" value: 0 "in" 72, 1 "cm" 28.3464567, else
+    // "pt" 1.
+    static QString moveUnitLabel(int unitsType);
+    static double moveUnitFactor(int unitsType);
+
 private:
+    void updatePageColorFromDocument();
+    void removeBackgroundPlaceholderForImage(ASDocument *document);
+    void setBackgroundImageAndOpenSheet(const QString &path, bool openSheet);
     void forwardToSelectedCanvas(const QString &action, QObject *sender);
     // Leaving the design area takes the drawer out of the column without recording it closed.
     void closeDrawerQuietly();
@@ -371,4 +419,12 @@ private:
     const void *m_observedEditor = nullptr;
     // The editors of the flow's containers while the flow is edited (owned by their canvases).
     QList<QPointer<TextView>> m_multitextEditors;
+    QPointer<ASBackgroundColorSheet> m_backgroundColorSheet;
+    QPointer<ASBackgroundImageSheet> m_backgroundImageSheet;
+    QPointer<ASMoveGraphicsSheet> m_moveGraphicsSheet;
+    QPointF m_lastMoveDistances;  // the last good distances typed in the move sheet
+    QPointer<ASPlaceholderSettings> m_placeholderSheet;
+    ASGraphicViewClient *m_origInspector = nullptr;  // parked while the background sheet is up
+    ASInspectorHost *m_origInspectorHost = nullptr;
+    bool m_inspectorParked = false;
 };

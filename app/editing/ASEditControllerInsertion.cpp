@@ -125,6 +125,13 @@ bool ASEditController::insertImageAtPath(const QString &path)
     ASGraphicView *canvas = selectedGraphicView();
     if (!canvas || path.isEmpty())
         return false;
+    // A selected photo placeholder takes the picture in place of a new one.
+    const GraphicList selected = canvas->selectedGraphics(false);
+    if (selected.size() == 1 && selected.first()->isPlaceholder()
+        && selected.first()->placeholderTypeString() == QLatin1String("Photo")) {
+        const QRectF frame = selected.first()->bounds();
+        return canvas->replacePlaceholderGraphic(selected.first(), QImage(), path, frame.center());
+    }
     return canvas->makeNewImageFromContentsOfFile(path, ASGraphicView::CentreRequest, QSizeF(-1, -1));
 }
 

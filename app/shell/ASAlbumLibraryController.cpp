@@ -4,6 +4,7 @@
 
 #include "ASAlbumLibraryHost.h"
 #include "ASGetInfoController.h"
+#include "ASHelpWindowController.h"
 #include "ASTemplateChooser.h"
 
 #include "ASDocument.h"

@@ -36,6 +36,7 @@
 class ASAlbumLibraryHost;
 class ASDocument;
 class ASGetInfoController;
+class ASHelpWindowController;
 class ASMainWindow;
 class ASTemplateChooser;
 class QMimeData;
@@ -459,7 +460,7 @@ private:
     ProgressMaker m_progressMaker;
     TemplateChooserMaker m_templateChooserMaker;
     std::unique_ptr<ASTemplateChooser> m_layoutSheetController;
-    QPointer<QObject> m_smartTemplateHelpWindow;  // a window, kept once made
+    std::unique_ptr<ASHelpWindowController> m_smartTemplateHelp;  // made on first use, kept for the run
     std::unique_ptr<ASGetInfoController> m_getInfo;
     QPointer<QObject> m_addedSheetTimer;
     int m_clickedDummyPageIndex = -1;

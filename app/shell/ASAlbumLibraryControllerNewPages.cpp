@@ -7,6 +7,7 @@
 
 #include "ASAlbumLibraryHost.h"
 #include "ASDocument.h"
+#include "ASHelpWindowController.h"
 #include "ASTemplateChooser.h"
 #include "Archiver.h"
 #include "LocalizedString.h"
@@ -23,9 +24,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
-#include <QLabel>
 #include <QSaveFile>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -154,21 +153,12 @@ void ASAlbumLibraryController::chooseTemplate(bool ok)
                                 albumSize, path);
         }
         if (helpDue) {
-            if (!m_smartTemplateHelpWindow) {
-                auto *help = new QWidget(window(), Qt::Window);
-                help->setWindowTitle(LocalizedString(QStringLiteral("Smart Template Instructions"), kAlbumoraStrings));
-                auto *layout = new QVBoxLayout(help);
-                auto *text = new QLabel(LocalizedString(QStringLiteral("Smart templates fill their placeholders with your "
-                                                                       "photos: drag a photo onto a placeholder to place it."),
-                                                        kAlbumoraStrings),
-                                        help);
-                text->setWordWrap(true);
-                layout->addWidget(text);
-                help->resize(360, 160);
-                m_smartTemplateHelpWindow = help;
+            if (!m_smartTemplateHelp) {
+                m_smartTemplateHelp = std::make_unique<ASHelpWindowController>(window());
+                m_smartTemplateHelp->showViewIndex(0, LocalizedString(QStringLiteral("Smart Template Instructions"),
+                                                                      kAlbumoraStrings));
             }
-            smartTemplateHelpWindow()->show();
-            smartTemplateHelpWindow()->raise();
+            m_smartTemplateHelp->showWindow();
         }
     } else {
         if (m_albumPathsArray.isEmpty()) {
@@ -190,7 +180,7 @@ void ASAlbumLibraryController::chooseTemplate(bool ok)
 
 QWidget *ASAlbumLibraryController::smartTemplateHelpWindow() const
 {
-    return qobject_cast<QWidget *>(m_smartTemplateHelpWindow.data());
+    return m_smartTemplateHelp ? m_smartTemplateHelp->window() : nullptr;
 }
 
 // ---- Pages

@@ -249,6 +249,36 @@ void importAlbumsAndPages(ASWindowController *window)
     });
 }
 
+// ---- The judges of the design area's background, move and insert items.
+
+bool judgeDesignArea(const ASEditController &edit, QString *)
+{
+    return edit.selectedGraphicView() != nullptr;
+}
+
+bool judgeSomeSelected(const ASEditController &edit, QString *)
+{
+    const ASGraphicView *canvas = edit.selectedGraphicView();
+    return canvas && !canvas->selectedGraphics(false).isEmpty();
+}
+
+bool judgeOneImage(const ASEditController &edit, QString *)
+{
+    const ASGraphicView *canvas = edit.selectedGraphicView();
+    const GraphicList unlocked = canvas ? canvas->selectedGraphics(false) : GraphicList();
+    return unlocked.size() == 1 && dynamic_cast<const ASImage *>(unlocked.first().get());
+}
+
+bool judgeBackgroundImage(const ASEditController &edit, QString *)
+{
+    return edit.document() && !edit.document()->backgroundImage().isNull();
+}
+
+bool judgeBackgroundPlaceholder(const ASEditController &edit, QString *)
+{
+    return edit.document() && edit.document()->hasBackgroundPlaceholder();
+}
+
 // ---- The judges of the design area's text-flow and page items: enabled when, and titled how.
 // The title for the key, its "%d" places filled with the numbers in order.
 QString menuTitle(const char *key, std::initializer_list<int> numbers = {})
@@ -331,6 +361,7 @@ const QList<MenuItem> &mainMenuItems()
     const char *file = "&File";
     const char *edit = "&Edit";
     const char *arrange = "&Arrange";
+    const char *insert = "&Insert";
     const char *album = "Al&bum";
     const char *page = "&Page";
     const char *view = "&View";
@@ -350,6 +381,10 @@ const QList<MenuItem> &mainMenuItems()
     };
     const auto canvasSubmenu = [](const char *menu, const char *title, const char *name) {
         return MenuItem{Kind::Submenu, menu, title, nullptr, name, {}, 0, R::Canvas, E::CanvasNeeds, nullptr, Needs::Canvas};
+    };
+    // A command of the design area's page or selection, enabled by its judge.
+    const auto editArea = [](const char *menu, const char *title, const char *action, Command run, Judge judge) {
+        return MenuItem{Kind::Item, menu, title, nullptr, action, {}, 0, R::EditArea, E::EditAreaJudges, run, Needs::None, judge};
     };
     using N = Needs;
     const QKeySequence none;
@@ -443,6 +478,25 @@ const QList<MenuItem> &mainMenuItems()
         canvas(arrange, "Crop Image", "cropUncrop:", none, N::CropUncrop),
         canvas(arrange, "Crop with Shape", "cropWithShape:", none, N::CropWithShape),
         canvas(arrange, "Mask Image", "maskImage:", none, N::MaskImage),
+        separator(arrange),
+        // Checked while the first selected graphic is a placeholder; choosing it then undefines.
+        canvas(arrange, "Define as Placeholder", "defineAsPlaceholder:", none, N::Canvas),
+        canvas(arrange, "Placeholder Settings\u2026", "editPlaceholderSettings:", none, N::Canvas),
+        separator(arrange),
+        editArea(arrange, "Move\u2026", "moveGraphicsAction:",
+                 [](const MenuTargets &t, QAction *, int) { t.edit->moveGraphicsAction(); },
+                 judgeSomeSelected),
+
+        // ---- Insert: the graphics drawer opened on what is to be inserted.
+        editArea(insert, "Shape", "insertShapeAction:",
+                 [](const MenuTargets &t, QAction *sender, int) { t.window->insertShapeAction(sender); },
+                 judgeDesignArea),
+        editArea(insert, "Photo", "insertPhotoAction:",
+                 [](const MenuTargets &t, QAction *sender, int) { t.window->insertPhotoAction(sender); },
+                 judgeDesignArea),
+        editArea(insert, "Tessakit Image", "insertTessakitImageAction:",
+                 [](const MenuTargets &t, QAction *sender, int) { t.window->insertTessakitImageAction(sender); },
+                 judgeDesignArea),
 
         // ---- Album: albums as wholes, and the album saved as a template.
         {Kind::Item, album, "New Album", nullptr, "newAlbumAction:", {}, 1, R::Library, E::WithWindow,
@@ -484,6 +538,31 @@ const QList<MenuItem> &mainMenuItems()
          [](const MenuTargets &t, QAction *, int) { t.library->getInfoAction(nullptr); }},
         {Kind::Item, page, "Import Images...", nullptr, "importAction:", {}, 0, R::Library, E::SelectedPage,
          [](const MenuTargets &t, QAction *, int) { t.library->importAction(nullptr); }},
+        separator(page),
+        // The open page's background, through the edit area.
+        editArea(page, "Background Color\u2026", "backgroundColorSheetAction:",
+                 [](const MenuTargets &t, QAction *, int) { t.edit->backgroundColorSheetAction(); },
+                 judgeDesignArea),
+        editArea(page, "Choose Background Image\u2026", "chooseBackgroundImageAction:",
+                 [](const MenuTargets &t, QAction *, int) { t.edit->chooseBackgroundImageAction(); },
+                 judgeDesignArea),
+        editArea(page, "Background Image Settings\u2026", "backgroundImageSheetAction:",
+                 [](const MenuTargets &t, QAction *, int) { t.edit->backgroundImageSheetAction(); },
+                 judgeDesignArea),
+        editArea(page, "Use Selected Image as Background", "useSelectedImageAsBackgroundAction:",
+                 [](const MenuTargets &t, QAction *sender, int) {
+                     t.edit->useSelectedImageAsBackgroundAction(sender);
+                 },
+                 judgeOneImage),
+        editArea(page, "Clear Background Image", "clearBackgroundImageAction:",
+                 [](const MenuTargets &t, QAction *, int) { t.edit->clearBackgroundImageAction(); },
+                 judgeBackgroundImage),
+        editArea(page, "Define Background Placeholder\u2026", "defineBackgroundPlaceholderAction:",
+                 [](const MenuTargets &t, QAction *, int) { t.edit->defineBackgroundPlaceholderAction(); },
+                 judgeDesignArea),
+        editArea(page, "Clear Background Placeholder", "clearBackgroundPlaceholderAction:",
+                 [](const MenuTargets &t, QAction *, int) { t.edit->clearBackgroundPlaceholderAction(); },
+                 judgeBackgroundPlaceholder),
         separator(page),
         {Kind::Item, page, "Save as Template\u2026", nullptr, "savePageAsTemplate:", {}, 0, R::Templates, E::PageTemplate,
          [](const MenuTargets &t, QAction *, int) { t.templates->savePageAsTemplate(nullptr); }},
@@ -667,7 +746,10 @@ void ASAppController::buildMainMenu()
         if (row.receiver == Receiver::Canvas)
             item->setProperty(ASGraphicView::SenderTagProperty, row.tag);
         rowOf.insert(item, &row);
-        if (judgedLive(row.enabling))
+        // An item with a key is judged again before each key is matched, whatever its kind: its
+        // state from the last time its menu opened is stale once the page changed (Save, after an
+        // edit made while the File menu was closed).
+        if (judgedLive(row.enabling) || !row.key.isEmpty())
             live.append(item);
         if (row.run)
             connect(item, &QAction::triggered, this, [targets, hasReceiver, enabledNow, item, &row] {
@@ -694,7 +776,8 @@ void ASAppController::buildMainMenu()
                     validate(action, *row, pass);
         });
     }
-    // The items that follow the page and its canvas, again before each key is matched.
+    // The items that follow the page and its canvas, and those with keys, again before each key is
+    // matched.
     qApp->installEventFilter(new ShortcutValidation(bar, [live, rowOf, validate, targets] {
         CanvasPass pass(targets().canvas);
         for (const QPointer<QAction> &action : live)

@@ -4,10 +4,8 @@
 //
 // Single graphics and batches go through the edit area's insertion of new graphics (centred in the
 // visible part of the page, papers and quick pages asked about and placed as such, pictures copied on
-// landing). Filling a placeholder waits for the canvas's replacement of placeholders: until then the
-// picture is put on the page centred on the drop point, its picture read first, the placeholder left
-// as it stands and the selection untouched, which is where the canvas puts it when the user declines
-// filling.
+// landing). A picture for the one selected placeholder goes into it through the canvas's replacement
+// of placeholders, which asks before it replaces a picture the placeholder already shows.
 #include "GraphicPtr.h"
 
 #include <QPointF>
@@ -23,12 +21,9 @@ public:
     // Each answers false, doing nothing, without a canvas showing a page.
     static bool insertGraphic(ASEditController &edit, const GraphicPtr &graphic);
     static bool insertGraphics(ASEditController &edit, const GraphicList &graphics);
-    // The picture file in place of the selected placeholder (see above).
+    // The picture file in the selected placeholder (see above); false when it is not in it (yet).
     static bool fillPlaceholder(ASGraphicView &canvas, const GraphicPtr &placeholder, const QString &path,
                                 const QPointF &dropPoint);
     // The visible rectangle of the canvas within its visible page, in the canvas's units.
     static QRectF visiblePartOfPage(const ASGraphicView &canvas);
-
-private:
-    static bool insertCentredOn(ASGraphicView &canvas, const GraphicList &graphics, const QPointF &centre, bool select);
 };

@@ -125,6 +125,17 @@ public:
     void importTessakit(const QString &path, int index, int count) override;
     // The graphics drawer, once drawer 0 was first opened (or a kit imported), else null.
     ASDrawerController *graphicsDrawer() const { return m_graphicsDrawer.get(); }
+    // A placeholder's double-click: the drawer on photos (2) or on the kit images of a type (3).
+    void setGraphicsDrawerMode(int mode, const QString &kitImageType) override;
+    // The Insert commands (design mode only): the graphics drawer opened on shapes (0), photos (2) or
+    // kit images (3), then the hint that graphics are dragged from it, unless it was silenced
+    // ("DisableInsertMenuAlert", set by the hint's check box).
+    void insertShapeAction(QObject *sender);
+    void insertPhotoAction(QObject *sender);
+    void insertTessakitImageAction(QObject *sender);
+    void openInsertMenuAlert();
+    // A kit paper became the background on the canvas: the edit area's image sheet follows.
+    void backgroundImageSheetAction(QObject *sender) override;
     // The window became or stopped being the main window: the utility windows follow it.
     void windowDidBecomeMain();
     void windowDidResignMain();

@@ -5,6 +5,7 @@
 #include "ASWindowController.h"
 
 #include "ASDrawerController.h"
+#include "ASEditController.h"
 #include "ASMainWindow.h"
 
 #include <QLabel>
@@ -32,6 +33,20 @@ void ASWindowController::showGraphicsDrawerIfOpen()
     drawer.placeInView(m_window->drawerSuperview);
     m_window->drawerTitle->hide();
     drawer.setOutlineHeightFromPreferences();
+}
+
+void ASWindowController::setGraphicsDrawerMode(int mode, const QString &kitImageType)
+{
+    ASDrawerController &drawer = ensureGraphicsDrawer();
+    drawer.setMode(mode);
+    if (mode == 3 && !kitImageType.isEmpty())
+        drawer.selectTessakitImageType(kitImageType);
+}
+
+void ASWindowController::backgroundImageSheetAction(QObject *)
+{
+    if (ASEditController *edit = editController())
+        edit->backgroundImageSheetAction();
 }
 
 void ASWindowController::importTessakit(const QString &path, int index, int count)

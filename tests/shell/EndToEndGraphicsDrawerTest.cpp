@@ -330,7 +330,8 @@ namespace {
 
 using namespace drawerfixture;
 
-// What the kit browser's double-click hands the drawer, against what is selected on the page.
+// What the kit browser's double-click hands the drawer, against what is selected on the page: the one
+// selected unlocked placeholder takes a single picture, everything else goes onto the page.
 struct BuilderCase {
     const char *name;
     int placeholders;       // selected placeholders
@@ -389,7 +390,11 @@ TEST_P(EndToEndBuilderTest, AKitPictureFillsOnlyTheOneSelectedUnlockedPlaceholde
 
     EXPECT_EQ(countGraphics(), count + c.inserted);
     for (const GraphicPtr &g : selected)
-        EXPECT_EQ(g->isPlaceholder(), selected.indexOf(g) < c.placeholders);  // placeholders left as they were
+        EXPECT_EQ(g->isPlaceholder(), selected.indexOf(g) < c.placeholders);  // placeholders stay placeholders
+    // The one selected unlocked placeholder takes the one picture; nothing else is filled.
+    const bool fills = c.placeholders == 1 && !c.locked && !c.plainGraphic && c.files == 1;
+    for (const GraphicPtr &g : selected)
+        EXPECT_EQ(!g->imageOfType(ASGraphic::FillImage).isNull(), fills && g->isPlaceholder());
     if (c.selectionKept) {
         EXPECT_EQ(canvas()->selectedGraphics(), before);
     } else {
@@ -401,7 +406,7 @@ TEST_P(EndToEndBuilderTest, AKitPictureFillsOnlyTheOneSelectedUnlockedPlaceholde
 
 INSTANTIATE_TEST_SUITE_P(
     Selections, EndToEndBuilderTest,
-    ::testing::Values(BuilderCase{"OnePlaceholderOneFile", 1, false, false, 1, 1, true},
+    ::testing::Values(BuilderCase{"OnePlaceholderOneFile", 1, false, false, 1, 0, true},
                       BuilderCase{"ALockedPlaceholder", 1, true, false, 1, 1, false},
                       BuilderCase{"TwoPlaceholders", 2, false, false, 1, 1, false},
                       BuilderCase{"TwoFilesOnePlaceholder", 1, false, false, 2, 2, false},

@@ -92,7 +92,16 @@ TEST_F(MainMenuTest, EveryMenuHasItsItemsKeysAndEnablingInOrder)
           {"-", "", none, true},
           {"Crop Image", "cropUncrop:", none, false},
           {"Crop with Shape", "cropWithShape:", none, false},
-          {"Mask Image", "maskImage:", none, false}}},
+          {"Mask Image", "maskImage:", none, false},
+          {"-", "", none, true},
+          {"Define as Placeholder", "defineAsPlaceholder:", none, false},
+          {"Placeholder Settings\u2026", "editPlaceholderSettings:", none, false},
+          {"-", "", none, true},
+          {"Move\u2026", "moveGraphicsAction:", none, false}}},
+        {"&Insert",
+         {{"Shape", "insertShapeAction:", none, true},
+          {"Photo", "insertPhotoAction:", none, true},
+          {"Tessakit Image", "insertTessakitImageAction:", none, true}}},
         {"Al&bum",
          {{"New Album", "newAlbumAction:", none, true},
           {"Duplicate Album", "duplicateAlbumAction:", none, true},
@@ -120,6 +129,14 @@ TEST_F(MainMenuTest, EveryMenuHasItsItemsKeysAndEnablingInOrder)
           {"-", "", none, true},
           {"Get Info", "getInfoAction:", QKeySequence(Qt::CTRL | Qt::Key_I), true},
           {"Import Images...", "importAction:", none, true},
+          {"-", "", none, true},
+          {"Background Color\u2026", "backgroundColorSheetAction:", none, true},
+          {"Choose Background Image\u2026", "chooseBackgroundImageAction:", none, true},
+          {"Background Image Settings\u2026", "backgroundImageSheetAction:", none, true},
+          {"Use Selected Image as Background", "useSelectedImageAsBackgroundAction:", none, false},
+          {"Clear Background Image", "clearBackgroundImageAction:", none, false},
+          {"Define Background Placeholder\u2026", "defineBackgroundPlaceholderAction:", none, true},
+          {"Clear Background Placeholder", "clearBackgroundPlaceholderAction:", none, false},
           {"-", "", none, true},
           {"Save as Template\u2026", "savePageAsTemplate:", none, true}}},
         {"&View",
@@ -263,6 +280,24 @@ TEST_F(MainMenuTest, DuplicateFollowsTheKeyboardFocusAndNoKeyBelongsToTwoItems)
         emit edit->aboutToShow();
         EXPECT_EQ(duplicate->isEnabled(), c.enabled);
     }
+}
+
+// The File menu opened on an unedited page shows Save disabled; after an edit made with the menu
+// closed, the key still saves.
+TEST_F(MainMenuTest, TheSaveKeySavesAnEditMadeAfterTheFileMenuShowedSaveDisabled)
+{
+    launch();
+    QMenu *file = menuTitled(QStringLiteral("&File"));
+    ASSERT_NE(file, nullptr);
+    emit file->aboutToShow();
+    ASDocument *page = controller()->document();
+    ASSERT_FALSE(page->isDocumentEdited());
+    page->setBackgroundColor(QColor(10, 20, 30));
+    runPendingEvents();
+    ASSERT_TRUE(page->isDocumentEdited());
+    QTest::keyClick(window(), Qt::Key_S, Qt::ControlModifier);
+    runPendingEvents();
+    EXPECT_FALSE(page->isDocumentEdited());
 }
 
 }  // namespace

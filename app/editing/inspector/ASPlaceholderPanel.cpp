@@ -1,6 +1,7 @@
 #include "ASPlaceholderPanel.h"
 
 #include "ASGraphic.h"
+#include "ASGraphicView.h"
 #include "HUDCheckbox.h"
 
 #include <QWidget>
@@ -23,9 +24,6 @@ QWidget *ASPlaceholderPanel::makeView()
 void ASPlaceholderPanel::setControlsEnabled(bool enabled)
 {
     ASInspectorPanel::setControlsEnabled(enabled);
-    // The definition of placeholders on the canvas is not built yet: the box only shows the state.
-    if (m_placeholderCheckbox)
-        m_placeholderCheckbox->setEnabled(false);
 }
 
 void ASPlaceholderPanel::showSelection(const GraphicList &selection)
@@ -36,8 +34,14 @@ void ASPlaceholderPanel::showSelection(const GraphicList &selection)
 
 void ASPlaceholderPanel::placeholderToolsAction()
 {
-    // The click has flipped the box already: the canvas is to read the state the graphic had. Its
-    // placeholder definition (with its sheets and undo name) will be called here; until then the
-    // box goes back and nothing changes.
-    m_placeholderCheckbox->setChecked(!m_placeholderCheckbox->isChecked());
+    // The click has flipped the box already; the canvas reads the state it had from it. Then the box
+    // shows the graphic as it is (a sheet or question may still be deciding).
+    ASGraphicView *canvas = selectedGraphicView();
+    if (!canvas) {
+        m_placeholderCheckbox->setChecked(!m_placeholderCheckbox->isChecked());
+        return;
+    }
+    canvas->defineAsPlaceholder(m_placeholderCheckbox);
+    const GraphicList selection = canvas->selectedGraphics(false);
+    m_placeholderCheckbox->setChecked(!selection.isEmpty() && selection.first()->isPlaceholder());
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The placeholder panel (tool 21, titled "Image" for shapes and text boxes): a box that is on while
-// the first selected graphic is a smart-template placeholder. A click hands the graphic to the
-// canvas's placeholder definition with the box in the state it had; until the canvas has that
-// definition the box only shows the state and is off limits, so a click cannot seem to do something.
+// the first selected graphic is a smart-template placeholder. A click hands the selection to the
+// canvas's placeholder definition with the box in the state it had: on, the graphics stop being
+// placeholders; off, the canvas asks for the kind (text boxes) or opens the settings sheet.
 #include "ASInspectorPanel.h"
 
 class HUDCheckbox;
