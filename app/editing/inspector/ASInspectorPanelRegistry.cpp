@@ -6,6 +6,9 @@
 #include "ASPlaceholderPanel.h"
 #include "ASRotationPanel.h"
 #include "ASSizePanel.h"
+// The colour and picture panels.
+#include "ASLineColorPanel.h"
+#include "ASShapeColorPanel.h"
 
 void ASInspectorPanelRegistry::registerPanels(ASInspectorPanelRegistry &registry)
 {
@@ -13,6 +16,9 @@ void ASInspectorPanelRegistry::registerPanels(ASInspectorPanelRegistry &registry
     // here. Tools without a row are not offered yet.
     registry.registerPanel(2, QStringLiteral("Dimensions"), [] { return std::make_unique<ASSizePanel>(); });
     registry.registerPanel(4, QStringLiteral("Rotation"), [] { return std::make_unique<ASRotationPanel>(); });
+    // The colour and picture panels.
+    registry.registerPanel(11, QStringLiteral("Color"), [] { return std::make_unique<ASShapeColorPanel>(); });
+    registry.registerPanel(12, QStringLiteral("Color"), [] { return std::make_unique<ASLineColorPanel>(); });
     registry.registerPanel(15, QStringLiteral("Arrange"), [] { return std::make_unique<ASArrangePanel>(); });
     registry.registerPanel(18, QString(), [] { return std::make_unique<ASModifiedShapePanel>(); });
     registry.registerPanel(20, QStringLiteral("Group"), [] { return std::make_unique<ASGroupPanel>(); });
