@@ -381,7 +381,8 @@ TEST_F(InspectorControllerTest, TheToolsMenuHoldsTheOfferedToolsWithTheirKeysOrN
         EXPECT_EQ(item->objectName(), QStringLiteral("inspectorToolsAction:"));
         EXPECT_TRUE(item->isEnabled());
     }
-    EXPECT_EQ(titles, (QStringList{"Dimensions", "Rotation", "Color", "Image", "Arrange", "Points"}));
+    EXPECT_EQ(titles, (QStringList{"Dimensions", "Rotation", "Color", "Image", "Gradient", "Transparency", "Shadow", "Arrange",
+                                   "Points"}));
     EXPECT_EQ(tools->actions().at(0)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_1));
     EXPECT_EQ(tools->actions().at(0)->data().toInt(), 2);
     EXPECT_EQ(tools->actions().at(int(titles.indexOf("Arrange")))->shortcut(), QKeySequence())

@@ -9,6 +9,9 @@
 // The colour and picture panels.
 #include "ASLineColorPanel.h"
 #include "ASShapeColorPanel.h"
+#include "ASGradientPanel.h"
+#include "ASShadowPanel.h"
+#include "ASTransparencyPanel.h"
 
 void ASInspectorPanelRegistry::registerPanels(ASInspectorPanelRegistry &registry)
 {
@@ -17,8 +20,11 @@ void ASInspectorPanelRegistry::registerPanels(ASInspectorPanelRegistry &registry
     registry.registerPanel(2, QStringLiteral("Dimensions"), [] { return std::make_unique<ASSizePanel>(); });
     registry.registerPanel(4, QStringLiteral("Rotation"), [] { return std::make_unique<ASRotationPanel>(); });
     // The colour and picture panels.
+    registry.registerPanel(5, QStringLiteral("Transparency"), [] { return std::make_unique<ASTransparencyPanel>(); });
+    registry.registerPanel(6, QStringLiteral("Shadow"), [] { return std::make_unique<ASShadowPanel>(); });
     registry.registerPanel(11, QStringLiteral("Color"), [] { return std::make_unique<ASShapeColorPanel>(); });
     registry.registerPanel(12, QStringLiteral("Color"), [] { return std::make_unique<ASLineColorPanel>(); });
+    registry.registerPanel(13, QStringLiteral("Gradient"), [] { return std::make_unique<ASGradientPanel>(); });
     registry.registerPanel(15, QStringLiteral("Arrange"), [] { return std::make_unique<ASArrangePanel>(); });
     registry.registerPanel(18, QString(), [] { return std::make_unique<ASModifiedShapePanel>(); });
     registry.registerPanel(20, QStringLiteral("Group"), [] { return std::make_unique<ASGroupPanel>(); });
