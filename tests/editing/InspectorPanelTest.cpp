@@ -118,7 +118,7 @@ TEST(InspectorPanelRegistry, MakesThePanelOfATagAndNothingForAnUnknownTagOrAWron
     // The program's own table: the panels built so far, in the order of the tool-tag table.
     ASInspectorPanelRegistry program;
     ASInspectorPanelRegistry::registerPanels(program);
-    EXPECT_EQ(program.toolTags(), (QList<int>{2, 4, 5, 6, 8, 11, 12, 13, 15, 18, 20, 21}));
+    EXPECT_EQ(program.toolTags(), (QList<int>{2, 4, 5, 6, 8, 9, 11, 12, 13, 15, 18, 20, 21}));
     for (int tag : program.toolTags()) {
         const std::unique_ptr<ASInspectorPanel> panel = program.createPanel(tag);
         ASSERT_NE(panel, nullptr) << tag;

@@ -11,6 +11,7 @@
 #include "ASShapeColorPanel.h"
 #include "ASGradientPanel.h"
 #include "ASImageAdjustPanel.h"
+#include "ASImageEffectsPanel.h"
 #include "ASShadowPanel.h"
 #include "ASTransparencyPanel.h"
 
@@ -24,6 +25,7 @@ void ASInspectorPanelRegistry::registerPanels(ASInspectorPanelRegistry &registry
     registry.registerPanel(5, QStringLiteral("Transparency"), [] { return std::make_unique<ASTransparencyPanel>(); });
     registry.registerPanel(6, QStringLiteral("Shadow"), [] { return std::make_unique<ASShadowPanel>(); });
     registry.registerPanel(8, QStringLiteral("Image"), [] { return std::make_unique<ASImageAdjustPanel>(); });
+    registry.registerPanel(9, QStringLiteral("Effects"), [] { return std::make_unique<ASImageEffectsPanel>(); });
     registry.registerPanel(11, QStringLiteral("Color"), [] { return std::make_unique<ASShapeColorPanel>(); });
     registry.registerPanel(12, QStringLiteral("Color"), [] { return std::make_unique<ASLineColorPanel>(); });
     registry.registerPanel(13, QStringLiteral("Gradient"), [] { return std::make_unique<ASGradientPanel>(); });
