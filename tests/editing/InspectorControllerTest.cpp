@@ -352,11 +352,11 @@ TEST_F(InspectorControllerTest, ARememberedToolThatIsNotBuiltGivesWayToTheFirstT
 {
     HUDWindowController &hud = make(HUDWindowController::ContextualMode);
     const GraphicPtr star = add(made<ASStarPolygon>());
-    const GraphicPtr line = add(curve(false));
+    const GraphicPtr text = add(made<ASTextArea>());
     select({star});
     hud.toolsPopupAction(18);
-    // Lines start on the line colour tools, not built yet either.
-    select({line});
+    // Text boxes start on the font tools, not built yet either.
+    select({text});
     EXPECT_EQ(hud.selectedToolsTag(), 2);
     EXPECT_EQ(hud.toolsPopup()->currentData().toInt(), 2);
 }
@@ -381,11 +381,13 @@ TEST_F(InspectorControllerTest, TheToolsMenuHoldsTheOfferedToolsWithTheirKeysOrN
         EXPECT_EQ(item->objectName(), QStringLiteral("inspectorToolsAction:"));
         EXPECT_TRUE(item->isEnabled());
     }
-    EXPECT_EQ(titles, (QStringList{"Dimensions", "Rotation", "Image", "Arrange", "Points"}));
+    EXPECT_EQ(titles, (QStringList{"Dimensions", "Rotation", "Color", "Image", "Gradient", "Transparency", "Shadow", "Arrange",
+                                   "Points"}));
     EXPECT_EQ(tools->actions().at(0)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_1));
     EXPECT_EQ(tools->actions().at(0)->data().toInt(), 2);
-    EXPECT_EQ(tools->actions().at(3)->shortcut(), QKeySequence()) << "Ctrl+0 stays with the earlier menu";
-    EXPECT_EQ(hud.contextualMenuForView(canvas())->actions().size(), 6) << "a blank title row and the tools";
+    EXPECT_EQ(tools->actions().at(int(titles.indexOf("Arrange")))->shortcut(), QKeySequence())
+        << "Ctrl+0 stays with the earlier menu";
+    EXPECT_EQ(hud.contextualMenuForView(canvas())->actions().size(), titles.size() + 1) << "a blank title row and the tools";
 
     select({});
     ASSERT_EQ(tools->actions().size(), 1);

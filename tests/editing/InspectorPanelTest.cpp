@@ -118,7 +118,7 @@ TEST(InspectorPanelRegistry, MakesThePanelOfATagAndNothingForAnUnknownTagOrAWron
     // The program's own table: the panels built so far, in the order of the tool-tag table.
     ASInspectorPanelRegistry program;
     ASInspectorPanelRegistry::registerPanels(program);
-    EXPECT_EQ(program.toolTags(), (QList<int>{2, 4, 7, 10, 15, 16, 18, 19, 20, 21, 22, 23}));
+    EXPECT_EQ(program.toolTags(), (QList<int>{2, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 15, 16, 18, 19, 20, 21, 22, 23}));
     for (int tag : program.toolTags()) {
         const std::unique_ptr<ASInspectorPanel> panel = program.createPanel(tag);
         ASSERT_NE(panel, nullptr) << tag;

@@ -12,6 +12,14 @@
 #include "ASRotationPanel.h"
 #include "ASSizePanel.h"
 #include "ASTypographyPanel.h"
+// The colour and picture panels.
+#include "ASLineColorPanel.h"
+#include "ASShapeColorPanel.h"
+#include "ASGradientPanel.h"
+#include "ASImageAdjustPanel.h"
+#include "ASImageEffectsPanel.h"
+#include "ASShadowPanel.h"
+#include "ASTransparencyPanel.h"
 
 void ASInspectorPanelRegistry::registerPanels(ASInspectorPanelRegistry &registry)
 {
@@ -23,6 +31,14 @@ void ASInspectorPanelRegistry::registerPanels(ASInspectorPanelRegistry &registry
     registry.registerPanel(7, QString(), [] { return std::make_unique<ASImageMaskPanel>(); });
     // The text panels.
     registry.registerPanel(10, QStringLiteral("Font"), [] { return std::make_unique<ASFontPanel>(); });
+    // The colour and picture panels.
+    registry.registerPanel(5, QStringLiteral("Transparency"), [] { return std::make_unique<ASTransparencyPanel>(); });
+    registry.registerPanel(6, QStringLiteral("Shadow"), [] { return std::make_unique<ASShadowPanel>(); });
+    registry.registerPanel(8, QStringLiteral("Image"), [] { return std::make_unique<ASImageAdjustPanel>(); });
+    registry.registerPanel(9, QStringLiteral("Effects"), [] { return std::make_unique<ASImageEffectsPanel>(); });
+    registry.registerPanel(11, QStringLiteral("Color"), [] { return std::make_unique<ASShapeColorPanel>(); });
+    registry.registerPanel(12, QStringLiteral("Color"), [] { return std::make_unique<ASLineColorPanel>(); });
+    registry.registerPanel(13, QStringLiteral("Gradient"), [] { return std::make_unique<ASGradientPanel>(); });
     registry.registerPanel(15, QStringLiteral("Arrange"), [] { return std::make_unique<ASArrangePanel>(); });
     registry.registerPanel(16, QStringLiteral("Typography"), [] { return std::make_unique<ASTypographyPanel>(); });
     registry.registerPanel(18, QString(), [] { return std::make_unique<ASModifiedShapePanel>(); });
