@@ -705,8 +705,9 @@ public:
     // With `on` (the sender showed the first selected graphic as a placeholder) the unlocked selected
     // graphics stop being placeholders, losing the pattern of an empty one; otherwise they become
     // placeholders through the text-placeholder question (a text box first) or the settings sheet.
-    // The state the sender showed before it was clicked says which (a checkable menu item or box has
-    // flipped when it tells); the main inspector is parked while the question or sheet is up.
+    // The sender's state says which: an inspector box put back to the state it showed, or a checkable
+    // menu item (flipped by its trigger); the main inspector is parked while the question or sheet is
+    // up.
     void defineAsPlaceholder(QObject *sender);
     void defineAsPlaceholderFromState(bool on);
     // The question or the sheet for the first selected graphic, filled from it.

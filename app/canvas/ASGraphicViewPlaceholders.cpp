@@ -18,6 +18,7 @@
 #include "LocalizedString.h"
 #include "NamedImage.h"
 #include "UndoGroupGuard.h"
+#include "UndoManager.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -30,14 +31,14 @@ namespace {
 
 const QString kDialogStrings = QStringLiteral("DialogStrings");
 
-// The state the sender showed before the click: the menu item's or the inspector box's check mark,
-// which the click has already flipped by the time a checkable control tells.
+// The sender's state as the graphic's present placeholder state. An inspector box is put back to the
+// state it showed before it tells; a checkable menu item has already flipped when it is triggered.
 bool senderWasOn(const QObject *sender)
 {
     if (const auto *action = qobject_cast<const QAction *>(sender))
         return action->isCheckable() && !action->isChecked();
     if (const auto *button = qobject_cast<const QAbstractButton *>(sender))
-        return button->isCheckable() && !button->isChecked();
+        return button->isChecked();
     return false;
 }
 
@@ -334,27 +335,47 @@ bool ASGraphicView::replacePlaceholderGraphic(const GraphicPtr &g, const QImage 
 void ASGraphicView::finishReplacingPlaceholderGraphic(const PlaceholderReplacement &record)
 {
     const GraphicPtr &g = record.placeholder;
-    UndoGroupGuard step(undoManager());
-    if (!record.image.isNull())
-        g->setImage(record.image, ASGraphic::FillImage);
-    else
-        g->setImageFilePath(record.imagePath, true, true, ASGraphic::FillImage);
-    const QImage fill = g->imageOfType(ASGraphic::FillImage);
-    if (!fill.isNull() && fill.height() > 0) {
-        const double a = double(fill.width()) / double(fill.height());
-        const QString type = g->placeholderTypeString();
-        const bool cover = type.isEmpty() || type == QLatin1String("Photo") || type == QLatin1String("Paper");
-        const QRectF b = g->bounds();
-        g->setCropImageBounds(placeholderImageRect(b, a, cover), b);
+    {
+        UndoGroupGuard step(undoManager());
+        if (!record.image.isNull())
+            g->setImage(record.image, ASGraphic::FillImage);
+        else
+            g->setImageFilePath(record.imagePath, true, true, ASGraphic::FillImage);
+        const QImage fill = g->imageOfType(ASGraphic::FillImage);
+        if (!fill.isNull() && fill.height() > 0) {
+            const double a = double(fill.width()) / double(fill.height());
+            const QString type = g->placeholderTypeString();
+            const bool cover = type.isEmpty() || type == QLatin1String("Photo") || type == QLatin1String("Paper");
+            const QRectF b = g->bounds();
+            g->setCropImageBounds(placeholderImageRect(b, a, cover), b);
+        }
+        if (!g->imageOfType(ASGraphic::ExternalMaskImage).isNull())
+            g->applyMask(g->imageOfType(ASGraphic::ExternalMaskImage), false);
+        g->setDownsampleFillImage(true);
+        g->downsampleFillImage(false);
+        g->setDrawPlaceholderText(false);
+        setUndoActionName("Replace Placeholder Image");
+        setNeedsDisplay();
     }
-    if (!g->imageOfType(ASGraphic::ExternalMaskImage).isNull())
-        g->applyMask(g->imageOfType(ASGraphic::ExternalMaskImage), false);
-    g->setDownsampleFillImage(true);
-    g->downsampleFillImage(false);
-    g->setDrawPlaceholderText(false);
-    // A picture crop placeholder is cropped anew around its new picture; that comes with crop mode.
-    setUndoActionName("Replace Placeholder Image");
-    setNeedsDisplay();
+    // Crop mode keeps an undo group of its own open across events, so it starts outside the step above.
+    // An image crop placeholder is cropped anew around its new picture, in crop mode. A grouped one
+    // leaves its group for that in a step of its own, which finishing the crop closes and regroups.
+    if (g->isImageCrop()) {
+        if (g->isGrouped()) {
+            if (UndoManager *undo = undoManager())
+                undo->beginUndoGrouping();
+            clearSelection();
+            selectGraphic(g);
+            ungroup(nullptr);
+            setPostCropGroupedGraphics(selectedGraphics());
+            clearSelection();
+            selectGraphic(g);
+        } else {
+            clearSelection();
+            selectGraphic(g);
+        }
+        recrop();
+    }
 }
 
 void ASGraphicView::replacePlaceholderImageSheetDidEnd(int returnCode, const PlaceholderReplacement &record)

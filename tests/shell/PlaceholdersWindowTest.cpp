@@ -398,4 +398,37 @@ TEST_F(PlaceholdersWindowTest, NothingGoesIntoALineOrFromAnUnreadableFile)
     EXPECT_TRUE(square->imageOfType(ASGraphic::FillImage).isNull());
 }
 
+TEST_F(PlaceholdersWindowTest, AnImageCropPlaceholderIsCroppedAnewAroundItsNewPicture)
+{
+    launch();
+    QImage first(300, 200, QImage::Format_RGB32);
+    first.fill(Qt::red);
+    const QString file = homePath() + QStringLiteral("/crop.png");
+    ASSERT_TRUE(first.save(file));
+    ASSERT_TRUE(canvas()->makeNewImageFromContentsOfFile(file, canvas()->visiblePageRect().topLeft() + QPointF(600, 600),
+                                                         QSizeF(0, 0)));
+    runPendingEvents();
+    ASSERT_EQ(canvas()->selectedGraphics().size(), 1);
+    ASSERT_TRUE(canvas()->performAction(QStringLiteral("cropUncrop:"), nullptr));
+    ASSERT_TRUE(canvas()->isCropping());
+    QTest::keyClick(canvas(), Qt::Key_Return);
+    runPendingEvents();
+    ASSERT_FALSE(canvas()->isCropping());
+    const GraphicPtr crop = canvas()->selectedGraphics().value(0);
+    ASSERT_TRUE(crop && crop->isImageCrop());
+    crop->setIsPlaceholder(true);
+    crop->setPlaceholderTypeString(QStringLiteral("Photo"));
+    crop->setDrawPlaceholderText(true);
+    runPendingEvents();
+
+    QImage second(100, 100, QImage::Format_RGB32);
+    second.fill(Qt::blue);
+    EXPECT_TRUE(canvas()->replacePlaceholderGraphic(crop, second, QString(), crop->bounds().center()));
+    EXPECT_TRUE(canvas()->isCropping());
+    QTest::keyClick(canvas(), Qt::Key_Return);
+    runPendingEvents();
+    EXPECT_FALSE(canvas()->isCropping());
+    EXPECT_TRUE(crop->isImageCrop() || canvas()->selectedGraphics().value(0)->isImageCrop());
+}
+
 } // namespace

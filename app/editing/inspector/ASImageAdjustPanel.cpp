@@ -2,6 +2,7 @@
 
 #include "ASCompImageButton.h"
 #include "ASGraphic.h"
+#include "ASGraphicView.h"
 #include "ASPanelDragStep.h"
 #include "HUDCheckbox.h"
 #include "HUDLabel.h"
@@ -105,16 +106,25 @@ QWidget *ASImageAdjustPanel::makeView()
     connect(m_originalImageButton, &QAbstractButton::clicked, this, [this] { originalImageAction(); });
     m_imagePlaceholderCheckbox = new HUDCheckbox(LocalizedString(QStringLiteral("Placeholder"), QStringLiteral("HUD Tools")), view);
     m_imagePlaceholderCheckbox->setGeometry(114, 167, 84, 18);
-    m_imagePlaceholderCheckbox->setEnabled(false);
+    connect(m_imagePlaceholderCheckbox, &QAbstractButton::clicked, this, [this] { placeholderToolsAction(); });
     return view;
 }
 
 void ASImageAdjustPanel::setControlsEnabled(bool enabled)
 {
     ASInspectorPanel::setControlsEnabled(enabled);
-    // Waits for the canvas's placeholder definition; until then the box only shows the state.
-    if (m_imagePlaceholderCheckbox)
-        m_imagePlaceholderCheckbox->setEnabled(false);
+}
+
+void ASImageAdjustPanel::placeholderToolsAction()
+{
+    // Put back to the graphic's state, which the canvas reads from the box; then the graphic as it is.
+    m_imagePlaceholderCheckbox->setChecked(!m_imagePlaceholderCheckbox->isChecked());
+    ASGraphicView *canvas = selectedGraphicView();
+    if (!canvas)
+        return;
+    canvas->defineAsPlaceholder(m_imagePlaceholderCheckbox);
+    const GraphicList selection = canvas->selectedGraphics(false);
+    m_imagePlaceholderCheckbox->setChecked(!selection.isEmpty() && selection.first()->isPlaceholder());
 }
 
 void ASImageAdjustPanel::showValue(Adjustment adjustment, double value)

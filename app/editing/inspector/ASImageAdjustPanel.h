@@ -8,8 +8,7 @@
 // sharpness slider moved within the same whole number changes nothing. A drag of a slider is one
 // undo step, named after its adjustment.
 //
-// The placeholder box only shows the state: the canvas's placeholder definition (with its sheets)
-// is not built yet, so the box is off limits rather than a control that does nothing.
+// The placeholder box hands the selection to the canvas's placeholder definition, with its sheets.
 #include "ASInspectorPanel.h"
 
 #include <array>
@@ -39,6 +38,7 @@ public:
     ASCompImageButton *stepButton(Adjustment a, int direction) const { return m_stepButtons[a][direction > 0 ? 1 : 0]; }
     ASCompImageButton *originalImageButton() const { return m_originalImageButton; }
     HUDCheckbox *placeholderCheckbox() const { return m_imagePlaceholderCheckbox; }
+    void placeholderToolsAction();
 
     void sliderAction(Adjustment adjustment);
     void stepAction(int tag);

@@ -34,13 +34,12 @@ void ASPlaceholderPanel::showSelection(const GraphicList &selection)
 
 void ASPlaceholderPanel::placeholderToolsAction()
 {
-    // The click has flipped the box already; the canvas reads the state it had from it. Then the box
-    // shows the graphic as it is (a sheet or question may still be deciding).
+    // The click has flipped the box already: it goes back to the graphic's state, which the canvas
+    // reads from it, and then shows the graphic as it is (a sheet or question may still be deciding).
+    m_placeholderCheckbox->setChecked(!m_placeholderCheckbox->isChecked());
     ASGraphicView *canvas = selectedGraphicView();
-    if (!canvas) {
-        m_placeholderCheckbox->setChecked(!m_placeholderCheckbox->isChecked());
+    if (!canvas)
         return;
-    }
     canvas->defineAsPlaceholder(m_placeholderCheckbox);
     const GraphicList selection = canvas->selectedGraphics(false);
     m_placeholderCheckbox->setChecked(!selection.isEmpty() && selection.first()->isPlaceholder());
