@@ -120,6 +120,8 @@ public:
     // The panel of a tag, made on first use; null for a tag without one.
     ASInspectorPanel *panel(int tag);
     bool hasPanel(int tag) const;
+    // The panels this inspector makes its tools' views from.
+    ASInspectorPanelRegistry &panelRegistry() { return *m_registry; }
 
     // ---- Selection and tools ----
     // Takes the canvas's selection and shows, hides, places and refreshes the inspector.

@@ -355,7 +355,8 @@ TEST_F(InspectorControllerTest, ARememberedToolThatIsNotBuiltGivesWayToTheFirstT
     const GraphicPtr text = add(made<ASTextArea>());
     select({star});
     hud.toolsPopupAction(18);
-    // Text boxes start on the font tools, not built yet either.
+    // Text boxes start on the font tools; here they have no panel either.
+    hud.panelRegistry().unregisterPanel(10);
     select({text});
     EXPECT_EQ(hud.selectedToolsTag(), 2);
     EXPECT_EQ(hud.toolsPopup()->currentData().toInt(), 2);

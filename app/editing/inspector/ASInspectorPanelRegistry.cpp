@@ -77,6 +77,11 @@ const ASInspectorPanelRegistry::Entry *ASInspectorPanelRegistry::entry(int toolT
     return nullptr;
 }
 
+void ASInspectorPanelRegistry::unregisterPanel(int toolTag)
+{
+    m_entries.removeIf([toolTag](const Entry &e) { return e.toolTag == toolTag; });
+}
+
 bool ASInspectorPanelRegistry::hasPanel(int toolTag) const
 {
     return entry(toolTag) != nullptr;

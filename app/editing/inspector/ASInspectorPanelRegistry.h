@@ -24,6 +24,8 @@ public:
 
     // A second registration under a tool tag replaces the first in its place.
     void registerPanel(int toolTag, const QString &titleKey, Factory factory);
+    // The tool has no panel from now on; an inspector then offers it no more.
+    void unregisterPanel(int toolTag);
     QList<int> toolTags() const;
     bool hasPanel(int toolTag) const;
     QString titleKeyForTag(int toolTag) const;
