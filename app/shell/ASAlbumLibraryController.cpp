@@ -3,6 +3,8 @@
 #include "ASAlbumLibraryController.h"
 
 #include "ASAlbumLibraryHost.h"
+#include "ASAlbumTableView.h"
+#include "ASMainWindow.h"
 #include "ASGetInfoController.h"
 #include "ASHelpWindowController.h"
 #include "ASTemplateChooser.h"
@@ -741,9 +743,25 @@ void ASAlbumLibraryController::setSelectedAlbumRows(const QList<int> &rows)
             valid.append(row);
     }
     std::sort(valid.begin(), valid.end());
-    if (valid == m_selectedAlbumRows || !shouldSelectAlbumRows(valid))
+    if (valid == m_selectedAlbumRows)
         return;
-    m_selectedAlbumRows = valid;
+    // In the window the album list asks (the same question) and hands the change back, so the list
+    // shows the selection the moment it is made.
+    if (mainWindow() && !m_ignoreTableSelectionChanges) {
+        ASAlbumTableView *table = mainWindow()->albumTable;
+        if (table->rowCount() != m_albumNamesArray.size())
+            table->reloadData();
+        table->selectRowIndexes(valid, false);
+        return;
+    }
+    if (!shouldSelectAlbumRows(valid))
+        return;
+    albumTableRowsDidChange(valid);
+}
+
+void ASAlbumLibraryController::albumTableRowsDidChange(const QList<int> &rows)
+{
+    m_selectedAlbumRows = rows;
     albumTableSelectionDidChange();
 }
 

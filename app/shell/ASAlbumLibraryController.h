@@ -15,6 +15,7 @@
 // either file come from outside: only their last component is used, resolved inside the Scrapbooks or
 // album folder, so a stored path can never lead out of the library.
 #include "ASExportHost.h"
+#include "ASPageTableViewDelegate.h"
 #include "ASPageCanvas.h"
 #include "ASProgressSheet.h"
 #include "ASTemplateHost.h"
@@ -42,7 +43,7 @@ class ASTemplateChooser;
 class QMimeData;
 class QWidget;
 
-class ASAlbumLibraryController : public QObject, public ASExportHost, public ASTemplateHost
+class ASAlbumLibraryController : public QObject, public ASExportHost, public ASTemplateHost, public ASPageTableViewDelegate
 {
     Q_OBJECT
 public:
@@ -93,6 +94,8 @@ public:
     void selectAlbumPaths(const QStringList &paths);
     // The album table's selection as the user changes it: asks shouldSelectAlbumRows, then reacts.
     void setSelectedAlbumRows(const QList<int> &rows);
+    // An approved change of the album table's selection: kept, then reacted to.
+    void albumTableRowsDidChange(const QList<int> &rows);
     void albumTableSelectionDidChange();
     // Reloads the album table and selects and loads the row at index when it is one.
     void reloadAlbumTableAndSelectIndex(int index);
@@ -196,9 +199,9 @@ public:
     QList<QPoint> selectedCellPoints() const;
 
     // Drag source and target of the page grid and the album table.
-    bool tableViewWriteCells(const QList<QPoint> &cells, QMimeData *pasteboard);
-    int tableViewValidateDropProposedCell(const QMimeData *drag, const QPoint &cell, int position) const;
-    bool tableViewAcceptDropCell(const QMimeData *drag, const QPoint &cell, int position);
+    bool tableViewWriteCells(const QList<QPoint> &cells, QMimeData *pasteboard) override;
+    int tableViewValidateDropProposedCell(const QMimeData *drag, const QPoint &cell, int position) const override;
+    bool tableViewAcceptDropCell(const QMimeData *drag, const QPoint &cell, int position) override;
     bool tableViewWriteRowsWithIndexes(const QList<int> &rows, QMimeData *pasteboard);
     int tableViewValidateDropProposedRow(const QMimeData *drag, int row, int position) const;
     bool tableViewAcceptDropRow(const QMimeData *drag, int row, int position);
@@ -315,9 +318,9 @@ public:
     // extension and is no dummy); empty without an album or for a bad index.
     QString pagePathAtIndex(int index) const;
     int cellSpanForPageAtIndex(int index) const;
-    QPoint cellPointForPageIndex(int index) const;
+    QPoint cellPointForPageIndex(int index) const override;
     // The entry shown in the cell; -1 for the right half of a spread.
-    int pageIndexForCellPoint(const QPoint &cell) const;
+    int pageIndexForCellPoint(const QPoint &cell) const override;
     int adjustPageIndexIfNecessary(int index) const;
     QStringList selectedPagePaths() const;
     void selectPagePaths(const QStringList &paths, bool processPageSelection);
@@ -346,29 +349,24 @@ public:
     int numberOfPageTableColumns() const { return m_pageTableColumns; }
     // The layout the window starts with; does not rebuild the list.
     void setNumberOfPageTableColumns(int columns) { m_pageTableColumns = columns == 1 ? 1 : 2; }
-    QStringList selectedCells() const { return m_selectedCells; }
+    QStringList selectedCells() const override { return m_selectedCells; }
     // Replaces the selection without asking, then reacts as to any selection change.
-    void setSelectedCells(const QStringList &cells);
+    void setSelectedCells(const QStringList &cells) override;
     static void insertCellInSortedArray(const QPoint &cell, QStringList &cells);
     // The cell under a drop, {-1, -1} for none, row -2 for the place after the last entry.
-    QPoint dragTargetCell() const { return m_dragTargetCell; }
-    void setDragTargetCell(const QPoint &cell) { m_dragTargetCell = cell; }
+    QPoint dragTargetCell() const override { return m_dragTargetCell; }
+    void setDragTargetCell(const QPoint &cell) override { m_dragTargetCell = cell; }
 
     // The grid's data source and delegate answers.
-    int numberOfRowsInPageTable() const;
-    int spanForPageTableCell(int column, int row) const;
-    QString objectValueForPageTableCell(int column, int row) const;
-    struct PageCellDisplay {
-        QImage image;  // null: the cell draws nothing
-        bool drawsBackground = true;
-        bool selected = false;
-        bool leftLine = false, topLine = false, rightLine = false, bottomLine = false;
-    };
-    PageCellDisplay displayForPageTableCell(int column, int row) const;
-    bool shouldEditPageTableCell(int column, int row) const;
-    void setObjectValueForPageTableCell(const QString &name, int column, int row);
+    int numberOfRowsInPageTable() const override;
+    int spanForPageTableCell(int column, int row) const override;
+    QString objectValueForPageTableCell(int column, int row) const override;
+    PageCellDisplay displayForPageTableCell(int column, int row) const override;
+    bool shouldEditPageTableCell(int column, int row) const override;
+    void setObjectValueForPageTableCell(const QString &name, int column, int row) override;
     // The grid's question before the user changes its selection, and its change.
-    bool shouldSelectCells(const QStringList &cells);
+    bool shouldSelectCells(const QStringList &cells) override;
+    void deleteKeyPressedInPageTable() override { deleteKeyPressedInTableView(PageGrid); }
     void pageTableSelectionDidChange();
     // A page the user chose (a click on its cell): the grid's question first, then the selection.
     void userSelectedPageIndex(int index);

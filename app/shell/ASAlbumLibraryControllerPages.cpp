@@ -259,33 +259,77 @@ QImage ASAlbumLibraryController::scaleImage(const QImage &image, double maxWidth
     return image.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
+namespace {
+// The one Lanczos filter of the thumbnails and previews, made on first use; only its inputs change.
+const LanczosScaleFilter &sharedLanczosFilter()
+{
+    static const LanczosScaleFilter filter;
+    return filter;
+}
+}  // namespace
+
 QImage ASAlbumLibraryController::scaleImageFromData(const QByteArray &data, double maxWidth, double maxHeight, int quality)
 {
+    if (quality < 0)
+        return {};
     QBuffer buffer;
     buffer.setData(data);
     QImageReader reader(&buffer);
     const QSize stated = reader.size();
     // A preview is never this large; such data is not decoded.
-    if (!stated.isValid() || qint64(stated.width()) * stated.height() > qint64(64) << 20)
+    QImage image;
+    if (stated.isValid() && qint64(stated.width()) * stated.height() <= qint64(64) << 20)
+        image = reader.read();
+    if (image.isNull()) {
+        // Said once: a damaged preview is met again at every reload of its album.
+        static bool told = false;
+        if (!told) {
+            told = true;
+            qWarning().noquote() << "A thumbnail could not be decoded:" << reader.errorString();
+        }
         return {};
-    const QImage image = reader.read();
-    if (image.isNull() || maxWidth <= 0 || maxHeight <= 0)
+    }
+    image.setDevicePixelRatio(1.0);
+    if (!(maxWidth > 0) || !(maxHeight > 0))
         return image;
-    const double k = std::min(maxWidth / image.width(), maxHeight / image.height());
-    if (k >= 1.0)
+    // Bitmaps count one pixel a point.
+    const double w = image.width();
+    const double h = image.height();
+    if (quality == 0 || quality > 2) {
+        // The pixels stay; only the size the image is drawn at changes.
+        const QSizeF fitted = fittedImageSize(QSizeF(w, h), maxWidth, maxHeight);
+        if (fitted.width() > 0 && fitted.width() < w)
+            image.setDevicePixelRatio(w / fitted.width());
+        else if (fitted.height() > 0 && fitted.height() < h)
+            image.setDevicePixelRatio(h / fitted.height());
         return image;
-    const QSize target(std::max(1, int(std::lround(image.width() * k))), std::max(1, int(std::lround(image.height() * k))));
-    if (quality < 2)
-        return image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    LanczosScaleFilter lanczos;
-    const double sy = double(target.height()) / image.height();
-    const double sx = double(target.width()) / image.width();
-    QString error;
-    const QImage scaled = lanczos.applyToBitmap(
-        image, {{QStringLiteral("inputScale"), sy}, {QStringLiteral("inputAspectRatio"), sx / sy}}, &error);
-    if (scaled.isNull())
-        return image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    return scaled;
+    }
+    if (w <= maxWidth && h <= maxHeight)
+        return image;
+    // The side whose pixels exceed their maximum by more decides.
+    const double factor = (w - maxWidth > h - maxHeight) ? maxWidth / w : maxHeight / h;
+    const QSize target(std::max(1, int(factor * w)), std::max(1, int(factor * h)));
+    QImage source = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QImage scaled;
+    if (quality == 1) {
+        scaled = source.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    } else {
+        QString error;
+        scaled = sharedLanczosFilter().applyToBitmap(source, {{QStringLiteral("inputScale"), factor}}, &error);
+        if (scaled.isNull()) {
+            qWarning().noquote() << "A thumbnail could not be scaled:" << error;
+            return {};
+        }
+    }
+    // Onto a transparent bitmap of the truncated size.
+    QImage result(target, QImage::Format_ARGB32_Premultiplied);
+    result.fill(Qt::transparent);
+    {
+        QPainter painter(&result);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.drawImage(0, 0, scaled, 0, 0, target.width(), target.height());
+    }
+    return result;
 }
 
 QImage ASAlbumLibraryController::blankPageThumbnail(bool spread) const

@@ -4,26 +4,76 @@
 
 #include <QDragMoveEvent>
 #include <QDropEvent>
-#include <QKeyEvent>
+#include <QHeaderView>
 #include <QMimeData>
 #include <QPixmap>
 
 #include <algorithm>
 
-ASAlbumTableView::ASAlbumTableView(ASAlbumLibraryController *controller, QWidget *parent)
-    : QListWidget(parent), m_controller(controller)
+// The library answering for the list.
+class ASAlbumTableView::Delegate : public ASTableView::Delegate
 {
+public:
+    explicit Delegate(ASAlbumTableView &table) : m_table(table) {}
+    bool tableViewShouldSelectRowIndexes(ASTableView *, const QList<int> &rows, bool) override
+    {
+        return m_table.m_controller && m_table.m_controller->shouldSelectAlbumRows(rows);
+    }
+    void tableViewSelectionDidChange(ASTableView *) override
+    {
+        if (QPointer<ASAlbumLibraryController> controller = m_table.m_controller) {
+            controller->albumTableRowsDidChange(m_table.selectedRowIndexes());
+            // The controller may have changed its lists meanwhile: show what it holds.
+            if (controller)
+                m_table.reloadData();
+        }
+    }
+    void deleteKeyPressedInTableView(ASTableView *) override
+    {
+        if (m_table.m_controller)
+            m_table.m_controller->deleteKeyPressedInTableView(ASAlbumLibraryController::AlbumTable);
+    }
+
+private:
+    ASAlbumTableView &m_table;
+};
+
+ASAlbumTableView::ASAlbumTableView(ASAlbumLibraryController *controller, QWidget *parent)
+    : ASTableView(parent), m_controller(controller), m_delegate(std::make_unique<Delegate>(*this))
+{
+    setDelegate(m_delegate.get());
+    // The album names and pictures are drawn as a list's; the table draws the selection.
+    setItemDelegate(new GradientTableView::ItemDelegate(this));
+    setColumnCount(1);
+    horizontalHeader()->hide();
+    verticalHeader()->hide();
+    horizontalHeader()->setStretchLastSection(true);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(20);
+    setShowGrid(false);
+    setWordWrap(false);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
     setFrameShape(QFrame::NoFrame);
     setIconSize(QSize(16, 16));
     QFont small = font();
     small.setPointSizeF(11.0);
     setFont(small);
-    connect(this, &QListWidget::itemSelectionChanged, this, &ASAlbumTableView::selectionProposed);
     setDragEnabled(true);
     setAcceptDrops(true);
     setDragDropMode(QAbstractItemView::DragDrop);
     setDropIndicatorShown(true);
+}
+
+ASAlbumTableView::~ASAlbumTableView()
+{
+    setDelegate(nullptr);
+}
+
+void ASAlbumTableView::resizeEvent(QResizeEvent *event)
+{
+    ASTableView::resizeEvent(event);
+    setColumnWidth(0, viewport()->width());
 }
 
 QStringList ASAlbumTableView::mimeTypes() const
@@ -31,13 +81,14 @@ QStringList ASAlbumTableView::mimeTypes() const
     return {ASAlbumLibraryController::AlbumPboardType, ASAlbumLibraryController::PagePboardType};
 }
 
-QMimeData *ASAlbumTableView::mimeData(const QList<QListWidgetItem *> &items) const
+QMimeData *ASAlbumTableView::mimeData(const QList<QTableWidgetItem *> &items) const
 {
     if (!m_controller || items.isEmpty())
         return nullptr;
     QList<int> rows;
-    for (QListWidgetItem *album : items)
-        rows.append(row(album));
+    for (QTableWidgetItem *album : items)
+        if (!rows.contains(album->row()))
+            rows.append(album->row());
     std::sort(rows.begin(), rows.end());
     auto *data = new QMimeData;
     m_controller->tableViewWriteRowsWithIndexes(rows, data);
@@ -48,7 +99,7 @@ std::pair<int, int> ASAlbumTableView::dropTarget(const QPoint &position) const
 {
     const QModelIndex index = indexAt(position);
     if (!index.isValid())
-        return {count(), ASAlbumLibraryController::DropAbove};
+        return {rowCount(), ASAlbumLibraryController::DropAbove};
     const QRect rect = visualRect(index);
     // The middle half of a row is on it; its edges are between rows.
     const int margin = rect.height() / 4;
@@ -98,47 +149,23 @@ void ASAlbumTableView::reloadData()
 {
     if (!m_controller)
         return;
-    m_reloading = true;
     const QStringList names = m_controller->albumNamesArray();
-    bool same = count() == names.size();
-    for (int row = 0; same && row < count(); ++row)
-        same = item(row)->text() == names.at(row);
+    bool same = rowCount() == names.size();
+    for (int row = 0; same && row < rowCount(); ++row)
+        same = item(row) && item(row)->text() == names.at(row);
     // Rows are rebuilt only when the albums changed, never under a click that is still being handled.
     if (!same) {
-        clear();
-        const QPixmap icon = QPixmap::fromImage(m_albumImage);
-        for (const QString &name : names) {
-            auto *item = new QListWidgetItem(name, this);
-            if (!icon.isNull())
-                item->setIcon(icon);
+        const QList<int> none;
+        showSelectedRows(none);
+        setRowCount(int(names.size()));
+        const QIcon icon(QPixmap::fromImage(m_albumImage));
+        for (int row = 0; row < names.size(); ++row) {
+            auto *album = new QTableWidgetItem(names.at(row));
+            album->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled);
+            if (!m_albumImage.isNull())
+                album->setIcon(icon);
+            setItem(row, 0, album);
         }
     }
-    const QList<int> selected = m_controller->selectedAlbumRows();
-    for (int row = 0; row < count(); ++row)
-        item(row)->setSelected(selected.contains(row));
-    if (!m_controller->selectedAlbumRows().isEmpty())
-        setCurrentRow(m_controller->selectedAlbumRows().last(), QItemSelectionModel::NoUpdate);
-    m_reloading = false;
-}
-
-void ASAlbumTableView::selectionProposed()
-{
-    if (m_reloading || !m_controller)
-        return;
-    QList<int> rows;
-    for (const QModelIndex &index : selectionModel()->selectedRows())
-        rows.append(index.row());
-    m_controller->userSelectedAlbumRows(rows);
-    // The controller may have refused the change or be asking about the open page: show what it holds.
-    reloadData();
-}
-
-void ASAlbumTableView::keyPressEvent(QKeyEvent *event)
-{
-    if ((event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace) && m_controller) {
-        m_controller->deleteKeyPressedInTableView(ASAlbumLibraryController::AlbumTable);
-        event->accept();
-        return;
-    }
-    QListWidget::keyPressEvent(event);
+    showSelectedRows(m_controller->selectedAlbumRows());
 }

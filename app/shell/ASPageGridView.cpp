@@ -1,99 +1,55 @@
 #include "ASPageGridView.h"
 
 #include "ASAlbumLibraryController.h"
+#include "ASPageThumbnailCell.h"
+#include "KeyBindings.h"
 #include "PainterStateGuard.h"
 
+#include <QDrag>
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QHeaderView>
-#include <QKeyEvent>
-#include <QApplication>
-#include <QDrag>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QStyledItemDelegate>
+#include <QScrollBar>
+
+#include <cmath>
 
 namespace {
-const int kSelectedRole = Qt::UserRole + 1;
-const int kBackgroundRole = Qt::UserRole + 2;
-const int kDropLineRole = Qt::UserRole + 3;
-enum DropLine { LeftLine = 1, RightLine = 2, TopLine = 4, BottomLine = 8 };
+constexpr double kDragThreshold = 5.0;
+constexpr double kMaxAutoScrollStep = 10.0;
+constexpr int kDropAbove = 1;
 
-// A page cell: nothing at all without a thumbnail; else the selection gradient, the drop line, the
-// thumbnail on a white backing with a soft shadow (none for a spacer) and the name below it.
-class PageCellDelegate : public QStyledItemDelegate
+ASPageGridView::DragStarter &dragStarter()
 {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
-    {
-        const QImage image = index.data(Qt::DecorationRole).value<QImage>();
-        if (image.isNull())
-            return;
-        const QRectF frame = option.rect;
-        const double x = frame.x(), y = frame.y(), w = frame.width(), h = frame.height();
-        const PainterStateGuard saved(painter);
-        QColor title(Qt::black);
-        if (index.data(kSelectedRole).toBool()) {
-            QLinearGradient gradient(frame.topLeft(), frame.bottomLeft());
-            const bool focused = option.state & QStyle::State_HasFocus || (option.widget && option.widget->hasFocus());
-            if (focused) {
-                const QColor top = QColor::fromRgbF(0.31f, 0.66f, 0.96f);
-                const QColor bottom = QColor::fromRgbF(0.1f, 0.45f, 0.85f);
-                gradient.setColorAt(0.0, top);
-                gradient.setColorAt(1.0, bottom);
-                painter->fillRect(frame, gradient);
-                painter->fillRect(QRectF(x, y, w, 1.0), QColor::fromRgbF((top.redF() + bottom.redF()) / 2,
-                                                                         (top.greenF() + bottom.greenF()) / 2,
-                                                                         (top.blueF() + bottom.blueF()) / 2));
-                title = Qt::white;
-            } else {
-                gradient.setColorAt(0.0, QColor::fromRgbF(0.66f, 0.73f, 0.83f));
-                gradient.setColorAt(1.0, QColor::fromRgbF(0.53f, 0.62f, 0.72f));
-                painter->fillRect(frame, gradient);
-            }
-        }
-        const int lines = index.data(kDropLineRole).toInt();
-        const QColor blue(30, 90, 220);
-        if (lines & LeftLine) {
-            painter->fillRect(QRectF(x, y, 4, h), Qt::white);
-            painter->fillRect(QRectF(x + 1, y, 2, h), blue);
-        } else if (lines & RightLine) {
-            painter->fillRect(QRectF(x + w - 4, y, 4, h), Qt::white);
-            painter->fillRect(QRectF(x + w - 3, y, 2, h), blue);
-        } else if (lines & TopLine) {
-            painter->fillRect(QRectF(x, y, w, 4), Qt::white);
-            painter->fillRect(QRectF(x, y + 1, w, 2), blue);
-        } else if (lines & BottomLine) {
-            painter->fillRect(QRectF(x, y + h - 4, w, 4), Qt::white);
-            painter->fillRect(QRectF(x, y + h - 3, w, 2), blue);
-        }
-        const QSizeF size = image.size();
-        const QRectF imageRect(x + (w - size.width()) / 2.0, y + (h - size.height()) / 2.0 - 9.0, size.width(), size.height());
-        if (index.data(kBackgroundRole).toBool()) {
-            painter->fillRect(imageRect.translated(0, 1).adjusted(-1, -1, 1, 1), QColor(0, 0, 0, 60));
-            painter->fillRect(imageRect, Qt::white);
-        }
-        painter->setRenderHint(QPainter::SmoothPixmapTransform);
-        painter->drawImage(imageRect, image);
-        const QRectF titleRect(x, y + h - 19.0, w, 14.0);
-        painter->setPen(title);
-        painter->setFont(option.font);
-        painter->drawText(titleRect, Qt::AlignCenter,
-                          option.fontMetrics.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight, int(w) - 4));
-    }
-    // Names are edited in the title band.
-    void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option, const QModelIndex &) const override
-    {
-        const QRect frame = option.rect;
-        editor->setGeometry(frame.x(), frame.y() + frame.height() - 19, frame.width(), 16);
-    }
-};
+    static ASPageGridView::DragStarter starter;
+    return starter;
+}
+
+QString cellString(const QPoint &cell)
+{
+    return ASAlbumLibraryController::cellPointString(cell);
+}
+
+QPoint cellFromString(const QString &text)
+{
+    return ASAlbumLibraryController::cellPointFromString(text);
+}
 }  // namespace
 
+void ASPageGridView::setDragStarterForTesting(DragStarter starter)
+{
+    dragStarter() = std::move(starter);
+}
+
 ASPageGridView::ASPageGridView(ASAlbumLibraryController *controller, QWidget *parent)
-    : QTableWidget(parent), m_controller(controller)
+    : ASPageGridView(controller, controller, parent)
+{
+}
+
+ASPageGridView::ASPageGridView(ASPageTableViewDelegate *delegate, QObject *delegateObject, QWidget *parent)
+    : ASTableView(parent), m_delegate(delegate), m_delegateObject(delegateObject)
 {
     horizontalHeader()->hide();
     verticalHeader()->hide();
@@ -102,135 +58,38 @@ ASPageGridView::ASPageGridView(ASAlbumLibraryController *controller, QWidget *pa
     verticalHeader()->setDefaultSectionSize(RowHeight);
     setShowGrid(false);
     setFrameShape(QFrame::NoFrame);
-    // The selection is the controller's; the table's own is never used.
+    // The selection is the delegate's; the base table's row selection is never used.
     setSelectionMode(QAbstractItemView::NoSelection);
+    setDrawHighlighting(false);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setItemDelegate(new PageCellDelegate(this));
+    // Scrolling by points, so a drag's automatic scrolling moves a few points a step.
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_cell = new ASPageThumbnailCell(this);
+    m_cell->setPreparer([this](ASPageThumbnailCell &cell, int column, int row) { prepareCell(cell, column, row); });
+    setItemDelegate(m_cell);
     QFont small = font();
     small.setPointSizeF(11.0);
     setFont(small);
     setColumnCount(m_columns);
     connect(this, &QTableWidget::itemChanged, this, &ASPageGridView::nameEdited);
-    // Drags start from mouseMoveEvent; the base only receives them.
     setAcceptDrops(true);
     setDragDropMode(QAbstractItemView::DropOnly);
 }
 
-QStringList ASPageGridView::mimeTypes() const
-{
-    return {ASAlbumLibraryController::PagePboardType};
-}
+ASPageGridView::~ASPageGridView() = default;
 
-QMimeData *ASPageGridView::mimeData(const QList<QTableWidgetItem *> &items) const
+void ASPageGridView::prepareCell(ASPageThumbnailCell &cell, int column, int row) const
 {
-    if (!m_controller || items.isEmpty())
-        return nullptr;
-    QList<QPoint> cells;
-    for (const QTableWidgetItem *cell : items)
-        cells.append(QPoint(cell->row(), cell->column()));
-    auto *data = new QMimeData;
-    m_controller->tableViewWriteCells(cells, data);
-    return data;
-}
-
-QPoint ASPageGridView::dropCell(const QPoint &position) const
-{
-    // A drop lands before the cell under it; past the last entry it goes after the last page.
-    const QPoint cell = cellAt(position);
-    if (!m_controller || cell.x() < 0 || pageIndexForCell(cell.x(), cell.y()) < 0
-        || pageIndexForCell(cell.x(), cell.y()) >= m_controller->pagePathsArray().size())
-        return QPoint(-2, 0);
-    return cell;
-}
-
-void ASPageGridView::clearDragTarget()
-{
-    if (!m_controller || m_controller->dragTargetCell() == QPoint(-1, -1))
+    ASPageTableViewDelegate *source = delegate();
+    if (!source)
         return;
-    m_controller->setDragTargetCell(QPoint(-1, -1));
-    reloadData();
-}
-
-void ASPageGridView::dragEnterEvent(QDragEnterEvent *event)
-{
-    if (event->mimeData()->hasFormat(ASAlbumLibraryController::PagePboardType))
-        event->acceptProposedAction();
-    else
-        event->ignore();
-}
-
-void ASPageGridView::dragMoveEvent(QDragMoveEvent *event)
-{
-    const QPoint cell = dropCell(event->position().toPoint());
-    const int operation = m_controller ? m_controller->tableViewValidateDropProposedCell(event->mimeData(), cell,
-                                                                                          ASAlbumLibraryController::DropAbove)
-                                       : ASAlbumLibraryController::DragOperationNone;
-    if (operation == ASAlbumLibraryController::DragOperationNone) {
-        clearDragTarget();
-        event->ignore();
-        return;
-    }
-    if (m_controller->dragTargetCell() != cell) {
-        m_controller->setDragTargetCell(cell);
-        reloadData();
-    }
-    event->acceptProposedAction();
-}
-
-void ASPageGridView::dragLeaveEvent(QDragLeaveEvent *event)
-{
-    clearDragTarget();
-    QTableWidget::dragLeaveEvent(event);
-}
-
-void ASPageGridView::dropEvent(QDropEvent *event)
-{
-    const QPoint cell = dropCell(event->position().toPoint());
-    clearDragTarget();
-    if (!m_controller
-        || m_controller->tableViewValidateDropProposedCell(event->mimeData(), cell, ASAlbumLibraryController::DropAbove)
-               == ASAlbumLibraryController::DragOperationNone) {
-        event->ignore();
-        return;
-    }
-    // Not the base class's drop: the controller moves the pages, the grid then shows its lists.
-    event->setDropAction(Qt::CopyAction);
-    event->accept();
-    QPointer<ASAlbumLibraryController> controller = m_controller;
-    m_controller->tableViewAcceptDropCell(event->mimeData(), cell, ASAlbumLibraryController::DropAbove);
-    if (controller)
-        reloadData();
-}
-
-void ASPageGridView::startCellDrag()
-{
-    if (!m_controller)
-        return;
-    const QString pressed = ASAlbumLibraryController::cellPointString(m_pressCell);
-    if (!m_controller->selectedCells().contains(pressed))
-        processClick(m_pressCell, false, false);
-    if (!m_controller)
-        return;
-    const QStringList selected = m_controller->selectedCells();
-    // A refused selection drags nothing.
-    if (!selected.contains(pressed))
-        return;
-    QList<QPoint> cells;
-    for (const QString &cell : selected)
-        cells.append(ASAlbumLibraryController::cellPointFromString(cell));
-    auto *data = new QMimeData;
-    if (!m_controller->tableViewWriteCells(cells, data)) {
-        delete data;
-        return;
-    }
-    auto *drag = new QDrag(this);
-    drag->setMimeData(data);
-    if (const QTableWidgetItem *source = item(m_pressCell.x(), m_pressCell.y())) {
-        const QImage image = source->data(Qt::DecorationRole).value<QImage>();
-        if (!image.isNull())
-            drag->setPixmap(QPixmap::fromImage(image));
-    }
-    drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::MoveAction);
+    const ASPageTableViewDelegate::PageCellDisplay display = source->displayForPageTableCell(column, row);
+    cell.setTitle(source->objectValueForPageTableCell(column, row));
+    cell.setImage(display.image);
+    cell.setDrawsBackground(display.drawsBackground);
+    cell.setSelected(display.selected);
+    cell.setFocused(isFirstResponderInKeyWindow());
+    cell.setDrawLeftDropLine(display.leftLine, display.topLine, display.rightLine, display.bottomLine);
 }
 
 void ASPageGridView::setNumberOfColumns(int columns)
@@ -245,41 +104,33 @@ void ASPageGridView::reloadData()
     // A name being edited is not torn down under its editor.
     if (state() == QAbstractItemView::EditingState)
         return;
+    ASPageTableViewDelegate *source = delegate();
     const QSignalBlocker blocker(this);
     m_reloading = true;
     clearSpans();
-    clearContents();
-    if (!m_controller) {
-        setRowCount(0);
-        m_reloading = false;
-        return;
-    }
-    const int rows = m_controller->numberOfRowsInPageTable();
+    const int rows = source ? source->numberOfRowsInPageTable() : 0;
     setRowCount(rows);
     for (int row = 0; row < rows; ++row) {
         for (int column = 0; column < m_columns; ++column) {
-            const int span = m_controller->spanForPageTableCell(column, row);
-            if (span == 0)
+            const int span = source->spanForPageTableCell(column, row);
+            if (span == 0) {
+                delete takeItem(row, column);
                 continue;
-            const ASAlbumLibraryController::PageCellDisplay display = m_controller->displayForPageTableCell(column, row);
-            auto *item = new QTableWidgetItem(m_controller->objectValueForPageTableCell(column, row));
-            item->setData(Qt::DecorationRole, display.image);
-            item->setData(kSelectedRole, display.selected);
-            item->setData(kBackgroundRole, display.drawsBackground);
-            item->setData(kDropLineRole, (display.leftLine ? LeftLine : 0) | (display.rightLine ? RightLine : 0)
-                                             | (display.topLine ? TopLine : 0) | (display.bottomLine ? BottomLine : 0));
-            Qt::ItemFlags flags = Qt::ItemIsEnabled;
-            if (m_controller->shouldEditPageTableCell(column, row))
-                flags |= Qt::ItemIsEditable;
-            item->setFlags(flags);
-            setItem(row, column, item);
+            }
+            QTableWidgetItem *cell = item(row, column);
+            if (!cell) {
+                cell = new QTableWidgetItem;
+                setItem(row, column, cell);
+            }
+            cell->setText(source->objectValueForPageTableCell(column, row));
+            cell->setFlags(source->shouldEditPageTableCell(column, row) ? Qt::ItemIsEnabled | Qt::ItemIsEditable : Qt::ItemIsEnabled);
             if (span > 1 && column + span <= m_columns)
                 setSpan(row, column, 1, span);
         }
     }
     // The current cell follows the first selected cell, for the keyboard focus frame.
-    const QStringList selected = m_controller->selectedCells();
-    const QPoint current = selected.isEmpty() ? QPoint(-1, -1) : ASAlbumLibraryController::cellPointFromString(selected.first());
+    const QStringList selected = source ? source->selectedCells() : QStringList();
+    const QPoint current = selected.isEmpty() ? QPoint(-1, -1) : cellFromString(selected.first());
     if (current.x() >= 0 && current.x() < rows && current.y() >= 0 && current.y() < m_columns)
         setCurrentCell(current.x(), current.y(), QItemSelectionModel::NoUpdate);
     m_reloading = false;
@@ -288,18 +139,31 @@ void ASPageGridView::reloadData()
 
 QPoint ASPageGridView::cellForPageIndex(int index) const
 {
-    return m_controller ? m_controller->cellPointForPageIndex(index) : QPoint(-1, -1);
+    return delegate() ? delegate()->cellPointForPageIndex(index) : QPoint(-1, -1);
 }
 
 int ASPageGridView::pageIndexForCell(int row, int column) const
 {
-    return m_controller ? m_controller->pageIndexForCellPoint(QPoint(row, column)) : -1;
+    return delegate() ? delegate()->pageIndexForCellPoint(QPoint(row, column)) : -1;
 }
 
 void ASPageGridView::scrollToCell(const QPoint &cell)
 {
     if (cell.x() >= 0 && cell.x() < rowCount())
         scrollTo(model()->index(cell.x(), 0));
+}
+
+QRect ASPageGridView::frameOfCell(int column, int row) const
+{
+    if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount())
+        return {};
+    const int span = delegate() ? delegate()->spanForPageTableCell(column, row) : 1;
+    if (span == 0)
+        return {};
+    int width = 0;
+    for (int c = column; c < std::min(columnCount(), column + std::max(span, 1)); ++c)
+        width += columnWidth(c);
+    return QRect(columnViewportPosition(column), rowViewportPosition(row), width, rowHeight(row));
 }
 
 QPoint ASPageGridView::cellAt(const QPoint &position) const
@@ -309,27 +173,38 @@ QPoint ASPageGridView::cellAt(const QPoint &position) const
     if (row < 0 || column < 0)
         return {-1, -1};
     // The covered half of a spread addresses the spread's cell.
-    if (m_controller && column > 0 && m_controller->spanForPageTableCell(column, row) == 0)
+    if (column > 0 && frameOfCell(column, row).width() == 0)
         --column;
     return {row, column};
 }
 
-void ASPageGridView::propose(const QStringList &cells)
+void ASPageGridView::redrawCell(int row, int column)
 {
-    if (!m_controller)
-        return;
-    if (m_controller->shouldSelectCells(cells))
-        m_controller->setSelectedCells(cells);
-    if (m_controller)
-        reloadData();
+    const QRect frame = frameOfCell(column, row);
+    if (!frame.isEmpty())
+        viewport()->update(frame);
 }
 
-void ASPageGridView::processClick(const QPoint &cell, bool command, bool shift)
+QPoint ASPageGridView::lastCell() const
 {
-    if (!m_controller || cell.x() < 0 || cell.y() < 0)
+    return QPoint(rowCount() - 1, columnCount() - 1);
+}
+
+// ---- Clicks and keys
+
+void ASPageGridView::processClick(const QPoint &cell, bool command, bool shift, int clickCount)
+{
+    ASPageTableViewDelegate *source = delegate();
+    if (!source || cell.x() < 0 || cell.y() < 0)
         return;
-    const QStringList selected = m_controller->selectedCells();
-    const QString clicked = ASAlbumLibraryController::cellPointString(cell);
+    if (clickCount >= 2 && source->shouldEditPageTableCell(cell.y(), cell.x())) {
+        if (QTableWidgetItem *target = item(cell.x(), cell.y())) {
+            editItem(target);
+            return;
+        }
+    }
+    const QStringList selected = source->selectedCells();
+    const QString clicked = cellString(cell);
     QStringList proposal;
     if (selected.isEmpty()) {
         proposal = {clicked};
@@ -344,136 +219,363 @@ void ASPageGridView::processClick(const QPoint &cell, bool command, bool shift)
             ASAlbumLibraryController::insertCellInSortedArray(cell, proposal);
         }
     } else if (shift) {
-        if (m_anchor.x() < 0 || m_anchor.y() < 0)
-            m_anchor = ASAlbumLibraryController::cellPointFromString(selected.first());
-        QPoint start = m_anchor;
-        QPoint end = cell;
-        if (end.x() < start.x() || (end.x() == start.x() && end.y() < start.y()))
-            std::swap(start, end);
-        for (int row = start.x(); row <= end.x(); ++row) {
-            const int first = row == start.x() ? start.y() : 0;
-            const int last = row == end.x() ? end.y() : m_columns - 1;
-            for (int column = first; column <= last; ++column)
-                if (m_controller->spanForPageTableCell(column, row) > 0)
-                    ASAlbumLibraryController::insertCellInSortedArray(QPoint(row, column), proposal);
+        if ((m_anchor.x() < 0 || m_anchor.y() < 0) && !selected.isEmpty())
+            m_anchor = cellFromString(selected.first());
+        if (m_anchor.x() < 0 || m_anchor.y() < 0) {
+            proposal = {clicked};
+        } else {
+            QPoint start = m_anchor;
+            QPoint end = cell;
+            if (end.x() < start.x() || (end.x() == start.x() && end.y() < start.y()))
+                std::swap(start, end);
+            for (int row = start.x(); row <= end.x(); ++row) {
+                const int first = row == start.x() ? start.y() : 0;
+                const int last = row == end.x() ? end.y() : m_columns - 1;
+                for (int column = first; column <= last; ++column)
+                    if (source->spanForPageTableCell(column, row) > 0)
+                        ASAlbumLibraryController::insertCellInSortedArray(QPoint(row, column), proposal);
+            }
         }
     } else {
         proposal = {clicked};
         m_anchor = cell;
     }
-    propose(proposal);
+    if (!source->shouldSelectCells(proposal))
+        return;
+    QPointer<ASPageGridView> self(this);
+    source->setSelectedCells(proposal);
+    if (self)
+        viewport()->repaint();
+}
+
+void ASPageGridView::proposeMove(const QPoint &cell)
+{
+    ASPageTableViewDelegate *source = delegate();
+    const QStringList proposal{cellString(cell)};
+    // No redraw of its own: the delegate's reaction shows the selection.
+    if (source && source->shouldSelectCells(proposal))
+        source->setSelectedCells(proposal);
 }
 
 void ASPageGridView::moveUp()
 {
-    if (!m_controller || m_controller->selectedCells().isEmpty())
+    ASPageTableViewDelegate *source = delegate();
+    if (!source || source->selectedCells().isEmpty())
         return;
-    const QPoint first = ASAlbumLibraryController::cellPointFromString(m_controller->selectedCells().first());
-    QPoint next;
+    const QPoint first = cellFromString(source->selectedCells().first());
     if (first.y() > 0)
-        next = QPoint(first.x(), first.y() - 1);
+        proposeMove(QPoint(first.x(), first.y() - 1));
     else if (first.x() > 0)
-        next = QPoint(first.x() - 1, m_columns - 1);
-    else
-        return;
-    propose({ASAlbumLibraryController::cellPointString(next)});
+        proposeMove(QPoint(first.x() - 1, m_columns - 1));
 }
 
 void ASPageGridView::moveDown()
 {
-    if (!m_controller)
+    ASPageTableViewDelegate *source = delegate();
+    if (!source)
         return;
-    const QStringList selected = m_controller->selectedCells();
-    const QPoint last = selected.isEmpty() ? QPoint(0, 0) : ASAlbumLibraryController::cellPointFromString(selected.last());
-    const int rows = m_controller->numberOfRowsInPageTable();
-    if (last.x() >= rows - 1 && last.y() >= m_columns - 1)
-        return;
-    const QPoint next = last.y() < m_columns - 1 ? QPoint(last.x(), last.y() + 1) : QPoint(last.x() + 1, 0);
-    propose({ASAlbumLibraryController::cellPointString(next)});
+    const QStringList selected = source->selectedCells();
+    const QPoint last = selected.isEmpty() ? QPoint(0, 0) : cellFromString(selected.last());
+    const int rows = source->numberOfRowsInPageTable();
+    if (last.x() < rows - 1 || last.y() < m_columns - 1)
+        proposeMove(last.y() < m_columns - 1 ? QPoint(last.x(), last.y() + 1) : QPoint(last.x() + 1, 0));
 }
+
+bool ASPageGridView::moveLeft()
+{
+    moveUp();
+    return true;
+}
+
+bool ASPageGridView::moveRight()
+{
+    moveDown();
+    return true;
+}
+
+void ASPageGridView::deleteForward()
+{
+    if (delegate())
+        delegate()->deleteKeyPressedInPageTable();
+}
+
+void ASPageGridView::deleteBackward()
+{
+    deleteForward();
+}
+
+// ---- The mouse
 
 void ASPageGridView::mousePressEvent(QMouseEvent *event)
 {
     // The click is applied on release; the base's own selection tracking is not used.
     setFocus(Qt::MouseFocusReason);
-    m_pressCell = QPoint(-1, -1);
-    if (event->button() == Qt::LeftButton) {
-        m_pressPosition = event->position().toPoint();
-        const QPoint cell = cellAt(m_pressPosition);
-        const int index = cell.x() >= 0 ? pageIndexForCell(cell.x(), cell.y()) : -1;
-        if (m_controller && index >= 0 && index < m_controller->pagePathsArray().size()
-            && !ASAlbumLibraryController::isDummyPageEntry(m_controller->pagePathsArray().at(index)))
-            m_pressCell = cell;
-    }
     event->accept();
+    if (event->button() != Qt::LeftButton)
+        return;
+    m_dragHappened = false;
+    m_hasDownEvent = true;
+    m_downPosition = event->position();
+    m_downModifiers = event->modifiers();
+    m_clickCount = 1;
+}
+
+void ASPageGridView::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    mousePressEvent(event);
+    if (event->button() == Qt::LeftButton)
+        m_clickCount = 2;
 }
 
 void ASPageGridView::mouseMoveEvent(QMouseEvent *event)
 {
     event->accept();
-    if (m_pressCell.x() < 0 || !(event->buttons() & Qt::LeftButton)
-        || (event->position().toPoint() - m_pressPosition).manhattanLength() < QApplication::startDragDistance())
+    if (!m_hasDownEvent || m_dragHappened || !(event->buttons() & Qt::LeftButton))
         return;
-    startCellDrag();
-    // The drag took the press: its release selects nothing.
-    m_pressCell = QPoint(-2, -2);
+    const QPointF moved = event->position() - m_downPosition;
+    if (std::abs(moved.x()) > kDragThreshold || std::abs(moved.y()) > kDragThreshold)
+        startDrag();
 }
 
 void ASPageGridView::mouseReleaseEvent(QMouseEvent *event)
 {
+    event->accept();
     if (event->button() != Qt::LeftButton)
         return;
-    const bool dragged = m_pressCell == QPoint(-2, -2);
-    m_pressCell = QPoint(-1, -1);
-    if (dragged) {
-        event->accept();
-        return;
-    }
-    const Qt::KeyboardModifiers modifiers = event->modifiers();
-    const bool shift = modifiers & Qt::ShiftModifier;
-    const bool command = !shift && (modifiers & Qt::ControlModifier);
-    processClick(cellAt(event->position().toPoint()), command, shift);
-    event->accept();
+    const bool shift = KeyBindings::shiftHeld(event->modifiers());
+    const bool command = !shift && KeyBindings::commandHeld(event->modifiers());
+    const bool dragged = m_dragHappened;
+    const int clicks = m_clickCount;
+    m_dragHappened = false;
+    m_dragging = false;
+    m_hasDownEvent = false;
+    m_clickCount = 1;
+    if (!dragged)
+        processClick(cellAt(event->position().toPoint()), command, shift, clicks);
 }
 
-void ASPageGridView::mouseDoubleClickEvent(QMouseEvent *event)
+void ASPageGridView::focusInEvent(QFocusEvent *event)
 {
-    const QPoint cell = cellAt(event->position().toPoint());
-    if (m_controller && cell.x() >= 0 && m_controller->shouldEditPageTableCell(cell.y(), cell.x())) {
-        if (QTableWidgetItem *target = item(cell.x(), cell.y())) {
-            editItem(target);
-            return;
+    viewport()->update();
+    ASTableView::focusInEvent(event);
+}
+
+void ASPageGridView::focusOutEvent(QFocusEvent *event)
+{
+    viewport()->update();
+    ASTableView::focusOutEvent(event);
+}
+
+// ---- Dragging out
+
+QImage ASPageGridView::dragImage(QPoint *topLeft) const
+{
+    ASPageTableViewDelegate *source = delegate();
+    if (!source)
+        return {};
+    QRect united;
+    QList<QPair<QPoint, QRect>> cells;
+    for (const QString &text : source->selectedCells()) {
+        const QPoint cell = cellFromString(text);
+        const QRect frame = frameOfCell(cell.y(), cell.x());
+        if (frame.isEmpty())
+            continue;
+        cells.append({cell, frame});
+        united = united.united(frame);
+    }
+    if (united.isEmpty())
+        return {};
+    QImage drawn(united.size(), QImage::Format_ARGB32_Premultiplied);
+    drawn.fill(Qt::transparent);
+    {
+        QPainter painter(&drawn);
+        for (const auto &[cell, frame] : cells) {
+            ASPageThumbnailCell prepared;
+            prepared.setFont(font());
+            prepareCell(prepared, cell.y(), cell.x());
+            prepared.drawWithFrame(&painter, frame.translated(-united.topLeft()));
         }
     }
-    mouseReleaseEvent(event);
+    // Dissolved to half opacity.
+    QImage faded(united.size(), QImage::Format_ARGB32_Premultiplied);
+    faded.fill(Qt::transparent);
+    {
+        QPainter painter(&faded);
+        painter.setOpacity(0.5);
+        painter.drawImage(0, 0, drawn);
+    }
+    if (topLeft)
+        *topLeft = united.topLeft();
+    return faded;
 }
 
-void ASPageGridView::keyPressEvent(QKeyEvent *event)
+void ASPageGridView::startDrag()
 {
-    switch (event->key()) {
-    case Qt::Key_Up:
-    case Qt::Key_Left:
-        moveUp();
-        break;
-    case Qt::Key_Down:
-    case Qt::Key_Right:
-        moveDown();
-        break;
-    case Qt::Key_Delete:
-    case Qt::Key_Backspace:
-        if (m_controller)
-            m_controller->deleteKeyPressedInTableView(ASAlbumLibraryController::PageGrid);
-        break;
-    default:
-        QTableWidget::keyPressEvent(event);
+    m_dragHappened = true;
+    m_dragging = true;
+    ASPageTableViewDelegate *source = delegate();
+    const QPoint cell = cellAt(m_downPosition.toPoint());
+    if (!source || cell.x() < 0 || cell.y() < 0)
+        return;
+    QPointer<ASPageGridView> self(this);
+    if (!source->selectedCells().contains(cellString(cell))) {
+        const bool shift = KeyBindings::shiftHeld(m_downModifiers);
+        processClick(cell, !shift && KeyBindings::commandHeld(m_downModifiers), shift);
+        if (!self || !delegate())
+            return;
+    }
+    QList<QPoint> cells;
+    for (const QString &text : source->selectedCells())
+        cells.append(cellFromString(text));
+    auto *data = new QMimeData;
+    if (cells.isEmpty() || !source->tableViewWriteCells(cells, data)) {
+        delete data;
         return;
     }
+    QPoint topLeft;
+    const QImage image = dragImage(&topLeft);
+    auto *drag = new QDrag(this);
+    drag->setMimeData(data);
+    if (!image.isNull()) {
+        drag->setPixmap(QPixmap::fromImage(image));
+        drag->setHotSpot(m_downPosition.toPoint() - topLeft);
+    }
+    if (dragStarter())
+        dragStarter()(drag);
+    else
+        drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::MoveAction);
+}
+
+// ---- Dropping in
+
+QPoint ASPageGridView::dragTargetCellForPosition(const QPoint &position) const
+{
+    const QPoint cell = cellAt(position);
+    const int rows = rowCount();
+    if (rows == 0)
+        return QPoint(-2, -2);
+    if (cell.x() == -1) {
+        const QPoint last = lastCell();
+        QRect frame = frameOfCell(last.y(), last.x());
+        if (frame.isEmpty() && last.y() > 0)
+            frame = frameOfCell(last.y() - 1, last.x());
+        if (position.y() > frame.bottom() || (position.y() > frame.top() && position.x() > frame.right()))
+            return QPoint(-2, -2);
+        return QPoint(-1, -1);
+    }
+    if (cell.x() == rows - 1) {
+        const QRect frame = frameOfCell(cell.y(), cell.x());
+        if (position.y() > frame.top() + frame.height() / 2.0)
+            return QPoint(-2, -2);
+    }
+    return cell;
+}
+
+void ASPageGridView::redrawTarget(const QPoint &target)
+{
+    if (target == QPoint(-2, -2)) {
+        // The end line is drawn by the cell of the last page, wherever in the last row it stands.
+        const QPoint last = lastCell();
+        viewport()->update(QRect(0, rowViewportPosition(last.x()), viewport()->width(), rowHeight(last.x())));
+    } else if (target.x() >= 0 && target.y() >= 0) {
+        redrawCell(target.x(), target.y());
+    }
+}
+
+double ASPageGridView::adjustedScrollOrigin(double visibleOrigin, double rowHeight, double proposedOrigin)
+{
+    if (visibleOrigin - rowHeight > proposedOrigin)
+        return visibleOrigin - kMaxAutoScrollStep;
+    if (proposedOrigin > visibleOrigin + rowHeight)
+        return visibleOrigin + kMaxAutoScrollStep;
+    return proposedOrigin;
+}
+
+void ASPageGridView::dragEnterEvent(QDragEnterEvent *event)
+{
+    m_dragging = true;
+    dragMoveEvent(event);
+}
+
+void ASPageGridView::dragMoveEvent(QDragMoveEvent *event)
+{
+    ASPageTableViewDelegate *source = delegate();
+    if (!source) {
+        event->ignore();
+        return;
+    }
+    const QPoint position = event->position().toPoint();
+    // Near the top or bottom edge the grid scrolls toward it, by the platform's proposal of two rows,
+    // limited as a drag's scrolling is.
+    if (QScrollBar *bar = verticalScrollBar(); bar && bar->maximum() > 0) {
+        const double V = bar->value();
+        const double H = RowHeight;
+        double proposed = V;
+        if (position.y() < AutoScrollMargin)
+            proposed = V - 2 * H;
+        else if (position.y() > viewport()->height() - AutoScrollMargin)
+            proposed = V + 2 * H;
+        if (proposed != V && m_dragging)
+            bar->setValue(int(std::lround(adjustedScrollOrigin(V, H, proposed))));
+    }
+    const QPoint old = source->dragTargetCell();
+    const QPoint target = dragTargetCellForPosition(position);
+    source->setDragTargetCell(target);
+    if (old.x() != -1 && old.y() != -1 && old != target)
+        redrawTarget(old);
+    if (target.x() == -1 || target.y() == -1) {
+        event->ignore();
+        return;
+    }
+    if (source->tableViewValidateDropProposedCell(event->mimeData(), target, kDropAbove) == 0) {
+        source->setDragTargetCell(QPoint(-1, -1));
+        event->ignore();
+        return;
+    }
+    if (target != old)
+        redrawTarget(target);
+    event->acceptProposedAction();
+}
+
+void ASPageGridView::dragLeaveEvent(QDragLeaveEvent *event)
+{
+    if (ASPageTableViewDelegate *source = delegate()) {
+        redrawTarget(source->dragTargetCell());
+        source->setDragTargetCell(QPoint(-1, -1));
+    }
+    m_dragging = false;
     event->accept();
+}
+
+void ASPageGridView::dropEvent(QDropEvent *event)
+{
+    m_dragging = false;
+    ASPageTableViewDelegate *source = delegate();
+    const QPoint target = source ? source->dragTargetCell() : QPoint(-1, -1);
+    if (!source || target.x() == -1 || target.y() == -1
+        || source->tableViewValidateDropProposedCell(event->mimeData(), target, kDropAbove) == 0) {
+        if (source) {
+            redrawTarget(target);
+            source->setDragTargetCell(QPoint(-1, -1));
+        }
+        event->ignore();
+        return;
+    }
+    // Not the base class's drop: the delegate moves the pages and reloads the grid.
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    QPointer<QObject> alive = m_delegateObject;
+    const bool accepted = source->tableViewAcceptDropCell(event->mimeData(), target, kDropAbove);
+    if (alive) {
+        source->setDragTargetCell(QPoint(-1, -1));
+        if (!accepted)
+            reloadData();
+    }
 }
 
 void ASPageGridView::nameEdited(QTableWidgetItem *edited)
 {
-    if (m_reloading || !m_controller || !edited)
+    if (m_reloading || !delegate() || !edited)
         return;
     const QString name = edited->text();
     const int row = edited->row();
@@ -481,9 +583,9 @@ void ASPageGridView::nameEdited(QTableWidgetItem *edited)
     QMetaObject::invokeMethod(
         this,
         [this, name, row, column] {
-            if (!m_controller)
+            if (!delegate())
                 return;
-            m_controller->setObjectValueForPageTableCell(name, column, row);
+            delegate()->setObjectValueForPageTableCell(name, column, row);
             reloadData();
         },
         Qt::QueuedConnection);

@@ -10,6 +10,7 @@
 #include <QDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -48,9 +49,23 @@ ASPrintCalibrationController::ASPrintCalibrationController()
     buttons->addWidget(save);
     layout->addRow(buttons);
 
+    m_printButton = print;
+    m_saveButton = save;
+
     m_printerCalibrationArray = UserDefaults::standardUserDefaults().arrayForKey(CalibrationKey);
     for (const ASPrintSystem::Printer &printer : ASPrintSystem::current().printers())
         m_printerPopup->addItem(printer.name);
+    if (m_printerPopup->count() == 0) {
+        // Nothing to calibrate, nothing to print a test page on: the sheet only says so.
+        m_noPrinterLabel = new QLabel(sheetString("No printer is installed."), m_calibrationWindow);
+        layout->insertRow(0, m_noPrinterLabel);
+        m_printerPopup->setEnabled(false);
+        m_hAdjustmentField->setEnabled(false);
+        m_vAdjustmentField->setEnabled(false);
+        print->hide();
+        save->hide();
+        cancel->setDefault(true);
+    }
 
     connect(m_printerPopup, &QComboBox::activated, this, [this] { printerPopupAction(); });
     connect(print, &QPushButton::clicked, this, [this] { printAction(); });

@@ -3,14 +3,18 @@
 // printed on it is shifted. It edits a working copy of "Printer Calibration Array" (entries
 // {"printerName", "printerAdjustment"}, the stored point being the negation of the typed offsets) and
 // hands the outcome to its window controller: save, cancel, or print the calibration test page.
+// The fields are read in single precision; text that is no number reads 0. With no printer installed
+// the sheet says so and offers only Cancel.
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QVariantList>
 
+#include <QDialog>
+
 class ASExportController;
 class QComboBox;
-#include <QDialog>
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -35,6 +39,9 @@ public:
     QComboBox *printerPopup() const { return m_printerPopup; }
     QLineEdit *hAdjustmentField() const { return m_hAdjustmentField; }
     QLineEdit *vAdjustmentField() const { return m_vAdjustmentField; }
+    QPushButton *printButton() const { return m_printButton; }
+    QPushButton *saveButton() const { return m_saveButton; }
+    QLabel *noPrinterLabel() const { return m_noPrinterLabel; }
     const QVariantList &printerCalibrationArray() const { return m_printerCalibrationArray; }
 
 private:
@@ -45,6 +52,9 @@ private:
     QComboBox *m_printerPopup = nullptr;
     QLineEdit *m_hAdjustmentField = nullptr;
     QLineEdit *m_vAdjustmentField = nullptr;
+    QPushButton *m_printButton = nullptr;
+    QPushButton *m_saveButton = nullptr;
+    QLabel *m_noPrinterLabel = nullptr;
     QPointer<ASExportController> m_windowController;
     QVariantList m_printerCalibrationArray;
     QString m_selectedPrinterName;  // null until a printer was chosen

@@ -191,7 +191,7 @@ TEST_F(PageGridTest, ImagesAreFittedByTheirLargerExcessInPoints)
     for (int quality : {0, 1, 2}) {
         SCOPED_TRACE(quality);
         const QImage scaled = ASAlbumLibraryController::scaleImageFromData(jpeg, 240, 120, quality);
-        EXPECT_EQ(scaled.size(), QSize(240, 120));
+        EXPECT_EQ(scaled.deviceIndependentSize(), QSizeF(240, 120));
         EXPECT_LE(std::abs(scaled.pixelColor(120, 60).red() - 200), 12);
         EXPECT_EQ(ASAlbumLibraryController::scaleImageFromData(jpeg, 960, 960, quality).size(), QSize(480, 240));
     }

@@ -29,6 +29,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
@@ -661,6 +662,72 @@ TEST_F(PrintExportTest, TheCalibrationSheetStoresTheNegatedOffsetsAndCancelPutsB
     sheet->cancelAction();
     EXPECT_EQ(prefs.arrayForKey(QStringLiteral("Printer Calibration Array")), original);
     EXPECT_FALSE(controller()->exportController().printerCalibrationSheetIsOpen());
+}
+
+TEST_F(PrintExportTest, CalibrationKeepsEachPrintersOffsetsAndZeroOffsetsAddNoEntry)
+{
+    UserDefaults &prefs = UserDefaults::standardUserDefaults();
+    const QString key = QStringLiteral("Printer Calibration Array");
+    auto open = [this]() {
+        controller()->exportController().openPrinterCalibrationSheet(nullptr);
+        return controller()->exportController().printCalibrationController();
+    };
+    auto entry = [](const char *printer, const char *point) {
+        return QVariant(QVariantMap{{"printerName", printer}, {"printerAdjustment", point}});
+    };
+
+    // Zero offsets for a printer without an entry change nothing; text that is no number reads 0.
+    ASPrintCalibrationController *sheet = open();
+    ASSERT_NE(sheet, nullptr);
+    sheet->hAdjustmentField()->setText(QStringLiteral("0"));
+    sheet->vAdjustmentField()->setText(QStringLiteral("left a bit"));
+    sheet->saveAction();
+    EXPECT_EQ(prefs.arrayForKey(key), QVariantList());
+
+    // A → B → A before saving: what was typed for A stays, and B's come to B.
+    sheet = open();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->printerPopup()->currentText(), QStringLiteral("Office Laser"));
+    sheet->hAdjustmentField()->setText(QStringLiteral("1.5"));
+    sheet->vAdjustmentField()->setText(QStringLiteral("-0.25"));
+    sheet->printerPopup()->setCurrentIndex(2);
+    sheet->printerPopupAction();
+    EXPECT_EQ(sheet->hAdjustmentField()->text(), QStringLiteral("0"));
+    sheet->hAdjustmentField()->setText(QStringLiteral("-4"));
+    sheet->printerPopup()->setCurrentIndex(0);
+    sheet->printerPopupAction();
+    EXPECT_EQ(sheet->hAdjustmentField()->text(), QStringLiteral("1.5"));
+    EXPECT_EQ(sheet->vAdjustmentField()->text(), QStringLiteral("-0.25"));
+    sheet->saveAction();
+    EXPECT_EQ(prefs.arrayForKey(key), (QVariantList{entry("Office Laser", "{-1.5, 0.25}"), entry("Studio Inkjet", "{4, 0}")}));
+
+    // Zero for a printer that has an entry: the entry stays, at zero. The sheet opens on the printer
+    // chosen last.
+    sheet = open();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->indexOfSelectedPrinter(), 0);
+    sheet->hAdjustmentField()->setText(QStringLiteral("0"));
+    sheet->vAdjustmentField()->setText(QStringLiteral("0"));
+    sheet->saveAction();
+    EXPECT_EQ(prefs.arrayForKey(key), (QVariantList{entry("Office Laser", "{0, 0}"), entry("Studio Inkjet", "{4, 0}")}));
+    runPendingEvents();
+}
+
+TEST_F(PrintExportTest, WithNoPrinterTheCalibrationSheetSaysSoAndOffersOnlyCancel)
+{
+    printSystem.installed.clear();
+    controller()->exportController().openPrinterCalibrationSheet(nullptr);
+    ASPrintCalibrationController *sheet = controller()->exportController().printCalibrationController();
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_NE(sheet->noPrinterLabel(), nullptr);
+    EXPECT_FALSE(sheet->noPrinterLabel()->text().isEmpty());
+    EXPECT_TRUE(sheet->printButton()->isHidden());
+    EXPECT_TRUE(sheet->saveButton()->isHidden());
+    EXPECT_FALSE(sheet->hAdjustmentField()->isEnabled());
+    sheet->cancelAction();
+    EXPECT_FALSE(controller()->exportController().printerCalibrationSheetIsOpen());
+    EXPECT_FALSE(UserDefaults::standardUserDefaults().objectForKey(QStringLiteral("Printer Calibration Array")).isValid());
+    runPendingEvents();
 }
 
 TEST_F(PrintExportTest, TheCalibrationPrintGivesTheResolutionBack)
