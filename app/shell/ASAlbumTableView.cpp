@@ -1,9 +1,12 @@
 #include "ASAlbumTableView.h"
 
 #include "ASAlbumLibraryController.h"
+#include "ASImageTextCell.h"
 
 #include <QDragMoveEvent>
 #include <QDropEvent>
+#include <QPainter>
+#include <QStyle>
 #include <QHeaderView>
 #include <QMimeData>
 #include <QPixmap>
@@ -38,12 +41,38 @@ private:
     ASAlbumTableView &m_table;
 };
 
+namespace {
+
+// The album's picture left of its name, as the shared image-and-text cell draws them; the table
+// paints the selection, so the cell draws none of its own (and its text turns white on the focused
+// gradient).
+class AlbumCell : public ASImageTextCell
+{
+public:
+    explicit AlbumCell(GradientTableView *table) : ASImageTextCell(table), m_table(table) {}
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyleOptionViewItem cell = option;
+        if (m_table->drawsOwnSelection() && (cell.state & QStyle::State_Selected)) {
+            cell.state &= ~QStyle::State_Selected;
+            if (m_table->drawsGradients() && m_table->isFirstResponderInKeyWindow())
+                cell.palette.setColor(QPalette::Text, Qt::white);
+        }
+        ASImageTextCell::paint(painter, cell, index);
+    }
+
+private:
+    GradientTableView *m_table;
+};
+
+} // namespace
+
 ASAlbumTableView::ASAlbumTableView(ASAlbumLibraryController *controller, QWidget *parent)
     : ASTableView(parent), m_controller(controller), m_delegate(std::make_unique<Delegate>(*this))
 {
     setDelegate(m_delegate.get());
-    // The album names and pictures are drawn as a list's; the table draws the selection.
-    setItemDelegate(new GradientTableView::ItemDelegate(this));
+    setItemDelegate(new AlbumCell(this));
     setColumnCount(1);
     horizontalHeader()->hide();
     verticalHeader()->hide();
