@@ -33,8 +33,10 @@ public:
     virtual void processFlagsChanged(Qt::KeyboardModifiers) {}
     // The page background's image settings sheet (a kit paper just became the background).
     virtual void backgroundImageSheetAction(QObject *sender) { (void)sender; }
-    // An image file placed on the open page; false when it is not placed.
-    virtual bool placeImageFile(const QString &path) { (void)path; return false; }
+    // Whether a drag's source widget is one of the libraries' grids or the text drawer's table, whose
+    // graphics are inserted as library graphics. Drags from elsewhere (and constructed events, which
+    // have no source) answer NO.
+    virtual bool dragSourceIsLibrary(const QObject *source) const { (void)source; return false; }
     // The folders whose image files pasted graphics may name (the album library); a path elsewhere
     // is cut down to its name in the page.
     virtual QStringList pastedImageFolders() const { return {}; }

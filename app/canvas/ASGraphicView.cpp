@@ -7,6 +7,7 @@
 #include "ASCurvedLine.h"
 #include "ASDocument.h"
 #include "Pasteboard.h"
+#include "TextMimeData.h"
 #include "ASGraphic.h"
 #include "ASGraphicViewClient.h"
 #include "ASBezierStatusWindow.h"
@@ -113,6 +114,8 @@ QStringList ASGraphicView::acceptedDragTypes()
                       Pasteboard::mimeTypeForType(Pasteboard::GraphicsType),
                       Pasteboard::mimeTypeForType(Pasteboard::LibraryGraphicsType),
                       QStringLiteral("text/html"), QStringLiteral("text/plain")};
+    // Styled text as this program writes it, and the page-description pictures the import converts.
+    types += {TextMimeData::AttributedStringMimeType, QStringLiteral("application/pdf"), QStringLiteral("application/postscript")};
     for (const QByteArray &mime : QImageReader::supportedMimeTypes())
         types.append(QString::fromLatin1(mime));
     return types;

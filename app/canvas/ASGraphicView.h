@@ -42,6 +42,12 @@ class ASCanvasHost;
 class ASDocument;
 class ASGraphic;
 class ASGraphicViewClient;
+class ASPlaceholderReplacer;
+class QDragEnterEvent;
+class QDragLeaveEvent;
+class QDragMoveEvent;
+class QDropEvent;
+class QMimeData;
 class ASCurvedLine;
 class ASTextArea;
 class Notification;
@@ -568,6 +574,64 @@ public:
     static GraphicPtr imageGraphicFromFile(const QString &path, const std::function<QRectF(const QSizeF &)> &frame,
                                            QString *error);
 
+    // ---- Drag and drop, and imports from dropped or pasted data (ASGraphicViewDragDrop.cpp, ASGraphicViewImport.cpp) ----
+    // Several image files, the first at point and each next one `step` further right and down (the
+    // centre request places every one in the middle of the visible page); the readable ones are placed
+    // and one alert lists those that were not. Answers how many were placed; names no undo action.
+    // *lastPlaced (when given) says whether the last file was placed.
+    int makeNewImagesFromFiles(const QStringList &paths, const QPointF &point, double step, bool *lastPlaced = nullptr);
+    // The alert that lists the files of one pass that could not be placed, each with its reason.
+    static void showUnplacedFilesAlert(QWidget *window, const QStringList &reasons);
+    // The image data type of the data preferred for import: PDF, PostScript, TIFF, PNG, then the first
+    // other image type the readers take; empty for none.
+    static QString preferredImageMimeType(const QMimeData *data);
+    // Image data (no file) written to a new temporary file under a unique name and imported centred in
+    // the visible page; names the undo action "Paste". False when nothing was placed.
+    bool makeNewImageFromPasteboard(const QMimeData *data, const QPointF &point);
+    // Styled or plain text as a new text box whose top-left corner is point (less the height of a
+    // dragged field), one and a half times as wide as its one-line text; added to the end of the box
+    // being edited when the drop lands on it. Graphics carried beside the text are inserted instead.
+    void makeNewTextObjectFromPasteboard(const QMimeData *data, const QPointF &point);
+    // Graphics data (the canvas's own type first, then the libraries') inserted as a batch with its
+    // bottom-left corner at point.
+    void makeNewGraphicsFromPasteboard(const QMimeData *data, const QPointF &point, bool originatedInShapesMatrix);
+
+    // The system's drag operations: none, copy, generic (a colour onto a graphic), move.
+    enum class DragOperation { None = 0, Copy = 1, Generic = 4, Move = 16 };
+    static Qt::DropAction dropActionForOperation(DragOperation operation);
+    // The hover decision at point (canvas units): highlights the placeholder that would take an image,
+    // opens the text box under the pointer for text, and answers the operation.
+    DragOperation dragOperationForDraggingInfo(const QMimeData *data, const QPointF &point);
+    DragOperation draggingEntered(const QMimeData *data, const QPointF &point);
+    DragOperation draggingUpdated(const QMimeData *data, const QPointF &point);
+    void draggingExited();
+    // The drop at point; draggedImageLocation is the bottom-left corner of the dragged picture (the
+    // pointer for a drag from elsewhere, whose picture is not known here).
+    bool performDragOperation(const QMimeData *data, const QPointF &point, const QPointF &draggedImageLocation,
+                              bool fromLibrary);
+    // (0, 0), or for a dragged merge field the offset that centres the field's text on the pointer.
+    QPointF draggedImageCorrectionForPoint(const QPointF &dropPoint, const QPointF &draggedImageLocation) const;
+    QSizeF fieldTextSize() const { return m_fieldTextSize; }
+    // The size of the merge-field text a drag carries, (0, 0) when its text holds no field.
+    static QSizeF fieldTextSizeOfDrag(const QMimeData *data);
+    // Whether a drop comes from a library grid or the text drawer: by default the window controller
+    // answers for the drag's source widget; a test hands in its own answer for constructed events.
+    using DropSourceIsLibrary = std::function<bool(const QDropEvent &)>;
+    void setDropSourceIsLibrary(DropSourceIsLibrary answer) { m_dropSourceIsLibrary = std::move(answer); }
+    // Where a placeholder drop goes; null keeps the stand-in (a new picture centred on the drop point).
+    void setPlaceholderReplacer(ASPlaceholderReplacer *replacer) { m_placeholderReplacer = replacer; }
+
+    // The drag of the selection out of the canvas: the canvas's graphics type and a TIFF picture, in
+    // this order. The graphics that moved stay moved; the receiver gets a copy.
+    static std::unique_ptr<QMimeData> dragDataForGraphics(ASDocument *document, const GraphicList &graphics);
+    // Runs a drag to its end; by default QDrag::exec. Tests hand in a runner that plays the drag.
+    using DragRunner = std::function<Qt::DropAction(std::unique_ptr<QMimeData> data, const QImage &dragImage,
+                                                    const QPoint &hotSpot)>;
+    void setDragRunner(DragRunner runner) { m_dragRunner = std::move(runner); }
+    // The origin of bounds snapped to the first horizontal and first vertical guide (rectangle strings)
+    // when an edge or the middle lies within 4 points of it; nearest of the three wins.
+    static QPointF originSnappedToGuides(const QRectF &bounds, const QStringList &horizontal, const QStringList &vertical);
+
     // ---- Scrolling and rulers ----
     void viewDidScroll(const Notification &notification);
     void toggleRuler(QObject *sender);
@@ -770,6 +834,11 @@ protected:
     // Cursor rectangles and the contextual menu (ASGraphicViewCursors.cpp, ASGraphicViewContextMenu.cpp).
     void resizeEvent(QResizeEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
+    // Drag and drop (ASGraphicViewDragDrop.cpp).
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dragLeaveEvent(QDragLeaveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     // The main inspector steps aside while a placeholder question or sheet is up, and comes back.
@@ -807,9 +876,6 @@ private:
     // The graphic's image files set again for this canvas's document (fill, object mask or the fill's
     // own mask, external mask).
     void setImageFilesAgain(ASGraphic &graphic, const QString &fillPath);
-    // Files and pictures from the pasteboard, placed by the window.
-    bool pasteImageFiles(const QStringList &paths);
-    bool pasteImage(const QImage &image);
     void registerSelectionUndo(std::function<void()> action);
     QRectF boundsForHit(const ASGraphic *graphic) const;
     void startMoveTracking(const QPointF &pressPixels);
@@ -901,7 +967,7 @@ private:
     QTimer *m_hideDynamicGuidesTimer = nullptr;
     qint64 m_multitextPageNum = 0;
     bool m_draggingTextFromTextView = false;
-    QSizeF m_fieldTextSize;
+    QSizeF m_fieldTextSize{0.0, 0.0};
     ASGraphic *m_dragImageTarget = nullptr;  // not owned
     QRectF m_visiblePageRect;
     qint64 m_numSubpages = 1;
@@ -964,6 +1030,24 @@ private:
     void updateCursorUnderPointer();
     void setCursorForPixels(const QPointF &pixels);
     void showBezierStatusWindow();
+
+    // Drag and drop: who answers "from a library", where placeholder drops go, how a drag runs, and
+    // whether the drag of the selection has been handed over to the system.
+    DropSourceIsLibrary m_dropSourceIsLibrary;
+    ASPlaceholderReplacer *m_placeholderReplacer = nullptr;  // not owned
+    DragRunner m_dragRunner;
+    bool m_dragHandedOver = false;
+    Qt::KeyboardModifiers m_downEventModifiers;
+    // Drag and drop helpers (ASGraphicViewDragDrop.cpp).
+    void duplicateSelectionForDrag();
+    void handOverDragOfSelection();
+    void snapSelectionToGuides();
+    void endEditingForDrop(bool makeFirstResponder);
+    QStringList pastedImageFolders() const;
+    bool dropSourceIsLibrary(const QDropEvent &event) const;
+    // Whether a move of the selection at pixels has left the part of the canvas in view, with a drag
+    // the system can take over (a runner handed in, or the button really held).
+    bool pointerLeftCanvas(const QPointF &pixels) const;
 
     // The document whose pages are observed, and the page shadow drawn from a kept picture.
     QPointer<ASDocument> m_observedDocument;

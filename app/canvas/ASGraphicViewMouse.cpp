@@ -153,10 +153,14 @@ void ASGraphicView::trackDragged(const QPointF &pixels, Qt::KeyboardModifiers mo
             return;
         const QPointF d = pixels - m_downEventPixels;
         if (std::abs(d.x()) > DragThreshold || std::abs(d.y()) > DragThreshold) {
-            if (croppingImage())
+            if (croppingImage()) {
                 dragCroppingImageOrShape(m_downEventPixels);
-            else
+            } else {
+                // Option (or its fallback) at the press or now: copies are dragged, the originals stay.
+                if (KeyBindings::optionHeldForDrag(m_downEventModifiers | modifiers))
+                    duplicateSelectionForDrag();
                 startMoveTracking(m_downEventPixels);
+            }
             trackDragged(pixels, modifiers);
         }
         return;
@@ -171,6 +175,11 @@ void ASGraphicView::trackDragged(const QPointF &pixels, Qt::KeyboardModifiers mo
         return;
     }
     case TrackMode::Moving: {
+        if (pointerLeftCanvas(pixels)) {
+            // Out of the canvas the system's drag takes over, to another page or program.
+            handOverDragOfSelection();
+            return;
+        }
         const QPointF point = eventPointToCanvas(pixels);
         const GraphicList moving = selectedGraphics(false);
         const QPointF guided = checkDynamicGuidesAtPoint(point, m_selOriginOffset, m_selBounds.size() * zoomFactor(),
@@ -415,6 +424,7 @@ void ASGraphicView::selectAndTrackMouseWithEvent(QMouseEvent *event)
     } else if (wasSelected) {
         m_hasDownEvent = true;
         m_downEventPixels = pixels;
+        m_downEventModifiers = modifiers;
     } else {
         m_trackMode = TrackMode::Swallow;
     }
@@ -451,6 +461,8 @@ void ASGraphicView::startMoveTracking(const QPointF &pressPixels)
 
 void ASGraphicView::endMoveTracking()
 {
+    // The release puts the selection on the guides it came within 4 points of.
+    snapSelectionToGuides();
     resetDynamicGuides();
     stopEchoingMoveToRulers();
     m_hasDownEvent = false;

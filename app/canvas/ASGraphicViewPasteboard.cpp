@@ -21,19 +21,11 @@
 #include "UndoGroupGuard.h"
 #include "UndoManager.h"
 
-#include <QDir>
-#include <QFileInfo>
-#include <QImage>
-#include <QSaveFile>
-#include <QUuid>
 
 namespace {
 
 const QPointF DefaultCascadeDelta(10.0, 10.0);
 const QPointF DuplicateOffset(5.0, 5.0);
-
-// The largest picture taken from the pasteboard, decoded (a 10000 x 10000 picture of 4 bytes a pixel).
-constexpr qsizetype MaxPastedImageBytes = qsizetype(400) << 20;
 
 } // namespace
 
@@ -79,36 +71,23 @@ void ASGraphicView::paste(QObject *)
             return;
         }
         UndoGroupGuard step(undoManager());
-        const bool last = pasteImageFiles(paths);
+        bool last = false;
+        makeNewImagesFromFiles(paths, CentreRequest, 0.0, &last);
         setFocus();
         if (last)
             setUndoActionName("Paste");
         return;
     }
     if (type.isEmpty()) {
-        const QImage image = pasteboard.image(MaxPastedImageBytes);
-        if (image.isNull()) {
-            Beep();
-            return;
-        }
         UndoGroupGuard step(undoManager());
-        if (pasteImage(image))
-            setUndoActionName("Paste");
-        else
+        // Names the step itself when a picture was placed.
+        if (!makeNewImageFromPasteboard(pasteboard.contents(), CentreRequest))
             Beep();
         return;
     }
 
-    // Image paths in the data come from outside: only those inside the folders the program keeps its
-    // pages and temporary copies in are followed; any other is cut down to its name in this page.
-    QStringList folders{ASApplicationContext::current().ASTemporaryFilesPath};
-    if (!doc->fileName().isEmpty())
-        folders.append(doc->fileName());
-    if (m_windowController)
-        folders += m_windowController->pastedImageFolders();
-    folders.removeAll(QString());
     const GraphicList graphics =
-        ASDocument::graphicsForData(pasteboard.dataForType(type, ASDocument::MaxPasteboardDataBytes), folders);
+        ASDocument::graphicsForData(pasteboard.dataForType(type, ASDocument::MaxPasteboardDataBytes), pastedImageFolders());
 
     const qint64 count = pasteboard.changeCount();
     if (count != m_pasteboardChangeCount) {
@@ -191,25 +170,15 @@ void ASGraphicView::duplicate(QObject *)
     setUndoActionName("Duplicate");
 }
 
-bool ASGraphicView::pasteImageFiles(const QStringList &paths)
+QStringList ASGraphicView::pastedImageFolders() const
 {
-    // Through the window, which imports each file on this canvas and tells the user once, after the
-    // pass, of every file that could not be placed.
-    bool placed = false;
-    for (const QString &path : paths)
-        placed = m_windowController && m_windowController->placeImageFile(path);
-    return placed;
-}
-
-bool ASGraphicView::pasteImage(const QImage &image)
-{
-    // A picture without a file gets one in the temporary-files folder, made new under a unique name.
-    const QString folder = ASApplicationContext::current().ASTemporaryFilesPath;
-    if (folder.isEmpty() || !QDir().mkpath(folder))
-        return false;
-    const QString path = QDir(folder).filePath(QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral(".png"));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "PNG") || !file.commit())
-        return false;
-    return pasteImageFiles({path});
+    // Image paths in graphics data come from outside: only those inside the folders the program keeps
+    // its pages and temporary copies in are followed; any other is cut down to its name in this page.
+    QStringList folders{ASApplicationContext::current().ASTemporaryFilesPath};
+    if (ASDocument *doc = document(); doc && !doc->fileName().isEmpty())
+        folders.append(doc->fileName());
+    if (m_windowController)
+        folders += m_windowController->pastedImageFolders();
+    folders.removeAll(QString());
+    return folders;
 }

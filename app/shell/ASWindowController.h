@@ -293,6 +293,8 @@ public:
     bool placeImageFile(const QString &path) override;
     // Pasted graphics may name the pictures of any page of the album library.
     QStringList pastedImageFolders() const override;
+    // Drops from the text drawer's table come from a library.
+    bool dragSourceIsLibrary(const QObject *source) const override;
     bool moveItemAtPath(const QString &from, const QString &to) override;
     bool moveItemToTrash(const QString &path) override;
     // The page list's side of a save.

@@ -13,6 +13,7 @@
 #include "ASExportController.h"
 #include "ASFolderImageBrowser.h"
 #include "ASGraphicView.h"
+#include "ASTextDrawerTableView.h"
 #include "ASTemplateController.h"
 #include "Alert.h"
 #include "HUDWindowController.h"
@@ -267,18 +268,17 @@ void ASWindowController::noteUnplacedImageFile(const QString &reason)
         return;
     RunLoop::perform(this, [this] {
         const QStringList reasons = std::exchange(m_unplacedImageFiles, {});
-        Alert alert;
-        alert.messageText = reasons.size() == 1 ? QStringLiteral("A picture could not be placed on the page.")
-                                                : QStringLiteral("%1 pictures could not be placed on the page.").arg(reasons.size());
-        alert.informativeText = reasons.join(QLatin1Char('\n'));
-        // File names come from outside the program.
-        alert.plainText = true;
         // Without a window (a controller that only runs the library) it is only logged.
         if (QWidget *shown = window())
-            alert.beginSheet(shown, [](Alert::Answer) {});
+            ASGraphicView::showUnplacedFilesAlert(shown, reasons);
         else
-            qWarning().noquote() << alert.messageText << alert.informativeText;
+            qWarning().noquote() << reasons.join(QLatin1Char('\n'));
     });
+}
+
+bool ASWindowController::dragSourceIsLibrary(const QObject *source) const
+{
+    return qobject_cast<const ASTextDrawerTableView *>(source) != nullptr;
 }
 
 QStringList ASWindowController::pastedImageFolders() const

@@ -61,10 +61,11 @@ public:
     // A picture the contents carry (an image format the platform reads, at most maxBytes of it), or
     // null.
     QImage image(qsizetype maxBytes) const;
+    // The contents as they are, for a reader that takes the same data from drops (null when empty).
+    const QMimeData *contents() const;
 
 private:
     explicit Pasteboard(QClipboard *clipboard);
-    const QMimeData *contents() const;
 
     QClipboard *m_clipboard = nullptr;
     qint64 m_changeCount = 0;

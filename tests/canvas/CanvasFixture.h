@@ -55,18 +55,14 @@ public:
     }
 
     void processFlagsChanged(Qt::KeyboardModifiers modifiers) override { flags.append(modifiers); }
-    // Image files the canvas hands to the window to place, all taken.
-    bool placeImageFile(const QString &path) override
-    {
-        placedFiles.append(path);
-        return true;
-    }
+    // Drags whose source is the given widget come from a library.
+    bool dragSourceIsLibrary(const QObject *source) const override { return source && source == librarySource; }
     void backgroundImageSheetAction(QObject *) override { ++backgroundSheets; }
 
     ASDocument *doc = nullptr;
     ASGraphicView *view = nullptr;
     QList<Qt::KeyboardModifiers> flags;
-    QStringList placedFiles;
+    const QObject *librarySource = nullptr;
     int backgroundSheets = 0;
     bool text = false;
     bool bezier = false;

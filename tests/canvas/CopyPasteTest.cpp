@@ -5,7 +5,11 @@
 #include "ASDocument.h"
 #include "Pasteboard.h"
 
+#include "Alert.h"
+
 #include <QBuffer>
+#include <QDir>
+#include <QFile>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImageReader>
@@ -187,25 +191,94 @@ TEST_F(CopyPasteTest, APasteOnAnotherPageReadsTheGraphicsBackWithTheirGroupSelec
     host.doc = doc.get();
 }
 
-TEST_F(CopyPasteTest, FilesAndPicturesAreHandedToTheWindowToPlace)
+// Pasted files are imported on the canvas, centred in the visible page; one alert lists those that
+// could not be placed, and the step is named after the last file.
+TEST_F(CopyPasteTest, PastedFilesArePlacedAndTheUnreadableOnesListedOnce)
 {
-    auto *files = new QMimeData;
-    files->setUrls({QUrl::fromLocalFile(QStringLiteral("/photos/a.jpg")), QUrl::fromLocalFile(QStringLiteral("/photos/b.png"))});
-    QGuiApplication::clipboard()->setMimeData(files);
-    canvas->paste(nullptr);
-    EXPECT_EQ(host.placedFiles, (QStringList{QStringLiteral("/photos/a.jpg"), QStringLiteral("/photos/b.png")}));
+    ScriptedAlerts alerts;
+    const QString folder = homePath() + QStringLiteral("/photos");
+    QDir().mkpath(folder);
+    QImage red(40, 20, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    ASSERT_TRUE(red.save(folder + QStringLiteral("/a.png")));
+    QFile notAPicture(folder + QStringLiteral("/b.png"));
+    ASSERT_TRUE(notAPicture.open(QIODevice::WriteOnly));
+    notAPicture.write("not a picture");
+    notAPicture.close();
 
-    // A picture without a file gets one in the temporary-files folder first.
+    const struct Case {
+        const char *name;
+        QStringList files;
+        int placed;
+        bool named;
+        const char *unplaced;  // the file the one alert names, or none
+    } cases[] = {
+        {"a picture, then one that is not", {"a.png", "b.png"}, 1, false, "b.png"},
+        {"one that is not, then a picture", {"b.png", "a.png"}, 1, true, "b.png"},
+        {"a missing file and a picture", {"gone.jpg", "a.png"}, 1, true, "gone.jpg"},
+        {"only pictures", {"a.png", "a.png"}, 2, true, nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const qsizetype before = layer().size();
+        const qsizetype alertsBefore = alerts.shown().size();
+        doc->undoManager()->removeAllActions();
+        QList<QUrl> urls;
+        for (const QString &name : c.files)
+            urls.append(QUrl::fromLocalFile(folder + QLatin1Char('/') + name));
+        auto *files = new QMimeData;
+        files->setUrls(urls);
+        QGuiApplication::clipboard()->setMimeData(files);
+        canvas->paste(nullptr);
+        EXPECT_EQ(layer().size() - before, c.placed);
+        EXPECT_EQ(undoName() == QStringLiteral("Paste"), c.named);
+        ASSERT_EQ(alerts.shown().size() - alertsBefore, c.unplaced ? 1 : 0);
+        if (c.unplaced) {
+            EXPECT_TRUE(alerts.shown().last().informativeText.contains(QString::fromLatin1(c.unplaced)));
+        }
+    }
+    // Each came in at its natural size, centred in the visible page.
+    EXPECT_EQ(layer().first()->bounds().size(), QSizeF(40, 20));
+    EXPECT_EQ(layer().first()->bounds().center(), canvas->visibleRect().intersected(canvas->visiblePageRect()).center());
+}
+
+// Image data without a file is written to a new file of its own in the temporary-files folder, by the
+// type preferred: PDF over TIFF, TIFF over PNG.
+TEST_F(CopyPasteTest, PastedImageDataGetsAFileOfItsOwnInThePreferredType)
+{
     ASApplicationContext::current().ASTemporaryFilesPath = homePath() + QStringLiteral("/tmpfiles/");
-    host.placedFiles.clear();
-    QImage blue(6, 4, QImage::Format_RGB32);
-    blue.fill(Qt::blue);
-    QGuiApplication::clipboard()->setImage(blue);
+    const auto encoded = [](const char *format, QSize size) {
+        QImage picture(size, QImage::Format_RGB32);
+        picture.fill(Qt::blue);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        picture.save(&buffer, format);
+        return bytes;
+    };
+    auto *data = new QMimeData;
+    data->setData(QStringLiteral("image/png"), encoded("PNG", QSize(6, 4)));
+    data->setData(QStringLiteral("image/tiff"), encoded("TIFF", QSize(8, 5)));
+    QGuiApplication::clipboard()->setMimeData(data);
     canvas->paste(nullptr);
-    ASSERT_EQ(host.placedFiles.size(), 1);
-    EXPECT_TRUE(host.placedFiles.first().startsWith(homePath() + QStringLiteral("/tmpfiles/")));
-    const QImage written(host.placedFiles.first());
-    EXPECT_EQ(written.size(), QSize(6, 4));
+    ASSERT_EQ(layer().size(), 1);
+    const QString file = layer().first()->imageFilePathOfType(ASGraphic::FillImage);
+    EXPECT_TRUE(file.startsWith(homePath() + QStringLiteral("/tmpfiles/")));
+    EXPECT_TRUE(file.endsWith(QStringLiteral(".tif")));
+    EXPECT_EQ(layer().first()->bounds().size(), QSizeF(8, 5));
+    EXPECT_EQ(undoName(), QStringLiteral("Paste"));
+
+    // A picture handed over inside the program is written as PNG; two pastes make two files.
+    QImage green(3, 7, QImage::Format_RGB32);
+    green.fill(Qt::green);
+    QGuiApplication::clipboard()->setImage(green);
+    canvas->paste(nullptr);
+    canvas->paste(nullptr);
+    ASSERT_EQ(layer().size(), 3);
+    const QString a = layer().at(0)->imageFilePathOfType(ASGraphic::FillImage);
+    const QString b = layer().at(1)->imageFilePathOfType(ASGraphic::FillImage);
+    EXPECT_NE(a, b);
+    EXPECT_EQ(QImage(a).size(), QSize(3, 7));
 }
 
 // Duplicate at 3 and 5: the copies go in at 3 and 4, 5 points right and down, and are selected.

@@ -172,7 +172,11 @@ TEST_F(CanvasStateTest, RegistersItsDropTypesInOrderOfPreference)
                             QStringLiteral("application/x-albumora-library-graphics"), QStringLiteral("text/html"), QStringLiteral("text/plain")};
     EXPECT_EQ(types.mid(0, first.size()), first);
     EXPECT_TRUE(types.contains(QStringLiteral("image/png")));
-    EXPECT_EQ(types.size(), first.size() + QImageReader::supportedMimeTypes().size());
+    // Then the program's styled text and the page-description pictures, before the image formats.
+    const QStringList more{QStringLiteral("application/x-albumora-attributed-string"), QStringLiteral("application/pdf"),
+                           QStringLiteral("application/postscript")};
+    EXPECT_EQ(types.mid(first.size(), more.size()), more);
+    EXPECT_EQ(types.size(), first.size() + more.size() + QImageReader::supportedMimeTypes().size());
     EXPECT_TRUE(canvas->acceptDrops());
 }
 
