@@ -341,7 +341,6 @@ bool ASGraphicView::performDragOperation(const QMimeData *data, const QPointF &p
     if (scroll && scroll->rulersVisible())
         stopEchoingMoveToRulers();
 
-    UndoGroupGuard step(undoManager());
     const DragKinds kinds(data);
     const bool candidate = kinds.placeholderCandidate();
     const GraphicPtr g = graphicUnderPointCheckForPlaceholder(m_dropPoint, candidate);
@@ -352,24 +351,19 @@ bool ASGraphicView::performDragOperation(const QMimeData *data, const QPointF &p
         const QImage image = path.isEmpty() ? imageOfDrop(data) : QImage();
         setDragImageTarget(nullptr);
         g->setIsDragTarget(false);
-        setUndoActionName("Replace Placeholder Image");
+        // The placeholder's own replacement names its step; an image crop placeholder goes on into
+        // crop mode, whose undo group stays open across events, so no step of the drop's own is open.
         bool inAtOnce = false;
-        if (m_placeholderReplacer) {
+        if (m_placeholderReplacer)
             inAtOnce = m_placeholderReplacer->replacePlaceholderGraphic(g.get(), image, path, m_dropPoint);
-        } else if (!path.isEmpty()) {
-            // Until placeholders take pictures, the picture lands as a new one centred on the drop.
-            makeNewImagesFromFiles({path}, m_dropPoint, 0.0);
-        } else if (!image.isNull()) {
-            auto carried = std::make_unique<QMimeData>();
-            carried->setData(TiffMimeType, data->data(TiffMimeType));
-            makeNewImageFromPasteboard(carried.get(), m_dropPoint);
-        }
+        else
+            inAtOnce = replacePlaceholderGraphic(g, image, path, m_dropPoint);
         if (inAtOnce && g->drawsPlaceholderText())
             g->setDrawPlaceholderText(false);
-        // Left for later: an image-crop placeholder that took the picture at once is to be cropped
-        // again (ungrouped first when grouped); the canvas has no re-crop of its own yet.
         return true;
     }
+
+    UndoGroupGuard step(undoManager());
 
     const Kind kind =
         firstKind(kinds, {Kind::Graphics, Kind::LibraryGraphics, Kind::Color, Kind::Files, Kind::RichText, Kind::String});

@@ -4,6 +4,8 @@
 // file's full path, and the page's save copies the file into its package like every other picture.
 #include "ASGraphicView.h"
 
+#include "ASTextView.h"
+
 #include "ASApplicationContext.h"
 #include "ASDocument.h"
 #include "ASImage.h"
@@ -481,7 +483,7 @@ void ASGraphicView::makeNewTextObjectFromPasteboard(const QMimeData *data, const
     if (!ok)
         return;
     // Fields travel inside the styled form, which keeps them as the field attribute; the separate field
-    // ranges another text view writes beside the text are restored by that view's own reading.
+    // ranges another text view writes beside the text are restored over the text appended to a box.
     ASDocument *doc = document();
     if (m_editingGraphic && m_editorView && graphicUnderPointCheckForPlaceholder(m_dropPoint, false).get() == m_editingGraphic) {
         auto *editor = qobject_cast<TextView *>(m_editorView.data());
@@ -492,6 +494,11 @@ void ASGraphicView::makeNewTextObjectFromPasteboard(const QMimeData *data, const
         const AttributedString added =
             TextMimeData::attributedStringFromPlainText(TextMimeData::plainTextFromAttributedString(text), editor->typingAttributes());
         editor->replaceCharactersInRangeAsUserEdit(TextRange{end, 0}, added, QString());
+        // Merge fields that came beside the text are put back over the words just added.
+        if (auto *fieldsEditor = qobject_cast<ASTextView *>(editor); fieldsEditor && TextMimeData::hasMergeFields(data)) {
+            fieldsEditor->setSelectedRange(TextRange{end + added.length(), 0});
+            fieldsEditor->replaceDroppedTextWithFields(data);
+        }
         return;
     }
     const QString graphicsType = Pasteboard::mimeTypeForType(Pasteboard::GraphicsType);
