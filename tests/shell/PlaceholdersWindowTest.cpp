@@ -6,6 +6,7 @@
 
 #include "ASGraphicViewClient.h"
 #include "ASInspectorClients.h"
+#include "ASBackgroundColorSheet.h"
 #include "ASPlaceholderSettings.h"
 #include "ASLine.h"
 #include "ASRectangle.h"
@@ -15,10 +16,14 @@
 #include "ColorWell.h"
 #include "UndoManager.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPlainTextEdit>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QPushButton>
+#include <QUrl>
 
 namespace {
 
@@ -429,6 +434,72 @@ TEST_F(PlaceholdersWindowTest, AnImageCropPlaceholderIsCroppedAnewAroundItsNewPi
     runPendingEvents();
     EXPECT_FALSE(canvas()->isCropping());
     EXPECT_TRUE(crop->isImageCrop() || canvas()->selectedGraphics().value(0)->isImageCrop());
+}
+
+// The whole way a user goes: the square made a photo placeholder through its sheet, a photo file
+// dropped on it from the file manager (it covers the square), the background coloured from its sheet,
+// undo and redo, and the page as saved read again after a restart.
+TEST_F(PlaceholdersWindowTest, ADroppedPhotoFillsThePlaceholderAndThePageKeepsItWithItsBackground)
+{
+    launch();
+    select(SquareBounds);
+    choose("defineAsPlaceholder:");
+    ASPlaceholderSettings *sheet = canvas()->placeholderSheet();
+    ASSERT_NE(sheet, nullptr);
+    chooseType(sheet, QStringLiteral("Photo"));
+    QTest::mouseClick(sheet->okButton(), Qt::LeftButton);
+    runPendingEvents();
+    const GraphicPtr square = standingAt(SquareBounds);
+    ASSERT_TRUE(square->isPlaceholder());
+
+    QImage wide(300, 200, QImage::Format_RGB32);
+    wide.fill(QColor(200, 40, 40));
+    const QString photo = homePath() + QStringLiteral("/wide.png");
+    ASSERT_TRUE(wide.save(photo));
+    QMimeData files;
+    files.setUrls({QUrl::fromLocalFile(photo)});
+    const QPoint at = pixelsOf(SquareBounds.center() + canvas()->visiblePageRect().topLeft());
+    QDragEnterEvent enter(at, Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(canvas(), &enter);
+    QDragMoveEvent move(at, Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(canvas(), &move);
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(canvas(), &drop);
+    runPendingEvents();
+    EXPECT_FALSE(square->drawsPlaceholderText());
+    ASSERT_FALSE(square->imageOfType(ASGraphic::FillImage).isNull());
+    // A 3 : 2 photo covering the 200-point square: 300 wide, centred across it.
+    const QRectF covering = ASGraphicView::placeholderImageRect(square->bounds(), 1.5, true);
+    EXPECT_EQ(covering.size(), QSizeF(300, 200));
+    EXPECT_EQ(undo()->undoActionName(), QStringLiteral("Replace Placeholder Image"));
+
+    ScriptedColorChoices colours;
+    colours.answer(QColor(240, 230, 200));
+    choose("backgroundColorSheetAction:");
+    ASBackgroundColorSheet *background = controller()->editController()->backgroundColorSheet();
+    ASSERT_NE(background, nullptr);
+    QTest::mouseClick(background->colorWell(), Qt::LeftButton);
+    QTest::mouseClick(background->closeButton(), Qt::LeftButton);
+    runPendingEvents();
+    EXPECT_EQ(page()->backgroundColor(), QColor(240, 230, 200));
+
+    undo()->undo();
+    EXPECT_NE(page()->backgroundColor(), QColor(240, 230, 200));
+    undo()->redo();
+    EXPECT_EQ(page()->backgroundColor(), QColor(240, 230, 200));
+
+    window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
+    QTest::keyClick(window(), Qt::Key_S, Qt::ControlModifier);
+    runPendingEvents();
+    ASSERT_FALSE(page()->isDocumentEdited());
+    restart();
+    const GraphicPtr reread = standingAt(SquareBounds);
+    ASSERT_TRUE(reread);
+    EXPECT_TRUE(reread->isPlaceholder());
+    EXPECT_FALSE(reread->drawsPlaceholderText());
+    EXPECT_FALSE(reread->imageOfType(ASGraphic::FillImage).isNull());
+    EXPECT_EQ(page()->backgroundColor(), QColor(240, 230, 200));
 }
 
 } // namespace
