@@ -14,6 +14,8 @@
 #include "Alert.h"
 #include "AttributedString.h"
 #include "ColorWell.h"
+#include "PlistDictionary.h"
+#include "StringForms.h"
 #include "UndoManager.h"
 
 #include <QApplication>
@@ -469,8 +471,9 @@ TEST_F(PlaceholdersWindowTest, ADroppedPhotoFillsThePlaceholderAndThePageKeepsIt
     EXPECT_FALSE(square->drawsPlaceholderText());
     ASSERT_FALSE(square->imageOfType(ASGraphic::FillImage).isNull());
     // A 3 : 2 photo covering the 200-point square: 300 wide, centred across it.
-    const QRectF covering = ASGraphicView::placeholderImageRect(square->bounds(), 1.5, true);
-    EXPECT_EQ(covering.size(), QSizeF(300, 200));
+    const QRectF crop = rectFromString(square->propertyListRepresentation().value(QStringLiteral("OrigCropImageBounds")).toString());
+    EXPECT_EQ(crop.size(), QSizeF(300, 200));
+    EXPECT_EQ(crop.center(), square->bounds().center());
     EXPECT_EQ(undo()->undoActionName(), QStringLiteral("Replace Placeholder Image"));
 
     ScriptedColorChoices colours;
@@ -499,6 +502,8 @@ TEST_F(PlaceholdersWindowTest, ADroppedPhotoFillsThePlaceholderAndThePageKeepsIt
     EXPECT_TRUE(reread->isPlaceholder());
     EXPECT_FALSE(reread->drawsPlaceholderText());
     EXPECT_FALSE(reread->imageOfType(ASGraphic::FillImage).isNull());
+    EXPECT_EQ(rectFromString(reread->propertyListRepresentation().value(QStringLiteral("OrigCropImageBounds")).toString()).size(),
+              QSizeF(300, 200));
     EXPECT_EQ(page()->backgroundColor(), QColor(240, 230, 200));
 }
 
