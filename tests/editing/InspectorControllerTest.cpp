@@ -21,6 +21,7 @@
 #include "HUDTextPopUpButton.h"
 #include "HUDToolTable.h"
 #include "HUDWindow.h"
+#include "ASInspectorPanelRegistry.h"
 #include "HUDWindowController.h"
 #include "HUDWindowPlacement.h"
 #include "RunLoop.h"
