@@ -84,6 +84,7 @@ QString extensionForImageData(const QByteArray &bytes)
         return QStringLiteral("psd");
     QBuffer buffer;
     buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
     const QByteArray format = QImageReader::imageFormat(&buffer);
     return format.isEmpty() ? QStringLiteral("img") : QString::fromLatin1(format);
 }
@@ -110,6 +111,15 @@ public:
 private:
     ASCurvedLine *m_line;
 };
+
+// The objects from position p on make room for `count` new ones before them. Done once for a whole
+// command, rather than once per new item, which would list the category again for each of them:
+// the indexes end the same.
+void shiftLaterObjects(const QList<RecordPtr> &sorted, qsizetype p, qsizetype count)
+{
+    for (qsizetype i = p; count > 0 && i < sorted.size(); ++i)
+        sorted.at(i)->setValue(Object::index, sorted.at(i)->integer(Object::index) + count);
+}
 
 }  // namespace
 
@@ -319,7 +329,8 @@ QList<RecordPtr> ASLibraryStore::addGraphics(const GraphicList &graphics, const 
     else
         for (const GraphicPtr &graphic : graphics)
             items.append(GraphicList{graphic});
-    p = std::clamp<qsizetype>(p, 0, objectsOfCategory(category).size());
+    const QList<RecordPtr> existing = objectsOfCategory(category);
+    p = std::clamp<qsizetype>(p, 0, existing.size());
 
     QList<RecordPtr> made;
     for (qsizetype k = 0; k < items.size(); ++k) {
@@ -328,7 +339,6 @@ QList<RecordPtr> ASLibraryStore::addGraphics(const GraphicList &graphics, const 
         const RecordPtr data = object ? s->insert(ObjectDataEntity) : RecordPtr();
         if (!data)
             break;
-        adjustIndexes(p + k, category, true);
         object->setValue(Object::index, qint64(p + k));
         object->setRelated(Object::category, category);
         data->setValue(ObjectData::graphicData, ASDocument::dataForGraphics(own));
@@ -345,6 +355,7 @@ QList<RecordPtr> ASLibraryStore::addGraphics(const GraphicList &graphics, const 
             object->setValue(Object::thumbnail, pngData(thumbnailFromImage(picture)));
         made.append(object);
     }
+    shiftLaterObjects(existing, p, made.size());
     return made;
 }
 
@@ -370,7 +381,8 @@ ASLibraryStore::AddedFiles ASLibraryStore::addImageFiles(const QStringList &path
     ObjectStore *s = store();
     if (!s || !category || paths.isEmpty())
         return added;
-    p = std::clamp<qsizetype>(p, 0, objectsOfCategory(category).size());
+    const QList<RecordPtr> existing = objectsOfCategory(category);
+    p = std::clamp<qsizetype>(p, 0, existing.size());
     VLProgressWindow *progress = window ? VLProgressWindow::startProgressWindowWithTitle(QString(), paths.size(), window)
                                         : nullptr;
     if (progress)
@@ -404,7 +416,6 @@ ASLibraryStore::AddedFiles ASLibraryStore::addImageFiles(const QStringList &path
         if (!object)
             break;
         const qsizetype at = p + added.objects.size();
-        adjustIndexes(at, category, true);
         object->setValue(Object::name, stringByDeletingPathExtension(lastPathComponent(path)));
         object->setValue(Object::thumbnail, pngData(thumbnailFromImage(picture)));
         object->setValue(Object::index, qint64(at));
@@ -422,6 +433,7 @@ ASLibraryStore::AddedFiles ASLibraryStore::addImageFiles(const QStringList &path
         }
         added.objects.append(object);
     }
+    shiftLaterObjects(existing, p, added.objects.size());
     if (progress)
         progress->endProgressWindow();
     if (added.skipped > 0) {

@@ -254,6 +254,7 @@ TEST_F(FavoritesLibraryStoreTest, RebuiltImageFilesGetNewNamesAndNeverReplaceAFi
     const QString first = store.graphicsForObject(object, Page).value(0)->imageFilePathOfType(ASGraphic::FillImage);
     const QString second = store.graphicsForObject(object, Page).value(0)->imageFilePathOfType(ASGraphic::FillImage);
     EXPECT_NE(first, second);
+    EXPECT_TRUE(first.endsWith(QLatin1String(".png"))) << first.toStdString();
     EXPECT_EQ(fileBytes(first), fileBytes(second));
     EXPECT_EQ(fileBytes(first), fileBytes(m_files + QStringLiteral("/a.png")));
 }
