@@ -402,6 +402,18 @@ public:
     // x zoom in the others; for print at the source's full resolution. Crop rectangles that were never
     // set become the whole picture first.
     virtual void recacheImage(bool aboutToPrint, double zoom = 1.0);
+    // The picture renderings for the screen at `pixels` are made from: a reduced copy of the fill
+    // image kept for them, or the fill image itself (a picture that is not at least twice the size in
+    // both directions, a vector picture, a rendering for print or inside an off-screen drawing's
+    // rendition). The copy is the largest halving, quartering, … of the picture that still covers
+    // `pixels`; it is made once with an area-averaging filter and kept while the picture stays the
+    // same, so that a resize or a zoom renders from a few hundred thousand pixels, not from the
+    // photo's millions. It is made again from the whole picture when a larger size is asked for, and
+    // from itself when the size asked for has fallen to a quarter of it or less.
+    QImage screenRenderingSource(const QSizeF &pixels);
+    // The reduced copy screen renderings are made from now; null while they are made from the fill
+    // image itself.
+    QImage keptScreenSource() const;
     // The rendered fill image and its filter-space form, rendered first when needed.
     virtual QImage transformedImage(bool aboutToPrint, double zoom = 1.0);
     QImage transformedCImage(bool aboutToPrint, double zoom = 1.0);
@@ -536,6 +548,9 @@ public:
         QPointF perspectiveDrawingOffset;
         double zoom = 0.0;       // the zoom the cache was rendered at; 0 when it serves every zoom
         bool forPrint = false;   // rendered at the source's full resolution
+        // Renders from the fill picture itself, never from a reduced copy for the screen: what every
+        // off-screen drawing does, so that prints and exports keep the picture's whole detail.
+        bool fullPicture = true;
     };
     // Exchanges the graphic's rendition with `other`.
     void swapRendition(Rendition &other);
@@ -625,6 +640,12 @@ protected:
     QImage m_cachedCIImage;
     double m_cachedImageZoom = 0.0;       // what the cache was rendered for (see Rendition)
     bool m_cachedImageForPrint = false;
+    bool m_rendersFromFullPicture = false;  // see Rendition::fullPicture
+    // The reduced copy screen renderings are made from (see screenRenderingSource), the cache key of
+    // the fill image it was made from, and how many halvings it is of it.
+    QImage m_screenSource;
+    qint64 m_screenSourceOf = 0;
+    int m_screenSourceLevel = 0;
     QString m_imageFilePath;
     QString m_objectMaskFilePath;
     QString m_externalMaskFilePath;

@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QImageReader>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -127,6 +128,9 @@ void ASGraphic::setImage(const QImage &image, qint64 type)
         // Masks already applied stay with the old picture; a new one is unmasked until masked again.
         m_image = image;
         m_unmaskedFillImage = QImage();
+        // The old picture's reduced copy would only hold its memory until the next rendering.
+        m_screenSource = QImage();
+        m_screenSourceOf = 0;
         break;
     case ObjectMaskImage:
         m_objectMask = image;
@@ -292,8 +296,65 @@ void ASGraphic::noteCacheRenderedFor(double zoom, bool forPrint)
     m_cachedImageForPrint = forPrint && !picture;
 }
 
+QImage ASGraphic::screenRenderingSource(const QSizeF &pixels)
+{
+    const auto dropCopy = [this] {
+        m_screenSource = QImage();
+        m_screenSourceOf = 0;
+        m_screenSourceLevel = 0;
+    };
+    // A vector picture is drawn afresh at the size asked, so it has nothing to reduce.
+    if (m_rendersFromFullPicture || m_image.isNull() || !fillImageSourceData().isEmpty()) {
+        if (!m_rendersFromFullPicture)
+            dropCopy();
+        return m_image;
+    }
+    const double w = std::ceil(pixels.width());
+    const double h = std::ceil(pixels.height());
+    if (!(w >= 1.0) || !(h >= 1.0) || !std::isfinite(w * h))
+        return m_image;
+    // A copy made from an earlier picture is no copy of this one.
+    if (m_screenSourceOf != m_image.cacheKey())
+        dropCopy();
+
+    // The level n copy is the picture halved n times, rounded to whole pixels; the deepest that still
+    // covers the size is wanted.
+    const auto levelSize = [this](int level) {
+        const double f = std::ldexp(1.0, -level);
+        return QSize(std::max(1, int(std::lround(m_image.width() * f))), std::max(1, int(std::lround(m_image.height() * f))));
+    };
+    const auto covers = [w, h](const QSize &size) { return size.width() >= w && size.height() >= h; };
+    int wanted = 0;
+    while (wanted < 30 && covers(levelSize(wanted + 1)))
+        ++wanted;
+    if (wanted == 0) {
+        dropCopy();
+        return m_image;
+    }
+    // The copy kept serves while it covers the size and has at most twice its detail on a side: a
+    // size that goes a little up and down about a level keeps one copy.
+    if (!m_screenSource.isNull() && m_screenSourceLevel <= wanted && wanted - m_screenSourceLevel <= 1)
+        return m_screenSource;
+    // Smaller: the kept copy reduced further, which is cheap; larger: the whole picture again.
+    const QImage from = !m_screenSource.isNull() && m_screenSourceLevel < wanted ? m_screenSource : m_image;
+    // Qt's smooth reduction averages the source pixels under each pixel of the result.
+    QImage reduced = from.scaled(levelSize(wanted), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (reduced.isNull())
+        return m_image;  // out of memory: the whole picture renders the same, only slower
+    m_screenSource = std::move(reduced);
+    m_screenSourceOf = m_image.cacheKey();
+    m_screenSourceLevel = wanted;
+    return m_screenSource;
+}
+
+QImage ASGraphic::keptScreenSource() const
+{
+    return m_screenSourceOf == m_image.cacheKey() ? m_screenSource : QImage();
+}
+
 void ASGraphic::swapRendition(Rendition &other)
 {
+    std::swap(m_rendersFromFullPicture, other.fullPicture);
     std::swap(m_image, other.image);
     std::swap(m_cachedImage, other.cachedImage);
     std::swap(m_cachedCIImage, other.cachedCIImage);
@@ -366,7 +427,13 @@ void ASGraphic::recacheImage(bool aboutToPrint, double zoom)
     }
     const bool ownSizeModes = m_fillImageScaling == 0 || m_fillImageScaling == 1;
     const QSizeF finalSize = ownSizeModes ? ownSize * zoom : croppedImageSizeForZoomFactor(zoom);
-    applyEffectsToImage(m_image, isImageCrop(), finalSize, aboutToPrint, zoom);
+    // On screen the effects see the picture scaled to the final size first, so a reduced copy that
+    // covers that size gives them the same pixels for far less work.
+    const QImage source = aboutToPrint ? m_image : screenRenderingSource(finalSize);
+    applyEffectsToImage(source, isImageCrop(), finalSize, aboutToPrint, zoom);
+    // Beside an effects result the cache holds the picture itself, whatever the effects started from.
+    if (!m_cachedCIImage.isNull() && m_cachedImage.cacheKey() == source.cacheKey())
+        m_cachedImage = m_image;
     noteCacheRenderedFor(zoom, aboutToPrint);
 
     // The rendered pixels stand for the picture at its own size (modes 0 and 1) or at the size at which

@@ -87,8 +87,14 @@ void ASImage::recacheImage(bool aboutToPrint, double zoom)
     if (cacheServes(zoom))
         return;
     // A picture graphic is rendered at its bounds at the zoom; crop rectangles and fill-image scaling
-    // play no part for it.
-    applyEffectsToImage(m_image, isImageCrop(), bounds().size() * zoom, aboutToPrint, zoom);
+    // play no part for it. On screen it is rendered from the kept reduced copy that covers that size,
+    // so a resize or a zoom does not reduce the whole photo again; print renders from all of it.
+    const QSizeF size = bounds().size() * zoom;
+    const QImage source = aboutToPrint ? m_image : screenRenderingSource(size);
+    applyEffectsToImage(source, isImageCrop(), size, aboutToPrint, zoom);
+    // Beside an effects result the cache holds the picture itself, whatever the effects started from.
+    if (!m_cachedCIImage.isNull() && m_cachedImage.cacheKey() == source.cacheKey())
+        m_cachedImage = m_image;
     noteCacheRenderedFor(zoom, aboutToPrint);
 }
 

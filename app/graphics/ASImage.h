@@ -43,7 +43,8 @@ public:
     void ourDrawInView(QPainter *painter, const ASDrawContext &context, bool isSelected);
 
     // Renders the picture at bounds size x zoom unless the cache serves that zoom already; the crop
-    // rectangles and the fill-image scaling play no part for a picture graphic.
+    // rectangles and the fill-image scaling play no part for a picture graphic. The screen's renderings
+    // are made from the kept reduced copy (screenRenderingSource), print's from the whole picture.
     void recacheImage(bool aboutToPrint, double zoom = 1.0) override;
     // The rendered picture, rendered first when needed.
     QImage transformedImage(bool aboutToPrint, double zoom = 1.0) override;
