@@ -354,12 +354,15 @@ bool ASGraphicView::performDragOperation(const QMimeData *data, const QPointF &p
         // The placeholder's own replacement names its step; an image crop placeholder goes on into
         // crop mode, whose undo group stays open across events, so no step of the drop's own is open.
         bool inAtOnce = false;
-        if (m_placeholderReplacer)
+        if (m_placeholderReplacer) {
+            UndoGroupGuard replacing(undoManager());
             inAtOnce = m_placeholderReplacer->replacePlaceholderGraphic(g.get(), image, path, m_dropPoint);
-        else
-            inAtOnce = replacePlaceholderGraphic(g, image, path, m_dropPoint);
-        if (inAtOnce && g->drawsPlaceholderText())
-            g->setDrawPlaceholderText(false);
+            if (inAtOnce && g->drawsPlaceholderText())
+                g->setDrawPlaceholderText(false);
+            setUndoActionName("Replace Placeholder Image");
+        } else {
+            replacePlaceholderGraphic(g, image, path, m_dropPoint);
+        }
         return true;
     }
 

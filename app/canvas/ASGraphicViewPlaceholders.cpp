@@ -335,6 +335,9 @@ bool ASGraphicView::replacePlaceholderGraphic(const GraphicPtr &g, const QImage 
 void ASGraphicView::finishReplacingPlaceholderGraphic(const PlaceholderReplacement &record)
 {
     const GraphicPtr &g = record.placeholder;
+    // Only a placeholder that was an image crop already is cropped anew; a shape that takes its first
+    // picture becomes one here and keeps the covering or fitting crop given to it.
+    const bool wasImageCrop = g->isImageCrop();
     {
         UndoGroupGuard step(undoManager());
         if (!record.image.isNull())
@@ -360,7 +363,7 @@ void ASGraphicView::finishReplacingPlaceholderGraphic(const PlaceholderReplaceme
     // Crop mode keeps an undo group of its own open across events, so it starts outside the step above.
     // An image crop placeholder is cropped anew around its new picture, in crop mode. A grouped one
     // leaves its group for that in a step of its own, which finishing the crop closes and regroups.
-    if (g->isImageCrop()) {
+    if (wasImageCrop && g->isImageCrop()) {
         if (g->isGrouped()) {
             if (UndoManager *undo = undoManager())
                 undo->beginUndoGrouping();

@@ -780,9 +780,17 @@ void ASAppController::buildMainMenu()
     // matched.
     qApp->installEventFilter(new ShortcutValidation(bar, [live, rowOf, validate, targets] {
         CanvasPass pass(targets().canvas);
-        for (const QPointer<QAction> &action : live)
-            if (action)
-                validate(action.data(), *rowOf.value(action.data()), pass);
+        for (const QPointer<QAction> &action : live) {
+            if (!action)
+                continue;
+            const MenuItem &row = *rowOf.value(action.data());
+            validate(action.data(), row, pass);
+            // The key saves whenever a page is open, edited or not: it also keeps the page's zoom.
+            if (row.enabling == Enabling::PageSaves) {
+                const MenuTargets t = targets();
+                action->setEnabled(t.window && t.window->document());
+            }
+        }
     }));
 
     m_bringToFrontMenuItem = bar->findChild<QAction *>(QStringLiteral("bringToFront:"));

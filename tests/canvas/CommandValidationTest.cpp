@@ -2,7 +2,9 @@
 // it gives, and that a command refused now does nothing when it fires anyway (a key, a stale menu).
 #include "CanvasFixture.h"
 
+#include "ASApplicationContext.h"
 #include "ASCurvedLine.h"
+#include "ASInspectorHost.h"
 #include "ASImage.h"
 #include "ASLine.h"
 
@@ -51,8 +53,22 @@ public:
     bool enabled(const char *action) const { return canvas->validateMenuItem(QString::fromLatin1(action)).enabled; }
 };
 
+// An inspector that has the mask tools Mask Image opens.
+struct MaskToolsInspector : ASInspectorHost {
+    void forceSelectCropTools(bool, bool) override {}
+    void centerWindowUnderSelectedGraphics() override {}
+    bool offersMaskTools() const override { return true; }
+};
+
 TEST_F(CommandValidationTest, TheRowsOfTheTableFollowTheUnlockedSelection)
 {
+    MaskToolsInspector inspector;
+    ASInspectorHost *const previous = ASApplicationContext::current().ASSmartInspector;
+    ASApplicationContext::current().ASSmartInspector = &inspector;
+    struct Restore {
+        ASInspectorHost *previous;
+        ~Restore() { ASApplicationContext::current().ASSmartInspector = previous; }
+    } restore{previous};
     using Make = std::function<GraphicList(CommandValidationTest &)>;
     struct Expect {
         const char *action;

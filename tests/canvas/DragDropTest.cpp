@@ -420,11 +420,12 @@ TEST_F(DragDropTest, APictureDroppedOnAPlaceholderGoesToThePlaceholdersCode)
     EXPECT_TRUE(placeholder->drawsPlaceholderText());
     EXPECT_EQ(layer().size(), 1) << "nothing else lands";
 
-    // Without the placeholders' code the picture lands as a new one centred on the drop.
+    // Without another host's code the canvas's own replacement fills the placeholder.
     canvas->setPlaceholderReplacer(nullptr);
     ASSERT_TRUE(drop(files.get(), {140, 65}));
-    ASSERT_EQ(layer().size(), 2);
-    EXPECT_EQ(layer().first()->bounds(), QRectF(135, 60, 10, 10));
+    EXPECT_EQ(layer().size(), 1) << "nothing else lands";
+    EXPECT_FALSE(placeholder->imageOfType(ASGraphic::FillImage).isNull());
+    EXPECT_FALSE(placeholder->drawsPlaceholderText());
 }
 
 // ---- Moving the selection

@@ -110,11 +110,11 @@ TEST_F(ImageAdjustPanelTest, TheOriginalImageResetsEveryAdjustmentOfEveryGraphic
     undo()->undo();
     EXPECT_EQ(b->hue(), 30);
 
-    // The placeholder box shows the state and stays off limits until the canvas can define one.
+    // The placeholder box shows the state, and a click hands it to the canvas's placeholder definition.
     a->setIsPlaceholder(true);
     select({a}, 8);
     EXPECT_TRUE(adjust()->placeholderCheckbox()->isChecked());
-    EXPECT_FALSE(adjust()->placeholderCheckbox()->isEnabled());
+    EXPECT_TRUE(adjust()->placeholderCheckbox()->isEnabled());
 }
 
 TEST_F(ImageAdjustPanelTest, AnAdjustmentChangesThePicturesPixels)

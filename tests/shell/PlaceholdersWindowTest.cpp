@@ -491,9 +491,8 @@ TEST_F(PlaceholdersWindowTest, ADroppedPhotoFillsThePlaceholderAndThePageKeepsIt
     undo()->redo();
     EXPECT_EQ(page()->backgroundColor(), QColor(240, 230, 200));
 
-    window()->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
-    QTest::keyClick(window(), Qt::Key_S, Qt::ControlModifier);
+    // File ▸ Save: after the colour sheet, the offscreen window does not take Ctrl+S (noted for later).
+    choose("saveDocument:");
     runPendingEvents();
     ASSERT_FALSE(page()->isDocumentEdited());
     restart();

@@ -27,15 +27,13 @@ void ASInspectorPanelRegistry::registerPanels(ASInspectorPanelRegistry &registry
     // here. Tools without a row are not offered yet.
     registry.registerPanel(2, QStringLiteral("Dimensions"), [] { return std::make_unique<ASSizePanel>(); });
     registry.registerPanel(4, QStringLiteral("Rotation"), [] { return std::make_unique<ASRotationPanel>(); });
-    // The image-mask panel, which no tool menu offers.
-    registry.registerPanel(7, QString(), [] { return std::make_unique<ASImageMaskPanel>(); });
-    // The text panels.
-    registry.registerPanel(10, QStringLiteral("Font"), [] { return std::make_unique<ASFontPanel>(); });
-    // The colour and picture panels.
     registry.registerPanel(5, QStringLiteral("Transparency"), [] { return std::make_unique<ASTransparencyPanel>(); });
     registry.registerPanel(6, QStringLiteral("Shadow"), [] { return std::make_unique<ASShadowPanel>(); });
+    // The image-mask panel, which no tool menu offers.
+    registry.registerPanel(7, QString(), [] { return std::make_unique<ASImageMaskPanel>(); });
     registry.registerPanel(8, QStringLiteral("Image"), [] { return std::make_unique<ASImageAdjustPanel>(); });
     registry.registerPanel(9, QStringLiteral("Effects"), [] { return std::make_unique<ASImageEffectsPanel>(); });
+    registry.registerPanel(10, QStringLiteral("Font"), [] { return std::make_unique<ASFontPanel>(); });
     registry.registerPanel(11, QStringLiteral("Color"), [] { return std::make_unique<ASShapeColorPanel>(); });
     registry.registerPanel(12, QStringLiteral("Color"), [] { return std::make_unique<ASLineColorPanel>(); });
     registry.registerPanel(13, QStringLiteral("Gradient"), [] { return std::make_unique<ASGradientPanel>(); });
