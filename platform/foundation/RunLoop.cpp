@@ -41,7 +41,9 @@ public:
         ensureHost();
         Request request;
         request.sequence = m_nextSequence++;
-        request.due = now() + std::max(0, milliseconds);
+        // The clock reads whole milliseconds; rounding the start up keeps a delay from ever running
+        // up to a millisecond short of what was asked.
+        request.due = startTime() + std::max(0, milliseconds);
         request.target = target;
         request.work = std::move(work);
         if (guard) {
@@ -114,6 +116,13 @@ private:
     Scheduler() { m_clock.start(); }
 
     qint64 now() const { return m_manual ? m_manualNow : m_clock.elapsed() + m_offset; }
+
+    qint64 startTime() const
+    {
+        if (m_manual)
+            return m_manualNow;
+        return (m_clock.nsecsElapsed() + 999'999) / 1'000'000 + m_offset;
+    }
 
     void ensureHost()
     {
