@@ -41,9 +41,9 @@ public:
         ensureHost();
         Request request;
         request.sequence = m_nextSequence++;
-        // The clock reads whole milliseconds; rounding the start up keeps a delay from ever running
-        // up to a millisecond short of what was asked.
-        request.due = startTime() + std::max(0, milliseconds);
+        // The clock reads whole milliseconds; rounding the start of a real delay up keeps it from ever
+        // running up to a millisecond short of what was asked. No delay means the next pass.
+        request.due = milliseconds > 0 ? startTime() + milliseconds : now();
         request.target = target;
         request.work = std::move(work);
         if (guard) {
