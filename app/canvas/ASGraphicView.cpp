@@ -191,11 +191,7 @@ ASGraphicView::~ASGraphicView()
     }
     // A placeholder sheet still up goes with the canvas, and the inspector it parked comes back.
     delete m_placeholderSheet.data();
-    if (m_inspectorParked) {
-        ASInspectorClients::current().main = m_origInspector;
-        ASApplicationContext::current().ASSmartInspector = m_origInspectorHost;
-        m_inspectorParked = false;
-    }
+    m_inspectorParking.restore(nullptr);
     for (ASGraphicViewClient *client : inspectorClients(true))
         if (client->selectedGraphicView() == this)
             client->setSelectedGraphicView(nullptr);

@@ -17,6 +17,7 @@
 // edited in place that leaves the document ends its editing here and is forgotten.
 #include "ASDrawContext.h"
 #include "ASEditingHost.h"
+#include "ASInspectorParking.h"
 #include "ASPageObserver.h"
 #include "CursorRectSet.h"
 #include "GraphicPtr.h"
@@ -841,9 +842,6 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private:
-    // The main inspector steps aside while a placeholder question or sheet is up, and comes back.
-    void parkInspector();
-    void restoreInspector();
     struct PlaceholderReplacement {
         GraphicPtr placeholder;
         QImage image;
@@ -853,9 +851,7 @@ private:
     void finishReplacingPlaceholderGraphic(const PlaceholderReplacement &record);
     void replacePlaceholderImageSheetDidEnd(int returnCode, const PlaceholderReplacement &record);
     QPointer<ASPlaceholderSettings> m_placeholderSheet;
-    ASGraphicViewClient *m_origInspector = nullptr;
-    ASInspectorHost *m_origInspectorHost = nullptr;
-    bool m_inspectorParked = false;
+    ASInspectorParking m_inspectorParking;  // while a placeholder question or sheet is up
 
     bool selectionPreamble(const ASGraphic *graphic);
     // The main inspector as a client of the canvas (none before it exists), and with standaloneToo the

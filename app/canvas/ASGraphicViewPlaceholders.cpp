@@ -4,11 +4,9 @@
 // it; it comes back, brought up to date, when they end (or the canvas goes).
 #include "ASGraphicView.h"
 
-#include "ASApplicationContext.h"
 #include "ASGraphic.h"
 #include "ASGraphicViewClient.h"
 #include "ASImage.h"
-#include "ASInspectorClients.h"
 #include "ASLine.h"
 #include "ASCurvedLine.h"
 #include "ASDocument.h"
@@ -49,34 +47,6 @@ ASPlaceholderSettings *ASGraphicView::placeholderSheet() const
     return m_placeholderSheet.data();
 }
 
-void ASGraphicView::parkInspector()
-{
-    if (m_inspectorParked)
-        return;
-    ASInspectorClients &clients = ASInspectorClients::current();
-    m_origInspector = clients.main;
-    m_origInspectorHost = ASApplicationContext::current().ASSmartInspector;
-    if (m_origInspector)
-        m_origInspector->orderOutForGesture();
-    clients.main = nullptr;
-    ASApplicationContext::current().ASSmartInspector = nullptr;
-    m_inspectorParked = true;
-}
-
-void ASGraphicView::restoreInspector()
-{
-    if (!m_inspectorParked)
-        return;
-    m_inspectorParked = false;
-    ASInspectorClients::current().main = m_origInspector;
-    ASApplicationContext::current().ASSmartInspector = m_origInspectorHost;
-    ASGraphicViewClient *inspector = m_origInspector;
-    m_origInspector = nullptr;
-    m_origInspectorHost = nullptr;
-    if (inspector)
-        inspector->updateFromGraphicView(this);
-}
-
 void ASGraphicView::defineAsPlaceholder(QObject *sender)
 {
     defineAsPlaceholderFromState(senderWasOn(sender));
@@ -101,7 +71,7 @@ void ASGraphicView::defineAsPlaceholderFromState(bool on)
         setUndoActionName("Define as Image Placeholder");
         return;
     }
-    parkInspector();
+    m_inspectorParking.park();
     if (graphics.first()->isTextBox()) {
         Alert alert;
         alert.messageText = LocalizedString(QStringLiteral("What kind of text placeholder do you want?"), kDialogStrings);
@@ -140,7 +110,7 @@ void ASGraphicView::editPlaceholderSettings(QObject *)
         defineAsPlaceholderFromState(false);
         return;
     }
-    parkInspector();
+    m_inspectorParking.park();
     auto *sheet = new ASPlaceholderSettings(false, window());
     m_placeholderSheet = sheet;
     QPointer<ASGraphicView> self(this);
@@ -177,7 +147,7 @@ void ASGraphicView::textPlaceholderSheetDidEnd(int returnCode)
                 g->setPlaceholderTypeString(type);
             }
     }
-    restoreInspector();
+    m_inspectorParking.restore(this);
 }
 
 void ASGraphicView::placeholderSheetDidDismiss(ASPlaceholderSettings *sheet, bool save)
@@ -218,7 +188,7 @@ void ASGraphicView::placeholderSheetDidDismiss(ASPlaceholderSettings *sheet, boo
         }
         setUndoActionName("Define as Image Placeholder");
     }
-    restoreInspector();
+    m_inspectorParking.restore(this);
     if (sheet)
         sheet->deleteLater();
     m_placeholderSheet = nullptr;

@@ -3,8 +3,6 @@
 // are in ASEditControllerLayout.cpp, the edit area's controls in ASEditControllerControls.cpp.
 #include "ASEditController.h"
 
-#include "ASApplicationContext.h"
-#include "ASInspectorClients.h"
 #include "ASCanvasHost.h"
 #include "ASDocument.h"
 #include "ASEditAreaHost.h"
@@ -86,10 +84,7 @@ ASEditController::~ASEditController()
 {
     NotificationCenter::defaultCenter().removeObserver(this);
     // A background placeholder sheet still up goes, and the inspector it parked comes back.
-    if (m_inspectorParked) {
-        ASInspectorClients::current().main = m_origInspector;
-        ASApplicationContext::current().ASSmartInspector = m_origInspectorHost;
-    }
+    m_inspectorParking.restore(nullptr);
     if (m_observedDocument)
         m_observedDocument->removePageObserver(this);
     // The open drawer keeps its width for the next time, one point wider, as the drawers always have.

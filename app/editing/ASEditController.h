@@ -15,6 +15,7 @@
 // Zoom: the edit area is the one place the view's zoom is kept. The canvases read it through their
 // window controller, the rulers from their zoom source, the graphics from the draw context; none keeps
 // a copy.
+#include "ASInspectorParking.h"
 #include "ASPageObserver.h"
 
 #include <QColor>
@@ -424,7 +425,5 @@ private:
     QPointer<ASMoveGraphicsSheet> m_moveGraphicsSheet;
     QPointF m_lastMoveDistances;  // the last good distances typed in the move sheet
     QPointer<ASPlaceholderSettings> m_placeholderSheet;
-    ASGraphicViewClient *m_origInspector = nullptr;  // parked while the background sheet is up
-    ASInspectorHost *m_origInspectorHost = nullptr;
-    bool m_inspectorParked = false;
+    ASInspectorParking m_inspectorParking;  // while the background placeholder sheet is up
 };
