@@ -16,7 +16,6 @@
 #include "ASGraphicView.h"
 #include "ASGraphicViewClient.h"
 #include "ASImage.h"
-#include "ASInspectorClients.h"
 #include "ASMoveGraphicsSheet.h"
 #include "ASPageView.h"
 #include "ASPlaceholderSettings.h"
@@ -50,6 +49,15 @@ void nameStep(ASDocument *document, const char *key)
 {
     if (UndoManager *undo = document ? document->undoManager() : nullptr)
         undo->setActionName(LocalizedString(QString::fromLatin1(key), kUndoStrings));
+}
+
+// One change of the page's background as one named undo step.
+template <typename Change>
+void inOneStep(ASDocument *page, const char *key, Change &&change)
+{
+    UndoGroupGuard step(page->undoManager());
+    nameStep(page, key);
+    change();
 }
 
 bool isCloseButton(const QObject *sender)
@@ -122,19 +130,12 @@ void ASEditController::backgroundColorSettingsAction(QObject *sender)
     ASDocument *page = document();
     if (!sheet || !page)
         return;
-    {
-        UndoGroupGuard step(page->undoManager());
-        if (sender == sheet->colorWell()) {
-            nameStep(page, "Background Color");
-            page->setBackgroundColor(sheet->colorWell()->color());
-        } else if (sender == sheet->drawCheckbox()) {
-            nameStep(page, "Draw Background Color");
-            page->setDrawBackgroundColor(sheet->drawCheckbox()->isChecked());
-        } else if (sender == sheet->printCheckbox()) {
-            nameStep(page, "Print Background Color");
-            page->setPrintBackgroundColor(sheet->printCheckbox()->isChecked());
-        }
-    }
+    if (sender == sheet->colorWell())
+        inOneStep(page, "Background Color", [&] { page->setBackgroundColor(sheet->colorWell()->color()); });
+    else if (sender == sheet->drawCheckbox())
+        inOneStep(page, "Draw Background Color", [&] { page->setDrawBackgroundColor(sheet->drawCheckbox()->isChecked()); });
+    else if (sender == sheet->printCheckbox())
+        inOneStep(page, "Print Background Color", [&] { page->setPrintBackgroundColor(sheet->printCheckbox()->isChecked()); });
     updatePageColorFromDocument();
 }
 
@@ -169,12 +170,10 @@ void ASEditController::setBackgroundImageAndOpenSheet(const QString &path, bool 
     ASDocument *page = document();
     if (!page)
         return;
-    {
-        UndoGroupGuard step(page->undoManager());
-        nameStep(page, "Set Background Image");
+    inOneStep(page, "Set Background Image", [&] {
         page->setBackgroundImagePath(path, true);
         removeBackgroundPlaceholderForImage(page);
-    }
+    });
     page->updateChangeCount(Document::ChangeDone);
     updatePageColorFromDocument();
     if (openSheet) {
@@ -215,16 +214,11 @@ void ASEditController::backgroundImageSettingsAction(QObject *sender)
     ASDocument *page = document();
     if (!sheet || !page)
         return;
-    {
-        UndoGroupGuard step(page->undoManager());
-        if (sender == sheet->scalingPopup()) {
-            nameStep(page, "Background Image Scaling");
-            page->setBackgroundImageScaling(sheet->scalingPopup()->currentIndex());
-        } else if (sender == sheet->transparencySlider()) {
-            nameStep(page, "Background Image Transparency");
-            page->setBackgroundImageTransparency(double(1.0f - float(sheet->sliderValue())));
-        }
-    }
+    if (sender == sheet->scalingPopup())
+        inOneStep(page, "Background Image Scaling", [&] { page->setBackgroundImageScaling(sheet->scalingPopup()->currentIndex()); });
+    else if (sender == sheet->transparencySlider())
+        inOneStep(page, "Background Image Transparency",
+                  [&] { page->setBackgroundImageTransparency(double(1.0f - float(sheet->sliderValue()))); });
     page->updateChangeCount(Document::ChangeDone);
 }
 
@@ -233,12 +227,10 @@ void ASEditController::clearBackgroundImageAction()
     ASDocument *page = document();
     if (!page)
         return;
-    {
-        UndoGroupGuard step(page->undoManager());
-        nameStep(page, "Clear Background Image");
+    inOneStep(page, "Clear Background Image", [&] {
         page->setBackgroundImagePath(QString(), true);
         removeBackgroundPlaceholderForImage(page);
-    }
+    });
     page->updateChangeCount(Document::ChangeDone);
     updatePageColorFromDocument();
 }
@@ -278,14 +270,12 @@ void ASEditController::useSelectedImageAsBackgroundAction(QObject *sender)
     } else {
         path = graphic->imageFilePathOfType(ASGraphic::FillImage);
     }
-    {
-        UndoGroupGuard step(page->undoManager());
-        nameStep(page, "Set Background Image");
+    inOneStep(page, "Set Background Image", [&] {
         page->setBackgroundImagePath(path, true);
         removeBackgroundPlaceholderForImage(page);
         if (!sender)
             page->setBackgroundImageScaling(ASDocument::BackgroundFitted);
-    }
+    });
     page->updateChangeCount(Document::ChangeDone);
     updatePageColorFromDocument();
     if (sender)
@@ -297,14 +287,12 @@ void ASEditController::clearBackgroundPlaceholderAction()
     ASDocument *page = document();
     if (!page)
         return;
-    {
-        UndoGroupGuard step(page->undoManager());
-        nameStep(page, "Clear Background Placeholder");
+    inOneStep(page, "Clear Background Placeholder", [&] {
         page->setHasBackgroundPlaceholder(false);
         page->setDrawBackgroundColor(false);
         page->setBackgroundColor(Qt::white);
         page->setBackgroundImagePath(QString(), true);
-    }
+    });
     page->updateChangeCount(Document::ChangeDone);
     updatePageColorFromDocument();
 }
@@ -322,14 +310,7 @@ void ASEditController::defineBackgroundPlaceholderAction()
     if (!page || m_placeholderSheet)
         return;
     // Nothing the sheet does is to reach the main inspector while it is up.
-    ASInspectorClients &clients = ASInspectorClients::current();
-    m_origInspector = clients.main;
-    m_origInspectorHost = ASApplicationContext::current().ASSmartInspector;
-    if (m_origInspector)
-        m_origInspector->orderOutForGesture();
-    clients.main = nullptr;
-    ASApplicationContext::current().ASSmartInspector = nullptr;
-    m_inspectorParked = true;
+    m_inspectorParking.park();
 
     auto *sheet = new ASPlaceholderSettings(true, editAreaWindow());
     m_placeholderSheet = sheet;
@@ -374,17 +355,7 @@ void ASEditController::backgroundPlaceholderSheetDidDismiss(ASPlaceholderSetting
         page->updateChangeCount(Document::ChangeDone);
         updatePageColorFromDocument();
     }
-    if (m_inspectorParked) {
-        m_inspectorParked = false;
-        ASInspectorClients::current().main = m_origInspector;
-        ASApplicationContext::current().ASSmartInspector = m_origInspectorHost;
-        ASGraphicViewClient *inspector = m_origInspector;
-        m_origInspector = nullptr;
-        m_origInspectorHost = nullptr;
-        if (inspector)
-            if (ASGraphicView *canvas = selectedGraphicView())
-                inspector->updateFromGraphicView(canvas);
-    }
+    m_inspectorParking.restore(selectedGraphicView());
     if (sheet)
         sheet->deleteLater();
     m_placeholderSheet = nullptr;
