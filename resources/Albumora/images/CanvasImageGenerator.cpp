@@ -3,6 +3,8 @@
 // beside it. To draw them again:
 //   c++ -std=c++20 -fPIC CanvasImageGenerator.cpp $(pkg-config --cflags --libs Qt6Gui) -o /tmp/canvas-images
 //   QT_QPA_PLATFORM=offscreen /tmp/canvas-images resources/Albumora/images
+#include "GeneratorSupport.h"
+
 #include <QGuiApplication>
 #include <QImage>
 #include <QLinearGradient>
@@ -20,15 +22,7 @@ QString g_folder;
 
 void save(const QString &name, int width, int height, const std::function<void(QPainter &)> &draw)
 {
-    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    draw(painter);
-    painter.end();
-    const QString path = g_folder + QLatin1Char('/') + name + QStringLiteral(".png");
-    if (!image.save(path, "PNG", 9))
-        std::fprintf(stderr, "could not write %s\n", qPrintable(path));
+    generator::savePng(g_folder, name, width, height, draw);
 }
 
 // Every cursor is a black figure with a white rim, so it shows on any page.

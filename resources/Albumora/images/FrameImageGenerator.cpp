@@ -3,6 +3,8 @@
 // committed beside it. To draw them again:
 //   c++ -std=c++20 -fPIC FrameImageGenerator.cpp $(pkg-config --cflags --libs Qt6Gui) -o /tmp/frame-images
 //   QT_QPA_PLATFORM=offscreen /tmp/frame-images resources/Albumora/images
+#include "GeneratorSupport.h"
+
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -17,15 +19,7 @@ QString g_folder;
 
 void save(const QString &name, int width, int height, const std::function<void(QPainter &)> &draw)
 {
-    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    draw(painter);
-    painter.end();
-    const QString path = g_folder + QLatin1Char('/') + name + QStringLiteral(".png");
-    if (!image.save(path, "PNG", 9))
-        std::fprintf(stderr, "could not write %s\n", qPrintable(path));
+    generator::savePng(g_folder, name, width, height, draw);
 }
 
 void magnifier(QPainter &p, bool plus, double size)

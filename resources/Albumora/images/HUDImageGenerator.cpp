@@ -11,6 +11,8 @@
 // wider than the knob so a knob at the maximum stays inside the bar, the combo box's arrow part is 20
 // wide (a press within 20 points of the right edge reaches it), and the circular tracks are 48
 // square with the disc centred where the slider puts its centre (10.5 inside each side).
+#include "GeneratorSupport.h"
+
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
@@ -28,15 +30,7 @@ QString g_folder;
 
 void save(const QString &name, int width, int height, const std::function<void(QPainter &)> &draw)
 {
-    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    draw(painter);
-    painter.end();
-    const QString path = g_folder + QLatin1Char('/') + name + QStringLiteral(".png");
-    if (!image.save(path, "PNG", 9))
-        std::fprintf(stderr, "could not write %s\n", qPrintable(path));
+    generator::savePng(g_folder, name, width, height, draw);
 }
 
 // ---- The frame: one rounded panel cut into nine pieces.

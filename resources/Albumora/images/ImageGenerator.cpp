@@ -2,6 +2,8 @@
 // Not part of the build: the PNGs it writes are committed beside it. To draw them again:
 //   c++ -std=c++20 -fPIC ImageGenerator.cpp $(pkg-config --cflags --libs Qt6Gui) -o /tmp/image-generator
 //   QT_QPA_PLATFORM=offscreen /tmp/image-generator resources/Albumora/images
+#include "GeneratorSupport.h"
+
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
@@ -19,15 +21,7 @@ QString g_folder;
 
 void save(const QString &name, int width, int height, const std::function<void(QPainter &)> &draw)
 {
-    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    draw(painter);
-    painter.end();
-    const QString path = g_folder + QLatin1Char('/') + name + QStringLiteral(".png");
-    if (!image.save(path, "PNG", 9))
-        std::fprintf(stderr, "could not write %s\n", qPrintable(path));
+    generator::savePng(g_folder, name, width, height, draw);
 }
 
 // A resize knob: a filled square with a dark rim, crisp at 1:1.

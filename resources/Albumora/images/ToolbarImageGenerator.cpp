@@ -2,6 +2,8 @@
 // it writes are committed beside it. To draw them again:
 //   c++ -std=c++20 -fPIC ToolbarImageGenerator.cpp $(pkg-config --cflags --libs Qt6Gui) -o /tmp/toolbar-images
 //   QT_QPA_PLATFORM=offscreen /tmp/toolbar-images resources/Albumora/images
+#include "GeneratorSupport.h"
+
 #include <QFont>
 #include <QGuiApplication>
 #include <QImage>
@@ -21,17 +23,10 @@ const QColor kRed(200, 60, 50);
 
 void save(const QString &name, const std::function<void(QPainter &)> &draw)
 {
-    QImage image(32, 32, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    painter.setPen(QPen(kInk, 1.5));
-    draw(painter);
-    painter.end();
-    const QString path = g_folder + QLatin1Char('/') + name + QStringLiteral(".png");
-    if (!image.save(path, "PNG", 9))
-        std::fprintf(stderr, "could not write %s\n", qPrintable(path));
+    generator::savePng(g_folder, name, 32, 32, [&](QPainter &painter) {
+        painter.setPen(QPen(kInk, 1.5));
+        draw(painter);
+    });
 }
 
 void letter(QPainter &p, const QRectF &box, const QString &text, int pixels)

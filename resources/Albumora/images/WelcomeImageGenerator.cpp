@@ -4,6 +4,8 @@
 // writes are committed beside it. To draw them again:
 //   c++ -std=c++20 -fPIC WelcomeImageGenerator.cpp $(pkg-config --cflags --libs Qt6Gui) -o /tmp/welcome-images
 //   QT_QPA_PLATFORM=offscreen /tmp/welcome-images resources/Albumora/images
+#include "GeneratorSupport.h"
+
 #include <QFont>
 #include <QGuiApplication>
 #include <QImage>
@@ -21,16 +23,7 @@ QString g_folder;
 
 void save(const QString &name, int width, int height, const std::function<void(QPainter &)> &draw)
 {
-    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    draw(painter);
-    painter.end();
-    const QString path = g_folder + QLatin1Char('/') + name + QStringLiteral(".png");
-    if (!image.save(path, "PNG", 9))
-        std::fprintf(stderr, "could not write %s\n", qPrintable(path));
+    generator::savePng(g_folder, name, width, height, draw);
 }
 
 // A photo print lying on the page: a white border, a soft shadow below it, a little turned.

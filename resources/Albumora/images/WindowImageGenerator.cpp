@@ -3,6 +3,8 @@
 // committed beside it. To draw them again:
 //   c++ -std=c++20 -fPIC WindowImageGenerator.cpp $(pkg-config --cflags --libs Qt6Gui) -o /tmp/window-images
 //   QT_QPA_PLATFORM=offscreen /tmp/window-images resources/Albumora/images
+#include "GeneratorSupport.h"
+
 #include <QDir>
 #include <QFont>
 #include <QGuiApplication>
@@ -20,16 +22,7 @@ QString g_folder;
 
 void save(const QString &name, int width, int height, const std::function<void(QPainter &)> &draw)
 {
-    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    draw(painter);
-    painter.end();
-    const QString path = g_folder + QLatin1Char('/') + name + QStringLiteral(".png");
-    if (!image.save(path, "PNG", 9))
-        std::fprintf(stderr, "could not write %s\n", qPrintable(path));
+    generator::savePng(g_folder, name, width, height, draw);
 }
 
 // A drawer tab: a strip rounded on its right side, its title running bottom to top. Open tabs take
