@@ -20,4 +20,5 @@ protected:
 
 private:
     QComboBox *m_box;
+    const QObject *m_view = nullptr;  // the list the filter was installed on, compared only
 };

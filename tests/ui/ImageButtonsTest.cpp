@@ -4,7 +4,9 @@
 #include "ImageButton.h"
 #include "NamedImage.h"
 #include "PopUpImageButton.h"
+#include "PullDownBehaviour.h"
 
+#include <QComboBox>
 #include <QFontDatabase>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -219,6 +221,20 @@ TEST(PopUpImageButtonTitle, TheTitleSitsInsideTheOffsetsAndAPullDownShowsItsFirs
     EXPECT_EQ(pullDown.title(), QStringLiteral("Add"));
     QCoreApplication::processEvents();
     EXPECT_EQ(pullDown.currentIndex(), 0);
+}
+
+// A box whose list was made before it became a pull-down loses its list only after the box part of it
+// is gone; the list's last events must not ask the box anything (the sanitizer stops on such a call).
+TEST(PullDownBehaviourLife, ABoxWhoseListCameFirstGoesAwayCleanly)
+{
+    auto *box = new QComboBox;
+    box->view();
+    box->addItems({QStringLiteral("Title"), QStringLiteral("One"), QStringLiteral("Two")});
+    PullDownBehaviour::install(box);
+    box->showPopup();
+    box->hidePopup();
+    delete box;
+    SUCCEED();
 }
 
 }  // namespace
