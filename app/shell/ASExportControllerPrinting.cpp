@@ -96,6 +96,8 @@ void ASExportController::registerExporters(ASExporterRegistry &registry)
 
 ASExportController::~ASExportController()
 {
+    // A calibration sheet still up goes with its window's controller (it has no parent of its own).
+    delete m_printCalibrationController.data();
     releaseLoadedPrintingDocument();
 }
 
