@@ -370,6 +370,10 @@ public:
     // A command that validateMenuItem refuses now beeps and does nothing (true: it was the canvas's).
     bool performAction(const QString &action, QObject *sender);
     static bool hasAction(const QString &action);
+    // The edit commands (cut, copy, paste, paste and match style, delete, select all) go to the text
+    // editor while text is edited in place; answers whether it took `action`.
+    bool performTextEditorAction(const QString &action);
+    static bool isTextEditorAction(const QString &action);
 
     // ---- Crop mode state ----
     // The image being cropped and its frame, held weakly: the canvas keeps neither alive, and one that
@@ -736,6 +740,11 @@ public:
         bool cropping = false;             // a crop is under way: no new crop, uncrop or mask
         bool maskToolsOffered = false;     // the main inspector has the mask tools Mask Image opens
         bool canAddText = false;           // canAddTextToShape
+        // While text is edited in place, the edit commands are the editor's (its selection and the
+        // pasteboard decide), as they would be for any focused text.
+        bool editingText = false;
+        bool editorHasSelection = false;
+        bool pasteboardOffersText = false;
     };
     CommandState commandState() const;
     // A menu item's answer: enabled, and the title and check state to give it (a null title and a
@@ -749,6 +758,9 @@ public:
     // The rule of an action by its name; an action without a rule is enabled.
     static MenuValidation validateCommand(const QString &action, const CommandState &state);
     MenuValidation validateMenuItem(const QString &action) const { return validateCommand(action, commandState()); }
+    // The edit commands' answers while text is edited (see performTextEditorAction).
+    static MenuValidation validateTextEditorCommand(const QString &action, const CommandState &state);
+    void textEditorState(CommandState &state) const;
 
     // The right-click menu at a point (canvas pixels), or null for none: the main inspector's tools,
     // with the graphics under the point as a submenu when two or more lie there; with nothing

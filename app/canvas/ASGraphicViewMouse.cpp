@@ -740,11 +740,13 @@ const QHash<QString, CanvasCommand> &canvasCommands()
 
 bool ASGraphicView::hasAction(const QString &action)
 {
-    return canvasCommands().contains(action);
+    return canvasCommands().contains(action) || isTextEditorAction(action);
 }
 
 bool ASGraphicView::performAction(const QString &action, QObject *sender)
 {
+    if (performTextEditorAction(action))
+        return true;
     const auto it = canvasCommands().constFind(action);
     if (it == canvasCommands().constEnd())
         return false;

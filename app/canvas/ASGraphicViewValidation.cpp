@@ -33,6 +33,7 @@ enum class Rule {
     EditPlaceholder,     // exactly one, a placeholder
     TrimToPage,          // always; checked while trimming
     TextHolder,          // a graphic that can take its first text
+    Never,
 };
 
 const QHash<QString, Rule> &rules()
@@ -69,6 +70,8 @@ const QHash<QString, Rule> &rules()
         {QStringLiteral("editPlaceholderSettings:"), Rule::EditPlaceholder},
         {QStringLiteral("trimToPageAction:"), Rule::TrimToPage},
         {QStringLiteral("addTextToShape:"), Rule::TextHolder},
+        // Only for text being edited; the canvas has no such command of its own.
+        {QStringLiteral("pasteAndMatchStyle:"), Rule::Never},
     };
     return table;
 }
@@ -121,12 +124,15 @@ ASGraphicView::CommandState ASGraphicView::commandState() const
     const ASInspectorHost *inspector = ASApplicationContext::current().ASSmartInspector;
     s.maskToolsOffered = inspector && inspector->offersMaskTools();
     s.canAddText = s.unlocked >= 1 && canAddTextToShape();
+    textEditorState(s);
     return s;
 }
 
 ASGraphicView::MenuValidation ASGraphicView::validateCommand(const QString &action, const CommandState &s)
 {
     MenuValidation v;
+    if (s.editingText && isTextEditorAction(action))
+        return validateTextEditorCommand(action, s);
     const auto found = rules().constFind(action);
     if (found == rules().constEnd())
         return v;
@@ -160,6 +166,7 @@ ASGraphicView::MenuValidation ASGraphicView::validateCommand(const QString &acti
         v.state = s.trimToPage ? 1 : 0;
         break;
     case Rule::TextHolder: v.enabled = s.canAddText; break;
+    case Rule::Never: v.enabled = false; break;
     }
     return v;
 }

@@ -438,6 +438,8 @@ const QList<MenuItem> &mainMenuItems()
         canvas(edit, "Cut", "cut:", QKeySequence::Cut, N::AnySelected),
         canvas(edit, "Copy", "copy:", QKeySequence::Copy, N::AnySelected),
         canvas(edit, "Paste", "paste:", QKeySequence::Paste, N::Canvas),
+        canvas(edit, "Paste and Match Style", "pasteAndMatchStyle:", QKeySequence(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_V),
+               N::Canvas),
         {Kind::Item, edit, "Duplicate", nullptr, "duplicate:", QKeySequence(Qt::CTRL | Qt::Key_D), 0, R::Library,
          E::Duplicating, runDuplicate},
         // Backspace and Delete reach the canvas through its key bindings; the item has no key of its own.

@@ -13,6 +13,7 @@
 #include "UndoManager.h"
 
 #include <QApplication>
+#include <QClipboard>
 
 namespace {
 
@@ -118,6 +119,53 @@ TEST_F(EndToEndTextEditingTest, ATextBoxEditedInPlaceKeepsItsNewTextAfterSavingA
     ASSERT_NE(reopened, nullptr);
     EXPECT_EQ(textOf(*reopened), QStringLiteral("Sunny day at the sea"));
     EXPECT_FALSE(controller()->textMode()) << "a new start edits no text";
+}
+
+// While a box is edited, the Edit menu's commands chosen with the mouse act on its text, as its keys
+// do: Copy copies the selected words (not the box), Paste and Match Style pastes in the words' style,
+// Cut and Delete are there only with a selection; once editing ends they are the canvas's again.
+TEST_F(EndToEndTextEditingTest, TheEditMenuActsOnTheEditedTextWhileABoxIsEdited)
+{
+    launch();
+    const std::shared_ptr<ASTextArea> box = theBox();
+    ASSERT_NE(box, nullptr);
+    QTest::mouseDClick(canvas(), Qt::LeftButton, {}, pixelsOf(box->bounds().center()));
+    runPendingEvents();
+    ASSERT_EQ(canvas()->editingGraphic(), box.get());
+    TextView *editor = box->textEditor();
+    ASSERT_NE(editor, nullptr);
+
+    editor->setSelectedRange({0, 0});
+    for (const char *action : {"copy:", "cut:", "delete:"})
+        EXPECT_FALSE(menuItem(action)->isEnabled()) << action << " without a selection";
+    choose("selectAll:");
+    EXPECT_EQ(editor->selectedRange().length, qint64(textOf(*box).size()));
+
+    editor->setSelectedRange({0, 5});
+    QApplication::clipboard()->clear();
+    choose("copy:");
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("Sunny"));
+    EXPECT_EQ(textOf(*box), QString::fromLatin1(Words));
+
+    QApplication::clipboard()->setText(QStringLiteral("Rainy"));
+    editor->setSelectedRange({0, 5});
+    choose("pasteAndMatchStyle:");
+    runPendingEvents();
+    EXPECT_EQ(textOf(*box), QStringLiteral("Rainy day"));
+    EXPECT_EQ(controller()->document()->undoManager()->undoActionName(), QStringLiteral("Paste"));
+    // The pasted word keeps the box's 36-point type.
+    const QFont pasted = box->contents()->attribute(TextAttributes::Font, 0).value<QFont>();
+    EXPECT_EQ(pasted.pointSizeF(), 36.0);
+
+    editor->setSelectedRange({5, 4});
+    choose("delete:");
+    EXPECT_EQ(textOf(*box), QStringLiteral("Rainy"));
+
+    // A press beside the box ends editing: Paste and Match Style is the text's only, Copy the box's.
+    QTest::mouseClick(canvas(), Qt::LeftButton, {}, pixelsOf(box->bounds().bottomLeft() + QPointF(10, 40)));
+    runPendingEvents();
+    ASSERT_EQ(canvas()->editingGraphic(), nullptr);
+    EXPECT_FALSE(menuItem("pasteAndMatchStyle:")->isEnabled());
 }
 
 // Leaving bezier mode ends the drawing of the curve on the page's canvas, and Shift pressed and

@@ -67,6 +67,8 @@ TEST_F(MainMenuTest, EveryMenuHasItsItemsKeysAndEnablingInOrder)
           {"Cut", "cut:", QKeySequence::Cut, false},
           {"Copy", "copy:", QKeySequence::Copy, false},
           {"Paste", "paste:", QKeySequence::Paste, true},
+          // Only for text being edited.
+          {"Paste and Match Style", "pasteAndMatchStyle:", QKeySequence(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_V), false},
           {"Duplicate", "duplicate:", QKeySequence(Qt::CTRL | Qt::Key_D), false},
           {"Delete", "delete:", none, false},
           {"Select All", "selectAll:", QKeySequence::SelectAll, true},
