@@ -19,6 +19,7 @@
 #include <QSlider>
 #include <QSplitter>
 #include <QStyle>
+#include <QTest>
 
 #include <cmath>
 
@@ -214,8 +215,14 @@ TEST_F(LibraryControllerTest, ANewCollectionIsNamedInItsSheetAndTheSelectedOneSt
     EXPECT_EQ(library->selectedRow(), 1) << "My Favorites, sorted after the new one, stays selected";
     EXPECT_EQ(UserDefaults::standardUserDefaults().integerForKey(QStringLiteral("Favorites Collection Index")), 1);
 
-    // Renamed in its row, the list sorts anew; the store keeps the name.
-    library->setCollectionNameAtRow(0, QStringLiteral("Winter"));
+    // Renamed in its row as the user types it, the list sorts anew; the store keeps the name.
+    ASOutlineView *outline = library->collectionsOutline();
+    outline->edit(outline->model()->index(0, 0));
+    auto *editor = outline->findChild<QLineEdit *>();
+    ASSERT_NE(editor, nullptr);
+    editor->setText(QStringLiteral("Winter"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
     EXPECT_EQ(collectionNames(), (QStringList{QStringLiteral("My Favorites"), QStringLiteral("Winter")}));
     FavoritesLibraryStore reread;
     QStringList stored;
