@@ -74,6 +74,21 @@ QImage imageFromPng(const QByteArray &data)
     return image;
 }
 
+// Whether the data starts as a PNG of some size: the signature and the size in the header chunk
+// only (a reader made for each of a thousand items costs more than the check), the pixels are left
+// for when the picture is drawn.
+bool hasPngHeader(const QByteArray &data)
+{
+    static const char signature[] = "\x89PNG\r\n\x1a\n";
+    if (data.size() < 33 || !data.startsWith(QByteArray::fromRawData(signature, 8)) || data.mid(12, 4) != "IHDR")
+        return false;
+    const auto be32 = [&data](int at) {
+        return (quint32(quint8(data[at])) << 24) | (quint32(quint8(data[at + 1])) << 16) | (quint32(quint8(data[at + 2])) << 8)
+               | quint32(quint8(data[at + 3]));
+    };
+    return be32(16) > 0 && be32(20) > 0;
+}
+
 // The suffix a rebuilt image file needs to be read again: the readers go by content for most kinds,
 // but a name that says what the file is keeps every reader on the right track.
 QString extensionForImageData(const QByteArray &bytes)
@@ -243,7 +258,12 @@ QList<RecordPtr> ASLibraryStore::objectsOfCategory(const RecordPtr &category)
 
 // ---- Objects
 
-ASLibraryStore::LoadedObjects ASLibraryStore::loadObjects(const RecordPtr &item)
+QImage ASLibraryStore::thumbnailFromData(const QByteArray &png)
+{
+    return imageFromPng(png);
+}
+
+ASLibraryStore::LoadedObjects ASLibraryStore::loadObjects(const RecordPtr &item, bool decodeThumbnails)
 {
     LoadedObjects loaded;
     if (!item || !store())
@@ -257,13 +277,16 @@ ASLibraryStore::LoadedObjects ASLibraryStore::loadObjects(const RecordPtr &item)
     }
     QList<RecordPtr> withoutThumbnail;
     for (const RecordPtr &object : objects) {
-        const QImage thumbnail = imageFromPng(object->bytes(Object::thumbnail));
-        if (thumbnail.isNull()) {
+        const QByteArray data = object->bytes(Object::thumbnail);
+        const QImage thumbnail = decodeThumbnails ? imageFromPng(data) : QImage();
+        if (decodeThumbnails ? thumbnail.isNull() : !hasPngHeader(data)) {
             withoutThumbnail.append(object);
             continue;
         }
         loaded.objects.append(object);
-        loaded.thumbnails.append(thumbnail);
+        if (decodeThumbnails)
+            loaded.thumbnails.append(thumbnail);
+        loaded.thumbnailData.append(data);
         loaded.names.append(object->text(Object::name));
     }
     if (withoutThumbnail.isEmpty() || m_store.isReadOnly())
@@ -273,7 +296,7 @@ ASLibraryStore::LoadedObjects ASLibraryStore::loadObjects(const RecordPtr &item)
     // Loaded again only after a good save: after a failed one the rollback brings the items back, and
     // loading again would try the same removal for ever.
     if (saveChanges())
-        return loadObjects(item);
+        return loadObjects(item, decodeThumbnails);
     return loaded;
 }
 
