@@ -12,6 +12,7 @@
 #include "Alert.h"
 #include "Beep.h"
 #include "LocalizedString.h"
+#include "Pasteboard.h"
 #include "StoreSortDescriptor.h"
 #include "TextAttributes.h"
 #include "TextMeasurement.h"
@@ -292,7 +293,7 @@ QMimeData *ASTextDrawerController::writeRowsWithIndexes(const QList<int> &rows)
     auto *data = new QMimeData;
     const GraphicPtr box = textObjectForRow(row);
     if (box)
-        data->setData(ASDocument::GraphicsPasteboardType, ASDocument::dataForGraphics(GraphicList{box}));
+        data->setData(Pasteboard::mimeTypeForType(Pasteboard::GraphicsType), ASDocument::dataForGraphics(GraphicList{box}));
     data->setData(TextTablePboardType, QByteArray::number(row));
     // The edit area's zoom as it is now: it reaches the drawer only when the drawer opens until the
     // edit area passes on each change.
@@ -320,9 +321,9 @@ Qt::DropAction ASTextDrawerController::validateDrop(const QMimeData *data, int, 
         return Qt::IgnoreAction;
     if (data->hasFormat(TextTablePboardType))
         return draggedRow(data) >= 0 ? Qt::MoveAction : Qt::IgnoreAction;
-    if (!data->hasFormat(ASDocument::GraphicsPasteboardType))
+    if (!data->hasFormat(Pasteboard::mimeTypeForType(Pasteboard::GraphicsType)))
         return Qt::IgnoreAction;
-    const QVariantMap dictionary = ASDocument::dictionaryFromDocumentData(data->data(ASDocument::GraphicsPasteboardType));
+    const QVariantMap dictionary = ASDocument::dictionaryFromDocumentData(data->data(Pasteboard::mimeTypeForType(Pasteboard::GraphicsType)));
     if (dictionary.isEmpty())
         return Qt::IgnoreAction;
     const GraphicPtr first = ASDocument::graphicsFromDocumentDictionary(dictionary).value(0);
@@ -350,7 +351,7 @@ bool ASTextDrawerController::acceptDrop(const QMimeData *data, int row, bool onI
             return false;
         }
         // Every graphic of the drag is kept; only the first is shown and used.
-        added->setValue(ASTextDrawerStore::TextDataKey, data->data(ASDocument::GraphicsPasteboardType));
+        added->setValue(ASTextDrawerStore::TextDataKey, data->data(Pasteboard::mimeTypeForType(Pasteboard::GraphicsType)));
         order.insert(r, added);
     }
     for (qsizetype i = 0; i < order.size(); ++i)

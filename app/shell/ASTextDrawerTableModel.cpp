@@ -3,6 +3,7 @@
 
 #include "ASDocument.h"
 #include "ASTextDrawerController.h"
+#include "Pasteboard.h"
 
 #include <QMimeData>
 
@@ -48,7 +49,7 @@ Qt::ItemFlags ASTextDrawerTableModel::flags(const QModelIndex &index) const
 
 QStringList ASTextDrawerTableModel::mimeTypes() const
 {
-    return {ASDocument::GraphicsPasteboardType, ASTextDrawerController::TextTablePboardType};
+    return {Pasteboard::mimeTypeForType(Pasteboard::GraphicsType), ASTextDrawerController::TextTablePboardType};
 }
 
 QMimeData *ASTextDrawerTableModel::mimeData(const QModelIndexList &indexes) const
@@ -84,7 +85,9 @@ bool ASTextDrawerTableModel::dropMimeData(const QMimeData *data, Qt::DropAction,
 {
     if (parent.isValid())
         return false;
+    const bool fromThisList = data && data->hasFormat(ASTextDrawerController::TextTablePboardType);
     m_controller->acceptDrop(data, row < 0 ? rowCount() : row, false);
-    // The controller changed the store itself; the view must not remove the dragged rows.
-    return false;
+    // The controller changed the store itself: a row moved within the list must not be removed again
+    // by the view, so that drop answers no; a box from the page was taken, and its source is told so.
+    return !fromThisList;
 }

@@ -28,22 +28,6 @@ protected:
             all += layer;
         return all;
     }
-    // The drag enters the widget at the point, moves there and drops, as the system delivers it.
-    static Qt::DropAction deliver(QWidget *to, const QMimeData &data, const QPoint &at)
-    {
-        const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction;
-        QDragEnterEvent enter(at, actions, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(to, &enter);
-        if (!enter.isAccepted())
-            return Qt::IgnoreAction;
-        QDragMoveEvent move(at, actions, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(to, &move);
-        if (!move.isAccepted())
-            return Qt::IgnoreAction;
-        QDropEvent drop(QPointF(at), actions, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(to, &drop);
-        return drop.isAccepted() ? drop.dropAction() : Qt::IgnoreAction;
-    }
 };
 
 TEST_F(EndToEndFavoritesTest, ASquareDraggedIntoTheFavoritesAndBackIsKeptOnThePageAndInTheLibrary)
@@ -70,7 +54,7 @@ TEST_F(EndToEndFavoritesTest, ASquareDraggedIntoTheFavoritesAndBackIsKeptOnThePa
     // The square dragged off the page: the system's drag takes it to the grid's first cell.
     Qt::DropAction taken = Qt::IgnoreAction;
     canvas()->setDragRunner([&](std::unique_ptr<QMimeData> data, const QImage &, const QPoint &) {
-        taken = deliver(grid, *data, grid->cellFrameAtRowColumn(0, 0).center().toPoint());
+        taken = deliverDrop(grid, *data, grid->cellFrameAtRowColumn(0, 0).center().toPoint());
         return taken;
     });
     const QPoint grip = pixelsOf(square->bounds().center());
@@ -93,7 +77,7 @@ TEST_F(EndToEndFavoritesTest, ASquareDraggedIntoTheFavoritesAndBackIsKeptOnThePa
     Qt::DropAction placed = Qt::IgnoreAction;
     grid->setDragRunner([&](std::unique_ptr<QMimeData> data, const QImage &, const QPoint &) {
         EXPECT_TRUE(data->hasFormat(Pasteboard::mimeTypeForType(Pasteboard::GraphicsType)));
-        placed = deliver(canvas(), *data, pixelsOf(dropAt + square->visiblePageOrigin()));
+        placed = deliverDrop(canvas(), *data, pixelsOf(dropAt + square->visiblePageOrigin()));
         return placed;
     });
     const QPoint item = grid->cellFrameAtRowColumn(0, 0).center().toPoint();

@@ -22,6 +22,9 @@
 #include <QPushButton>
 #include <QTableView>
 
+#include <algorithm>
+#include <memory>
+
 namespace {
 
 constexpr const char *Words = "Harbour lights";
@@ -169,20 +172,21 @@ TEST_F(EndToEndLayersAndTextDrawerTest, ALayerIsUndoneFromTheLayersWindowAndASav
     const int shipped = list->model()->rowCount();
     ASSERT_GT(shipped, 0);
 
-    // The text box dragged from the page and dropped below the last row. The canvas does not drag
-    // graphics out of itself yet, so the drop brings what its drag will: the box as graphics
-    // pasteboard data.
-    QMimeData fromPage;
-    fromPage.setData(ASDocument::GraphicsPasteboardType, ASDocument::dataForGraphics(GraphicList{words}));
+    // The text box dragged off the page and dropped below the last row, as the system's drag delivers it.
     const QPoint below(list->viewport()->width() / 2, list->viewport()->height() - 4);
     ASSERT_GT(below.y(), list->visualRect(list->model()->index(shipped - 1, 0)).bottom());
-    QDragEnterEvent enter(below, Qt::CopyAction, &fromPage, Qt::LeftButton, {});
-    QApplication::sendEvent(list->viewport(), &enter);
-    QDragMoveEvent move(below, Qt::CopyAction, &fromPage, Qt::LeftButton, {});
-    QApplication::sendEvent(list->viewport(), &move);
-    ASSERT_TRUE(move.isAccepted());
-    QDropEvent drop(below, Qt::CopyAction, &fromPage, Qt::LeftButton, {});
-    QApplication::sendEvent(list->viewport(), &drop);
+    Qt::DropAction taken = Qt::IgnoreAction;
+    canvas()->setDragRunner([&](std::unique_ptr<QMimeData> data, const QImage &, const QPoint &) {
+        taken = deliverDrop(list->viewport(), *data, below);
+        return taken;
+    });
+    const QPoint grip = pixelsOf(words->bounds().center());
+    QTest::mousePress(canvas(), Qt::LeftButton, Qt::NoModifier, grip);
+    for (int dx = 10; dx <= 40; dx += 10)
+        QTest::mouseMove(canvas(), grip + QPoint(dx, 0));
+    QTest::mouseMove(canvas(), QPoint(canvas()->width() + 30, grip.y()));
+    QTest::mouseRelease(canvas(), Qt::LeftButton, Qt::NoModifier, QPoint(canvas()->width() + 30, grip.y()));
+    EXPECT_NE(taken, Qt::IgnoreAction) << "the page's drag is told the drawer took the box";
     runPendingEvents();
     ASSERT_EQ(list->model()->rowCount(), shipped + 1);
     EXPECT_EQ(textOf(drawer->textObjectForRow(shipped)), QString::fromLatin1(Words));
@@ -224,6 +228,19 @@ TEST_F(EndToEndLayersAndTextDrawerTest, ALayerIsUndoneFromTheLayersWindowAndASav
     ASSERT_NE(textDrawer(), nullptr);
     ASSERT_EQ(textDrawer()->numberOfRows(), shipped + 1);
     EXPECT_EQ(textOf(textDrawer()->textObjectForRow(shipped)), QString::fromLatin1(Words));
+
+    // The row dragged out of the drawer onto the page lands there as one more box with its words.
+    const std::unique_ptr<QMimeData> row(textDrawer()->writeRowsWithIndexes({shipped}));
+    ASSERT_NE(row, nullptr);
+    const qsizetype before = allGraphics(*controller()->document()).size();
+    const QPoint at = pixelsOf(canvas()->visibleRect().intersected(canvas()->visiblePageRect()).center());
+    EXPECT_NE(deliverDrop(canvas(), *row, at), Qt::IgnoreAction);
+    runPendingEvents();
+    const GraphicList after = allGraphics(*controller()->document());
+    ASSERT_EQ(after.size(), before + 1);
+    // The box first on the page, the one the drawer's double-click placed, and this one.
+    EXPECT_EQ(std::count_if(after.begin(), after.end(), [](const GraphicPtr &g) { return textOf(g) == QString::fromLatin1(Words); }),
+              3);
 }
 
 }  // namespace

@@ -31,6 +31,8 @@
 #include "UserDefaults.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QDropEvent>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
@@ -127,6 +129,24 @@ protected:
     static QRectF pageBounds(const ASGraphic &graphic) { return graphic.bounds().translated(-graphic.visiblePageOrigin()); }
     // Where a point in the canvas's units is in the canvas's pixels.
     QPoint pixelsOf(const QPointF &canvasPoint) const { return canvas()->pageToViewTransform().map(canvasPoint).toPoint(); }
+
+    // A drag entering a widget at a point, moving there and dropping, as the system delivers it; the
+    // action the widget took, or IgnoreAction when it refused at any step.
+    static Qt::DropAction deliverDrop(QWidget *to, const QMimeData &data, const QPoint &at)
+    {
+        const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction;
+        QDragEnterEvent enter(at, actions, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(to, &enter);
+        if (!enter.isAccepted())
+            return Qt::IgnoreAction;
+        QDragMoveEvent move(at, actions, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(to, &move);
+        if (!move.isAccepted())
+            return Qt::IgnoreAction;
+        QDropEvent drop(QPointF(at), actions, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(to, &drop);
+        return drop.isAccepted() ? drop.dropAction() : Qt::IgnoreAction;
+    }
 
     // A menu item of the window by its action name, after every menu has validated its items as
     // opening it does; null when no menu holds it.

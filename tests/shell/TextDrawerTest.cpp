@@ -11,6 +11,7 @@
 #include "ASTextDrawerTableView.h"
 #include "Alert.h"
 #include "AlbumoraResources.h"
+#include "Pasteboard.h"
 #include "Beep.h"
 #include "ObjectStore.h"
 #include "PathUtilities.h"
@@ -124,7 +125,7 @@ protected:
     static std::unique_ptr<QMimeData> pageDrag(const GraphicPtr &graphic)
     {
         auto data = std::make_unique<QMimeData>();
-        data->setData(ASDocument::GraphicsPasteboardType, dataOf(graphic));
+        data->setData(Pasteboard::mimeTypeForType(Pasteboard::GraphicsType), dataOf(graphic));
         return data;
     }
 
@@ -223,7 +224,7 @@ TEST_F(TextDrawerTest, ARowDroppedBetweenRowsMovesAndEveryIndexIsRewritten)
         writeLibraryOf({"A", "B", "C"});
         const std::unique_ptr<QMimeData> drag = rowDrag(c.from);
         ASSERT_NE(drag, nullptr) << c.name;
-        EXPECT_TRUE(drag->hasFormat(ASDocument::GraphicsPasteboardType)) << "the page takes the same drag";
+        EXPECT_TRUE(drag->hasFormat(Pasteboard::mimeTypeForType(Pasteboard::GraphicsType))) << "the page takes the same drag";
         EXPECT_EQ(drag->data(ASTextDrawerController::TextTablePboardType), QByteArray::number(c.from)) << c.name;
         QAbstractItemModel *model = drawer().tableView()->model();
         ASSERT_TRUE(model->canDropMimeData(drag.get(), Qt::MoveAction, c.dropRow, 0, QModelIndex())) << c.name;
@@ -262,7 +263,7 @@ TEST_F(TextDrawerTest, TextFromThePageIsAddedWhereItIsDropped)
     const std::unique_ptr<QMimeData> drag = pageDrag(shape);
     EXPECT_TRUE(drawer().acceptDrop(drag.get(), 0, false));
     EXPECT_EQ(drawer().objects().first()->bytes(ASTextDrawerStore::TextDataKey),
-              drag->data(ASDocument::GraphicsPasteboardType));
+              drag->data(Pasteboard::mimeTypeForType(Pasteboard::GraphicsType)));
     EXPECT_EQ(drawer().textObjectForRow(0)->className(), shape->className());
 }
 
@@ -281,7 +282,7 @@ TEST_F(TextDrawerTest, DropsOntoARowOrOfAnythingButTextAreRefused)
         {"a shape without text", [shape] { return pageDrag(shape); }, false},
         {"graphics data that does not read", [] {
              auto data = std::make_unique<QMimeData>();
-             data->setData(ASDocument::GraphicsPasteboardType, "(((");
+             data->setData(Pasteboard::mimeTypeForType(Pasteboard::GraphicsType), "(((");
              return data;
          }, false},
         {"neither type", [] {
