@@ -25,6 +25,7 @@
 #include "GraphicPtr.h"
 #include "ObjectStore.h"
 
+#include <QHash>
 #include <QImage>
 #include <QList>
 #include <QObject>
@@ -71,11 +72,16 @@ public:
     explicit ASLibraryController(std::unique_ptr<ASLibraryStore> store, QObject *parent = nullptr);
     ~ASLibraryController() override;
 
+    // The Favorites drawer in the window's drawer column: made on first use ("Favorites" over the
+    // Favorites store, owned by the column), set up as the edit area sets its drawer up, shown with the
+    // edit area when open, hidden otherwise. Answers the column's library, or null.
+    static ASLibraryController *showFavoritesInDrawerColumn(QWidget *column, bool open, ASEditController *editController);
+
     // Builds the named interface and runs awakeFromNib(); once, after construction.
     void initWithNibNamed(const QString &name);
     void setEditController(ASEditController *editController);
-    ASEditController *editController() const { return m_editController; }
-    QWidget *mainView() const { return m_mainView; }
+    ASEditController *editController() const;
+    QWidget *mainView() const;
     void drawerResized();
     // Gives the collection list the height stored under the key; from then on its height is stored.
     void setOutlineHeightFromPrefs(const QString &key);
@@ -143,6 +149,8 @@ public:
     bool isItemExpandable(const RecordPtr &item) const;
     RecordPtr childOfItem(int index, const RecordPtr &item) const;
     QString objectValueForItem(const RecordPtr &item) const;
+    // A collection's categories by name, as loaded with the collections (the list's rows hold them).
+    QList<RecordPtr> categoriesOfCollection(const RecordPtr &collection) const;
     // Renames the record in the row, then saves, sorts and shows the list again.
     void setCollectionNameAtRow(int row, const QString &name);
     void outlineViewSelectionDidChange();
@@ -171,7 +179,7 @@ public:
     ImageButton *minusButton() const { return m_minusButton; }
     ImageButton *plusCollectionButton() const { return m_plusCollectionButton; }
     ImageButton *minusCollectionButton() const { return m_minusCollectionButton; }
-    QDialog *nameSheet() const { return m_nameSheet; }
+    QDialog *nameSheet() const;
     QLineEdit *collectionNameField() const { return m_collectionNameField; }
     // The open panel's accessory: 0 copies the chosen files into the library, 1 links to them.
     QButtonGroup *openPanelButtonMatrix() const { return m_openPanelButtonMatrix; }
@@ -210,6 +218,7 @@ private:
     QPointer<ASEditController> m_editController;
 
     QList<RecordPtr> m_collections;
+    QHash<const StoreRecord *, QList<RecordPtr>> m_categories;
     QList<RecordPtr> m_objects;
     QList<QByteArray> m_thumbnailData;
     mutable QList<QImage> m_thumbnails;  // decoded on first use

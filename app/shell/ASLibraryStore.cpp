@@ -74,6 +74,18 @@ QImage imageFromPng(const QByteArray &data)
     return image;
 }
 
+// Whether the data starts as a readable PNG of some size: the header only, the pixels are left for
+// when the picture is drawn.
+bool hasPngHeader(const QByteArray &data)
+{
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "PNG");
+    const QSize size = reader.size();
+    return reader.canRead() && size.isValid() && !size.isEmpty();
+}
+
 // The suffix a rebuilt image file needs to be read again: the readers go by content for most kinds,
 // but a name that says what the file is keeps every reader on the right track.
 QString extensionForImageData(const QByteArray &bytes)
@@ -243,7 +255,12 @@ QList<RecordPtr> ASLibraryStore::objectsOfCategory(const RecordPtr &category)
 
 // ---- Objects
 
-ASLibraryStore::LoadedObjects ASLibraryStore::loadObjects(const RecordPtr &item)
+QImage ASLibraryStore::thumbnailFromData(const QByteArray &png)
+{
+    return imageFromPng(png);
+}
+
+ASLibraryStore::LoadedObjects ASLibraryStore::loadObjects(const RecordPtr &item, bool decodeThumbnails)
 {
     LoadedObjects loaded;
     if (!item || !store())
@@ -257,13 +274,16 @@ ASLibraryStore::LoadedObjects ASLibraryStore::loadObjects(const RecordPtr &item)
     }
     QList<RecordPtr> withoutThumbnail;
     for (const RecordPtr &object : objects) {
-        const QImage thumbnail = imageFromPng(object->bytes(Object::thumbnail));
-        if (thumbnail.isNull()) {
+        const QByteArray data = object->bytes(Object::thumbnail);
+        const QImage thumbnail = decodeThumbnails ? imageFromPng(data) : QImage();
+        if (decodeThumbnails ? thumbnail.isNull() : !hasPngHeader(data)) {
             withoutThumbnail.append(object);
             continue;
         }
         loaded.objects.append(object);
-        loaded.thumbnails.append(thumbnail);
+        if (decodeThumbnails)
+            loaded.thumbnails.append(thumbnail);
+        loaded.thumbnailData.append(data);
         loaded.names.append(object->text(Object::name));
     }
     if (withoutThumbnail.isEmpty() || m_store.isReadOnly())
@@ -273,7 +293,7 @@ ASLibraryStore::LoadedObjects ASLibraryStore::loadObjects(const RecordPtr &item)
     // Loaded again only after a good save: after a failed one the rollback brings the items back, and
     // loading again would try the same removal for ever.
     if (saveChanges())
-        return loadObjects(item);
+        return loadObjects(item, decodeThumbnails);
     return loaded;
 }
 

@@ -50,6 +50,14 @@ public:
     // empty when it gives none: a linked file that is gone, data that does not read, a kind this
     // library does not know. pageSize: the page's size in points, which images are fitted to.
     virtual GraphicList graphicsForObject(const RecordPtr &object, const QSizeF &pageSize);
+    // Run once, when this start made the store file: the items of the library's older version are
+    // taken in and everything is saved. zoom: the thumbnails' zoom. False when the save failed. A
+    // library without an older version only saves.
+    virtual bool importOldLibraries(double zoom)
+    {
+        (void)zoom;
+        return saveChanges();
+    }
 
     // ---- The store ----
     // The open store, opened at the first call; null when it could not be opened.
@@ -76,12 +84,15 @@ public:
     // ---- Objects ----
     struct LoadedObjects {
         QList<RecordPtr> objects;  // in grid order
-        QList<QImage> thumbnails;  // one per object
+        QList<QImage> thumbnails;  // one per object; empty when not decoded
+        QList<QByteArray> thumbnailData;  // one per object: the stored PNG
         QStringList names;         // one per object; empty for graphics
     };
     // The objects a category shows, or a collection (its categories by name, each one's objects in
     // order). Objects without a thumbnail are deleted (and the rest renumbered and saved) on the way.
-    LoadedObjects loadObjects(const RecordPtr &categoryOrCollection);
+    // Without decodeThumbnails only the thumbnails' headers are read: a grid decodes the ones it shows.
+    LoadedObjects loadObjects(const RecordPtr &categoryOrCollection, bool decodeThumbnails = true);
+    static QImage thumbnailFromData(const QByteArray &png);
 
     // Moves the objects of the category at sorted positions from p to the end up (or down) by one.
     static void adjustIndexes(qsizetype p, const RecordPtr &category, bool up);

@@ -14,6 +14,7 @@
 #include "ASFolderImageBrowser.h"
 #include "ASGraphicView.h"
 #include "ASTextDrawerTableView.h"
+#include "ASLibraryMatrix.h"
 #include "ASTemplateController.h"
 #include "Alert.h"
 #include "HUDWindowController.h"
@@ -278,7 +279,8 @@ void ASWindowController::noteUnplacedImageFile(const QString &reason)
 
 bool ASWindowController::dragSourceIsLibrary(const QObject *source) const
 {
-    return qobject_cast<const ASTextDrawerTableView *>(source) != nullptr;
+    return qobject_cast<const ASTextDrawerTableView *>(source) != nullptr
+           || qobject_cast<const ASLibraryMatrix *>(source) != nullptr;  // the Favorites and Shapes grids
 }
 
 QStringList ASWindowController::pastedImageFolders() const

@@ -11,6 +11,7 @@
 #include "ASDoubleSlider.h"
 #include "ASDocument.h"
 #include "ASInspectorWindows.h"
+#include "ASLibraryController.h"
 #include "ASEditController.h"
 #include "ASGraphic.h"
 #include "ASGraphicView.h"
@@ -306,6 +307,8 @@ void ASWindowController::setDrawerColumnOpen(bool)
         m_window->drawerTitle->setText(drawerName(m_openDrawerIndex));
     // The text drawer shows in the column while drawer 3 is open.
     ASTextDrawerController::showInDrawerColumn(drawerSuperview(), m_openDrawerIndex == 3, m_editController, zoomFactor());
+    // The Favorites library shows in the column while drawer 2 is open.
+    ASLibraryController::showFavoritesInDrawerColumn(drawerSuperview(), m_openDrawerIndex == 2, m_editController);
     openDesignDrawer(nullptr);
     updateDrawerToolbarIcons();
 }

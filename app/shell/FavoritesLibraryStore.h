@@ -19,5 +19,5 @@ public:
     // layer become items of the first category of the first collection, one item each; then everything
     // is saved (with the default collection made for the new file). zoom: the thumbnails' zoom. False
     // when the save failed.
-    bool importOldLibraries(double zoom);
+    bool importOldLibraries(double zoom) override;
 };

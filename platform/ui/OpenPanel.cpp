@@ -4,6 +4,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QGridLayout>
+#include <QPointer>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 
@@ -106,6 +108,26 @@ private:
     bool m_answering = false;
 };
 
+// Shows the panel's accessory at the bottom of the dialog and gives it back when the dialog closes.
+void lendAccessory(const OpenPanel &panel, QFileDialog *dialog)
+{
+    QWidget *accessory = panel.accessoryView;
+    auto *grid = qobject_cast<QGridLayout *>(dialog->layout());
+    if (!accessory || !grid)
+        return;
+    QPointer<QWidget> owner = accessory->parentWidget();
+    QPointer<QWidget> lent = accessory;
+    grid->addWidget(accessory, grid->rowCount(), 0, 1, grid->columnCount());
+    accessory->show();
+    // Given back before the dialog is deleted on close, so the accessory outlives it.
+    QObject::connect(dialog, &QDialog::finished, accessory, [lent, owner] {
+        if (!lent)
+            return;
+        lent->hide();
+        lent->setParent(owner);
+    });
+}
+
 OpenPanel::Presenter &installedPresenter()
 {
     static OpenPanel::Presenter presenter;
@@ -153,6 +175,7 @@ void OpenPanel::defaultPresenter(const OpenPanel &panel, QWidget *window, std::f
         if (!panel.nameFilters.isEmpty())
             dialog->setNameFilters(panel.nameFilters);
         dialog->done = std::move(done);
+        lendAccessory(panel, dialog);
         QObject::connect(dialog, &QFileDialog::finished, dialog, [dialog](int result) {
             dialog->answer(result == QDialog::Accepted ? OK : Cancel,
                            result == QDialog::Accepted ? dialog->selectedFiles() : QStringList());
@@ -170,6 +193,9 @@ void OpenPanel::defaultPresenter(const OpenPanel &panel, QWidget *window, std::f
                                                                                       : QFileDialog::ExistingFile);
     if (!panel.nameFilters.isEmpty())
         dialog->setNameFilters(panel.nameFilters);
+    if (panel.accessoryView)
+        dialog->setOption(QFileDialog::DontUseNativeDialog, true);  // the desktop's dialog takes no views of ours
+    lendAccessory(panel, dialog);
     auto answered = std::make_shared<bool>(false);
     QObject::connect(dialog, &QFileDialog::finished, dialog, [dialog, done, answered](int result) {
         if (*answered)

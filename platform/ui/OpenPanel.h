@@ -5,6 +5,12 @@
 //
 // The answer is a return code (1 OK, 0 Cancel) and the chosen paths, empty on Cancel.
 //
+// Accessory: a view of the caller's (choices that go with the files, such as copy or link) shown at
+// the bottom of the panel while it is open. The panel borrows it: when the panel closes the view is
+// hidden and given back to the parent it had, so the caller reads its choices in done and keeps it
+// for the next time. The desktop's own dialog takes no views of ours, so the panel is always our own
+// file dialog.
+//
 // Packages: some of the program's files are folders (a kit file is a folder named "….tessakit").
 // Folders whose extension is listed in packageExtensions are chosen like files: opening one (a double
 // click, or Open with it selected) answers it instead of entering it, and it can be chosen with other
@@ -23,6 +29,7 @@ struct OpenPanel {
     bool allowsMultipleSelection = true;
     bool canChooseDirectories = false;
     QStringList packageExtensions;  // without the dot, compared ignoring case: {"tessakit"}
+    QWidget *accessoryView = nullptr;  // not owned; see above
 
     // Whether path is a folder that the panel chooses as a file.
     bool isPackage(const QString &path) const;

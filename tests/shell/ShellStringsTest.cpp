@@ -19,6 +19,7 @@ TEST(ShellStrings, TheShellsKeysHaveTheirTexts)
         {"DialogStrings", QStringLiteral("Move Files to Trash"), QStringLiteral("Move Files to Trash")},
         {"Albumora Strings", QStringLiteral("Loading Library..."), QStringLiteral("Loading Library\u2026")},
         {"Albumora Strings", QStringLiteral("Saving Page..."), QStringLiteral("Saving Page\u2026")},
+        {"Library drawer", QStringLiteral("Add Image Files..."), QStringLiteral("Add Image Files\u2026")},
     };
     for (const Case &c : cases)
         EXPECT_EQ(LocalizedString(c.key, QLatin1String(c.table)), c.text) << c.table;
