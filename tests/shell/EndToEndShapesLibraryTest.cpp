@@ -12,7 +12,10 @@
 #include "ASShapeController.h"
 #include "AlbumoraResources.h"
 #include "ImageButton.h"
+#include "Pasteboard.h"
 
+#include <QApplication>
+#include <QDragEnterEvent>
 #include <QMimeData>
 #include <QScrollArea>
 
@@ -120,7 +123,6 @@ TEST_F(EndToEndShapesLibraryTest, NothingDroppedOnTheShapesGridIsTaken)
     openGraphicsDrawerOnShapes();
     ASLibraryMatrix *grid = shapes()->libraryMatrix();
     const qsizetype before = shapes()->objects().size();
-    EXPECT_FALSE(grid->acceptsDrags());
 
     const QString file = homePath() + QStringLiteral("/dot.png");
     QImage dot(8, 8, QImage::Format_ARGB32);
@@ -129,12 +131,23 @@ TEST_F(EndToEndShapesLibraryTest, NothingDroppedOnTheShapesGridIsTaken)
     QMimeData files;
     files.setUrls({QUrl::fromLocalFile(file)});
     QMimeData graphics;
-    graphics.setData(QStringLiteral("ZEMRA Print Line"), ASDocument::dataForGraphics({theShape()}));
-    for (const QMimeData *data : {static_cast<const QMimeData *>(&files), static_cast<const QMimeData *>(&graphics)}) {
-        EXPECT_EQ(grid->dragOperationForDraggingInfo(data), Qt::IgnoreAction);
-        EXPECT_EQ(grid->draggingUpdated(data, QPointF(5, 5)), Qt::IgnoreAction);
+    graphics.setData(Pasteboard::mimeTypeForType(QStringLiteral("ZEMRA Print Line")), ASDocument::dataForGraphics({theShape()}));
+    // The events a drag from the desktop or the page brings, delivered as the window delivers them.
+    const QPoint at = centreOfCell(0);
+    for (QMimeData *data : {&files, &graphics}) {
+        QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, data, Qt::LeftButton, {});
+        QApplication::sendEvent(grid, &enter);
+        EXPECT_FALSE(enter.isAccepted());
+        QDragMoveEvent move(at, Qt::CopyAction | Qt::MoveAction, data, Qt::LeftButton, {});
+        QApplication::sendEvent(grid, &move);
+        EXPECT_FALSE(move.isAccepted());
+        QDropEvent drop(QPointF(at), Qt::CopyAction | Qt::MoveAction, data, Qt::LeftButton, {});
+        QApplication::sendEvent(grid, &drop);
+        EXPECT_FALSE(drop.isAccepted());
+        runPendingEvents();
     }
     EXPECT_EQ(shapes()->objects().size(), before);
+    EXPECT_TRUE(grid->selectedCells().isEmpty());
 }
 
 }  // namespace
