@@ -25,7 +25,7 @@
 //
 // Teardown, in this order: the size observation ends; the mode becomes -1 (nothing is written); the
 // kit browser's view is taken out of the drawer, the browser cleaned up and let go; the clip-art and
-// photo browsers are let go; the drawer's view goes.
+// photo browsers and then the Shapes library are let go; the drawer's view goes.
 #include "GraphicPtr.h"
 #include "KVTessakitGraphicBuilderDelegate.h"
 
