@@ -3,7 +3,14 @@
 // record read, every thumbnail decoded), as the first showing of the drawer does; one loads it again
 // on the open store, as every command's refresh does; one rebuilds the graphics of one item, as a
 // double-click or a drag does. Each should stay well under 50 ms.
+//
+// The drawer on the same category: the library controller made and shown in a drawer-sized host
+// (store opened, items listed, grid laid out, first frame drawn), one frame of scrolling by a row
+// (the cells that come into view decode their thumbnails; the slowest frame is reported), and the
+// refresh that follows every command (items listed again, rows and cells set).
 #include "ASApplicationContext.h"
+#include "ASLibraryController.h"
+#include "ASLibraryMatrix.h"
 #include "ASLibraryModel.h"
 #include "ASRectangle.h"
 #include "FavoritesLibraryStore.h"
@@ -13,6 +20,12 @@
 #include <QColor>
 #include <QDir>
 #include <QImage>
+#include <QScrollArea>
+#include <QScrollBar>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
 
 #include <benchmark/benchmark.h>
 
@@ -30,6 +43,8 @@ void useFolders()
 
 int writeLibrary()
 {
+    // A data folder kept from an earlier run starts afresh: the category must hold exactly Items.
+    QDir(SupportFolder).removeRecursively();
     QDir().mkpath(SupportFolder);
     QDir().mkpath(FilesFolder);
     useFolders();
@@ -109,6 +124,86 @@ void BM_RebuildOneItem(benchmark::State &state)
     }
 }
 BENCHMARK(BM_RebuildOneItem)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The Favorites drawer as the column shows it: 300 by 700 points.
+struct ShownLibrary {
+    std::unique_ptr<QWidget> host = std::make_unique<QWidget>();
+    std::unique_ptr<ASLibraryController> library;
+    ShownLibrary()
+    {
+        host->resize(300, 700);
+        library = std::make_unique<ASLibraryController>(std::make_unique<FavoritesLibraryStore>());
+        library->initWithNibNamed(QStringLiteral("Favorites"));
+        library->mainView()->setParent(host.get());
+        library->mainView()->setGeometry(host->rect());
+        host->show();
+        QApplication::processEvents();
+        library->drawerResized();
+    }
+    QImage frame() const
+    {
+        QWidget *viewport = library->matrixScrollView()->viewport();
+        QImage image(viewport->size(), QImage::Format_ARGB32_Premultiplied);
+        viewport->render(&image);
+        return image;
+    }
+};
+
+void BM_ShowDrawer(benchmark::State &state)
+{
+    useFolders();
+    int shown = 0;
+    for (auto _ : state) {
+        ShownLibrary drawer;
+        const QImage first = drawer.frame();
+        benchmark::DoNotOptimize(first);
+        shown = drawer.library->graphicCount();
+    }
+    if (shown != Items)
+        state.SkipWithError("the category did not show whole");
+    state.counters["items"] = Items;
+}
+BENCHMARK(BM_ShowDrawer)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ScrollOneRow(benchmark::State &state)
+{
+    useFolders();
+    ShownLibrary drawer;
+    QScrollBar *bar = drawer.library->matrixScrollView()->verticalScrollBar();
+    const int row = int(drawer.library->libraryMatrix()->cellSize().height());
+    double slowest = 0.0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        // Down a row at a time to the end, then from the top again: each row's thumbnails are
+        // decoded the first time the row shows.
+        bar->setValue(bar->value() + row > bar->maximum() ? 0 : bar->value() + row);
+        const QImage shown = drawer.frame();
+        benchmark::DoNotOptimize(shown);
+        slowest = std::max(slowest, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    // A label, not a counter: the CSV form takes only the counters the program's first case has.
+    state.SetLabel(QStringLiteral("slowest frame %1 ms, %2 rows")
+                       .arg(slowest, 0, 'f', 1)
+                       .arg(drawer.library->libraryMatrix()->numberOfRows())
+                       .toStdString());
+    state.counters["items"] = Items;
+}
+BENCHMARK(BM_ScrollOneRow)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_RefreshAfterCommand(benchmark::State &state)
+{
+    useFolders();
+    ShownLibrary drawer;
+    for (auto _ : state) {
+        drawer.library->loadObjects();
+        drawer.library->adjustNumCellsInMatrix(false);
+        drawer.library->populateMatrixCells();
+        const QImage shown = drawer.frame();
+        benchmark::DoNotOptimize(shown);
+    }
+    state.counters["items"] = Items;
+}
+BENCHMARK(BM_RefreshAfterCommand)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

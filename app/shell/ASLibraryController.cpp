@@ -90,6 +90,7 @@ void ASLibraryController::initWithNibNamed(const QString &name)
     m_importOldLibraries = m_store->importOldLibrariesPending();
     buildInterface(name);
     awakeFromNib();
+    updateCollectionButtons();  // whatever a subclass's awakeFromNib left, the buttons follow the library
     NotificationCenter::defaultCenter().addObserver(this, RefreshLibraryMatrixNotification, nullptr,
                                                     [this](const Notification &) { refreshMatrix(); });
 }
@@ -229,7 +230,6 @@ void ASLibraryController::awakeFromNib()
     m_libraryMatrix->setAcceptsDrags(acceptsDrops());
     m_collectionsOutline->setIndentation(0);
     commonAwakeFromNib();
-    updateCollectionButtons();
 }
 
 void ASLibraryController::commonAwakeFromNib()

@@ -74,16 +74,19 @@ QImage imageFromPng(const QByteArray &data)
     return image;
 }
 
-// Whether the data starts as a readable PNG of some size: the header only, the pixels are left for
-// when the picture is drawn.
+// Whether the data starts as a PNG of some size: the signature and the size in the header chunk
+// only (a reader made for each of a thousand items costs more than the check), the pixels are left
+// for when the picture is drawn.
 bool hasPngHeader(const QByteArray &data)
 {
-    QBuffer buffer;
-    buffer.setData(data);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, "PNG");
-    const QSize size = reader.size();
-    return reader.canRead() && size.isValid() && !size.isEmpty();
+    static const char signature[] = "\x89PNG\r\n\x1a\n";
+    if (data.size() < 33 || !data.startsWith(QByteArray::fromRawData(signature, 8)) || data.mid(12, 4) != "IHDR")
+        return false;
+    const auto be32 = [&data](int at) {
+        return (quint32(quint8(data[at])) << 24) | (quint32(quint8(data[at + 1])) << 16) | (quint32(quint8(data[at + 2])) << 8)
+               | quint32(quint8(data[at + 3]));
+    };
+    return be32(16) > 0 && be32(20) > 0;
 }
 
 // The suffix a rebuilt image file needs to be read again: the readers go by content for most kinds,

@@ -379,6 +379,19 @@ TEST_F(FavoritesLibraryStoreTest, ItemsWithoutAThumbnailAreRemovedWhenTheirCateg
     EXPECT_EQ(store.loadObjects(category).names, (QStringList{"o0", "o2", "o4"}));
     EXPECT_FALSE(store.store()->hasChanges());
     EXPECT_EQ(namesInOrder(category), (QStringList{"o0@0", "o2@1", "o4@2"}));
+
+    // Listed for a grid, which decodes only what it shows, the thumbnails' headers decide: data that
+    // is no PNG, or a PNG cut short before its size, goes the same way.
+    const QList<RecordPtr> left = ASLibraryStore::objectsOfCategory(category);
+    left.at(1)->setValue(Object::thumbnail, QByteArray("not a png"));
+    left.at(2)->setValue(Object::thumbnail, QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
+    ASSERT_TRUE(store.saveChanges());
+    const ASLibraryStore::LoadedObjects listed = store.loadObjects(category, false);
+    EXPECT_EQ(listed.names, QStringList{"o0"});
+    EXPECT_TRUE(listed.thumbnails.isEmpty());
+    ASSERT_EQ(listed.thumbnailData.size(), 1);
+    EXPECT_FALSE(ASLibraryStore::thumbnailFromData(listed.thumbnailData.first()).isNull());
+    EXPECT_EQ(namesInOrder(category), QStringList{"o0@0"});
 }
 
 // The store file as a read-only library opens it: the items it has and nothing changed.

@@ -19,6 +19,7 @@
 #include <QSlider>
 #include <QSplitter>
 #include <QStyle>
+#include <QTest>
 
 #include <cmath>
 
@@ -214,8 +215,14 @@ TEST_F(LibraryControllerTest, ANewCollectionIsNamedInItsSheetAndTheSelectedOneSt
     EXPECT_EQ(library->selectedRow(), 1) << "My Favorites, sorted after the new one, stays selected";
     EXPECT_EQ(UserDefaults::standardUserDefaults().integerForKey(QStringLiteral("Favorites Collection Index")), 1);
 
-    // Renamed in its row, the list sorts anew; the store keeps the name.
-    library->setCollectionNameAtRow(0, QStringLiteral("Winter"));
+    // Renamed in its row as the user types it, the list sorts anew; the store keeps the name.
+    ASOutlineView *outline = library->collectionsOutline();
+    outline->edit(outline->model()->index(0, 0));
+    auto *editor = outline->findChild<QLineEdit *>();
+    ASSERT_NE(editor, nullptr);
+    editor->setText(QStringLiteral("Winter"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
     EXPECT_EQ(collectionNames(), (QStringList{QStringLiteral("My Favorites"), QStringLiteral("Winter")}));
     FavoritesLibraryStore reread;
     QStringList stored;
@@ -429,6 +436,59 @@ TEST_F(LibraryControllerTest, TheOpenPanelAddsPicturesCopiedOrLinkedAsItsAccesso
         EXPECT_EQ(alerts->shown().last().informativeText, c.message);
     }
     EXPECT_EQ(library->graphicCount(), 4);
+}
+
+// A library the user may not change (as the shipped Shapes are): the hooks a subclass answers turn
+// its controls off, its grid away from drops, its removals quiet and its divider free to the top.
+class ReadOnlyLibrary : public ASLibraryController
+{
+public:
+    using ASLibraryController::ASLibraryController;
+    bool acceptsDrops() const override { return false; }
+    bool confirmsRemovals() const override { return false; }
+    double splitViewConstrainMinCoordinate() const override { return 0.0; }
+    bool isEditable() const override { return false; }
+    GraphicList graphicsForCell(int cell) override
+    {
+        if (cell != 0)
+            return {};
+        auto shape = std::make_shared<ASRectangle>();
+        shape->setBounds(QRectF(0, 0, 10, 10));
+        return {shape};
+    }
+};
+
+TEST_F(LibraryControllerTest, ALibraryThatMayNotBeChangedHasItsControlsOffAndTakesNoDrops)
+{
+    {
+        FavoritesLibraryStore store;  // one item, put there before the library opens
+        const RecordPtr category = ASLibraryStore::categoriesOfCollection(store.loadCollections().value(0)).value(0);
+        store.addImageFiles({picture(QStringLiteral("kept.png"))}, category, true, 0);
+        ASSERT_TRUE(store.saveChanges());
+    }
+    UserDefaults::standardUserDefaults().setBool(true, QStringLiteral("Confirm Delete Favorite"));
+    open(std::make_unique<ReadOnlyLibrary>(std::make_unique<FavoritesLibraryStore>()));
+    ASSERT_EQ(library->graphicCount(), 1);
+    for (ImageButton *button : {library->plusButton(), library->minusButton(), library->plusCollectionButton(),
+                                library->minusCollectionButton()})
+        EXPECT_FALSE(button->isEnabled()) << button->objectName().toStdString();
+    EXPECT_FALSE(matrix().acceptsDrags());
+    EXPECT_EQ(matrix().dragOperationForDraggingInfo(graphicsDrag({square()}).get()), Qt::IgnoreAction);
+    EXPECT_EQ(library->collectionsOutline()->editTriggers(), QAbstractItemView::NoEditTriggers);
+    // Selecting an item does not offer its removal; a command that comes anyway changes nothing.
+    matrix().mouseDown(centreOf(0), {}, 1);
+    EXPECT_FALSE(library->minusButton()->isEnabled());
+    library->minusGraphicAction();
+    library->minusCollectionAction();
+    library->setCollectionNameAtRow(0, QStringLiteral("Renamed"));
+    library->makeNewGraphicsFromPasteboard(graphicsDrag({square()}).get(), 0);
+    EXPECT_EQ(library->graphicCount(), 1);
+    EXPECT_EQ(collectionNames(), QStringList{QStringLiteral("My Favorites")});
+    EXPECT_TRUE(alerts->shown().isEmpty());
+    // Its items still drag out, as the subclass makes them.
+    ASLibraryMatrix::DragPayload payload = matrix().dragPayloadForCell(0, centreOf(0));
+    ASSERT_TRUE(payload.data);
+    EXPECT_TRUE(payload.data->hasFormat(Pasteboard::mimeTypeForType(Pasteboard::GraphicsType)));
 }
 
 }  // namespace

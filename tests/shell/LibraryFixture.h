@@ -53,11 +53,13 @@ protected:
     }
 
     // The library in a host of that size, set up as the drawer column sets it up.
-    void open(int width = 300, int height = 400)
+    void open(int width = 300, int height = 400) { open(std::make_unique<ASLibraryController>(std::make_unique<FavoritesLibraryStore>()), width, height); }
+    // A controller of the test's own, not yet built.
+    void open(std::unique_ptr<ASLibraryController> made, int width = 300, int height = 400)
     {
         host = std::make_unique<QWidget>();
         host->resize(width, height);
-        library = std::make_unique<ASLibraryController>(std::make_unique<FavoritesLibraryStore>());
+        library = std::move(made);
         library->initWithNibNamed(QStringLiteral("Favorites"));
         library->mainView()->setParent(host.get());
         library->mainView()->setGeometry(host->rect());

@@ -177,3 +177,51 @@ TEST_F(OpenPanelPackages, AnOrdinaryFolderIsEnteredNotChosen)
 }
 
 }  // namespace
+
+// The accessory shows at the bottom of the real dialog while it is open, and comes back to its owner,
+// hidden and alive, when the dialog closes and is deleted: the caller reads its choice in the answer.
+#include <QCheckBox>
+
+namespace {
+
+TEST(OpenPanelAccessory, IsShownInTheDialogAndGivenBackWhenItCloses)
+{
+    for (bool packages : {false, true}) {
+        SCOPED_TRACE(packages ? "a panel that chooses packages" : "a plain panel");
+        QWidget owner;
+        auto *choice = new QCheckBox(QStringLiteral("Copy"), &owner);
+        choice->hide();
+        QPointer<QCheckBox> accessory = choice;
+        OpenPanel panel;
+        panel.accessoryView = choice;
+        if (packages)
+            panel.packageExtensions = {QStringLiteral("tessakit")};
+        int answers = 0;
+        bool checkedInAnswer = false;
+        OpenPanel::defaultPresenter(panel, nullptr, [&](int code, const QStringList &) {
+            ++answers;
+            EXPECT_EQ(code, OpenPanel::Cancel);
+            checkedInAnswer = accessory && accessory->isChecked();
+        });
+        QPointer<QFileDialog> dialog;
+        for (QWidget *widget : QApplication::topLevelWidgets())
+            if (auto *shown = qobject_cast<QFileDialog *>(widget); shown && shown->isVisible())
+                dialog = shown;
+        ASSERT_TRUE(dialog);
+        EXPECT_TRUE(dialog->testOption(QFileDialog::DontUseNativeDialog));
+        EXPECT_EQ(choice->window(), dialog.data());
+        EXPECT_TRUE(choice->isVisible());
+        choice->setChecked(true);
+        dialog->reject();
+        QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(dialog) << "the dialog goes when it closes";
+        ASSERT_TRUE(accessory) << "the accessory outlives it";
+        EXPECT_EQ(accessory->parentWidget(), &owner);
+        EXPECT_FALSE(accessory->isVisible());
+        EXPECT_EQ(answers, 1);
+        EXPECT_TRUE(checkedInAnswer);
+    }
+}
+
+}  // namespace
