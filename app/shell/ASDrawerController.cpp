@@ -9,6 +9,7 @@
 #include "ASEditController.h"
 #include "ASGraphicView.h"
 #include "ASImage.h"
+#include "ASShapeController.h"
 #include "ASShellContext.h"
 #include "Alert.h"
 #include "KVLibraryPath.h"
@@ -24,6 +25,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QUrl>
+#include <QVBoxLayout>
 
 #include <cmath>
 
@@ -106,6 +108,7 @@ ASDrawerController::~ASDrawerController()
     }
     m_clipArtController.reset();
     m_photoController.reset();
+    m_shapeController.reset();
     delete m_mainView.data();
 }
 
@@ -119,6 +122,7 @@ void ASDrawerController::awakeFromNib()
     m_observingFrame = true;
     setMode(restoredMode(defaults().integerForKey(SelectionKey)));
     drawerResized();
+    m_okToSetOutlineHeightFromPrefs = true;
 }
 
 int ASDrawerController::restoredMode(int saved)
@@ -162,6 +166,8 @@ bool ASDrawerController::eventFilter(QObject *watched, QEvent *event)
 void ASDrawerController::setEditController(ASEditController *controller)
 {
     m_editController = controller;
+    if (m_shapeController)
+        m_shapeController->setEditController(controller);
     if (m_clipArtController)
         m_clipArtController->setEditController(controller);
     if (m_photoController)
@@ -278,6 +284,23 @@ void ASDrawerController::makeTessakitController()
     m_tessakitController->view()->setParent(m_mainView);
 }
 
+void ASDrawerController::makeShapeController()
+{
+    m_shapeController = std::make_unique<ASShapeController>();
+    m_shapeController->initWithNibNamed(QStringLiteral("Shapes"));
+    m_shapeController->setEditController(m_editController);
+    // The library fills the Shapes tab's place and follows its size.
+    auto *layout = new QVBoxLayout(m_shapesView);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_shapeController->mainView());
+}
+
+void ASDrawerController::setOutlineHeightFromPreferences()
+{
+    if (m_okToSetOutlineHeightFromPrefs && m_mode == ShapesMode && m_shapeController)
+        m_shapeController->setOutlineHeightFromPrefs(ASShapeController::OutlineHeightKey);
+}
+
 void ASDrawerController::enterMode(int mode, int W, int H)
 {
     if (ASCompImageButton *tab = tabForMode(mode))
@@ -285,8 +308,11 @@ void ASDrawerController::enterMode(int mode, int W, int H)
     const QRect content = contentRect(mode, W, H);
     switch (mode) {
     case ShapesMode:
+        if (!m_shapeController)
+            makeShapeController();
         m_shapesView->setGeometry(content);
         m_shapesView->show();
+        m_shapeController->drawerResized();
         setOutlineHeightFromPreferences();
         break;
     case KitsMode: {
@@ -359,6 +385,8 @@ void ASDrawerController::drawerResized()
     for (size_t i = 0; i < 4; ++i)
         if (placements[i].placed)
             m_tabs[size_t(order[i])]->setGeometry(placements[i].x, 0, placements[i].width, TabHeight);
+    if (m_shapeController)
+        m_shapeController->drawerResized();
     if (m_clipArtController)
         m_clipArtController->drawerResized();
     if (m_photoController)

@@ -1,7 +1,7 @@
 #pragma once
 // The graphics drawer: the drawer column's first drawer, from which the user takes things to put on
 // a page. A row of four tabs switches between four modes, each showing one content view below them:
-//   0 shapes    the Shapes library (empty until that library is built)
+//   0 shapes    the Shapes library (ASShapeController), in the Shapes tab's place
 //   1 clip art  the clip-art browser (ASClipArtController of type 0)
 //   2 photos    the photo browser (ASClipArtController of type 2) over the photo folder
 //   3 kits      the kit browser (KVTessakitController)
@@ -25,7 +25,7 @@
 //
 // Teardown, in this order: the size observation ends; the mode becomes -1 (nothing is written); the
 // kit browser's view is taken out of the drawer, the browser cleaned up and let go; the clip-art and
-// photo browsers are let go; the drawer's view goes.
+// photo browsers and then the Shapes library are let go; the drawer's view goes.
 #include "GraphicPtr.h"
 #include "KVTessakitGraphicBuilderDelegate.h"
 
@@ -38,6 +38,7 @@
 
 class ASClipArtController;
 class ASCompImageButton;
+class ASShapeController;
 class ASEditController;
 class KVTessakitController;
 class QAbstractButton;
@@ -62,8 +63,9 @@ public:
     // Not owned; handed on to the clip-art and photo browsers (the kit browser never gets it).
     void setEditController(ASEditController *controller);
     ASEditController *editController() const;
-    // Sizes the Shapes library's list from its preference; there is no Shapes library yet.
-    void setOutlineHeightFromPreferences() {}
+    // In the shapes mode, once the drawer is built: sizes the Shapes library's collection list from
+    // "Shapes Outline Height"; otherwise nothing.
+    void setOutlineHeightFromPreferences();
 
     int mode() const { return m_mode; }
     void setMode(int mode);
@@ -102,6 +104,8 @@ public:
     KVTessakitController *tessakitController() const { return m_tessakitController.get(); }
     ASClipArtController *clipArtController() const { return m_clipArtController.get(); }
     ASClipArtController *photoController() const { return m_photoController.get(); }
+    // Made on the first entry into the shapes mode.
+    ASShapeController *shapeController() const { return m_shapeController.get(); }
     QWidget *contentViewForMode(int mode) const;
     // The content rectangle of a mode in the view's pixels, W by H being the view's size.
     static QRect contentRect(int mode, int W, int H);
@@ -117,6 +121,7 @@ private:
     void leaveMode(int mode);
     void enterMode(int mode, int W, int H);
     void makeTessakitController();
+    void makeShapeController();
     std::unique_ptr<ASClipArtController> makeBrowser(int type);
 
     QPointer<QWidget> m_mainView;
@@ -125,7 +130,8 @@ private:
     std::array<ASCompImageButton *, 4> m_tabs{};
     QLabel *m_helpText = nullptr;
     QAbstractButton *m_reloadPhotosButton = nullptr;
-    QWidget *m_shapesView = nullptr;  // the Shapes library's place, empty until it comes
+    QWidget *m_shapesView = nullptr;  // the Shapes library's place, holding its view once made
+    std::unique_ptr<ASShapeController> m_shapeController;
     std::unique_ptr<KVTessakitController> m_tessakitController;
     std::unique_ptr<ASClipArtController> m_clipArtController;
     std::unique_ptr<ASClipArtController> m_photoController;
@@ -133,4 +139,5 @@ private:
     QPointer<QWidget> m_superview;
     int m_mode = NoMode;
     bool m_observingFrame = false;
+    bool m_okToSetOutlineHeightFromPrefs = false;  // from the end of the drawer's building on
 };

@@ -7,6 +7,7 @@
 
 #include <QColor>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QString>
@@ -48,6 +49,8 @@ inline QString writeSampleKitBundle(const QString &bundle)
     QString error;
     EXPECT_TRUE(TessakitGenerator::generate(bundle + QStringLiteral("/Sample Kit.tessakit"), kit, &error))
         << error.toStdString();
+    // The bundle ships the Shapes library too, as the installed program's does.
+    QFile::copy(QStringLiteral(ALBUMORA_SHAPES_LIBRARY), bundle + QStringLiteral("/Shapes Library"));
     ASAppController::setBundleResourceFolder(bundle);
     return bundle + QStringLiteral("/Sample Kit.tessakit");
 }
