@@ -26,6 +26,7 @@
 #include "UndoManager.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QImage>
 #include <QPainter>
 
@@ -141,12 +142,20 @@ struct Scene {
     }
 };
 
+std::unique_ptr<Scene> scenes[3];
+
 Scene &scene(double zoom)
 {
-    static std::unique_ptr<Scene> scenes[3];
     const int index = zoom < 1.0 ? 0 : zoom == 1.0 ? 1 : 2;
-    if (!scenes[index])
+    if (!scenes[index]) {
+        // The scroll views are widgets: they go while the application still stands, not at exit.
+        if (!scenes[0] && !scenes[1] && !scenes[2])
+            qAddPostRoutine([] {
+                for (auto &made : scenes)
+                    made.reset();
+            });
         scenes[index] = std::make_unique<Scene>(zoom);
+    }
     return *scenes[index];
 }
 
