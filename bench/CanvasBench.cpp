@@ -1,11 +1,13 @@
 // Redrawing the page canvas: a page of 500 shapes (50 in the smoke run) with colour, linear and radial gradient fills,
 // strokes, a quarter of them turned and a third of them shadowed, on an 864-point page, shown by a
-// canvas at zoom 0.5, 1 and 4. Two cases per zoom: the whole canvas painted, and what one moved graphic
-// makes dirty painted (the graphic moved back and forth by 12 points, the area it leaves and the area
-// it takes repainted together, as one paint after the move does). The paint goes into a picture the
-// size of the canvas through the same path as the canvas's paint event: clipped to the dirty pixels,
-// scaled by the zoom, drawn for the screen (so unchanged graphics come from their kept pictures). The
-// full redraw paints a canvas whose pictures are already made, as every paint after the first does;
+// canvas at zoom 0.5, 1 and 4 in the scroll view of a window, whose viewport shows 1440 x 900 pixels of
+// it, scrolled to the graphic that moves: at 50 % the whole canvas fits, at 400 % about a tenth of it
+// shows. Two cases per zoom: what the view shows painted whole, and what one moved graphic makes dirty
+// painted (the graphic moved back and forth by 12 points, the area it leaves and the area it takes
+// repainted together, as one paint after the move does). The paint goes into a picture the size of
+// the canvas through the same path as the canvas's paint event: clipped to the dirty pixels, scaled by
+// the zoom, drawn for the screen (so unchanged graphics come from their kept pictures). The full
+// redraw paints a canvas whose pictures are already made, as every paint after the first does;
 // "pictures made" counts the pictures made per iteration.
 #include "ASCanvasHost.h"
 #include "ASCircle.h"
@@ -20,9 +22,11 @@
 #include "ASTriangle.h"
 #include "CanvasBenchHost.h"
 #include "PageBenchSupport.h"
+#include "ScrollView.h"
 #include "UndoManager.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QImage>
 #include <QPainter>
 
@@ -37,6 +41,9 @@ using BenchSupport::Numbers;
 
 constexpr double PageSide = 864.0;
 constexpr double Margin = 20.0;
+// The part of the canvas a window shows, in pixels.
+constexpr int ViewportWidth = 1440;
+constexpr int ViewportHeight = 900;
 // At zoom 4 every shape keeps a picture of up to 700 pixels a side: 500 of them hold about 1 GB, more
 // than a smoke run beside a whole test suite may take.
 const int Shapes = BenchSupport::smokeRun() ? 50 : 500;
@@ -67,7 +74,8 @@ public:
 struct Scene {
     std::unique_ptr<ASDocument> doc;
     BenchHost host;
-    std::unique_ptr<ScreenCanvas> canvas;
+    ScrollView scroller;
+    ScreenCanvas *canvas = nullptr;  // the scroll view's document view, which it owns
     QImage picture;
     GraphicPtr moved;
     QRectF movedHome;
@@ -78,7 +86,7 @@ struct Scene {
         doc->undoManager()->disableUndoRegistration();
         host.doc = doc.get();
         host.zoom = zoom;
-        canvas = std::make_unique<ScreenCanvas>();
+        canvas = new ScreenCanvas;
         canvas->setWindowController(&host);
         const int side = int(std::ceil((PageSide + 2 * Margin) * zoom));
         canvas->resize(side, side);
@@ -104,8 +112,13 @@ struct Scene {
         // A graphic in the middle of the stack, shadowed, where others overlap it.
         moved = doc->graphicsOnPage(0).at(1).at(Shapes / 2 - 1);
         movedHome = moved->bounds();
+        scroller.setDocumentView(canvas);
+        scroller.resize(ViewportWidth + 2 * scroller.frameWidth(), ViewportHeight + 2 * scroller.frameWidth());
+        scroller.show();
+        const QPointF centre = movedHome.center();
+        scroller.scrollToPoint(centre - QPointF(ViewportWidth / 2.0 / zoom, ViewportHeight / 2.0 / zoom));
         picture = QImage(side, side, QImage::Format_ARGB32_Premultiplied);
-        paint(canvas->bounds());  // the first paint makes the kept pictures
+        paint(canvas->visibleRect());  // the first paint makes the kept pictures
     }
 
     // The canvas's paint event into the picture: the dirty pixels clipped, then the zoom.
@@ -129,12 +142,20 @@ struct Scene {
     }
 };
 
+std::unique_ptr<Scene> scenes[3];
+
 Scene &scene(double zoom)
 {
-    static std::unique_ptr<Scene> scenes[3];
     const int index = zoom < 1.0 ? 0 : zoom == 1.0 ? 1 : 2;
-    if (!scenes[index])
+    if (!scenes[index]) {
+        // The scroll views are widgets: they go while the application still stands, not at exit.
+        if (!scenes[0] && !scenes[1] && !scenes[2])
+            qAddPostRoutine([] {
+                for (auto &made : scenes)
+                    made.reset();
+            });
         scenes[index] = std::make_unique<Scene>(zoom);
+    }
     return *scenes[index];
 }
 
@@ -146,14 +167,16 @@ double zoomOf(const benchmark::State &state)
 void BM_FullRedraw(benchmark::State &state)
 {
     Scene &s = scene(zoomOf(state));
-    const QRectF all = s.canvas->bounds();
+    const QRectF all = s.canvas->visibleRect();
     const qint64 made = s.canvas->graphicPictures().picturesMade();
+    const qint64 layers = s.canvas->graphicPictures().movingLayers().layersMade();
     for (auto _ : state) {
         s.paint(all);
         benchmark::DoNotOptimize(s.picture.constBits());
     }
-    state.counters["dirty share"] = 1.0;
+    state.counters["dirty share"] = all.width() * all.height() / (s.canvas->bounds().width() * s.canvas->bounds().height());
     state.counters["pictures made"] = double(s.canvas->graphicPictures().picturesMade() - made) / double(state.iterations());
+    state.counters["layers made"] = double(s.canvas->graphicPictures().movingLayers().layersMade() - layers);
     state.SetItemsProcessed(state.iterations());
 }
 
@@ -163,6 +186,7 @@ void BM_OneGraphicMovedRedraw(benchmark::State &state)
     bool away = false;
     double share = 0.0;
     const qint64 made = s.canvas->graphicPictures().picturesMade();
+    const qint64 layers = s.canvas->graphicPictures().movingLayers().layersMade();
     for (auto _ : state) {
         const QRectF before = s.invalidArea(*s.moved);
         away = !away;
@@ -174,6 +198,7 @@ void BM_OneGraphicMovedRedraw(benchmark::State &state)
     }
     state.counters["dirty share"] = share;
     state.counters["pictures made"] = double(s.canvas->graphicPictures().picturesMade() - made) / double(state.iterations());
+    state.counters["layers made"] = double(s.canvas->graphicPictures().movingLayers().layersMade() - layers);
     state.SetItemsProcessed(state.iterations());
 }
 

@@ -3,8 +3,8 @@
 // start from a page already in memory (our graphics; the parsed SVG document) and end with the pixels,
 // once an iteration; another case adds librsvg's parsing of the SVG text, the form it starts from, and
 // a pair draws the page without its shadows (librsvg's filters cost it most of its time). The
-// SVG is written to ALBUMORA_BENCH_DATA/page.svg so that scripts/bench can time rsvg-convert on it
-// against bench_cli's drawing of the page to PNG. Without librsvg only our case is built.
+// SVG is written to ALBUMORA_BENCH_DATA/page.svg (and without its shadows to page-without-shadows.svg)
+// so that scripts/bench can time rsvg-convert on it against bench_cli's drawing of the page to PNG. Without librsvg only our case is built.
 #include "PageBenchSupport.h"
 #include "PageSvg.h"
 #include "ShapesPage.h"
@@ -23,6 +23,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -124,10 +125,13 @@ int main(int argc, char **argv)
     return BenchSupport::runWithApplication(argc, argv, [&folder] {
         svg = PageSvg::svgOfPage(page(), ShapesPage::PageSide);
         svgNoShadows = PageSvg::svgOfPage(page(false), ShapesPage::PageSide);
-        QFile out(folder.filePath(QStringLiteral("page.svg")));
-        if (!out.open(QIODevice::WriteOnly) || out.write(svg) != svg.size()) {
-            std::fprintf(stderr, "cannot write %s\n", qPrintable(out.fileName()));
-            return 1;
+        for (const auto &[name, text] : {std::pair{QStringLiteral("page.svg"), svg},
+                                         std::pair{QStringLiteral("page-without-shadows.svg"), svgNoShadows}}) {
+            QFile out(folder.filePath(name));
+            if (!out.open(QIODevice::WriteOnly) || out.write(text) != text.size()) {
+                std::fprintf(stderr, "cannot write %s\n", qPrintable(out.fileName()));
+                return 1;
+            }
         }
         return 0;
     });

@@ -20,8 +20,26 @@ void ASGraphicPictureCache::drop(QHash<const ASGraphic *, Entry>::iterator it)
     m_entries.erase(it);
 }
 
+void ASGraphicPictureCache::beginPaint(const QRectF &painted, const QRectF &shown)
+{
+    ++m_paint;
+    m_painted = painted;
+    m_shown = shown;
+}
+
+QRectF ASGraphicPictureCache::keptPart(const QRectF &area) const
+{
+    // A paint of everything needs all of it.
+    if (m_shown.isNull() || m_painted.isNull())
+        return area;
+    // Room around the view, so that a short scroll still finds what it uncovers in the pictures.
+    const double dx = m_shown.width() / 4.0, dy = m_shown.height() / 4.0;
+    return area.intersected(m_shown.adjusted(-dx, -dy, dx, dy) | m_painted);
+}
+
 void ASGraphicPictureCache::forget(const ASGraphic *graphic)
 {
+    m_layers.changed(graphic);
     const auto it = m_entries.find(graphic);
     if (it != m_entries.end())
         drop(it);
@@ -29,6 +47,7 @@ void ASGraphicPictureCache::forget(const ASGraphic *graphic)
 
 void ASGraphicPictureCache::moved(const ASGraphic *graphic)
 {
+    m_layers.moved(graphic);
     const auto it = m_entries.find(graphic);
     if (it != m_entries.end())
         it->moved = true;
@@ -69,7 +88,7 @@ bool ASGraphicPictureCache::followMove(Entry &entry, const ASGraphic &graphic, c
     if (graphic.shapeBezierPath().toQPainterPath().translated(-bounds.topLeft()) != entry.outline)
         return false;
     entry.area = area;
-    entry.pixel += whole;
+    entry.pixels.translate(whole);
     entry.corner = bounds.topLeft();
     entry.moved = false;
     return true;
@@ -77,6 +96,7 @@ bool ASGraphicPictureCache::followMove(Entry &entry, const ASGraphic &graphic, c
 
 void ASGraphicPictureCache::clear()
 {
+    m_layers.clear();
     m_entries.clear();
     m_bytes = 0;
 }
@@ -94,7 +114,8 @@ bool ASGraphicPictureCache::makeRoom(qint64 bytes)
     for (const auto &[age, graphic] : byAge) {
         if (m_bytes + bytes <= m_budget)
             break;
-        forget(graphic);
+        // Only the picture goes; the graphic did not change, so the moving graphic's layers stay.
+        drop(m_entries.find(graphic));
     }
     return m_bytes + bytes <= m_budget;
 }
@@ -141,8 +162,15 @@ bool ASGraphicPictureCache::draw(QPainter *painter, ASGraphic &graphic, const AS
             it = m_entries.end();
         }
     }
+    // The pixels this paint needs of the graphic; a picture cut to an earlier view may lack some.
+    const QRectF needed = m_painted.isNull() ? area : area.intersected(m_painted);
+    const QRect neededPixels = transform.mapRect(needed).toAlignedRect().translated(-whole.toPoint());
+    if (it != m_entries.end() && !neededPixels.isEmpty() && !it->pixels.contains(neededPixels)) {
+        drop(it);
+        it = m_entries.end();
+    }
     if (it == m_entries.end()) {
-        const QRect pixels = transform.mapRect(area).toAlignedRect();
+        const QRect pixels = transform.mapRect(keptPart(area)).toAlignedRect();
         const qint64 count = qint64(pixels.width()) * pixels.height();
         if (pixels.isEmpty() || count > MaxPicturePixels || !makeRoom(count * 4))
             return false;
@@ -155,7 +183,7 @@ bool ASGraphicPictureCache::draw(QPainter *painter, ASGraphic &graphic, const AS
         e.resolution = context.resolution;
         e.selected = selected;
         noteGeometry(e, graphic);
-        e.pixel = pixels.topLeft() - whole.toPoint();
+        e.pixels = pixels.translated(-whole.toPoint());
         e.picture = QImage(pixels.size(), QImage::Format_ARGB32_Premultiplied);
         if (e.picture.isNull())
             return false;
@@ -184,6 +212,6 @@ bool ASGraphicPictureCache::draw(QPainter *painter, ASGraphic &graphic, const AS
     // through toDevice alone.
     const PainterStateGuard saved(painter);
     painter->setWorldTransform(QTransform());
-    painter->drawImage(toDevice.inverted().map(QPointF(it->pixel + whole.toPoint())), it->picture);
+    painter->drawImage(toDevice.inverted().map(QPointF(it->pixels.topLeft() + whole.toPoint())), it->picture);
     return true;
 }

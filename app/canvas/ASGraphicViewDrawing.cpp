@@ -271,13 +271,13 @@ void ASGraphicView::drawRect(QPainter *painter, const QRectF &dirty)
     if (!creatingPreview && showsGrid() == 2)
         paintGrid();
 
-    // 8. The graphics of every visible layer, back to front.
+    // 8. The graphics of every visible layer, back to front: those the paint meets, and those the view
+    // shows for the moving graphic's layers.
+    const QRectF shown = visibleRect();
     QList<ASGraphic *> handles;
     handles.reserve(m_selectedGraphics.size());
+    QList<ASMovingGraphicLayers::Item> items;
     const QList<GraphicList> layers = graphics();
-    painter->setRenderHint(QPainter::Antialiasing);
-    painter->setRenderHint(QPainter::SmoothPixmapTransform);
-    m_pictures->beginPaint();
     for (qsizetype l = 0; l < layers.size(); ++l) {
         if (doc && !doc->layerAtIndexIsVisible(int(l)))
             continue;
@@ -287,21 +287,30 @@ void ASGraphicView::drawRect(QPainter *painter, const QRectF &dirty)
             const QRectF reach = grown(g->shadowDrawingBoundsWithHandles(false), DrawMargin / z);
             // A scattered dirty region (a guide line, the graphic that moved) leaves most graphics of
             // its bounding rectangle untouched.
-            if (!reach.intersects(area) || !needsToDrawRect(reach))
+            const bool inArea = reach.intersects(area) && needsToDrawRect(reach);
+            if (!inArea && !reach.intersects(shown))
                 continue;
-            if (m_gvFlags.knobsHidden || g == m_editingGraphic) {
-                drawGraphic(painter, *g, context, false, reach);
-                continue;
+            bool selected = false;
+            if (!m_gvFlags.knobsHidden && g != m_editingGraphic) {
+                selected = graphicIsSelected(g);
+                // A rubber band shows what it is about to add as selected and what it is about to take
+                // away as unselected.
+                if (m_rubberbandGraphics && selected == m_gvFlags.rubberbandIsDeselecting && m_rubberbandGraphics->contains(g))
+                    selected = !selected;
+                if (inArea && selected && (!g->isGrouped() || g->groupedChildrenCount() != 0))
+                    handles.append(g);
             }
-            bool selected = graphicIsSelected(g);
-            // A rubber band shows what it is about to add as selected and what it is about to take away
-            // as unselected.
-            if (m_rubberbandGraphics && selected == m_gvFlags.rubberbandIsDeselecting && m_rubberbandGraphics->contains(g))
-                selected = !selected;
-            drawGraphic(painter, *g, context, selected, reach);
-            if (selected && (!g->isGrouped() || g->groupedChildrenCount() != 0))
-                handles.append(g);
+            items.append({g, selected, reach, inArea});
         }
+    }
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setRenderHint(QPainter::SmoothPixmapTransform);
+    // The kept pictures hold what the view shows, not a zoomed-in graphic's whole area.
+    m_pictures->beginPaint(area, shown);
+    if (!m_pictures->movingLayers().draw(painter, *m_pictures, items, area, shown, context)) {
+        for (const ASMovingGraphicLayers::Item &item : std::as_const(items))
+            if (item.inArea)
+                drawGraphic(painter, *item.graphic, context, item.selected, item.reach);
     }
 
     // 9. The rubber band.

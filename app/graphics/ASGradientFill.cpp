@@ -3,6 +3,7 @@
 #include "Shading.h"
 
 #include <QPainter>
+#include <QPainterPath>
 
 #include <algorithm>
 #include <cmath>
@@ -100,26 +101,41 @@ void ASGradientFill::calculateGradientStartPoint(QPointF *startPoint, QPointF *c
 }
 
 void ASGradientFill::drawGradientFromStartPoint(QPainter *painter, const QPointF &startPoint,
-                                                const QPointF &centerPoint, double radius) const
+                                                const QPointF &centerPoint, double radius,
+                                                const QPainterPath *within) const
 {
+    const auto paint = [painter, within](const Shading &shading) {
+        if (within)
+            shading.draw(painter, *within);
+        else
+            shading.draw(painter);
+    };
     if (!painter || !isFinitePoint(startPoint) || !isFinitePoint(centerPoint) || !std::isfinite(radius))
         return;
     const QColor start = shadingColor(m_startColor);
     const QColor end = shadingColor(m_endColor);
     if (m_gradientType == 2) {
-        Shading::axial(startPoint, centerPoint, start, end).draw(painter);
+        paint(Shading::axial(startPoint, centerPoint, start, end));
         return;
     }
     const double innerRadius = radius * m_gradientCenterSize;
     if (!std::isfinite(innerRadius))
         return;
-    Shading::radial(centerPoint, radius, centerPoint, innerRadius, start, end).draw(painter);
+    paint(Shading::radial(centerPoint, radius, centerPoint, innerRadius, start, end));
 }
 
-void ASGradientFill::drawGradientInRect(QPainter *painter, const QRectF &rect) const
+void ASGradientFill::drawGradientInRect(QPainter *painter, const QRectF &rect, const QPainterPath *within) const
 {
     if (!painter)
         return;
+    if (within && m_gradientType == 2) {
+        // The two linear shadings share the outline: clipped to it once. A radial one fills it.
+        painter->save();
+        painter->setClipPath(*within, Qt::IntersectClip);
+        drawGradientInRect(painter, rect);
+        painter->restore();
+        return;
+    }
     const bool linear = m_gradientType == 2;
     double radius = 0.0;
     double c = m_gradientCenter;
@@ -132,7 +148,7 @@ void ASGradientFill::drawGradientInRect(QPainter *painter, const QRectF &rect) c
             c = 1.0;
         } else if (m_gradientType == 3) {
             calculateGradientStartPoint(&start, &end, &radius, 0.5, rect);
-            drawGradientFromStartPoint(painter, start, end, radius);
+            drawGradientFromStartPoint(painter, start, end, radius, within);
             return;
         } else {
             return;
@@ -142,7 +158,7 @@ void ASGradientFill::drawGradientInRect(QPainter *painter, const QRectF &rect) c
     const double first = linear && s > 0.0 ? std::max(0.0, c - s / 2.0) : c;
     calculateGradientStartPoint(&start, &end, &radius, first, rect);
     if (c >= 0.0)
-        drawGradientFromStartPoint(painter, start, end, radius);
+        drawGradientFromStartPoint(painter, start, end, radius, within);
 
     if (linear && c <= 1.0) {
         // The same shading from the opposite edge; a centre of 0.5 is symmetric already.
@@ -153,6 +169,6 @@ void ASGradientFill::drawGradientInRect(QPainter *painter, const QRectF &rect) c
             calculateGradientStartPoint(&start, &end, &radius, second, rect);
         }
         drawGradientFromStartPoint(painter, reflectedThroughCentre(start, rect), reflectedThroughCentre(end, rect),
-                                   radius);
+                                   radius, within);
     }
 }

@@ -19,6 +19,7 @@
 #include <QRectF>
 
 class QPainter;
+class QPainterPath;
 
 class ASGradientFill
 {
@@ -39,8 +40,9 @@ public:
     QColor endColor() const { return m_endColor; }
     bool isCircle() const { return m_isCircle; }
 
-    // Paints the gradient over rect into the painter's current clip. The painter's state is kept.
-    void drawGradientInRect(QPainter *painter, const QRectF &rect) const;
+    // Paints the gradient over rect into the painter's current clip, met with `within` when given (the
+    // graphic's outline: cheaper than adding it to the clip first). The painter's state is kept.
+    void drawGradientInRect(QPainter *painter, const QRectF &rect, const QPainterPath *within = nullptr) const;
 
     // The geometry of one shading for centre parameter `center` over `bounds`: the start point S and
     // the end (linear) or centre (radial) point C; for the radial type (3) also the start radius.
@@ -49,7 +51,7 @@ public:
                                      const QRectF &bounds) const;
     // One shading: axial from S to C for the linear type, radial about C otherwise.
     void drawGradientFromStartPoint(QPainter *painter, const QPointF &startPoint, const QPointF &centerPoint,
-                                    double radius) const;
+                                    double radius, const QPainterPath *within = nullptr) const;
 
 private:
     qint64 m_gradientType = 2;

@@ -204,8 +204,9 @@ void ASGraphic::drawInView(QPainter *painter, const ASDrawContext &context, bool
             if (!image.isNull()) {
                 composedFill = fillImage(context.zoom);
             } else if (gradient) {
-                path.addClip(painter);
-                gradientFillForDrawing()->drawGradientInRect(painter, b);
+                // Into the outline: a radial gradient fills it, with no clip path to rasterise first.
+                const QPainterPath outline = path.toQPainterPath();
+                gradientFillForDrawing()->drawGradientInRect(painter, b, &outline);
             }
             if (colorMaskType() != 0)
                 colorMask = colorMaskImage();

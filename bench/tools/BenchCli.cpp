@@ -10,6 +10,7 @@
 //   albumora-bench-cli plist IN.xml OUT.xml         like plistutil -i IN.xml -o OUT.xml -f xml
 //   albumora-bench-cli page OUT.png                 the 500-shape page of bench_shapes, like
 //                                                   rsvg-convert of the same page as SVG
+//   albumora-bench-cli page-without-shadows OUT.png the same page without its shadows
 //   albumora-bench-cli --self-test FOLDER           every command once on small inputs (the test build)
 // Pictures: IN is a JPEG (read by JpegReader straight into the filters' form) or any file Qt reads;
 // OUT ending in .jpg is written by JpegWriter at quality 85, any other as a binary PPM. From a JPEG
@@ -270,9 +271,9 @@ int plist(const QString &in, const QString &out)
     return 0;
 }
 
-int page(const QString &out)
+int page(const QString &out, bool shadows = true)
 {
-    const std::vector<GraphicPtr> shapes = ShapesPage::makePage(500, ShapesPage::PageSide, 170.0, true);
+    const std::vector<GraphicPtr> shapes = ShapesPage::makePage(500, ShapesPage::PageSide, 170.0, shadows);
     const int pixels = int(ShapesPage::PageSide);
     QImage image(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
     BenchSupport::paintPage(image, shapes);
@@ -361,7 +362,9 @@ int main(int argc, char **argv)
         return plist(args[1], args[2]);
     if (command == QLatin1String("page") && args.size() == 2)
         return page(args[1]);
+    if (command == QLatin1String("page-without-shadows") && args.size() == 2)
+        return page(args[1], false);
     if (command == QLatin1String("--self-test") && args.size() == 2)
         return selfTest(args[1]);
-    return fail(QStringLiteral("usage: blur IN OUT RADIUS | filter NAME IN OUT [KEY=NUMBER...] | effects IN OUT | plist IN.xml OUT.xml | page OUT.png | --self-test FOLDER"));
+    return fail(QStringLiteral("usage: blur IN OUT RADIUS | filter NAME IN OUT [KEY=NUMBER...] | effects IN OUT | plist IN.xml OUT.xml | page OUT.png | page-without-shadows OUT.png | --self-test FOLDER"));
 }

@@ -4,6 +4,7 @@
 
 #include <QLinearGradient>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPolygonF>
 #include <QRadialGradient>
 #include <algorithm>
@@ -83,6 +84,20 @@ void Shading::draw(QPainter *painter) const
         drawRadial(painter);
 }
 
+void Shading::draw(QPainter *painter, const QPainterPath &within) const
+{
+    if (!painter || !painter->isActive() || within.isEmpty())
+        return;
+    if (m_kind == Kind::Radial) {
+        drawRadial(painter, &within);
+        return;
+    }
+    painter->save();
+    painter->setClipPath(within, Qt::IntersectClip);
+    drawAxial(painter);
+    painter->restore();
+}
+
 void Shading::drawAxial(QPainter *painter) const
 {
     const QRectF region = PainterGeometry::visibleLogicalRect(painter);
@@ -106,12 +121,19 @@ void Shading::drawAxial(QPainter *painter) const
     fillArea(painter, area, gradient);
 }
 
-void Shading::drawRadial(QPainter *painter) const
+void Shading::drawRadial(QPainter *painter, const QPainterPath *within) const
 {
     const QRectF region = PainterGeometry::visibleLogicalRect(painter);
     if (region.isEmpty())
         return;
     const QPolygonF area(region);
+    // A radial shading covers all it is given: the region, or only what `within` holds of it.
+    auto fill = [&](const QBrush &brush) {
+        if (within)
+            painter->fillPath(*within, brush);
+        else
+            fillArea(painter, area, brush);
+    };
     const qreal scale = 1 + std::max({std::abs(m_start.x()), std::abs(m_start.y()), m_startRadius, m_endRadius});
     const bool concentric = distance(m_start, m_end) <= 1e-9 * scale;
     if (!concentric) {
@@ -124,7 +146,7 @@ void Shading::drawRadial(QPainter *painter) const
         prepare(gradient);
         gradient.setColorAt(0, startLarger ? m_endColor : m_startColor);
         gradient.setColorAt(1, startLarger ? m_startColor : m_endColor);
-        fillArea(painter, area, gradient);
+        fill(gradient);
         return;
     }
     // Concentric circles: the colour depends on the distance from the centre alone, which a plain
@@ -135,9 +157,11 @@ void Shading::drawRadial(QPainter *painter) const
     const QColor outerColor = startOutside ? m_startColor : m_endColor;
     const QColor innerColor = startOutside ? m_endColor : m_startColor;
     if (!(outer > 0) || outer - inner <= 1e-9 * scale) {
-        fillArea(painter, area, m_startColor);
+        fill(m_startColor);
         if (inner > 0) {
             painter->save();
+            if (within)
+                painter->setClipPath(*within, Qt::IntersectClip);
             painter->setPen(Qt::NoPen);
             painter->setBrush(m_endColor);
             painter->drawEllipse(m_start, inner, inner);
@@ -149,5 +173,5 @@ void Shading::drawRadial(QPainter *painter) const
     prepare(gradient);
     gradient.setColorAt(inner / outer, innerColor);
     gradient.setColorAt(1, outerColor);
-    fillArea(painter, area, gradient);
+    fill(gradient);
 }

@@ -17,6 +17,7 @@
 #include <QPointF>
 
 class QPainter;
+class QPainterPath;
 
 class Shading
 {
@@ -44,11 +45,14 @@ public:
     // Paints into the painter's current clip (the whole device without one), in its current
     // coordinates. The painter's state is left as it was.
     void draw(QPainter *painter) const;
+    // The same, met with `within` as well (in the painter's current coordinates), as if it were added to
+    // the clip. A radial shading fills `within` itself, which spares the painter a clip path.
+    void draw(QPainter *painter, const QPainterPath &within) const;
 
 private:
     Shading() = default;
     void drawAxial(QPainter *painter) const;
-    void drawRadial(QPainter *painter) const;
+    void drawRadial(QPainter *painter, const QPainterPath *within = nullptr) const;
 
     Kind m_kind = Kind::Axial;
     QPointF m_start;

@@ -4,8 +4,10 @@
 
 #include "ASCircle.h"
 #include "NotificationCenter.h"
+#include "ScrollView.h"
 
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -152,6 +154,134 @@ TEST_F(PictureCacheTest, SelectingAGraphicDrawsItAsSelected)
     canvas->clearSelection();
     EXPECT_NE(plain.pixel(100, 80), selected.pixel(100, 80));
     EXPECT_EQ(grab().pixel(100, 80), plain.pixel(100, 80));
+}
+
+// A canvas zoomed in inside a scroll view that shows a small part of it, as the edit area's does: the
+// kept pictures hold what the view shows, so a scroll or a move must still show what drawing every
+// graphic directly shows.
+class ZoomedInViewTest : public PictureCacheTest
+{
+protected:
+    static constexpr int ViewWidth = 300;
+    static constexpr int ViewHeight = 200;
+
+    void showZoomedIn(double zoom)
+    {
+        host.zoom = zoom;
+        // The page is 400 x 300 points; at 400 % the view shows about a twentieth of it.
+        canvas->resize(int(400 * zoom), int(300 * zoom));
+        canvas->setVisiblePageRect(QRectF(0, 0, 400, 300));
+        scroller = std::make_unique<ScrollView>();
+        scroller->setDocumentView(canvas.get());
+        scroller->resize(ViewWidth + 2 * scroller->frameWidth(), ViewHeight + 2 * scroller->frameWidth());
+        scroller->show();
+        scroller->scrollToPoint(QPointF(100, 80));
+    }
+    // The canvas taken back out of the scroll view, which goes.
+    void leaveScrollView()
+    {
+        if (canvas && scroller)
+            canvas->setParent(nullptr);
+        scroller.reset();
+    }
+    void TearDown() override
+    {
+        leaveScrollView();
+        PictureCacheTest::TearDown();
+    }
+
+    // Overlapping shadowed shapes, several reaching out of the view, one larger than the view.
+    std::vector<std::shared_ptr<ASGraphic>> addPage()
+    {
+        std::vector<std::shared_ptr<ASGraphic>> shapes;
+        shapes.push_back(addRectangle(QRectF(20, 20, 360, 260), QColor(240, 240, 200)));
+        shapes.back()->setShadowInfo(1, 4, 4, 315, 0.5, QColor(Qt::black));
+        for (int i = 0; i < 12; ++i) {
+            const QRectF bounds(90 + 9 * (i % 4), 70 + 11 * (i / 4), 30 + 3 * i, 24 + 2 * i);
+            if (i % 2)
+                shapes.push_back(addShadowedCircle(bounds));
+            else
+                shapes.push_back(addRectangle(bounds, QColor(20 * i, 160, 200 - 10 * i, 170 + 6 * i)));
+        }
+        doc->undoManager()->removeAllActions();
+        return shapes;
+    }
+
+    QRect shownPixels() const { return canvas->rectToPixels(canvas->visibleRect()).toAlignedRect(); }
+    // What the view shows, painted as its paint event paints it.
+    QImage grabShown() { return canvas->grab(shownPixels()).toImage().convertToFormat(QImage::Format_RGB32); }
+    QImage shownDirectly() { return drawnDirectly().copy(shownPixels()); }
+
+    std::unique_ptr<ScrollView> scroller;
+};
+
+TEST_F(ZoomedInViewTest, WhatTheViewShowsIsWhatDrawingEveryGraphicShows)
+{
+    // One step of a case: scroll the view, move a graphic by whole points or recolour one.
+    struct Step {
+        enum Kind { Scroll, Move, Recolour } kind;
+        QPointF by;    // the scroll or the move, in points
+        int shape = 0;  // which one moves or changes colour
+    };
+    const struct {
+        const char *name;
+        double zoom;
+        std::vector<Step> steps;
+        bool picturesKept;  // no picture made again after the first paint
+        bool layersMade;    // the moving graphic's layers made and used
+    } cases[] = {
+        {"400 %, as first shown", 4.0, {}, true, false},
+        {"400 %, scrolled a little", 4.0, {{Step::Scroll, {6, 4}}}, true, false},
+        {"400 %, scrolled a view's width", 4.0, {{Step::Scroll, {75, 0}}, {Step::Scroll, {0, -50}}}, false, false},
+        {"400 %, a graphic moved again and again", 4.0,
+         {{Step::Move, {3, 2}, 6}, {Step::Move, {-2, 1}, 6}, {Step::Move, {4, -3}, 6}, {Step::Move, {1, 0}, 6}},
+         true, true},
+        {"400 %, scrolled, then a graphic moved", 4.0,
+         {{Step::Scroll, {40, 25}}, {Step::Move, {3, 2}, 9}, {Step::Move, {3, 2}, 9}, {Step::Move, {3, 2}, 9}}, false, true},
+        {"400 %, a graphic moved, then one behind it recoloured", 4.0,
+         {{Step::Move, {3, 2}, 6}, {Step::Move, {3, 2}, 6}, {Step::Move, {3, 2}, 6}, {Step::Recolour, {}, 3},
+          {Step::Move, {3, 2}, 6}},
+         false, true},
+        {"400 %, a graphic moved, then another one moved", 4.0,
+         {{Step::Move, {3, 2}, 6}, {Step::Move, {3, 2}, 6}, {Step::Move, {3, 2}, 6}, {Step::Move, {-3, 2}, 2},
+          {Step::Move, {-3, 2}, 2}},
+         true, true},
+        {"100 %, a graphic moved again and again", 1.0,
+         {{Step::Move, {3, 2}, 6}, {Step::Move, {-2, 1}, 6}, {Step::Move, {4, -3}, 6}}, true, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        leaveScrollView();
+        makeCanvas();
+        showZoomedIn(c.zoom);
+        const auto shapes = addPage();
+        const int unchanged = std::max(2, largestDifference(grabShown(), shownDirectly()));
+        EXPECT_LE(unchanged, 3) << "pictures against drawing directly";
+        const qint64 made = canvas->graphicPictures().picturesMade();
+        // Zoomed in, the backmost rectangle's whole picture alone would hold 6 MB; the pictures of what
+        // the view shows hold far less.
+        if (c.zoom > 2.0) {
+            EXPECT_LT(canvas->graphicPictures().bytes(), qint64(360 * 260 * 4) * qint64(c.zoom * c.zoom) / 2);
+        }
+        for (const Step &step : c.steps) {
+            if (step.kind == Step::Scroll) {
+                const QRectF shown = canvas->visibleRect();
+                scroller->scrollToPoint(shown.topLeft() + step.by);
+                ASSERT_NE(canvas->visibleRect(), shown);
+            } else if (step.kind == Step::Move) {
+                shapes.at(size_t(step.shape))->moveBy(step.by);
+            } else {
+                shapes.at(size_t(step.shape))->setFillColor(QColor(250, 20, 20));
+            }
+            // The moving graphic's layers composite the graphics behind it together before the page
+            // takes them: one rounding more.
+            const int allowed = step.kind == Step::Scroll ? unchanged : unchanged + 1;
+            EXPECT_LE(largestDifference(grabShown(), shownDirectly()), allowed);
+        }
+        EXPECT_EQ(canvas->graphicPictures().picturesMade() == made, c.picturesKept);
+        EXPECT_EQ(canvas->graphicPictures().movingLayers().layersMade() > 0, c.layersMade);
+        doc->deleteGraphicsOnLayer(1);
+    }
 }
 
 TEST(PictureCacheBudgetTest, ThePicturesStayWithinTheBudgetKeepingWhatThePaintUses)

@@ -2,7 +2,11 @@
 #include "GraphicDrawingSupport.h"
 
 #include <QPainter>
+#include <QPainterPath>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -194,5 +198,80 @@ TEST(GradientFillDrawing, UnusableSettingsPaintNothing)
     for (const ASGradientFill &fill : {gradient(2, 1, 0, qInf()), gradient(3, qQNaN(), 0.2, 0), gradient(3, 1, qInf(), 0)}) {
         const QImage picture = paint(fill, QRectF(0, 0, 100, 100));
         EXPECT_TRUE(colorIs(picture, 50, 50, Untouched, 0));
+    }
+}
+
+// A shape gives its gradient its outline to fill rather than clipping to it first: inside the outline
+// the pixels must be those of clipping to it and painting the gradient, and its edge must be covered
+// as a colour fill of the outline covers it (the clip's edge may differ from that by a few levels at
+// sharp tips), for either type, any centre, and a painter that is turned or scaled.
+TEST(GradientFillDrawing, FillingAnOutlineGivesThePixelsOfClippingToIt)
+{
+    QPainterPath ellipse;
+    ellipse.addEllipse(QRectF(12.3, 8.6, 150, 110));
+    QPainterPath star;
+    for (int i = 0; i < 10; ++i) {
+        const double a = i * 3.14159265358979 / 5, r = i % 2 ? 30 : 75;
+        const QPointF p(90 + r * std::sin(a), 70 - r * std::cos(a));
+        i ? star.lineTo(p) : star.moveTo(p);
+    }
+    star.closeSubpath();
+    QPainterPath twoParts = ellipse;  // even-odd: a hole in the middle
+    twoParts.addEllipse(QRectF(60, 40, 50, 40));
+    twoParts.setFillRule(Qt::OddEvenFill);
+    const struct {
+        const char *name;
+        const QPainterPath *outline;
+        ASGradientFill fill;
+        QTransform transform;
+    } cases[] = {
+        {"linear, centre 0.3, ellipse", &ellipse, gradient(2, 0.3, 0, 30), {}},
+        {"linear, centre 0.7 with a band, star", &star, gradient(2, 0.7, 0.2, 200), {}},
+        {"linear, no centre, turned", &ellipse, gradient(2, -1, 0, 90), QTransform().rotate(25)},
+        {"radial, centre 0.2, ellipse", &ellipse, gradient(3, 0.2, 0.4, 0), {}},
+        {"radial, no centre, star scaled", &star, gradient(3, -1, 0.3, 0), QTransform::fromScale(1.7, 1.7)},
+        {"radial, centre size 1, with a hole", &twoParts, gradient(3, 0.6, 1.0, 0), {}},
+        {"radial, turned and mirrored", &twoParts, gradient(3, 0.8, 0.1, 0), QTransform().rotate(-40).scale(-1, 1)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QRectF rect = c.outline->boundingRect();
+        enum Way { ClipFirst, FillOutline, ColourFill };
+        auto draw = [&](Way way) {
+            return renderInto(blankPicture(300, 300), [&](QPainter &p) {
+                p.setRenderHint(QPainter::Antialiasing);
+                p.translate(150, 150);
+                p.setTransform(c.transform, true);
+                p.translate(-rect.center());
+                if (way == ClipFirst) {
+                    p.setClipPath(*c.outline, Qt::IntersectClip);
+                    c.fill.drawGradientInRect(&p, rect);
+                } else if (way == FillOutline) {
+                    c.fill.drawGradientInRect(&p, rect, c.outline);
+                } else {
+                    p.fillPath(*c.outline, Qt::black);
+                }
+            });
+        };
+        const QImage clipped = draw(ClipFirst), filled = draw(FillOutline), covered = draw(ColourFill);
+        // A linear gradient is still clipped to the outline (once for both its shadings): the same
+        // pixels everywhere. A radial one fills the outline: the same inside, the colour fill's edge.
+        const bool fillsOutline = c.fill.gradientType() != 2;
+        int inside = 0, edge = 0;
+        qint64 painted = 0;
+        for (int y = 0; y < clipped.height(); ++y)
+            for (int x = 0; x < clipped.width(); ++x) {
+                const QColor a = pixel(clipped, x, y), b = pixel(filled, x, y);
+                const int coverage = pixel(covered, x, y).alpha();
+                if (!fillsOutline || coverage == 255)
+                    inside = std::max({inside, std::abs(a.red() - b.red()), std::abs(a.green() - b.green()),
+                                       std::abs(a.blue() - b.blue()), std::abs(a.alpha() - b.alpha())});
+                else  // the colour fill's edge, or where a second fill meets it, the clip's
+                    edge = std::max(edge, std::min(std::abs(b.alpha() - coverage), std::abs(b.alpha() - a.alpha())));
+                painted += b.alpha() != 0;
+            }
+        EXPECT_LE(inside, 1);
+        EXPECT_LE(edge, 1);
+        EXPECT_GT(painted, 2000) << "the outline is painted";
     }
 }
