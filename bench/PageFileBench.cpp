@@ -3,7 +3,8 @@
 // libplist writing and reading the same contents (the page's dictionary, graphics list included) as an
 // XML file. Each side starts from its own form in memory (our graphics; libplist's tree) and ends with
 // the file written, or starts from the file and ends with its form in memory. Without libplist only
-// our cases are built. Every case reports the graphics per second.
+// our cases are built. Every case reports the graphics per second and the machine's load when it ended;
+// the rounds of all cases alternate and each is reported by its median (BenchSupport::AlternatingRounds).
 #include "ASDocument.h"
 #include "PageBenchSupport.h"
 #include "PropertyList.h"
@@ -58,6 +59,7 @@ void BM_PageSave500(benchmark::State &state)
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * Count);
+    state.counters["load"] = BenchSupport::loadAverage();
 }
 BENCHMARK(BM_PageSave500)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -82,6 +84,7 @@ void BM_PageOpen500(benchmark::State &state)
         benchmark::DoNotOptimize(doc.graphicsOnPage(0).size());
     }
     state.SetItemsProcessed(state.iterations() * Count);
+    state.counters["load"] = BenchSupport::loadAverage();
 }
 BENCHMARK(BM_PageOpen500)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -151,6 +154,7 @@ void BM_PageSave500Plist(benchmark::State &state)
         }
     }
     state.SetItemsProcessed(state.iterations() * Count);
+    state.counters["load"] = BenchSupport::loadAverage();
 }
 BENCHMARK(BM_PageSave500Plist)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -187,6 +191,7 @@ void BM_PageOpen500Plist(benchmark::State &state)
         plist_free(tree);
     }
     state.SetItemsProcessed(state.iterations() * Count);
+    state.counters["load"] = BenchSupport::loadAverage();
 }
 BENCHMARK(BM_PageOpen500Plist)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -198,6 +203,7 @@ int main(int argc, char **argv)
 {
     if (BenchSupport::smokeRun())
         Count = 50;
+    const BenchSupport::AlternatingRounds rounds(argc, argv, 9);
     const BenchSupport::DataFolder data;
     folder = data.path();
     return BenchSupport::runWithApplication(argc, argv);
