@@ -1,9 +1,11 @@
 // Opening and saving a page of 500 graphics (the shapes of bench_shapes, a third of them shadowed):
 // our page package written from the graphics and read back into graphics, and, in the same program,
 // libplist writing and reading the same contents (the page's dictionary, graphics list included) as an
-// XML file. Each side starts from its own form in memory (our graphics; libplist's tree) and ends with
-// the file written, or starts from the file and ends with its form in memory. Without libplist only
-// our cases are built. Every case reports the graphics per second.
+// XML file, and writing it once more forcing the file to the disk, as our save forces its entries.
+// Each side starts from its own form in memory (our graphics; libplist's tree) and ends with the file
+// written, or starts from the file and ends with its form in memory. Without libplist only our cases
+// are built. Every case reports the graphics per second and the machine's load when it ended;
+// the rounds of all cases alternate and each is reported by its median (BenchSupport::AlternatingRounds).
 #include "ASDocument.h"
 #include "PageBenchSupport.h"
 #include "PropertyList.h"
@@ -20,6 +22,8 @@
 #endif
 
 #include <memory>
+
+#include <unistd.h>
 
 namespace {
 
@@ -58,6 +62,7 @@ void BM_PageSave500(benchmark::State &state)
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * Count);
+    state.counters["load"] = BenchSupport::loadAverage();
 }
 BENCHMARK(BM_PageSave500)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -82,6 +87,7 @@ void BM_PageOpen500(benchmark::State &state)
         benchmark::DoNotOptimize(doc.graphicsOnPage(0).size());
     }
     state.SetItemsProcessed(state.iterations() * Count);
+    state.counters["load"] = BenchSupport::loadAverage();
 }
 BENCHMARK(BM_PageOpen500)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -132,7 +138,9 @@ Plist pageTree()
     return Plist(toPlist(contents));
 }
 
-void BM_PageSave500Plist(benchmark::State &state)
+// Synced: the file forced to the disk as well, as our save does with each entry before the package
+// may replace the previous one (the plain case leaves it to the system, as libplist's tools do).
+void savePlist(benchmark::State &state, bool synced)
 {
     const Plist tree = pageTree();
     const QString path = packagePath(QStringLiteral("save.xml"));
@@ -142,7 +150,8 @@ void BM_PageSave500Plist(benchmark::State &state)
         plist_to_xml(tree.get(), &xml, &length);
         QFile file(path);
         const bool ok = xml && file.open(QIODevice::WriteOnly | QIODevice::Truncate)
-                        && file.write(xml, qint64(length)) == qint64(length);
+                        && file.write(xml, qint64(length)) == qint64(length) && file.flush()
+                        && (!synced || ::fsync(file.handle()) == 0);
         file.close();
         plist_to_xml_free(xml);
         if (!ok) {
@@ -151,8 +160,12 @@ void BM_PageSave500Plist(benchmark::State &state)
         }
     }
     state.SetItemsProcessed(state.iterations() * Count);
+    state.counters["load"] = BenchSupport::loadAverage();
 }
+void BM_PageSave500Plist(benchmark::State &state) { savePlist(state, false); }
+void BM_PageSave500PlistSynced(benchmark::State &state) { savePlist(state, true); }
 BENCHMARK(BM_PageSave500Plist)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PageSave500PlistSynced)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_PageOpen500Plist(benchmark::State &state)
 {
@@ -187,6 +200,7 @@ void BM_PageOpen500Plist(benchmark::State &state)
         plist_free(tree);
     }
     state.SetItemsProcessed(state.iterations() * Count);
+    state.counters["load"] = BenchSupport::loadAverage();
 }
 BENCHMARK(BM_PageOpen500Plist)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -198,6 +212,7 @@ int main(int argc, char **argv)
 {
     if (BenchSupport::smokeRun())
         Count = 50;
+    const BenchSupport::AlternatingRounds rounds(argc, argv, 9);
     const BenchSupport::DataFolder data;
     folder = data.path();
     return BenchSupport::runWithApplication(argc, argv);

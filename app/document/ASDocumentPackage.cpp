@@ -112,7 +112,8 @@ bool ASDocument::writeToFile(const QString &path, const QString &typeName, QStri
         return failTo(error, writer.error());
 
     prepareWindowForPackageWrite();
-    const bool written = writePackageEntries(writer);
+    // finish(): the last entry's bytes are on the disk too before the package may be swapped in.
+    const bool written = writePackageEntries(writer) && writer.finish();
     restoreWindowAfterPackageWrite();
 
     if (!written) {
@@ -162,12 +163,6 @@ bool ASDocument::writePackageEntries(ASPackageWriter &writer)
     if (!writer.ok())
         return false;
 
-    // The contents carry the names the image files got above; they are written last, so that a
-    // package holding them is complete: a copy left by a save cut short is taken back only then.
-    const QByteArray contents = documentData();
-    if (contents.isEmpty())
-        return writer.fail(QStringLiteral("The page's contents could not be put into words."));
-
     if (m_createFilePreview) {
         const QImage preview = previewImageFromGraphics();
         if (!preview.isNull()) {
@@ -213,6 +208,12 @@ bool ASDocument::writePackageEntries(ASPackageWriter &writer)
         if (!writer.writeFile(SpotlightFile, metadata))
             return false;
     }
+    // The contents carry the names the image files got above; they are written last, so that a
+    // package holding them is complete: a copy left by a save cut short is taken back only then. They
+    // are put into words while the disk takes the entries before them.
+    const QByteArray contents = documentData();
+    if (contents.isEmpty())
+        return writer.fail(QStringLiteral("The page's contents could not be put into words."));
     return writer.writeFile(ContentsFile, contents);
 }
 
@@ -225,7 +226,9 @@ QByteArray ASDocument::dataRepresentationOfType(const QString &typeName)
 
 QByteArray ASDocument::documentData()
 {
-    PlistDictionary dict{{GraphicsListKey, graphicsListForPages(m_graphics, true)}};
+    // The graphics' dictionaries are made as the writer reaches them: a large page is written from
+    // memory the processor still holds, and never all of it at once.
+    PlistDictionary dict{{GraphicsListKey, generatedGraphicsListForPages(m_graphics)}};
     addAuxiliaryDocumentInfoToDict(dict);
     return PropertyList::writeOldStyle(QVariant::fromValue(dict));
 }

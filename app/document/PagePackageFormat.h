@@ -83,6 +83,10 @@ GraphicList flattened(const GraphicsTree &pages);
 // names inside the package only; the other keeps the full paths, for the pasteboard.
 QVariantList graphicsListForPages(const GraphicsTree &pages, bool storedForm);
 QVariantList graphicsListForLayer(const GraphicList &graphics, bool storedForm);
+// The stored form for the old-style writer only, written to the same text: each layer's graphics as a
+// PropertyList::GeneratedArray, whose dictionaries are made one by one as they are written, so that a
+// save never holds every graphic's dictionary at once. The graphics must outlive the writing.
+QVariantList generatedGraphicsListForPages(const GraphicsTree &pages);
 
 // ---- Stored values of the album files, which older versions wrote in other kinds
 

@@ -200,23 +200,52 @@ QVariantList graphicsListForPages(const GraphicsTree &pages, bool storedForm)
     return list;
 }
 
+namespace {
+PlistDictionary graphicDictionary(ASGraphic &graphic, bool storedForm)
+{
+    graphic.createFullImagePaths();
+    PlistDictionary dict = graphic.propertyListRepresentation();
+    if (storedForm) {
+        // A page file names its image files by their names inside the package: that is all any
+        // reader uses, and the folders the files came from are nobody's business. The names are
+        // replaced in place, so the keys keep the order the graphic wrote them in.
+        for (const QString &key : imagePathKeys())
+            if (dict.contains(key))
+                dict.insert(key, storedNameComponent(dict.value(key).toString()));
+    }
+    return dict;
+}
+}  // namespace
+
 QVariantList graphicsListForLayer(const GraphicList &graphics, bool storedForm)
 {
     QVariantList list;
     for (const GraphicPtr &graphic : graphics) {
-        if (!graphic)
-            continue;
-        graphic->createFullImagePaths();
-        PlistDictionary dict = graphic->propertyListRepresentation();
-        if (storedForm) {
-            // A page file names its image files by their names inside the package: that is all any
-            // reader uses, and the folders the files came from are nobody's business. The names are
-            // replaced in place, so the keys keep the order the graphic wrote them in.
-            for (const QString &key : imagePathKeys())
-                if (dict.contains(key))
-                    dict.insert(key, storedNameComponent(dict.value(key).toString()));
+        if (graphic)
+            list.append(QVariant::fromValue(graphicDictionary(*graphic, storedForm)));
+    }
+    return list;
+}
+
+QVariantList generatedGraphicsListForPages(const GraphicsTree &pages)
+{
+    QVariantList list;
+    for (const Layers &layers : pages) {
+        QVariantList layerList;
+        for (const GraphicList &layer : layers) {
+            GraphicList graphics;
+            graphics.reserve(layer.size());
+            for (const GraphicPtr &graphic : layer)
+                if (graphic)
+                    graphics.append(graphic);
+            PropertyList::GeneratedArray generated;
+            generated.count = graphics.size();
+            generated.element = [graphics](qsizetype i) {
+                return QVariant::fromValue(graphicDictionary(*graphics.at(i), true));
+            };
+            layerList.append(QVariant::fromValue(generated));
         }
-        list.append(QVariant::fromValue(dict));
+        list.append(QVariant(layerList));
     }
     return list;
 }

@@ -1,5 +1,7 @@
 #include "BitmapWriter.h"
 
+#include "StripPngEncoder.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QImageWriter>
@@ -117,6 +119,9 @@ QByteArray BitmapWriter::encode(const QImage &image, Format format, int tiffComp
         return encodeWithQt(image.convertToFormat(QImage::Format_RGB32), "jpeg", int(std::lround(q * 100.0)), error);
     }
     case Format::Png:
+        // Page bitmaps are opaque RGB: encoded in strips at once; anything else through Qt.
+        if (StripPngEncoder::canEncode(image))
+            return StripPngEncoder::encode(image, error);
         return encodeWithQt(image, "png", -1, error);
     }
     return {};

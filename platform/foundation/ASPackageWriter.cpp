@@ -28,17 +28,45 @@ bool pathIsTaken(const QString &path)
     return info.exists() || info.isSymLink();
 }
 
+} // namespace
+
 // A file only counts as written once its bytes are on the disk: the package replaces the previous one
-// right after, and a crash then must not leave empty files behind in place of the old ones.
-bool syncAndClose(QFile &file)
+// right after, and a crash then must not leave empty files behind in place of the old ones. The wait
+// for the disk overlaps what the caller does next (a page's contents are put into words meanwhile).
+bool ASPackageWriter::syncInBackground(QFile &file, const QString &name)
 {
     if (!file.flush())
         return false;
-    const bool synced = ::fsync(file.handle()) == 0;
+    const int descriptor = ::dup(file.handle());
     file.close();
-    return synced && file.error() == QFileDevice::NoError;
+    if (descriptor < 0 || file.error() != QFileDevice::NoError) {
+        if (descriptor >= 0)
+            ::close(descriptor);
+        return false;
+    }
+    m_pendingName = name;
+    m_pendingSync = std::async(std::launch::async, [descriptor] {
+        const bool synced = ::fsync(descriptor) == 0;
+        return ::close(descriptor) == 0 && synced;
+    });
+    return true;
 }
-} // namespace
+
+bool ASPackageWriter::waitForPendingSync()
+{
+    if (!m_pendingSync.valid())
+        return true;
+    if (!m_pendingSync.get())
+        return fail(QStringLiteral("\"%1\" could not be written: the disk did not take its bytes.").arg(m_pendingName),
+                    entryPath(m_pendingName));
+    return true;
+}
+
+bool ASPackageWriter::finish()
+{
+    waitForPendingSync();
+    return ok();
+}
 
 void ASPackageWriter::setFaultInjectorForTesting(FaultInjector injector)
 {
@@ -49,6 +77,8 @@ ASPackageWriter::ASPackageWriter(const QString &folderPath) : m_folderPath(folde
 
 ASPackageWriter::~ASPackageWriter()
 {
+    if (m_pendingSync.valid())
+        m_pendingSync.wait();
     if (m_created && !m_keep)
         QDir(m_folderPath).removeRecursively();
 }
@@ -73,7 +103,8 @@ bool ASPackageWriter::fail(const QString &message, const QString &path)
 
 bool ASPackageWriter::step(const QString &description)
 {
-    if (!ok())
+    // Nothing more is made before the last file is on the disk.
+    if (!waitForPendingSync() || !ok())
         return false;
     const FaultInjector &injector = faultInjector();
     if (injector && !injector(description))
@@ -110,7 +141,7 @@ bool ASPackageWriter::writeFile(const QString &name, const QByteArray &bytes)
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
         return fail(QStringLiteral("\"%1\" could not be created: %2").arg(name, file.errorString()), entryPath(name));
     m_names.insert(name);
-    if (file.write(bytes) != bytes.size() || !syncAndClose(file))
+    if (file.write(bytes) != bytes.size() || !syncInBackground(file, name))
         return fail(QStringLiteral("\"%1\" could not be written: %2").arg(name, file.errorString()), entryPath(name));
     return true;
 }
@@ -141,7 +172,7 @@ bool ASPackageWriter::copyFile(const QString &name, const QString &sourcePath)
     }
     if (source.error() != QFileDevice::NoError)
         return fail(QStringLiteral("\"%1\" could not be read: %2").arg(sourcePath, source.errorString()), sourcePath);
-    if (!syncAndClose(target))
+    if (!syncInBackground(target, name))
         return fail(QStringLiteral("\"%1\" could not be written: %2").arg(name, target.errorString()), entryPath(name));
     return true;
 }

@@ -4,13 +4,18 @@
 // failure latches: every later step answers false, and error() names the step that failed.
 // Unless keep() is called, the destructor removes the folder again, so a failed or abandoned write
 // leaves nothing behind.
+// A file's bytes are forced to the disk (fsync) on a thread of their own while the caller goes on to
+// make what comes next; the following step waits for them first, so no entry is begun before the one
+// before it is on the disk, and finish() waits for the last one.
 #include "IoError.h"
 
 #include <QByteArray>
+#include <QFile>
 #include <QSet>
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <future>
 
 class ASPackageWriter
 {
@@ -42,6 +47,8 @@ public:
     // given folders (the packages whose files may be taken over into it).
     QString uniqueTimeStampName(const QString &extension, const QStringList &avoidFolders = {});
 
+    // Waits until every file written is on the disk; answers ok(). Call it before keep().
+    bool finish();
     bool ok() const { return !m_error.isError(); }
     // Latches a failure found outside the writer's own steps; answers false.
     bool fail(const QString &message, const QString &path = QString());
@@ -60,6 +67,13 @@ private:
     bool m_created = false;
     bool m_keep = false;
 
+    // The last file's fsync, running; its name for the message when it fails.
+    std::future<bool> m_pendingSync;
+    QString m_pendingName;
+
     bool step(const QString &description);
     QString entryPath(const QString &name) const;
+    // Hands the open file to a thread that forces it to the disk and closes it.
+    bool syncInBackground(QFile &file, const QString &name);
+    bool waitForPendingSync();
 };

@@ -10,6 +10,7 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -71,6 +72,8 @@ public:
     QString error;
 
     bool writeValue(const QVariant &value, int depth);
+    // A colour on its own, as writeValue writes one in a variant.
+    bool writeColor(const QColor &color);
 
 private:
     void u8(quint8 value) { bytes.append(char(value)); }
@@ -127,7 +130,6 @@ private:
     bool writeList(const QVariantList &list, int depth);
     bool writeDictionaryBody(const QStringList &keys, const auto &lookup, int depth);
     bool writeMap(const QVariantMap &map, int depth);
-    bool writeColor(const QColor &color);
     bool writeFont(const QFont &font);
     bool writeAttributedString(const AttributedString &text, int depth);
 };
@@ -724,11 +726,48 @@ QVariant unarchive(const QByteArray &data, QString *errorMessage)
     return value;
 }
 
+namespace {
+// The archive of one colour, as archive() writes it for a colour in a variant.
+QByteArray archiveOneColor(const QColor &color)
+{
+    Writer writer;
+    writer.bytes.reserve(int(sizeof Magic) + 40);
+    writer.bytes.append(Magic, sizeof Magic);
+    writer.bytes.append(char(CurrentVersion));
+    if (!writer.writeColor(color))
+        return {};
+    return writer.bytes;
+}
+}  // namespace
+
 QByteArray archiveColor(const QColor &color)
 {
     if (!color.isValid())
         return {};
-    return archive(color);
+    if (color.spec() != QColor::Rgb)
+        return archiveOneColor(color);
+    // A page saves each graphic's half dozen colours, many of them the same few: the last ones
+    // archived are kept, by the 16-bit components an RGB colour is made of (all its archive depends on).
+    struct Kept {
+        quint64 rgba = 0;
+        QByteArray bytes;
+    };
+    struct Cache {
+        std::array<Kept, 8> kept;
+        size_t next = 0;
+    };
+    thread_local Cache cache;
+    Cache &c = cache;
+    const quint64 rgba = quint64(color.rgba64());
+    for (const Kept &k : c.kept)
+        if (k.rgba == rgba && !k.bytes.isEmpty())
+            return k.bytes;
+    QByteArray bytes = archiveOneColor(color);
+    if (!bytes.isEmpty()) {
+        c.kept[c.next] = Kept{rgba, bytes};
+        c.next = (c.next + 1) % c.kept.size();
+    }
+    return bytes;
 }
 
 QColor unarchiveColor(const QByteArray &data)

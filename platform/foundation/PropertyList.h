@@ -35,16 +35,29 @@
 // and entities that cannot be expanded are errors (nothing outside the text is ever fetched).
 //
 // Readers bound nesting at MaxDepth containers and never recurse on the C++ stack.
+//
+// The old-style writer also takes a GeneratedArray: written exactly as the QVariantList of its
+// elements, each made only when the writer reaches it and dropped once written.
 #include <QByteArray>
+#include <QMetaType>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <QVariantHash>
 #include <QVariantMap>
 
+#include <functional>
 #include <vector>
 
 namespace PropertyList {
+
+// An array of `count` elements that `element(i)` makes one at a time: a page's graphics are written
+// one dictionary after another, none kept once written, rather than all built first. Only
+// writeOldStyle takes it (the other writers refuse it as a kind they cannot hold).
+struct GeneratedArray {
+    qsizetype count = 0;
+    std::function<QVariant(qsizetype)> element;
+};
 
 struct Error {
     QString message;      // empty when there was no error
@@ -87,3 +100,5 @@ QString cannotHoldMessage(const QVariant &value);
 }  // namespace detail
 
 }  // namespace PropertyList
+
+Q_DECLARE_METATYPE(PropertyList::GeneratedArray)

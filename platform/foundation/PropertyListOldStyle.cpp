@@ -654,6 +654,25 @@ private:
         m_out.commitTo(std::to_chars(target, target + 24, value).ptr);
     }
     bool writeDictionary(const QVariant &dictionary, int indent);
+    // count elements, element(i) giving each (a reference or a value made for the moment).
+    template<typename Element>
+    bool writeArray(qsizetype count, const Element &element, int indent)
+    {
+        if (count <= 0) {
+            m_out.append("()");
+            return true;
+        }
+        m_out.append("(\n");
+        for (qsizetype i = 0; i < count; ++i) {
+            writeIndent(indent + 1);
+            if (!write(element(i), indent + 1))
+                return false;
+            m_out.append(i + 1 < count ? std::string_view(",\n") : std::string_view("\n"));
+        }
+        writeIndent(indent);
+        m_out.append(')');
+        return true;
+    }
 
     text::OutputBuffer m_out;
     QString m_error;
@@ -808,23 +827,16 @@ bool OldStyleWriter::write(const QVariant &value, int indent)
         if (id == QMetaType::QStringList)
             converted = value.toList();
         const QVariantList &list = id == QMetaType::QVariantList ? *static_cast<const QVariantList *>(value.constData()) : converted;
-        if (list.isEmpty()) {
-            m_out.append("()");
-            return true;
-        }
-        m_out.append("(\n");
-        for (qsizetype i = 0; i < list.size(); ++i) {
-            writeIndent(indent + 1);
-            if (!write(list.at(i), indent + 1))
-                return false;
-            m_out.append(i + 1 < list.size() ? std::string_view(",\n") : std::string_view("\n"));
-        }
-        writeIndent(indent);
-        m_out.append(')');
-        return true;
+        return writeArray(list.size(), [&list](qsizetype i) -> const QVariant & { return list.at(i); }, indent);
     }
     default:
         break;
+    }
+    if (id == qMetaTypeId<GeneratedArray>()) {
+        const auto &generated = *static_cast<const GeneratedArray *>(value.constData());
+        if (generated.count > 0 && !generated.element)
+            return fail(QStringLiteral("a generated array without its elements"));
+        return writeArray(generated.count, [&generated](qsizetype i) { return generated.element(i); }, indent);
     }
     if (text::isDictionary(id))
         return writeDictionary(value, indent);

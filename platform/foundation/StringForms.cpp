@@ -5,11 +5,13 @@
 #include <QVariant>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <climits>
 #include <cmath>
 #include <limits>
 #include <string>
+#include <string_view>
 
 // These readers run for every key of every graphic a page holds, so they scan the UTF-16 text by hand
 // and hand only the ASCII span of the number to std::from_chars: no regular expression, no locale,
@@ -230,9 +232,21 @@ void appendDouble(std::string &out, double value)
     out.append(buffer, writeShortest(buffer, buffer + sizeof buffer, value));
 }
 
+// The same into a buffer with at least 64 bytes of room left; answers the end of what it wrote.
+char *appendDouble(char *out, double value)
+{
+    if (value == 0) {
+        *out = '0';
+        return out + 1;
+    }
+    return writeShortest(out, out + 64, value);
+}
+
+char *appendText(char *out, std::string_view text) { return std::copy(text.begin(), text.end(), out); }
+
 QString latin1(const std::string &text) { return QString::fromLatin1(text.data(), qsizetype(text.size())); }
 
-QString fixed(double value, int precision)
+QString fixedText(double value, int precision)
 {
     // Large enough for the widest double in fixed notation (309 integer digits) and six decimals.
     char buffer[400];
@@ -242,20 +256,54 @@ QString fixed(double value, int precision)
     return QString::fromLatin1(buffer, result.ptr - buffer);
 }
 
+// A page's settings are mostly small whole numbers: their texts are made once and shared, so that a
+// save neither allocates nor frees a string for each of them.
+constexpr int kSharedWholeMax = 10;
+
+QString fixed(double value, int precision)
+{
+    if ((precision == 2 || precision == 6) && value >= 0 && value <= kSharedWholeMax && !std::signbit(value)
+        && value == std::floor(value)) {
+        static const auto shared = [] {
+            std::array<std::array<QString, kSharedWholeMax + 1>, 2> texts;
+            for (int i = 0; i <= kSharedWholeMax; ++i) {
+                texts[0][i] = fixedText(double(i), 2);
+                texts[1][i] = fixedText(double(i), 6);
+            }
+            return texts;
+        }();
+        return shared[precision == 6][int(value)];
+    }
+    return fixedText(value, precision);
+}
+
+QString integerText(qint64 value)
+{
+    char buffer[24];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return QString::fromLatin1(buffer, result.ptr - buffer);
+}
+
 }  // namespace
 
 QString stringFromRect(const QRectF &rect)
 {
-    std::string out = "{{";
-    appendDouble(out, rect.x());
-    out += ", ";
-    appendDouble(out, rect.y());
-    out += "}, {";
-    appendDouble(out, rect.width());
-    out += ", ";
-    appendDouble(out, rect.height());
-    out += "}}";
-    return latin1(out);
+    // Most graphics keep a few empty rectangles (crops and groups they do not have).
+    if (rect.x() == 0 && rect.y() == 0 && rect.width() == 0 && rect.height() == 0) {
+        static const QString empty = QStringLiteral("{{0, 0}, {0, 0}}");
+        return empty;
+    }
+    char buffer[4 * 64 + 16];
+    char *out = appendText(buffer, "{{");
+    out = appendDouble(out, rect.x());
+    out = appendText(out, ", ");
+    out = appendDouble(out, rect.y());
+    out = appendText(out, "}, {");
+    out = appendDouble(out, rect.width());
+    out = appendText(out, ", ");
+    out = appendDouble(out, rect.height());
+    out = appendText(out, "}}");
+    return QString::fromLatin1(buffer, out - buffer);
 }
 
 QString stringFromPoint(const QPointF &point)
@@ -338,9 +386,18 @@ char *writeStringFromFloat(char *first, char *last, float value) { return writeS
 
 QString formatInt(qint64 value)
 {
-    char buffer[24];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return QString::fromLatin1(buffer, result.ptr - buffer);
+    // Shared like the small whole numbers of fixed().
+    constexpr qint64 lowest = -16, highest = 255;
+    if (value >= lowest && value <= highest) {
+        static const auto shared = [] {
+            std::array<QString, highest - lowest + 1> texts;
+            for (qint64 i = lowest; i <= highest; ++i)
+                texts[size_t(i - lowest)] = integerText(i);
+            return texts;
+        }();
+        return shared[size_t(value - lowest)];
+    }
+    return integerText(value);
 }
 
 QString format2f(double value) { return fixed(value, 2); }

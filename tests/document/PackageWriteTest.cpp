@@ -5,6 +5,7 @@
 #include "ASTextArea.h"
 #include "FakeWindowHost.h"
 #include "Archiver.h"
+#include "PagePackageFormat.h"
 #include "PathUtilities.h"
 #include "PlistDictionary.h"
 #include "StringForms.h"
@@ -433,6 +434,13 @@ TEST_F(PackageWriteTest, SavingReopeningAndSavingAgainGivesTheSameContents)
     EXPECT_EQ(a, b);
     EXPECT_TRUE(a.contains("bg.png"));
     EXPECT_EQ(a.size(), 9);  // contents, bg.png, the picture, author, comments, QuickLook ×3, Spotlight
+
+    // The save makes each graphic's dictionary only as it writes it: the contents are, byte for byte,
+    // what the whole dictionary of the page, every graphic's made first, is written as.
+    PlistDictionary whole{{QStringLiteral("GraphicsList"), PagePackageFormat::graphicsListForPages(reopened.graphicsArray(), true)}};
+    reopened.addAuxiliaryDocumentInfoToDict(whole);
+    ASSERT_TRUE(b.contains("Contents.zemrad"));
+    EXPECT_EQ(b.value("Contents.zemrad").toStdString(), PropertyList::writeOldStyle(QVariant::fromValue(whole)).toStdString());
 }
 
 } // namespace

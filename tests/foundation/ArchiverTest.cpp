@@ -13,6 +13,7 @@
 
 #include <limits>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -457,3 +458,26 @@ TEST(Archiver, ErrorIsClearedOnSuccess)
 }
 
 }  // namespace
+
+// archiveColor keeps the last colours it archived: whatever it answers, from what it kept or not, is
+// what archive() writes for the colour, through more colours than it keeps, again and in any spec.
+TEST(Archiver, ArchiveColorAnswersWhatArchiveWritesForEveryColourAgainAndAgain)
+{
+    std::vector<QColor> colours;
+    for (int i = 0; i < 12; ++i)
+        colours.push_back(QColor::fromRgb(20 * i, 255 - 20 * i, 7 * i, 255 - i));
+    // Alike in 8-bit components, apart in the 16 bits a colour holds; and the same in other specs.
+    colours.push_back(QColor::fromRgba64(0x1001, 0x2002, 0x3003));
+    colours.push_back(QColor::fromRgba64(0x1000, 0x2002, 0x3003));
+    colours.push_back(QColor::fromHsv(120, 200, 100));
+    colours.push_back(QColor::fromRgbF(1.5f, 0.25f, -0.5f));
+    colours.push_back(QColor::fromCmyk(10, 20, 30, 40));
+    colours.push_back(QColor(Qt::transparent));
+    for (int round = 0; round < 3; ++round)
+        for (const QColor &colour : colours)
+            EXPECT_EQ(Archiver::archiveColor(colour).toHex().toStdString(), Archiver::archive(colour).toHex().toStdString())
+                << colour.name(QColor::HexArgb).toStdString() << " spec " << colour.spec() << " round " << round;
+    // Back and forth between two: each answer its own.
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(Archiver::archiveColor(colours[i % 2]), Archiver::archive(colours[i % 2])) << i;
+}

@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numeric>
+#include <vector>
 
 namespace {
 
@@ -536,6 +538,63 @@ TEST(PropertyListOldStyle, RoundTripsEveryKind)
         ASSERT_FALSE(error.isError()) << c.name << ": " << error.toString().toStdString() << "\n" << text.toStdString();
         EXPECT_EQ(back, c.readBack) << c.name << "\n" << text.toStdString();
     }
+}
+
+namespace {
+// An array generating the elements, recording which it was asked for, in order.
+PropertyList::GeneratedArray generated(const QVariantList &elements, std::vector<qsizetype> *asked)
+{
+    PropertyList::GeneratedArray array;
+    array.count = elements.size();
+    array.element = [elements, asked](qsizetype i) {
+        asked->push_back(i);
+        return elements.at(i);
+    };
+    return array;
+}
+}  // namespace
+
+// A generated array is written exactly as the list of its elements, wherever it stands, and each of
+// its elements is made once, in order.
+TEST(PropertyListOldStyle, AGeneratedArrayIsWrittenAsTheListOfItsElements)
+{
+    PlistDictionary graphic{{QStringLiteral("Class"), QStringLiteral("Shape")}, {QStringLiteral("Bounds"), QStringLiteral("{{1, 2}, {3, 4}}")}};
+    const QVariantList graphics{QVariant::fromValue(graphic), QVariant::fromValue(graphic), QVariantList{}};
+    struct Case {
+        const char *name;
+        QVariantList elements;
+    };
+    const Case cases[] = {
+        {"empty", {}},
+        {"one string", {QStringLiteral("needs quotes")}},
+        {"dictionaries and a list", graphics},
+    };
+    for (const Case &c : cases) {
+        std::vector<qsizetype> asked;
+        const QVariant eager = QVariantList{QVariantList{c.elements}};
+        const QVariant lazy = QVariantList{QVariantList{QVariant::fromValue(generated(c.elements, &asked))}};
+        PlistDictionary page{{QStringLiteral("GraphicsList"), lazy}, {QStringLiteral("DocumentVersion"), 5301}};
+        PlistDictionary eagerPage{{QStringLiteral("GraphicsList"), eager}, {QStringLiteral("DocumentVersion"), 5301}};
+        PropertyList::Error error;
+        const QByteArray text = PropertyList::writeOldStyle(QVariant::fromValue(page), &error);
+        ASSERT_FALSE(error.isError()) << c.name << ": " << error.toString().toStdString();
+        EXPECT_EQ(text.toStdString(), PropertyList::writeOldStyle(QVariant::fromValue(eagerPage)).toStdString()) << c.name;
+        std::vector<qsizetype> inOrder(size_t(c.elements.size()));
+        std::iota(inOrder.begin(), inOrder.end(), 0);
+        EXPECT_EQ(asked, inOrder) << c.name;
+    }
+
+    // An element the writer cannot write fails the whole, as in a list; the XML writer takes none.
+    std::vector<qsizetype> asked;
+    PropertyList::Error error;
+    EXPECT_TRUE(PropertyList::writeOldStyle(QVariant::fromValue(generated({QStringLiteral("a"), QPointF(1, 2)}, &asked)), &error).isEmpty());
+    EXPECT_NE(error.message.indexOf(QStringLiteral("QPointF")), -1) << error.message.toStdString();
+    PropertyList::GeneratedArray withoutElements;
+    withoutElements.count = 2;
+    EXPECT_TRUE(PropertyList::writeOldStyle(QVariant::fromValue(withoutElements), &error).isEmpty());
+    EXPECT_TRUE(error.isError());
+    EXPECT_TRUE(PropertyList::writeXml(QVariant::fromValue(generated({QStringLiteral("a")}, &asked)), &error).isEmpty());
+    EXPECT_TRUE(error.isError());
 }
 
 TEST(PropertyListOldStyle, OrderedDictionaryKeepsInsertionOrder)

@@ -19,6 +19,11 @@ TEST(StringForms, WritesGeometry)
 {
     EXPECT_EQ(str(stringFromRect(QRectF(10, 20, 300, 400.5))), "{{10, 20}, {300, 400.5}}");
     EXPECT_EQ(str(stringFromRect(QRectF(-0.0, 0.1, 1e20, -2.5e-7))), "{{0, 0.1}, {1e+20, -2.5e-07}}");
+    EXPECT_EQ(str(stringFromRect(QRectF())), "{{0, 0}, {0, 0}}");
+    EXPECT_EQ(str(stringFromRect(QRectF(-0.0, 0, -0.0, 0))), "{{0, 0}, {0, 0}}");
+    EXPECT_EQ(str(stringFromRect(QRectF(0, 0, 0, 5e-324))), "{{0, 0}, {0, 5e-324}}");
+    EXPECT_EQ(str(stringFromRect(QRectF(-1.7976931348623157e308, 1.0 / 3, 2.2250738585072014e-308, -123456789.125))),
+              "{{-1.7976931348623157e+308, 0.3333333333333333}, {2.2250738585072014e-308, -123456789.125}}");
     EXPECT_EQ(str(stringFromPoint(QPointF(1.0 / 3, -7))), "{0.3333333333333333, -7}");
     EXPECT_EQ(str(stringFromSize(QSizeF(864, 0))), "{864, 0}");
     EXPECT_EQ(str(stringFromRange(TextRange{3, 12})), "{3, 12}");
@@ -250,8 +255,9 @@ TEST(StringForms, FixedFormatsMatchPrintfInTheCLocale)
     // QApplication adopts the environment's locale; printf is the reference only in the C locale.
     const std::string previous = std::setlocale(LC_NUMERIC, nullptr);
     std::setlocale(LC_NUMERIC, "C");
-    const double values[] = {0, 1.5, -1.5, 2.345, 2.355, 0.125, 0.005, -0.001, 1e-7, 123456789.987654321,
-                             1e22, -1e300, 0.1 + 0.2};
+    // The small whole numbers whose texts are made once, their edges and their neighbours among them.
+    const double values[] = {0, -0.0, 1, 2, 9, 10, 11, -1, 9.5, 10.000001, 1.5, -1.5, 2.345, 2.355, 0.125, 0.005,
+                             -0.001, 1e-7, 123456789.987654321, 1e22, -1e300, 0.1 + 0.2};
     for (double v : values) {
         char expected[512];
         std::snprintf(expected, sizeof expected, "%.2f", v);
@@ -261,6 +267,9 @@ TEST(StringForms, FixedFormatsMatchPrintfInTheCLocale)
     }
     EXPECT_EQ(str(formatInt(-42)), "-42");
     EXPECT_EQ(str(formatInt(std::numeric_limits<qint64>::max())), "9223372036854775807");
+    EXPECT_EQ(str(formatInt(std::numeric_limits<qint64>::min())), "-9223372036854775808");
+    for (qint64 v : {-17, -16, -1, 0, 1, 9, 10, 254, 255, 256, 1000})
+        EXPECT_EQ(str(formatInt(v)), std::to_string(v)) << v;
     std::setlocale(LC_NUMERIC, previous.c_str());
 }
 
