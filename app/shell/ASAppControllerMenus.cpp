@@ -6,7 +6,9 @@
 // changes without any menu opening: they are judged again before a key is matched (a key fires without
 // its menu being shown), so a disabled item's key goes on to the widget with the focus, and once more
 // when they fire, with a beep when the canvas refuses. The canvas commands go through the canvas's
-// command table under the item's action name.
+// command table under the item's action name. The window's own commands (albums, pages, print and
+// export, insert, background, text flow, view) are judged, titled and checked by the window
+// controller's rule table, the same way: as their menu opens, before a key and when they fire.
 #include "ASAppController.h"
 
 #include "ASAlbumLibraryController.h"
@@ -16,7 +18,6 @@
 #include "ASGetInfoController.h"
 #include "ASGraphic.h"
 #include "ASGraphicView.h"
-#include "ASImage.h"
 #include "ASInspectorHost.h"
 #include "ASApplicationContext.h"
 #include "ASTemplateController.h"
@@ -42,7 +43,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <initializer_list>
 #include <optional>
 
 namespace {
@@ -67,14 +67,11 @@ enum class Enabling {
     WithWindow,     // whenever the main window controller is there
     PageSaves,      // the open page's own answer for "saveDocument:"
     OneAlbum,       // exactly one album selected
-    AnyAlbum,       // one or more albums selected
     SelectedPage,   // one album selected and a page in it
-    PageTemplate,   // one album selected and a page open
     PageCanUndo,    // the open page can undo; titled after the step ("Undo Move")
     PageCanRedo,    // it can redo; titled after the step
     CanvasNeeds,    // what the Needs column asks of the selected canvas
     Duplicating,    // duplicateTarget finds something to duplicate
-    EditAreaJudges, // the row's judge, asked of the design area
     WindowTable,    // the window controller's rule table (ASWindowController::validateMenuItem)
 };
 
@@ -102,9 +99,6 @@ enum class Needs {
 enum class Kind { Item, Separator, Submenu, EndSubmenu, EmptyMenu };
 
 using Command = void (*)(const MenuTargets &targets, QAction *sender, int tag);
-// Whether a design-area item is enabled now; *title, when given, gets the item's title for now (left
-// null to keep the title it has).
-using Judge = bool (*)(const ASEditController &edit, QString *title);
 
 struct MenuItem {
     Kind kind;
@@ -118,7 +112,6 @@ struct MenuItem {
     Enabling enabling;
     Command run;               // null: the item carries no command of its own
     Needs needs = Needs::None; // with CanvasNeeds
-    Judge judge = nullptr;     // with EditAreaJudges
     const char *asks = nullptr; // with WindowTable: the action the window is asked about, when not the item's
 };
 
@@ -126,8 +119,7 @@ struct MenuItem {
 bool judgedLive(Enabling enabling)
 {
     return enabling == Enabling::PageCanUndo || enabling == Enabling::PageCanRedo || enabling == Enabling::CanvasNeeds
-           || enabling == Enabling::Duplicating || enabling == Enabling::EditAreaJudges
-           || enabling == Enabling::WindowTable;
+           || enabling == Enabling::Duplicating || enabling == Enabling::WindowTable;
 }
 
 // The canvas's and the window's answers for the items of one validation pass (a menu opening, a key
@@ -176,7 +168,8 @@ bool canvasMeets(const ASGraphicView *canvas, const QString &action)
 // duplicates its selected graphics. One item and one key for all three.
 enum class DuplicateTarget { None, Albums, Pages, Graphics };
 
-DuplicateTarget duplicateTarget(const MenuTargets &t)
+// The pass, when given, answers for the canvas and the window from the state it read already.
+DuplicateTarget duplicateTarget(const MenuTargets &t, ValidationPass *pass = nullptr)
 {
     if (!t.library || !t.window)
         return DuplicateTarget::None;
@@ -184,10 +177,14 @@ DuplicateTarget duplicateTarget(const MenuTargets &t)
     switch (const int table = t.library->firstResponderTable()) {
     case ASAlbumLibraryController::AlbumTable:
     case ASAlbumLibraryController::PageGrid:
-        if (!t.window->validateMenuItem(QStringLiteral("duplicate:")).enabled)
+        if (!(pass && pass->window() == t.window ? pass->windowAnswer(QStringLiteral("duplicate:"), 0)
+                                                  : t.window->validateMenuItem(QStringLiteral("duplicate:")))
+                 .enabled)
             return DuplicateTarget::None;
         return table == ASAlbumLibraryController::AlbumTable ? DuplicateTarget::Albums : DuplicateTarget::Pages;
     default:
+        if (pass && pass->canvas() == t.canvas)
+            return pass->answer(QStringLiteral("duplicate:")).enabled ? DuplicateTarget::Graphics : DuplicateTarget::None;
         return canvasMeets(t.canvas, QStringLiteral("duplicate:")) ? DuplicateTarget::Graphics : DuplicateTarget::None;
     }
 }
@@ -303,7 +300,7 @@ const QList<MenuItem> &mainMenuItems()
     const auto windowItem = [](const char *menu, const char *title, const char *action, QKeySequence key, int tag,
                                Receiver receiver, Command run, const char *asks = nullptr) {
         return MenuItem{Kind::Item, menu, title, nullptr, action, key, tag, receiver, E::WindowTable, run, Needs::None,
-                        nullptr, asks};
+                        asks};
     };
     // A command of the design area, judged by the window's table, carried out by the edit area.
     const auto editArea = [windowItem](const char *menu, const char *title, const char *action, Command run) {
@@ -584,15 +581,12 @@ void ASAppController::buildMainMenu()
             return page && (page->validateMenuItem({QStringLiteral("saveDocument:"), 0}) || (t.canvas && t.canvas->isCropping()));
         }
         case Enabling::OneAlbum: return albums == 1;
-        case Enabling::AnyAlbum: return albums > 0;
         case Enabling::SelectedPage: return albums == 1 && wc->library().selectedPageIndex() >= 0;
-        case Enabling::PageTemplate: return albums == 1 && wc->document() != nullptr;
         case Enabling::PageCanUndo: return t.pageUndo && t.pageUndo->canUndo();
         case Enabling::PageCanRedo: return t.pageUndo && t.pageUndo->canRedo();
         case Enabling::CanvasNeeds: return pass && pass->canvas() == t.canvas ? pass->answer(action).enabled
                                                                              : canvasMeets(t.canvas, action);
-        case Enabling::Duplicating: return duplicateTarget(t) != DuplicateTarget::None;
-        case Enabling::EditAreaJudges: return t.edit && row.judge && row.judge(*t.edit, nullptr);
+        case Enabling::Duplicating: return duplicateTarget(t, pass) != DuplicateTarget::None;
         case Enabling::WindowTable:
             if (pass && pass->window() == wc)
                 return pass->windowAnswer(askedAction(row, action), row.tag).enabled;
@@ -615,14 +609,6 @@ void ASAppController::buildMainMenu()
         }
         const bool enabled = enabledNow(row, action->objectName(), &pass);
         action->setEnabled(enabled);
-        // The title is set for the case at hand, enabled or not.
-        if (row.judge)
-            if (const ASEditController *edit = targets().edit) {
-                QString title;
-                row.judge(*edit, &title);
-                if (!title.isNull())
-                    action->setText(title);
-            }
         // The canvas may title an item or check it (Crop Image or Uncrop Image, Trim to Page).
         if (row.enabling == Enabling::CanvasNeeds && row.kind == Kind::Item)
             if (pass.canvas() && pass.canvas() == targets().canvas) {

@@ -231,8 +231,15 @@ ASWindowController::MenuState ASWindowController::menuState() const
         s.backgroundPlaceholder = page->hasBackgroundPlaceholder();
     }
     if (canvas) {
-        // The canvas's own table answers for its commands; its state is read once here.
-        const ASGraphicView::CommandState commands = canvas->commandState();
+        // The canvas's own table answers for its commands, from the part of its state those rules
+        // read: a walk over the selection that copies nothing, however many graphics it holds.
+        ASGraphicView::CommandState commands;
+        for (const GraphicPtr &g : canvas->selectedGraphics())
+            if (!g->locked())
+                ++commands.unlocked;
+        commands.cropWithShape = commands.unlocked == 2 ? canvas->cropWithShapeCommandType() : 0;
+        commands.cropping = canvas->isCropping();
+        commands.trimToPage = canvas->trimToPageIsOn();
         s.unlockedSelected = commands.unlocked;
         s.cropWithShape = ASGraphicView::validateCommand(QStringLiteral("cropWithShape:"), commands).enabled;
         s.trimToPage = ASGraphicView::validateCommand(QStringLiteral("trimToPageAction:"), commands).state == 1;
@@ -240,8 +247,10 @@ ASWindowController::MenuState ASWindowController::menuState() const
             const GraphicList unlocked = canvas->selectedGraphics(false);
             s.oneUnlockedImage = unlocked.size() == 1 && dynamic_cast<const ASImage *>(unlocked.first().get());
         }
+        // Only a single selected text box has a flow type; the edit area is asked only then.
+        if (canvas->selectedGraphics().size() == 1)
+            s.multitextType = edit->multitextTypeOfSelectedObject();
     }
-    s.multitextType = edit->multitextTypeOfSelectedObject();
     s.selectedPageNum = edit->selectedPageNum();
     const ASEditController::PageRange disconnect = edit->pageRangeForDisconnectIsValid(&s.disconnectValid);
     s.disconnectLocation = disconnect.location;
