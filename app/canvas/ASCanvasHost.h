@@ -31,6 +31,8 @@ public:
     virtual void setBezierMode(bool) {}
     // The modifier keys as they are now, each time one goes down or up over the canvas.
     virtual void processFlagsChanged(Qt::KeyboardModifiers) {}
+    // A crop began or ended on the canvas: what the window offers for the selection may change with it.
+    virtual void cropModeChanged() {}
     // The page background's image settings sheet (a kit paper just became the background).
     virtual void backgroundImageSheetAction(QObject *sender) { (void)sender; }
     // Whether a drag's source widget is one of the libraries' grids or the text drawer's table, whose

@@ -808,4 +808,6 @@ void ASGraphicView::setImageGraphicForCrop(const GraphicPtr &image, const Graphi
     m_shapeGraphicForCrop = shape;
     m_origShapeGraphicForCropFillType = shapeFillType;
     m_croppingWithShapeOrText = usingShapeOrText;
+    if (m_windowController)
+        m_windowController->cropModeChanged();
 }

@@ -251,15 +251,8 @@ bool ASAppController::validateMenuItem(const QString &action) const
         QStringLiteral("newStandaloneInspector:"), QStringLiteral("preferredPrinterAction:"),
         QStringLiteral("inspectorToolsAction:"),
     };
-    if (enabled.contains(action))
-        return true;
-    // ---- Online printing saves the page or the album, so it needs one of them.
-    if (action == QLatin1String("printOnline:"))
-        return m_windowController
-               && (m_windowController->exportController().validatePrintMenuItem(QStringLiteral("exportPageAction:"))
-                   || m_windowController->exportController().validatePrintMenuItem(QStringLiteral("exportAlbumAction:")));
-    // The print and export commands are the export controller's to judge.
-    return m_windowController && m_windowController->exportController().validatePrintMenuItem(action);
+    // The window's commands (print, export, album and page) are the window controller's table's.
+    return enabled.contains(action);
 }
 
 ASWindowController *ASAppController::windowController() const

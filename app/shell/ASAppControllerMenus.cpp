@@ -6,7 +6,9 @@
 // changes without any menu opening: they are judged again before a key is matched (a key fires without
 // its menu being shown), so a disabled item's key goes on to the widget with the focus, and once more
 // when they fire, with a beep when the canvas refuses. The canvas commands go through the canvas's
-// command table under the item's action name.
+// command table under the item's action name. The window's own commands (albums, pages, print and
+// export, insert, background, text flow, view) are judged, titled and checked by the window
+// controller's rule table, the same way: as their menu opens, before a key and when they fire.
 #include "ASAppController.h"
 
 #include "ASAlbumLibraryController.h"
@@ -16,7 +18,6 @@
 #include "ASGetInfoController.h"
 #include "ASGraphic.h"
 #include "ASGraphicView.h"
-#include "ASImage.h"
 #include "ASInspectorHost.h"
 #include "ASApplicationContext.h"
 #include "ASTemplateController.h"
@@ -42,7 +43,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <initializer_list>
 #include <optional>
 
 namespace {
@@ -67,14 +67,12 @@ enum class Enabling {
     WithWindow,     // whenever the main window controller is there
     PageSaves,      // the open page's own answer for "saveDocument:"
     OneAlbum,       // exactly one album selected
-    AnyAlbum,       // one or more albums selected
     SelectedPage,   // one album selected and a page in it
-    PageTemplate,   // one album selected and a page open
     PageCanUndo,    // the open page can undo; titled after the step ("Undo Move")
     PageCanRedo,    // it can redo; titled after the step
     CanvasNeeds,    // what the Needs column asks of the selected canvas
     Duplicating,    // duplicateTarget finds something to duplicate
-    EditAreaJudges, // the row's judge, asked of the design area
+    WindowTable,    // the window controller's rule table (ASWindowController::validateMenuItem)
 };
 
 // What an item asks of the selected canvas (N: its unlocked selected graphics), as the reader of a
@@ -101,9 +99,6 @@ enum class Needs {
 enum class Kind { Item, Separator, Submenu, EndSubmenu, EmptyMenu };
 
 using Command = void (*)(const MenuTargets &targets, QAction *sender, int tag);
-// Whether a design-area item is enabled now; *title, when given, gets the item's title for now (left
-// null to keep the title it has).
-using Judge = bool (*)(const ASEditController &edit, QString *title);
 
 struct MenuItem {
     Kind kind;
@@ -117,24 +112,28 @@ struct MenuItem {
     Enabling enabling;
     Command run;               // null: the item carries no command of its own
     Needs needs = Needs::None; // with CanvasNeeds
-    Judge judge = nullptr;     // with EditAreaJudges
+    const char *asks = nullptr; // with WindowTable: the action the window is asked about, when not the item's
 };
 
 // Judged when the item's menu opens, before a key is matched and when the item fires.
 bool judgedLive(Enabling enabling)
 {
     return enabling == Enabling::PageCanUndo || enabling == Enabling::PageCanRedo || enabling == Enabling::CanvasNeeds
-           || enabling == Enabling::Duplicating || enabling == Enabling::EditAreaJudges;
+           || enabling == Enabling::Duplicating || enabling == Enabling::WindowTable;
 }
 
-// The canvas's answers for the items of one validation pass (a menu opening, a key about to be
-// matched, an item firing): the canvas's state is read once for them all. A submenu's name has no
-// rule: it is enabled with a canvas.
-class CanvasPass
+// The canvas's and the window's answers for the items of one validation pass (a menu opening, a key
+// about to be matched, an item firing): the state of each is read once for them all. A submenu's name
+// has no rule: it is enabled with a canvas.
+class ValidationPass
 {
 public:
-    explicit CanvasPass(const ASGraphicView *canvas) : m_canvas(canvas) {}
+    explicit ValidationPass(const ASGraphicView *canvas, const ASWindowController *window = nullptr)
+        : m_canvas(canvas), m_window(window)
+    {
+    }
     const ASGraphicView *canvas() const { return m_canvas; }
+    const ASWindowController *window() const { return m_window; }
     ASGraphicView::MenuValidation answer(const QString &action)
     {
         if (!m_canvas)
@@ -143,15 +142,25 @@ public:
             m_state = m_canvas->commandState();
         return ASGraphicView::validateCommand(action, *m_state);
     }
+    ASWindowController::MenuAnswer windowAnswer(const QString &action, int tag)
+    {
+        if (!m_window)
+            return {};
+        if (!m_windowState)
+            m_windowState = m_window->menuState();
+        return ASWindowController::validateMenuItemInState(action, tag, *m_windowState);
+    }
 
 private:
     const ASGraphicView *m_canvas;
+    const ASWindowController *m_window;
     std::optional<ASGraphicView::CommandState> m_state;
+    std::optional<ASWindowController::MenuState> m_windowState;
 };
 
 bool canvasMeets(const ASGraphicView *canvas, const QString &action)
 {
-    return CanvasPass(canvas).answer(action).enabled;
+    return ValidationPass(canvas).answer(action).enabled;
 }
 
 // What Duplicate acts on goes by the keyboard focus: the album list (with at least one album) and the
@@ -159,16 +168,23 @@ bool canvasMeets(const ASGraphicView *canvas, const QString &action)
 // duplicates its selected graphics. One item and one key for all three.
 enum class DuplicateTarget { None, Albums, Pages, Graphics };
 
-DuplicateTarget duplicateTarget(const MenuTargets &t)
+// The pass, when given, answers for the canvas and the window from the state it read already.
+DuplicateTarget duplicateTarget(const MenuTargets &t, ValidationPass *pass = nullptr)
 {
-    if (!t.library)
+    if (!t.library || !t.window)
         return DuplicateTarget::None;
-    switch (t.library->firstResponderTable()) {
+    // The lists' duplicating is the window's to judge.
+    switch (const int table = t.library->firstResponderTable()) {
     case ASAlbumLibraryController::AlbumTable:
-        return t.library->albumPathsArray().isEmpty() ? DuplicateTarget::None : DuplicateTarget::Albums;
     case ASAlbumLibraryController::PageGrid:
-        return t.library->selectedCells().isEmpty() ? DuplicateTarget::None : DuplicateTarget::Pages;
+        if (!(pass && pass->window() == t.window ? pass->windowAnswer(QStringLiteral("duplicate:"), 0)
+                                                  : t.window->validateMenuItem(QStringLiteral("duplicate:")))
+                 .enabled)
+            return DuplicateTarget::None;
+        return table == ASAlbumLibraryController::AlbumTable ? DuplicateTarget::Albums : DuplicateTarget::Pages;
     default:
+        if (pass && pass->canvas() == t.canvas)
+            return pass->answer(QStringLiteral("duplicate:")).enabled ? DuplicateTarget::Graphics : DuplicateTarget::None;
         return canvasMeets(t.canvas, QStringLiteral("duplicate:")) ? DuplicateTarget::Graphics : DuplicateTarget::None;
     }
 }
@@ -249,111 +265,6 @@ void importAlbumsAndPages(ASWindowController *window)
     });
 }
 
-// ---- The judges of the design area's background, move and insert items.
-
-bool judgeDesignArea(const ASEditController &edit, QString *)
-{
-    return edit.selectedGraphicView() != nullptr;
-}
-
-bool judgeSomeSelected(const ASEditController &edit, QString *)
-{
-    const ASGraphicView *canvas = edit.selectedGraphicView();
-    return canvas && !canvas->selectedGraphics(false).isEmpty();
-}
-
-bool judgeOneImage(const ASEditController &edit, QString *)
-{
-    const ASGraphicView *canvas = edit.selectedGraphicView();
-    const GraphicList unlocked = canvas ? canvas->selectedGraphics(false) : GraphicList();
-    return unlocked.size() == 1 && dynamic_cast<const ASImage *>(unlocked.first().get());
-}
-
-bool judgeBackgroundImage(const ASEditController &edit, QString *)
-{
-    return edit.document() && !edit.document()->backgroundImage().isNull();
-}
-
-bool judgeBackgroundPlaceholder(const ASEditController &edit, QString *)
-{
-    return edit.document() && edit.document()->hasBackgroundPlaceholder();
-}
-
-// ---- The judges of the design area's text-flow and page items: enabled when, and titled how.
-// The title for the key, its "%d" places filled with the numbers in order.
-QString menuTitle(const char *key, std::initializer_list<int> numbers = {})
-{
-    QString title = LocalizedString(QString::fromLatin1(key), QStringLiteral("MenuStrings"));
-    qsizetype from = 0;
-    for (int number : numbers) {
-        const qsizetype at = title.indexOf(QLatin1String("%d"), from);
-        if (at < 0)
-            break;
-        const QString digits = QString::number(number);
-        title.replace(at, 2, digits);
-        from = at + digits.size();
-    }
-    return title;
-}
-
-bool judgeTextFlow(const ASEditController &edit, QString *title)
-{
-    const int type = edit.multitextTypeOfSelectedObject();
-    if (title)
-        *title = menuTitle(type == 1 ? "Remove From Text Flow" : "Create Text Flow");
-    return type == 0 || type == 1;
-}
-
-bool judgeAddPage(const ASEditController &, QString *)
-{
-    return true;
-}
-
-bool judgeRemovePage(const ASEditController &edit, QString *title)
-{
-    const int page = edit.selectedPageNum();
-    if (page <= 0)
-        return false;
-    if (title)
-        *title = menuTitle("Remove Page %d", {page + 1});
-    return true;
-}
-
-bool judgeDisconnectOne(const ASEditController &edit, QString *title)
-{
-    bool valid = false;
-    const ASEditController::PageRange range = edit.pageRangeForDisconnectIsValid(&valid);
-    if (title)
-        *title = menuTitle("Disconnect Page %d", {range.location + 1});
-    return valid;
-}
-
-bool judgeDisconnectRange(const ASEditController &edit, QString *title)
-{
-    bool valid = false;
-    const ASEditController::PageRange range = edit.pageRangeForDisconnectIsValid(&valid);
-    if (title)
-        *title = menuTitle("Disconnect Pages %d-%d", {range.location + 1, range.location + range.length});
-    return valid && range.length > 1;
-}
-
-bool judgeReconnectOne(const ASEditController &edit, QString *title)
-{
-    bool valid = false;
-    edit.pageRangeForReconnectIsValid(&valid);
-    if (title)
-        *title = menuTitle("Reconnect Page %d", {edit.selectedPageNum() + 1});
-    return valid;
-}
-
-bool judgeReconnectRange(const ASEditController &edit, QString *title)
-{
-    const ASEditController::PageRange range = edit.pageRangeForReconnectIsValid(nullptr);
-    if (title)
-        *title = menuTitle("Reconnect Pages %d-%d", {range.location + 1, range.location + range.length});
-    return range.length > 1 && range.location != 0;
-}
-
 const QList<MenuItem> &mainMenuItems()
 {
     using R = Receiver;
@@ -382,36 +293,38 @@ const QList<MenuItem> &mainMenuItems()
     const auto canvasSubmenu = [](const char *menu, const char *title, const char *name) {
         return MenuItem{Kind::Submenu, menu, title, nullptr, name, {}, 0, R::Canvas, E::CanvasNeeds, nullptr, Needs::Canvas};
     };
-    // A command of the design area's page or selection, enabled by its judge.
-    const auto editArea = [](const char *menu, const char *title, const char *action, Command run, Judge judge) {
-        return MenuItem{Kind::Item, menu, title, nullptr, action, {}, 0, R::EditArea, E::EditAreaJudges, run, Needs::None, judge};
-    };
     using N = Needs;
     const QKeySequence none;
-    // A command of the design area, titled and enabled by its judge.
-    const auto textFlowItem = [](const char *title, const char *action, Command run, Judge judge) {
-        return MenuItem{Kind::Item, "&Page", title, nullptr, action, {}, 0, R::EditArea, E::EditAreaJudges, run,
-                        Needs::None, judge};
+    // A command the window controller's rule table enables, titles and checks; asks names the action
+    // the table knows it by when the item's own name differs.
+    const auto windowItem = [](const char *menu, const char *title, const char *action, QKeySequence key, int tag,
+                               Receiver receiver, Command run, const char *asks = nullptr) {
+        return MenuItem{Kind::Item, menu, title, nullptr, action, key, tag, receiver, E::WindowTable, run, Needs::None,
+                        asks};
+    };
+    // A command of the design area, judged by the window's table, carried out by the edit area.
+    const auto editArea = [windowItem](const char *menu, const char *title, const char *action, Command run) {
+        return windowItem(menu, title, action, {}, 0, R::EditArea, run);
     };
     static const QList<MenuItem> items{
         // ---- File: opening and saving, export and print, preferences, the preferred printer, quitting.
-        {Kind::Item, file, "Open\u2026", nullptr, "ourOpenFile:", QKeySequence::Open, 0, R::Library, E::WithWindow,
-         [](const MenuTargets &t, QAction *, int) { t.library->ourOpenFile(nullptr); }},
+        windowItem(file, "Open\u2026", "ourOpenFile:", QKeySequence::Open, 0, R::Library,
+                   [](const MenuTargets &t, QAction *, int) { t.library->ourOpenFile(nullptr); }),
         {Kind::Item, file, "Save", nullptr, "saveDocument:", QKeySequence(Qt::CTRL | Qt::Key_S), 0, R::Library, E::PageSaves,
          [](const MenuTargets &t, QAction *, int) { t.library->saveCurrentPage(); }},
-        {Kind::Item, file, "Export\u2026", nullptr, "exportPageAction:", QKeySequence(Qt::CTRL | Qt::Key_E), 0, R::Export,
-         E::AppValidates, [](const MenuTargets &t, QAction *sender, int) { t.exports->exportPageAction(sender); }},
-        {Kind::Item, file, "Export Album\u2026", nullptr, "exportAlbumAction:", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E), 0,
-         R::Export, E::AppValidates, [](const MenuTargets &t, QAction *sender, int) { t.exports->exportAlbumAction(sender); }},
+        windowItem(file, "Export\u2026", "exportPageAction:", QKeySequence(Qt::CTRL | Qt::Key_E), 0, R::Export,
+                   [](const MenuTargets &t, QAction *sender, int) { t.exports->exportPageAction(sender); }),
+        windowItem(file, "Export Album\u2026", "exportAlbumAction:", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E), 0, R::Export,
+                   [](const MenuTargets &t, QAction *sender, int) { t.exports->exportAlbumAction(sender); }),
         separator(file),
-        {Kind::Item, file, "Print\u2026", nullptr, "printPage:", QKeySequence::Print, 0, R::Export, E::AppValidates,
-         [](const MenuTargets &t, QAction *sender, int) { t.exports->printPage(sender); }},
-        {Kind::Item, file, "Print Album\u2026", nullptr, "printAlbum:", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P), 0, R::Export,
-         E::AppValidates, [](const MenuTargets &t, QAction *sender, int) { t.exports->printAlbum(sender); }},
-        {Kind::Item, file, "Printer Calibration\u2026", nullptr, "openPrinterCalibrationSheet:", {}, 0, R::Export, E::AppValidates,
-         [](const MenuTargets &t, QAction *sender, int) { t.exports->openPrinterCalibrationSheet(sender); }},
-        {Kind::Item, file, "Print Online\u2026", nullptr, "printOnline:", {}, 0, R::Export, E::AppValidates,
-         [](const MenuTargets &t, QAction *sender, int) { t.exports->printOnline(sender); }},
+        windowItem(file, "Print\u2026", "printPage:", QKeySequence::Print, 0, R::Export,
+                   [](const MenuTargets &t, QAction *sender, int) { t.exports->printPage(sender); }),
+        windowItem(file, "Print Album\u2026", "printAlbum:", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P), 0, R::Export,
+                   [](const MenuTargets &t, QAction *sender, int) { t.exports->printAlbum(sender); }),
+        windowItem(file, "Printer Calibration\u2026", "openPrinterCalibrationSheet:", {}, 0, R::Export,
+                   [](const MenuTargets &t, QAction *sender, int) { t.exports->openPrinterCalibrationSheet(sender); }),
+        windowItem(file, "Print Online\u2026", "printOnline:", {}, 0, R::Export,
+                   [](const MenuTargets &t, QAction *sender, int) { t.exports->printOnline(sender); }),
         separator(file),
         {Kind::Item, file, "Preferences\u2026", nullptr, "showPrefsPanel:", QKeySequence(Qt::CTRL | Qt::Key_Comma), 0, R::App,
          E::AppValidates, [](const MenuTargets &t, QAction *sender, int) { t.app->showPrefsPanel(sender); }},
@@ -486,96 +399,107 @@ const QList<MenuItem> &mainMenuItems()
         canvas(arrange, "Placeholder Settings\u2026", "editPlaceholderSettings:", none, N::Canvas),
         separator(arrange),
         editArea(arrange, "Move\u2026", "moveGraphicsAction:",
-                 [](const MenuTargets &t, QAction *, int) { t.edit->moveGraphicsAction(); },
-                 judgeSomeSelected),
+                 [](const MenuTargets &t, QAction *, int) { t.edit->moveGraphicsAction(); }),
 
         // ---- Insert: the graphics drawer opened on what is to be inserted.
-        editArea(insert, "Shape", "insertShapeAction:",
-                 [](const MenuTargets &t, QAction *sender, int) { t.window->insertShapeAction(sender); },
-                 judgeDesignArea),
-        editArea(insert, "Photo", "insertPhotoAction:",
-                 [](const MenuTargets &t, QAction *sender, int) { t.window->insertPhotoAction(sender); },
-                 judgeDesignArea),
-        editArea(insert, "Tessakit Image", "insertTessakitImageAction:",
-                 [](const MenuTargets &t, QAction *sender, int) { t.window->insertTessakitImageAction(sender); },
-                 judgeDesignArea),
+        windowItem(insert, "Shape", "insertShapeAction:", {}, 0, R::Window,
+                   [](const MenuTargets &t, QAction *sender, int) { t.window->insertShapeAction(sender); }),
+        windowItem(insert, "Photo", "insertPhotoAction:", {}, 0, R::Window,
+                   [](const MenuTargets &t, QAction *sender, int) { t.window->insertPhotoAction(sender); }),
+        windowItem(insert, "Tessakit Image", "insertTessakitImageAction:", {}, 0, R::Window,
+                   [](const MenuTargets &t, QAction *sender, int) { t.window->insertTessakitImageAction(sender); }),
 
         // ---- Album: albums as wholes, and the album saved as a template.
         {Kind::Item, album, "New Album", nullptr, "newAlbumAction:", {}, 1, R::Library, E::WithWindow,
          [](const MenuTargets &t, QAction *, int tag) { t.library->plusButtonAction(tag); }},
-        {Kind::Item, album, "Duplicate Album", nullptr, "duplicateAlbumAction:", {}, 0, R::Library, E::AnyAlbum,
-         [](const MenuTargets &t, QAction *, int) { t.library->duplicateAlbumAction(nullptr); }},
+        windowItem(album, "Duplicate Album", "duplicateAlbumAction:", {}, 0, R::Library,
+                   [](const MenuTargets &t, QAction *, int) { t.library->duplicateAlbumAction(nullptr); }),
         {Kind::Item, album, "Rename Album...", nullptr, "renameAlbumAction:", {}, ASGetInfoController::AlbumTab, R::Library,
          E::OneAlbum, [](const MenuTargets &t, QAction *, int tag) { renameThroughGetInfo(*t.library, tag); }},
-        {Kind::Item, album, "Delete Album...", nullptr, "deleteAlbumAction:", {}, 0, R::Library, E::AnyAlbum,
-         [](const MenuTargets &t, QAction *, int tag) { t.library->deletePageOrAlbumAction(tag); }},
+        windowItem(album, "Delete Album...", "deleteAlbumAction:", {}, 2, R::Library,
+                   [](const MenuTargets &t, QAction *, int tag) { t.library->deletePageOrAlbumAction(tag); },
+                   "deletePageOrAlbumAction:"),
         separator(album),
         {Kind::Item, album, "Import...", nullptr, "importFilesAction:", {}, 0, R::Window, E::WithWindow,
          [](const MenuTargets &t, QAction *, int) { importAlbumsAndPages(t.window); }},
         separator(album),
-        {Kind::Item, album, "Save as Template\u2026", nullptr, "saveAlbumAsTemplate:", {}, 0, R::Templates, E::OneAlbum,
-         [](const MenuTargets &t, QAction *, int) { t.templates->saveAlbumAsTemplate(nullptr); }},
+        windowItem(album, "Save as Template\u2026", "saveAlbumAsTemplate:", {}, 0, R::Templates,
+                   [](const MenuTargets &t, QAction *, int) { t.templates->saveAlbumAsTemplate(nullptr); }),
 
         // ---- Page: pages as wholes, Get Info, images, and the page saved as a template.
         {Kind::Item, page, "New Page", nullptr, "newPageAction:", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N), 2, R::Library,
          E::OneAlbum, [](const MenuTargets &t, QAction *, int tag) { t.library->plusButtonAction(tag); }},
         // Ctrl+D is Edit > Duplicate's, which duplicates the selected pages while the page grid has the focus.
-        {Kind::Item, page, "Duplicate Page", nullptr, "duplicatePageAction:", {}, 0, R::Library,
-         E::SelectedPage, [](const MenuTargets &t, QAction *, int) { t.library->duplicatePageAction(nullptr); }},
+        windowItem(page, "Duplicate Page", "duplicatePageAction:", {}, 0, R::Library,
+                   [](const MenuTargets &t, QAction *, int) { t.library->duplicatePageAction(nullptr); }),
         {Kind::Item, page, "Rename Page...", nullptr, "renamePageAction:", {}, ASGetInfoController::PageTab, R::Library,
          E::SelectedPage, [](const MenuTargets &t, QAction *, int tag) { renameThroughGetInfo(*t.library, tag); }},
-        {Kind::Item, page, "Delete Page...", nullptr, "deletePageAction:", {}, 1, R::Library, E::SelectedPage,
-         [](const MenuTargets &t, QAction *, int tag) { t.library->deletePageOrAlbumAction(tag); }},
+        windowItem(page, "Delete Page...", "deletePageAction:", {}, 1, R::Library,
+                   [](const MenuTargets &t, QAction *, int tag) { t.library->deletePageOrAlbumAction(tag); },
+                   "deletePageOrAlbumAction:"),
         // ---- Page: linked text flow and the pages of the open page document (its canvases).
         separator(page),
-        textFlowItem("Create Text Flow", "toggleTextFlow:", [](const MenuTargets &t, QAction *, int) { t.edit->toggleTextFlow(); }, judgeTextFlow),
-        textFlowItem("Add Page", "addPage:", [](const MenuTargets &t, QAction *, int) { t.edit->addPage(); }, judgeAddPage),
-        textFlowItem("Remove Page", "removePage:", [](const MenuTargets &t, QAction *, int) { t.edit->removePage(); }, judgeRemovePage),
-        textFlowItem("Disconnect Page", "disconnectOnePage:", [](const MenuTargets &t, QAction *, int) { t.edit->disconnectOnePage(); }, judgeDisconnectOne),
-        textFlowItem("Disconnect Pages", "disconnectPageRange:", [](const MenuTargets &t, QAction *, int) { t.edit->disconnectPageRange(); }, judgeDisconnectRange),
-        textFlowItem("Reconnect Page", "reconnectOnePage:", [](const MenuTargets &t, QAction *, int) { t.edit->reconnectOnePage(); }, judgeReconnectOne),
-        textFlowItem("Reconnect Pages", "reconnectPageRange:", [](const MenuTargets &t, QAction *, int) { t.edit->reconnectPageRange(); }, judgeReconnectRange),
+        editArea(page, "Create Text Flow", "toggleTextFlow:", [](const MenuTargets &t, QAction *, int) { t.edit->toggleTextFlow(); }),
+        editArea(page, "Add Page", "addPage:", [](const MenuTargets &t, QAction *, int) { t.edit->addPage(); }),
+        editArea(page, "Remove Page", "removePage:", [](const MenuTargets &t, QAction *, int) { t.edit->removePage(); }),
+        editArea(page, "Disconnect Page", "disconnectOnePage:", [](const MenuTargets &t, QAction *, int) { t.edit->disconnectOnePage(); }),
+        editArea(page, "Disconnect Pages", "disconnectPageRange:", [](const MenuTargets &t, QAction *, int) { t.edit->disconnectPageRange(); }),
+        editArea(page, "Reconnect Page", "reconnectOnePage:", [](const MenuTargets &t, QAction *, int) { t.edit->reconnectOnePage(); }),
+        editArea(page, "Reconnect Pages", "reconnectPageRange:", [](const MenuTargets &t, QAction *, int) { t.edit->reconnectPageRange(); }),
         separator(page),
         {Kind::Item, page, "Get Info", nullptr, "getInfoAction:", QKeySequence(Qt::CTRL | Qt::Key_I), 0, R::Library, E::OneAlbum,
          [](const MenuTargets &t, QAction *, int) { t.library->getInfoAction(nullptr); }},
-        {Kind::Item, page, "Import Images...", nullptr, "importAction:", {}, 0, R::Library, E::SelectedPage,
-         [](const MenuTargets &t, QAction *, int) { t.library->importAction(nullptr); }},
+        windowItem(page, "Import Images...", "importAction:", {}, 0, R::Library,
+                   [](const MenuTargets &t, QAction *, int) { t.library->importAction(nullptr); }),
         separator(page),
         // The open page's background, through the edit area.
         editArea(page, "Background Color\u2026", "backgroundColorSheetAction:",
-                 [](const MenuTargets &t, QAction *, int) { t.edit->backgroundColorSheetAction(); },
-                 judgeDesignArea),
+                 [](const MenuTargets &t, QAction *, int) { t.edit->backgroundColorSheetAction(); }),
         editArea(page, "Choose Background Image\u2026", "chooseBackgroundImageAction:",
-                 [](const MenuTargets &t, QAction *, int) { t.edit->chooseBackgroundImageAction(); },
-                 judgeDesignArea),
+                 [](const MenuTargets &t, QAction *, int) { t.edit->chooseBackgroundImageAction(); }),
         editArea(page, "Background Image Settings\u2026", "backgroundImageSheetAction:",
-                 [](const MenuTargets &t, QAction *, int) { t.edit->backgroundImageSheetAction(); },
-                 judgeDesignArea),
+                 [](const MenuTargets &t, QAction *, int) { t.edit->backgroundImageSheetAction(); }),
         editArea(page, "Use Selected Image as Background", "useSelectedImageAsBackgroundAction:",
                  [](const MenuTargets &t, QAction *sender, int) {
                      t.edit->useSelectedImageAsBackgroundAction(sender);
-                 },
-                 judgeOneImage),
+                 }),
         editArea(page, "Clear Background Image", "clearBackgroundImageAction:",
-                 [](const MenuTargets &t, QAction *, int) { t.edit->clearBackgroundImageAction(); },
-                 judgeBackgroundImage),
+                 [](const MenuTargets &t, QAction *, int) { t.edit->clearBackgroundImageAction(); }),
         editArea(page, "Define Background Placeholder\u2026", "defineBackgroundPlaceholderAction:",
-                 [](const MenuTargets &t, QAction *, int) { t.edit->defineBackgroundPlaceholderAction(); },
-                 judgeDesignArea),
+                 [](const MenuTargets &t, QAction *, int) { t.edit->defineBackgroundPlaceholderAction(); }),
         editArea(page, "Clear Background Placeholder", "clearBackgroundPlaceholderAction:",
-                 [](const MenuTargets &t, QAction *, int) { t.edit->clearBackgroundPlaceholderAction(); },
-                 judgeBackgroundPlaceholder),
+                 [](const MenuTargets &t, QAction *, int) { t.edit->clearBackgroundPlaceholderAction(); }),
         separator(page),
-        {Kind::Item, page, "Save as Template\u2026", nullptr, "savePageAsTemplate:", {}, 0, R::Templates, E::PageTemplate,
-         [](const MenuTargets &t, QAction *, int) { t.templates->savePageAsTemplate(nullptr); }},
+        windowItem(page, "Save as Template\u2026", "savePageAsTemplate:", {}, 0, R::Templates,
+                   [](const MenuTargets &t, QAction *, int) { t.templates->savePageAsTemplate(nullptr); }),
 
         // ---- View: the zoom stops of the page, as the zoom slider has them.
-        {Kind::Item, view, "Zoom In", nullptr, "zoomIn:", QKeySequence::ZoomIn, 0, R::Window, E::WithWindow,
-         [](const MenuTargets &t, QAction *sender, int) { t.window->zoomIn(sender); }},
-        {Kind::Item, view, "Zoom Out", nullptr, "zoomOut:", QKeySequence::ZoomOut, 0, R::Window, E::WithWindow,
-         [](const MenuTargets &t, QAction *sender, int) { t.window->zoomOut(sender); }},
-        {Kind::Item, view, "Actual Size", nullptr, "zoomToActualSize:", QKeySequence(Qt::CTRL | Qt::Key_0), 0, R::Window,
-         E::WithWindow, [](const MenuTargets &t, QAction *sender, int) { t.window->zoomToActualSize(sender); }},
+        windowItem(view, "Zoom In", "zoomIn:", QKeySequence::ZoomIn, 0, R::Window,
+                   [](const MenuTargets &t, QAction *sender, int) { t.window->zoomIn(sender); }),
+        windowItem(view, "Zoom Out", "zoomOut:", QKeySequence::ZoomOut, 0, R::Window,
+                   [](const MenuTargets &t, QAction *sender, int) { t.window->zoomOut(sender); }),
+        windowItem(view, "Actual Size", "zoomToActualSize:", QKeySequence(Qt::CTRL | Qt::Key_0), 0, R::Window,
+                   [](const MenuTargets &t, QAction *sender, int) { t.window->zoomToActualSize(sender); }),
+        // ---- View: the design area's rulers, grid, snapping, guides and trimming, checked as they are.
+        separator(view),
+        windowItem(view, "Show Rulers", "toggleRulers:", {}, 0, R::Window,
+                   [](const MenuTargets &t, QAction *sender, int) { t.window->toggleRulers(sender); }),
+        windowItem(view, "Snap to Grid", "snapToGrid:", {}, 0, R::Window,
+                   [](const MenuTargets &t, QAction *sender, int) { t.window->snapToGrid(sender); }),
+        windowItem(view, "Alignment Guides", "drawAlignmentGuides:", {}, 0, R::Window,
+                   [](const MenuTargets &t, QAction *sender, int) { t.window->drawAlignmentGuides(sender); }),
+        separator(view),
+        windowItem(view, "Hide Grid", "hideGrid:", {}, 0, R::Window,
+                   [](const MenuTargets &t, QAction *sender, int) { t.window->hideGrid(sender); }),
+        windowItem(view, "Show Grid Above Artwork", "toggleGridAbove:", {}, 0, R::Window,
+                   [](const MenuTargets &t, QAction *sender, int) { t.window->toggleGridAbove(sender); }),
+        windowItem(view, "Show Grid Below Artwork", "toggleGridBelow:", {}, 0, R::Window,
+                   [](const MenuTargets &t, QAction *sender, int) { t.window->toggleGridBelow(sender); }),
+        separator(view),
+        windowItem(view, "Trim to Page", "trimToPageAction:", {}, 0, R::Window,
+                   [](const MenuTargets &t, QAction *sender, int) {
+                       t.window->performCanvasCommand(QStringLiteral("trimToPageAction:"), sender);
+                   }),
 
         // ---- Window: the main inspector and a further standalone inspector.
         {Kind::Item, window, "Hide Smart Inspector", "Miscellaneous", "toggleContextualInspector:", {}, 0, R::App,
@@ -641,7 +565,12 @@ void ASAppController::buildMainMenu()
         return false;
     };
     // Whether the row's item is enabled now.
-    const auto enabledNow = [this, targets](const MenuItem &row, const QString &action, CanvasPass *pass = nullptr) {
+    // The action the window's table knows the row's item by.
+    const auto askedAction = [](const MenuItem &row, const QString &action) {
+        return row.asks ? QString::fromLatin1(row.asks) : action;
+    };
+    const auto enabledNow = [this, targets, askedAction](const MenuItem &row, const QString &action,
+                                                         ValidationPass *pass = nullptr) {
         const MenuTargets t = targets();
         const ASWindowController *wc = t.window;
         const int albums = wc ? int(wc->library().selectedAlbumRows().size()) : 0;
@@ -654,29 +583,34 @@ void ASAppController::buildMainMenu()
             return page && (page->validateMenuItem({QStringLiteral("saveDocument:"), 0}) || (t.canvas && t.canvas->isCropping()));
         }
         case Enabling::OneAlbum: return albums == 1;
-        case Enabling::AnyAlbum: return albums > 0;
         case Enabling::SelectedPage: return albums == 1 && wc->library().selectedPageIndex() >= 0;
-        case Enabling::PageTemplate: return albums == 1 && wc->document() != nullptr;
         case Enabling::PageCanUndo: return t.pageUndo && t.pageUndo->canUndo();
         case Enabling::PageCanRedo: return t.pageUndo && t.pageUndo->canRedo();
         case Enabling::CanvasNeeds: return pass && pass->canvas() == t.canvas ? pass->answer(action).enabled
                                                                              : canvasMeets(t.canvas, action);
-        case Enabling::Duplicating: return duplicateTarget(t) != DuplicateTarget::None;
-        case Enabling::EditAreaJudges: return t.edit && row.judge && row.judge(*t.edit, nullptr);
+        case Enabling::Duplicating: return duplicateTarget(t, pass) != DuplicateTarget::None;
+        case Enabling::WindowTable:
+            if (pass && pass->window() == wc)
+                return pass->windowAnswer(askedAction(row, action), row.tag).enabled;
+            return wc && wc->validateMenuItem(askedAction(row, action), row.tag).enabled;
         }
         return false;
     };
-    const auto validate = [targets, enabledNow](QAction *action, const MenuItem &row, CanvasPass &pass) {
+    const auto validate = [targets, enabledNow, askedAction](QAction *action, const MenuItem &row, ValidationPass &pass) {
+        // The window's table titles and checks its items for the case at hand, enabled or not.
+        if (row.enabling == Enabling::WindowTable && pass.window()) {
+            const ASWindowController::MenuAnswer answer = pass.windowAnswer(askedAction(row, action->objectName()), row.tag);
+            if (!answer.title.isNull())
+                action->setText(answer.title);
+            if (answer.state >= 0) {
+                action->setCheckable(true);
+                action->setChecked(answer.state == 1);
+            }
+            action->setEnabled(answer.enabled);
+            return;
+        }
         const bool enabled = enabledNow(row, action->objectName(), &pass);
         action->setEnabled(enabled);
-        // The title is set for the case at hand, enabled or not.
-        if (row.judge)
-            if (const ASEditController *edit = targets().edit) {
-                QString title;
-                row.judge(*edit, &title);
-                if (!title.isNull())
-                    action->setText(title);
-            }
         // The canvas may title an item or check it (Crop Image or Uncrop Image, Trim to Page).
         if (row.enabling == Enabling::CanvasNeeds && row.kind == Kind::Item)
             if (pass.canvas() && pass.canvas() == targets().canvas) {
@@ -765,14 +699,19 @@ void ASAppController::buildMainMenu()
                     Beep();
                     return;
                 }
+                QPointer<ASWindowController> window = t.window;
                 row.run(t, item, row.tag);
+                // A command may change what the selection allows without changing the selection
+                // (grouping, locking): the toolbar is judged again.
+                if (window && window->editToolbar() && window->mode() == ASWindowController::DesignMode)
+                    window->editToolbar()->validateVisibleItems();
             });
     }
 
     // One validation pass per menu, each time it opens.
     for (QMenu *menu : std::as_const(order)) {
         connect(menu, &QMenu::aboutToShow, this, [menu, rowOf, validate, targets] {
-            CanvasPass pass(targets().canvas);
+            ValidationPass pass(targets().canvas, targets().window);
             for (QAction *action : menu->actions())
                 if (const MenuItem *row = rowOf.value(action))
                     validate(action, *row, pass);
@@ -781,7 +720,7 @@ void ASAppController::buildMainMenu()
     // The items that follow the page and its canvas, and those with keys, again before each key is
     // matched.
     qApp->installEventFilter(new ShortcutValidation(bar, [live, rowOf, validate, targets] {
-        CanvasPass pass(targets().canvas);
+        ValidationPass pass(targets().canvas, targets().window);
         for (const QPointer<QAction> &action : live) {
             if (!action)
                 continue;

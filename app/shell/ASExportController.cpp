@@ -422,13 +422,3 @@ void ASExportController::cancelExport(QObject *)
     Beep();
 }
 
-bool ASExportController::validatePrintMenuItem(const QString &action) const
-{
-    if (action == QLatin1String("printPage:") || action == QLatin1String("exportPageAction:"))
-        return document() != nullptr && !m_exportPanel;
-    if (action == QLatin1String("printAlbum:") || action == QLatin1String("exportAlbumAction:"))
-        return !m_host.pagePathsArray().isEmpty() && !m_exportPanel;
-    if (action == QLatin1String("openPrinterCalibrationSheet:"))
-        return !m_printerCalibrationOpen;
-    return false;
-}

@@ -71,8 +71,6 @@ public:
     // with true, back with false. The page itself never moves.
     void moveSpreadGraphicsToLeft(bool left, ASRenderingView &renderer);
     void cancelExport(QObject *sender);
-    // Validation of the print and export menu items.
-    bool validatePrintMenuItem(const QString &action) const;
 
     // ---- The contact server's side of print runs ----
     ASDocument *document() const override;

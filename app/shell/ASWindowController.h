@@ -16,6 +16,7 @@
 #include "ASPageBackgroundPainter.h"
 #include "ASPageObserver.h"
 #include "ASWindowHost.h"
+#include "GraphicPtr.h"
 #include "SlideshowWindow.h"
 #include "Toolbar.h"
 
@@ -198,6 +199,12 @@ public:
     static bool validateToolbarItemForSelection(ToolbarItem *item, bool designMode, const ToolbarSelection &selection);
     // A selection changed on a canvas of this controller's page: the toolbar follows it.
     void graphicSelectionChanged(const Notification &notification);
+    // A crop began or ended: the toolbar follows it.
+    void cropModeChanged() override;
+    // The inspector's tool the font or colour item opens for these unlocked graphics, 0 for none.
+    static int inspectorToolForPanelItem(const QString &identifier, const GraphicList &unlocked);
+    // The font and colour items: the inspector opened on that tool for the selection.
+    void showInspectorPanelForItem(const QString &identifier);
     // The store's web page, opened in the default browser.
     void AlbumoraStoreAction(QObject *sender);
     static QString storeAddress();
@@ -243,6 +250,56 @@ public:
     void setBezierMode(bool on) override;
     // A removed graphic ends curve point editing.
     void graphicWasRemoved() override;
+
+    // ---- Menu validation (ASWindowControllerValidation.cpp) ----
+    // The window's menu commands are judged by one ordered table: the first rule that names the
+    // item's action (and tag, where the tag tells items apart) decides. A rule may title the item or
+    // check it; the title is given for the case at hand whether or not the item ends up enabled.
+    // Rows the canvas owns (Edit, Arrange, crop, trim) are asked of the canvas's own table.
+    static constexpr int AnyTag = -1;
+    struct MenuState {
+        bool designMode = false;      // design mode, with its edit area
+        int albums = 0;               // albums in the library
+        int selectedAlbums = 0;
+        int albumPages = 0;           // pages of the selected album
+        int selectedPages = 0;        // cells selected in the page grid
+        bool pageEdited = false;      // unsaved changes on a page the canvas shows
+        int firstResponderTable = -1; // the album list (0), the page grid (1) or neither (-1)
+        bool snapToGrid = false;
+        bool dynamicGuides = false;   // "Draw Dynamic Guides"
+        int showsGrid = 0;            // 0 hidden, 1 above, 2 below the artwork
+        bool rulersVisible = false;
+        bool trimToPage = false;      // the canvas's check mark for trimming
+        bool cropWithShape = false;   // the canvas's answer for cropping with a shape
+        qsizetype unlockedSelected = 0;
+        bool oneUnlockedImage = false; // exactly one unlocked graphic selected, and it is a picture
+        bool backgroundImage = false;
+        bool backgroundPlaceholder = false;
+        int multitextType = -1;       // the edit area's multitextTypeOfSelectedObject
+        int selectedPageNum = -1;     // the canvas's page within the page document
+        bool disconnectValid = false;
+        int disconnectLocation = 0;
+        int disconnectLength = 0;
+        bool reconnectValid = false;
+        int reconnectLocation = 0;
+        int reconnectLength = 0;
+    };
+    struct MenuAnswer {
+        bool enabled = false;
+        QString title;   // null: the item keeps its title
+        int state = -1;  // 0 or 1 checks the item; -1 leaves it
+    };
+    // What the rules read, gathered once for a validation pass.
+    MenuState menuState() const;
+    static MenuAnswer validateMenuItemInState(const QString &action, int tag, const MenuState &state);
+    MenuAnswer validateMenuItem(const QString &action, int tag = 0) const
+    {
+        return validateMenuItemInState(action, tag, menuState());
+    }
+    // The page renderer's question for each layer it draws: the printing document's answer while one
+    // is printed, else the open page's.
+    bool layerAtIndexIsVisible(int index);
+    // ---- end of menu validation ----
 
     // ---- The canvas's hooks (ASWindowControllerCanvas.cpp) ----
     // Shift held over the canvas shows the detail thumbnails; the edit area is told as it changes.

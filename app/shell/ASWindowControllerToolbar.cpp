@@ -5,7 +5,10 @@
 
 #include "ASEditController.h"
 #include "ASGraphicView.h"
+#include "ASAppController.h"
 #include "ASMainWindow.h"
+#include "ASShellContext.h"
+#include "HUDToolTable.h"
 #include "ImagePopUpButton.h"
 #include "LocalizedString.h"
 #include "MissingReceiver.h"
@@ -49,6 +52,9 @@ const ButtonItem kButtonItems[] = {
     {"ASUngroupID", "Ungroup", "Separate grouped objects into separate objects", "ungroup:", 0, "TBUngroup"},
     {"ASLockID", "Lock", "Lock the selected object(s) so they can't be modified - or unlock the selected object(s)", "lock:", 0, "TBLock"},
     {"ASUnlockID", "Unlock", "Unlock the selected object(s)", "unlock:", 0, "TBUnlock"},
+    // The inspector's font and colour panels for the selection.
+    {"ASFontPanelID", "Fonts", "Show the font panel of the inspector", "orderFrontFontPanel:", 0, "TBFonts"},
+    {"ASColorPanelID", "Colors", "Show the color panel of the inspector", "orderFrontColorPanel:", 0, "TBColors"},
     {"ASShowRulersID", "Rulers", "Toggle the text rulers", "toggleRulers:", 0, "TBRulers"},
     {"ASTrimToPageID", "Trim To Page", "Show/hide graphics that lie outside of the page boundaries", "trimToPageAction:", 0, "TBTrimOn"},
     {"ASAlbumoraStoreID", "Albumora Store", "Go to the Albumora Store", "AlbumoraStoreAction:", 0, "TBAlbumoraStore"},
@@ -121,7 +127,11 @@ void ASWindowController::windowDidMove()
 void ASWindowController::performCanvasCommand(const QString &action, QObject *sender)
 {
     ASGraphicView *canvas = editController() ? editController()->selectedGraphicView() : nullptr;
-    if (m_windowMode != DesignMode || !canvas)
+    if (!canvas)
+        return;
+    // Crop goes to the canvas in every mode (the canvas has nothing to crop without a page); the
+    // other commands act in design mode only.
+    if (m_windowMode != DesignMode && action != QLatin1String("cropToolbarAction:"))
         return;
     // The toolbar's Group and Lock buttons turn into Ungroup and Unlock for a selection they would
     // only undo; everything else is the canvas's command of that name. The crop button crops or
@@ -136,6 +146,9 @@ void ASWindowController::performCanvasCommand(const QString &action, QObject *se
         command = QStringLiteral("unlock:");
     if (!canvas->performAction(command, sender))
         MissingReceiver::report(command);
+    // Grouping and locking change what the selection allows without changing the selection.
+    if (m_editToolbar)
+        m_editToolbar->validateVisibleItems();
 }
 
 void ASWindowController::createTextBoxAction(int tag)
@@ -214,6 +227,8 @@ ToolbarItem *ASWindowController::toolbarItemForItemIdentifier(const QString &ide
                 self->AlbumoraStoreAction(sender);
             else if (action == QLatin1String("createTextBoxAction:"))
                 self->createTextBoxAction(sender->tag());
+            else if (action == QLatin1String("orderFrontFontPanel:") || action == QLatin1String("orderFrontColorPanel:"))
+                self->showInspectorPanelForItem(sender->itemIdentifier());
             else
                 self->performCanvasCommand(action, sender);
         });
@@ -221,7 +236,7 @@ ToolbarItem *ASWindowController::toolbarItemForItemIdentifier(const QString &ide
     }
     const bool grid = identifier == QLatin1String("ASShowGridID");
     if (!grid && identifier != QLatin1String("ASSlideshowID"))
-        return item;  // the font and colour panel items carry nothing of their own
+        return item;
 
     item->setLabel(toolbarString(grid ? QStringLiteral("Grid") : QStringLiteral("Slideshow")));
     item->setToolTip(toolbarString(grid ? QStringLiteral("Show or hide the grid") : QStringLiteral("Show slideshow")));
@@ -263,6 +278,16 @@ ToolbarItem *ASWindowController::toolbarItemForItemIdentifier(const QString &ide
                 self->slideshow2Action(entry);
         });
     }
+    // The pull-down is a menu like the others: its choices are judged by the window's table as it opens.
+    QMenu *menu = button->buttonMenu();
+    QObject::connect(menu, &QMenu::aboutToShow, this, [self, menu] {
+        if (!self)
+            return;
+        const MenuState state = self->menuState();
+        for (QAction *entry : menu->actions())
+            if (!entry->objectName().isEmpty())
+                entry->setEnabled(validateMenuItemInState(entry->objectName(), 0, state).enabled);
+    });
     item->setView(button);
     item->setMinSize(button->size());
     item->setMaxSize(button->size());
@@ -295,13 +320,15 @@ ASWindowController::ToolbarSelection ASWindowController::toolbarSelection() cons
 bool ASWindowController::validateToolbarItem(ToolbarItem *item)
 {
     const bool enabled = validateToolbarItemForSelection(item, m_windowMode == DesignMode, toolbarSelection());
-    // The font and colour panels are not built yet: their items, which a user may add to the
-    // toolbar, wait disabled until the panels come. Crop rests while a crop is under way (Return, the
-    // crop panel or another selection ends it).
+    // The font and colour items apply when the inspector has that panel for the canvas's selection.
+    // Crop rests while a crop is under way (Return, the crop panel or another selection ends it).
     if (item) {
         const QString id = item->itemIdentifier();
-        if (id == QLatin1String("ASFontPanelID") || id == QLatin1String("ASColorPanelID"))
-            return false;
+        if (id == QLatin1String("ASFontPanelID") || id == QLatin1String("ASColorPanelID")) {
+            const ASGraphicView *canvas = editController() ? editController()->selectedGraphicView() : nullptr;
+            return m_windowMode == DesignMode && canvas && !canvas->isCropping()
+                   && inspectorToolForPanelItem(id, canvas->selectedGraphics(false)) != 0;
+        }
         if (id == QLatin1String("ASCropID") && editController() && editController()->selectedGraphicView()
             && editController()->selectedGraphicView()->isCropping())
             return false;
@@ -371,6 +398,40 @@ bool ASWindowController::validateToolbarItemForSelection(ToolbarItem *item, bool
         return trim.enabled;
     }
     return true;
+}
+
+int ASWindowController::inspectorToolForPanelItem(const QString &identifier, const GraphicList &unlocked)
+{
+    const bool font = identifier == QLatin1String("ASFontPanelID");
+    if (!font && identifier != QLatin1String("ASColorPanelID"))
+        return 0;
+    HUDToolTable::ToolMenuRequest request;
+    request.selection = unlocked;
+    for (const HUDToolTable::ToolItem &tool : HUDToolTable::toolMenu(request).items) {
+        if (font && tool.tag == HUDToolTable::FontTools)
+            return tool.tag;
+        if (!font && (tool.tag == HUDToolTable::ShapeColorTools || tool.tag == HUDToolTable::LineColorTools))
+            return tool.tag;
+    }
+    return 0;
+}
+
+void ASWindowController::showInspectorPanelForItem(const QString &identifier)
+{
+    const ASGraphicView *canvas = editController() ? editController()->selectedGraphicView() : nullptr;
+    if (m_windowMode != DesignMode || !canvas)
+        return;
+    const int tool = inspectorToolForPanelItem(identifier, canvas->selectedGraphics(false));
+    if (tool == 0)
+        return;
+    if (ASAppController *app = ASShellContext::current().ASSharedAppController)
+        app->inspectorToolsAction(tool);
+}
+
+void ASWindowController::cropModeChanged()
+{
+    if (m_windowMode == DesignMode && m_editToolbar)
+        m_editToolbar->validateVisibleItems();
 }
 
 void ASWindowController::graphicSelectionChanged(const Notification &notification)

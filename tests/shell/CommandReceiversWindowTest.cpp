@@ -95,9 +95,11 @@ TEST_F(CommandReceiversWindowTest, EveryEnabledToolbarItemReachesAReceiver)
     EXPECT_TRUE(ran.contains("ASBringForwardID") && ran.contains("ASLockID") && ran.contains("ASShowRulersID")
                 && ran.contains("ASInsertTextID") && ran.contains("ASInsertCurvedTextID"))
         << ran.join(QLatin1Char(' ')).toStdString();
-    // What is not built yet waits disabled: the font and colour panels; Crop, with a square selected.
-    for (const char *later : {"ASCropID", "ASFontPanelID", "ASColorPanelID"})
+    // What does not apply waits disabled: Crop, and the font panel, with a square selected; the
+    // square's colour panel opens.
+    for (const char *later : {"ASCropID", "ASFontPanelID"})
         EXPECT_TRUE(waiting.contains(QLatin1String(later))) << later;
+    EXPECT_TRUE(ran.contains("ASColorPanelID")) << ran.join(QLatin1Char(' ')).toStdString();
     EXPECT_EQ(opened.size(), 1) << "the store's page";
 }
 

@@ -108,7 +108,8 @@ TEST_F(MainMenuTest, EveryMenuHasItsItemsKeysAndEnablingInOrder)
          {{"New Album", "newAlbumAction:", none, true},
           {"Duplicate Album", "duplicateAlbumAction:", none, true},
           {"Rename Album...", "renameAlbumAction:", none, true},
-          {"Delete Album...", "deleteAlbumAction:", none, true},
+          // Titled for one album whose open page has no unsaved edits.
+          {"Delete Album", "deleteAlbumAction:", none, true},
           {"-", "", none, true},
           {"Import...", "importFilesAction:", none, true},
           {"-", "", none, true},
@@ -117,7 +118,7 @@ TEST_F(MainMenuTest, EveryMenuHasItsItemsKeysAndEnablingInOrder)
          {{"New Page", "newPageAction:", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N), true},
           {"Duplicate Page", "duplicatePageAction:", none, true},
           {"Rename Page...", "renamePageAction:", none, true},
-          {"Delete Page...", "deletePageAction:", none, true},
+          {"Delete Page", "deletePageAction:", none, true},
           {"-", "", none, true},
           // The open page's flow and pages: one page, nothing selected. The page items are titled
           // with their page numbers, enabled or not.
@@ -144,7 +145,18 @@ TEST_F(MainMenuTest, EveryMenuHasItsItemsKeysAndEnablingInOrder)
         {"&View",
          {{"Zoom In", "zoomIn:", QKeySequence::ZoomIn, true},
           {"Zoom Out", "zoomOut:", QKeySequence::ZoomOut, true},
-          {"Actual Size", "zoomToActualSize:", QKeySequence(Qt::CTRL | Qt::Key_0), true}}},
+          {"Actual Size", "zoomToActualSize:", QKeySequence(Qt::CTRL | Qt::Key_0), true},
+          {"-", "", none, true},
+          {"Show Rulers", "toggleRulers:", none, true},
+          {"Snap to Grid", "snapToGrid:", none, true},
+          {"Alignment Guides", "drawAlignmentGuides:", none, true},
+          {"-", "", none, true},
+          // No grid shows: there is none to hide.
+          {"Hide Grid", "hideGrid:", none, false},
+          {"Show Grid Above Artwork", "toggleGridAbove:", none, true},
+          {"Show Grid Below Artwork", "toggleGridBelow:", none, true},
+          {"-", "", none, true},
+          {"Trim to Page", "trimToPageAction:", none, true}}},
         {"&Window",
          {{"Hide Smart Inspector", "toggleContextualInspector:", none, true},
           {"New Standalone Inspector", "newStandaloneInspector:", none, true}}},

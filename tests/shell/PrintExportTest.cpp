@@ -934,4 +934,19 @@ TEST_F(SpreadAlbumTest, AnExportedSpreadShowsTheHalfChosenAndThePageStaysInPlace
     EXPECT_TRUE(controller()->exportController().printedPagePath().isEmpty());
 }
 
+// The menu offers Printer Calibration… whatever is open; the command itself keeps to one sheet, so
+// choosing it again while its sheet shows leaves that sheet as it is.
+TEST_F(PrintExportTest, ChoosingCalibrationAgainWhileItsSheetShowsOpensNoSecondSheet)
+{
+    choose("openPrinterCalibrationSheet:");
+    ASPrintCalibrationController *sheet = controller()->exportController().printCalibrationController();
+    ASSERT_NE(sheet, nullptr);
+    sheet->hAdjustmentField()->setText(QStringLiteral("4"));
+    choose("openPrinterCalibrationSheet:");
+    EXPECT_EQ(controller()->exportController().printCalibrationController(), sheet);
+    EXPECT_EQ(sheet->hAdjustmentField()->text(), QStringLiteral("4"));
+    sheet->cancelAction();
+    EXPECT_FALSE(controller()->exportController().printerCalibrationSheetIsOpen());
+}
+
 }  // namespace

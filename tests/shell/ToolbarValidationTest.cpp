@@ -11,6 +11,7 @@
 #include "ASTextArea.h"
 #include "ASWindowController.h"
 #include "AlbumoraResources.h"
+#include "HUDToolTable.h"
 #include "ImagePopUpButton.h"
 #include "TempHome.h"
 #include "ToolbarItem.h"
@@ -137,7 +138,8 @@ TEST(ToolbarItems, TheMakerGivesEachItemItsCommandTagAndLook)
         {"ASSendBackwardID", "Backward", "Send the selected object(s) backward", "sendBackward:", 0},
         {"ASTrimToPageID", "Trim To Page", "Show/hide graphics that lie outside of the page boundaries", "trimToPageAction:", 0},
         {"ASAlbumoraStoreID", "Albumora Store", "Go to the Albumora Store", "AlbumoraStoreAction:", 0},
-        {"ASFontPanelID", "", "", "", 0},
+        {"ASFontPanelID", "Fonts", "Show the font panel of the inspector", "orderFrontFontPanel:", 0},
+        {"ASColorPanelID", "Colors", "Show the color panel of the inspector", "orderFrontColorPanel:", 0},
         {"SomethingElse", "", "", "", 0},
     };
     for (const Case &c : cases) {
@@ -317,6 +319,36 @@ TEST_F(ToolbarSelectionTest, GroupingAppliesUnlessTheSelectionIsExactlyOneGroup)
     EXPECT_EQ(s.all, 1);
     EXPECT_FALSE(s.groupEnabled);
     EXPECT_FALSE(s.ungroupEnabled);
+}
+
+// The font and colour items open the inspector's panel for the selection, and apply only where the
+// inspector offers one: text has fonts, shapes and pictures a colour, lines a line colour.
+TEST(ToolbarItems, TheFontAndColourItemsFindTheInspectorsPanelForTheSelection)
+{
+    const GraphicPtr text = std::make_shared<ASTextArea>();
+    const GraphicPtr shape = std::make_shared<ASRectangle>();
+    const GraphicPtr line = std::make_shared<ASLine>();
+    const GraphicPtr picture = std::make_shared<ASImage>();
+    struct Case {
+        const char *name;
+        GraphicList selection;
+        int font;
+        int colour;
+    };
+    const Case cases[] = {
+        {"nothing", {}, 0, 0},
+        {"a text box", {text}, HUDToolTable::FontTools, HUDToolTable::ShapeColorTools},
+        {"a shape", {shape}, 0, HUDToolTable::ShapeColorTools},
+        {"a line", {line}, 0, HUDToolTable::LineColorTools},
+        {"a picture", {picture}, 0, HUDToolTable::ShapeColorTools},
+        {"a shape and a line", {shape, line}, 0, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ASWindowController::inspectorToolForPanelItem(QStringLiteral("ASFontPanelID"), c.selection), c.font);
+        EXPECT_EQ(ASWindowController::inspectorToolForPanelItem(QStringLiteral("ASColorPanelID"), c.selection), c.colour);
+        EXPECT_EQ(ASWindowController::inspectorToolForPanelItem(QStringLiteral("ASLockID"), c.selection), 0);
+    }
 }
 
 }  // namespace
