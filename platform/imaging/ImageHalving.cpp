@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -93,4 +94,21 @@ QImage halvedImage(const QImage &image)
     half.setDotsPerMeterX(image.dotsPerMeterX());
     half.setDotsPerMeterY(image.dotsPerMeterY());
     return half;
+}
+
+QImage halvedWhileAtLeast(const QImage &image, const QSize &target, int times, int *factor)
+{
+    QImage picture = image;
+    if (target.isEmpty() || times < 1)
+        return picture;
+    const qint64 w = qint64(times) * target.width() * 2, h = qint64(times) * target.height() * 2;
+    while (picture.width() >= w && picture.height() >= h) {
+        QImage half = halvedImage(picture);
+        if (half.isNull())
+            break;
+        picture = std::move(half);
+        if (factor)
+            *factor *= 2;
+    }
+    return picture;
 }

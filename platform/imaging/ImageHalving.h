@@ -4,6 +4,7 @@
 // needs no conversion of the whole picture first.
 //
 //     QImage half = halvedImage(photo);   // null when the picture cannot be halved this way
+//     QImage less = halvedWhileAtLeast(photo, thumbnail, 2, &halvings);
 //
 // Only a picture whose sides are both even (and at least 2) is halved, and only in the 32-bit forms:
 // RGB32, ARGB32 and ARGB32_Premultiplied, RGBX8888, RGBA8888 and RGBA8888_Premultiplied. The channels
@@ -14,3 +15,10 @@
 #include <QImage>
 
 QImage halvedImage(const QImage &image);
+
+// The picture halved as often as each result stays at least `times` × `target` on both sides and can
+// be halved exactly; *factor is multiplied by 2 for each halving. A scaling filter that reads every
+// pixel under its kernel then reads from far fewer pixels for nearly the same result: the halvings
+// average away only detail finer than the filter's own reduction keeps. The picture itself when no
+// halving is made.
+QImage halvedWhileAtLeast(const QImage &image, const QSize &target, int times, int *factor);

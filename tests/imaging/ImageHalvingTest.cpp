@@ -1,5 +1,9 @@
 #include "ImageHalving.h"
 
+#include "JpegReader.h"
+#include "LanczosScaleFilter.h"
+
+#include <QBuffer>
 #include <QColor>
 #include <QLinearGradient>
 #include <QPainter>
@@ -115,4 +119,108 @@ TEST(ImageHalving, RefusesWhatItCannotHalveExactly)
         EXPECT_TRUE(halvedImage(picture).isNull());
     }
     EXPECT_TRUE(halvedImage(QImage()).isNull());
+}
+
+namespace {
+
+// Detail down to single pixels: one-pixel lines both ways, a checkerboard and a ring of thin circles.
+QImage finePattern(const QSize &size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(QColor(235, 225, 200));
+    QPainter painter(&image);
+    painter.setPen(QPen(QColor(30, 40, 120), 1));
+    for (int x = 0; x < size.width() / 2; x += 2)
+        painter.drawLine(x, 0, x, size.height() / 2);
+    for (int y = size.height() / 2; y < size.height(); y += 3)
+        painter.drawLine(0, y, size.width() / 2, y);
+    for (int y = 0; y < size.height() / 2; ++y)
+        for (int x = size.width() / 2 + (y % 2); x < size.width(); x += 2)
+            image.setPixel(x, y, qRgb(200, 30, 30));
+    painter.setRenderHint(QPainter::Antialiasing);
+    for (int r = 4; r < size.height() / 4; r += 3)
+        painter.drawEllipse(QPoint(size.width() * 3 / 4, size.height() * 3 / 4), r, r);
+    painter.end();
+    return image;
+}
+
+QByteArray jpegOf(const QImage &image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG", 95);
+    return bytes;
+}
+
+// The mean difference of any channel.
+double meanDifference(const QImage &a, const QImage &b)
+{
+    const QImage x = a.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage y = b.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    double sum = 0;
+    for (int row = 0; row < x.height(); ++row)
+        for (int col = 0; col < x.width(); ++col) {
+            const QRgb p = x.pixel(col, row), q = y.pixel(col, row);
+            for (const int shift : {0, 8, 16, 24})
+                sum += std::abs(int((p >> shift) & 0xff) - int((q >> shift) & 0xff));
+        }
+    return sum / (4.0 * x.width() * x.height());
+}
+
+}  // namespace
+
+// A thumbnail made from a picture first reduced by whole factors (a JPEG's own reduced decoding, then
+// exact halvings) as long as the Lanczos filter still reads twice the pixels it makes, looks like the
+// one the filter makes from the whole picture, even of detail down to single pixels.
+TEST(ImageHalving, ReductionsBeforeTheLanczosFilterKeepItsThumbnail)
+{
+    struct Case {
+        const char *name;
+        QSize picture;
+        bool jpeg;
+        QSize target;
+        int reduction;  // by the decoder and the halvings together
+    };
+    const Case cases[] = {
+        {"a page preview: decoded at half", {480, 480}, true, {80, 80}, 2},
+        {"a spread preview: decoded at half", {960, 480}, true, {160, 80}, 2},
+        {"a large preview: decoded at an eighth", {1920, 1280}, true, {120, 80}, 8},
+        {"a bitmap: halved twice", {1000, 752}, false, {100, 75}, 4},
+        {"odd sides: read whole", {481, 481}, true, {80, 80}, 1},
+    };
+    const LanczosScaleFilter lanczos;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QImage drawn = finePattern(c.picture);
+        const QByteArray bytes = jpegOf(drawn);
+        const QImage whole = c.jpeg ? JpegReader::readBytes(bytes) : drawn;
+        ASSERT_FALSE(whole.isNull());
+        const double factor = double(c.target.height()) / c.picture.height();
+
+        int reduction = 1;
+        QImage reduced = whole;
+        if (c.jpeg) {
+            JpegReader reader(bytes);
+            ASSERT_TRUE(reader.readHeader());
+            int divisor = JpegReader::reductionFor(reader.size(), c.target * 2);
+            while (divisor > 1 && (c.picture.width() % divisor != 0 || c.picture.height() % divisor != 0))
+                divisor /= 2;
+            reader.setReduction(divisor);
+            reduced = reader.read();
+            ASSERT_FALSE(reduced.isNull());
+            reduction = divisor;
+        }
+        reduced = halvedWhileAtLeast(reduced, c.target, 2, &reduction);
+        EXPECT_EQ(reduction, c.reduction);
+        EXPECT_GE(reduced.width(), 2 * c.target.width());
+
+        QString error;
+        const QImage pure = lanczos.applyToBitmap(whole.convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                                                  {{QStringLiteral("inputScale"), factor}}, &error);
+        const QImage fast = lanczos.applyToBitmap(reduced.convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                                                  {{QStringLiteral("inputScale"), factor * reduction}}, &error);
+        ASSERT_EQ(fast.size(), pure.size()) << error.toStdString();
+        EXPECT_LE(meanDifference(fast, pure), 2.0);
+    }
 }
