@@ -41,6 +41,7 @@
 
 #include <array>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -406,10 +407,13 @@ public:
     // image kept for them, or the fill image itself (a picture that is not at least twice the size in
     // both directions, a vector picture, a rendering for print or inside an off-screen drawing's
     // rendition). The copy is the largest halving, quartering, … of the picture that still covers
-    // `pixels`; it is made once with an area-averaging filter and kept while the picture stays the
-    // same, so that a resize or a zoom renders from a few hundred thousand pixels, not from the
-    // photo's millions. It is made again from the whole picture when a larger size is asked for, and
-    // from itself when the size asked for has fallen to a quarter of it or less.
+    // `pixels` (or the next larger one, when it is kept), made with area averaging, so that a resize
+    // or a zoom renders from a few hundred thousand pixels, not from the photo's millions. The
+    // halvings made are kept as a chain while the picture stays the same: a level asked for again is
+    // there already, a smaller one is made from the next larger one kept (a quarter of its work), and
+    // only a level larger than any kept is made from the whole picture. Levels more than two above
+    // the one asked for are let go, so the chain holds at most a third more than its largest level
+    // and spans the crop panel's fourfold zoom; a new picture drops it.
     QImage screenRenderingSource(const QSizeF &pixels);
     // The reduced copy screen renderings are made from now; null while they are made from the fill
     // image itself.
@@ -641,9 +645,10 @@ protected:
     double m_cachedImageZoom = 0.0;       // what the cache was rendered for (see Rendition)
     bool m_cachedImageForPrint = false;
     bool m_rendersFromFullPicture = false;  // see Rendition::fullPicture
-    // The reduced copy screen renderings are made from (see screenRenderingSource), the cache key of
-    // the fill image it was made from, and how many halvings it is of it.
-    QImage m_screenSource;
+    // The halvings of the fill image kept for screen renderings by how many times each is halved (see
+    // screenRenderingSource), the cache key of the fill image they were made from, and the level
+    // renderings are made from now (0: the fill image itself).
+    std::map<int, QImage> m_screenLevels;
     qint64 m_screenSourceOf = 0;
     int m_screenSourceLevel = 0;
     QString m_imageFilePath;

@@ -8,6 +8,7 @@
 #include "ImageBuffer.h"
 #include "ImageDrawing.h"
 #include "ImageFilter.h"
+#include "ImageHalving.h"
 #include "PathUtilities.h"
 #include "PostScriptConverter.h"
 #include "PsdReader.h"
@@ -128,9 +129,10 @@ void ASGraphic::setImage(const QImage &image, qint64 type)
         // Masks already applied stay with the old picture; a new one is unmasked until masked again.
         m_image = image;
         m_unmaskedFillImage = QImage();
-        // The old picture's reduced copy would only hold its memory until the next rendering.
-        m_screenSource = QImage();
+        // The old picture's reduced copies would only hold their memory until the next rendering.
+        m_screenLevels.clear();
         m_screenSourceOf = 0;
+        m_screenSourceLevel = 0;
         break;
     case ObjectMaskImage:
         m_objectMask = image;
@@ -298,24 +300,24 @@ void ASGraphic::noteCacheRenderedFor(double zoom, bool forPrint)
 
 QImage ASGraphic::screenRenderingSource(const QSizeF &pixels)
 {
-    const auto dropCopy = [this] {
-        m_screenSource = QImage();
+    const auto dropCopies = [this] {
+        m_screenLevels.clear();
         m_screenSourceOf = 0;
         m_screenSourceLevel = 0;
     };
     // A vector picture is drawn afresh at the size asked, so it has nothing to reduce.
     if (m_rendersFromFullPicture || m_image.isNull() || !fillImageSourceData().isEmpty()) {
         if (!m_rendersFromFullPicture)
-            dropCopy();
+            dropCopies();
         return m_image;
     }
     const double w = std::ceil(pixels.width());
     const double h = std::ceil(pixels.height());
     if (!(w >= 1.0) || !(h >= 1.0) || !std::isfinite(w * h))
         return m_image;
-    // A copy made from an earlier picture is no copy of this one.
+    // Copies made from an earlier picture are no copies of this one.
     if (m_screenSourceOf != m_image.cacheKey())
-        dropCopy();
+        dropCopies();
 
     // The level n copy is the picture halved n times, rounded to whole pixels; the deepest that still
     // covers the size is wanted.
@@ -328,28 +330,59 @@ QImage ASGraphic::screenRenderingSource(const QSizeF &pixels)
     while (wanted < 30 && covers(levelSize(wanted + 1)))
         ++wanted;
     if (wanted == 0) {
-        dropCopy();
+        dropCopies();
         return m_image;
     }
-    // The copy kept serves while it covers the size and has at most twice its detail on a side: a
-    // size that goes a little up and down about a level keeps one copy.
-    if (!m_screenSource.isNull() && m_screenSourceLevel <= wanted && wanted - m_screenSourceLevel <= 1)
-        return m_screenSource;
-    // Smaller: the kept copy reduced further, which is cheap; larger: the whole picture again.
-    const QImage from = !m_screenSource.isNull() && m_screenSourceLevel < wanted ? m_screenSource : m_image;
-    // Qt's smooth reduction averages the source pixels under each pixel of the result.
-    QImage reduced = from.scaled(levelSize(wanted), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    if (reduced.isNull())
-        return m_image;  // out of memory: the whole picture renders the same, only slower
-    m_screenSource = std::move(reduced);
+    // Two levels above the one wanted is as far as a zoom back in is likely to go (the crop panel's
+    // zoom spans four times the fitting size); larger ones only hold memory.
+    constexpr int LevelsKeptAbove = 2;
+    m_screenLevels.erase(m_screenLevels.begin(), m_screenLevels.lower_bound(wanted - LevelsKeptAbove));
+    // The level wanted serves, and so does the one above it (at most twice the detail on a side), so
+    // that a size going a little up and down about a level makes nothing new.
+    for (const int level : {wanted, wanted - 1}) {
+        if (const auto kept = m_screenLevels.find(level); kept != m_screenLevels.end()) {
+            m_screenSourceLevel = level;
+            return kept->second;
+        }
+    }
+
+    // From the nearest larger level kept, one halving at a time; from the whole picture when none is
+    // larger. A step that is not an exact halving goes straight to the level wanted with Qt's
+    // area-averaging reduction, which also reads each source pixel once.
+    QImage from = m_image;
+    int fromLevel = 0;
+    if (auto above = m_screenLevels.lower_bound(wanted); above != m_screenLevels.begin()) {
+        --above;
+        from = above->second;
+        fromLevel = above->first;
+    }
+    const bool belowKept = fromLevel > 0;
+    while (fromLevel < wanted) {
+        int level = fromLevel + 1;
+        QImage made = from.size() == levelSize(level) * 2 ? halvedImage(from) : QImage();
+        if (made.isNull()) {
+            level = wanted;
+            made = from.scaled(levelSize(wanted), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        }
+        if (made.isNull())
+            return m_image;  // out of memory: the whole picture renders the same, only slower
+        // Levels between kept ones stay; those above the level wanted were only the way down to it.
+        if (belowKept || level == wanted)
+            m_screenLevels[level] = made;
+        from = std::move(made);
+        fromLevel = level;
+    }
     m_screenSourceOf = m_image.cacheKey();
     m_screenSourceLevel = wanted;
-    return m_screenSource;
+    return from;
 }
 
 QImage ASGraphic::keptScreenSource() const
 {
-    return m_screenSourceOf == m_image.cacheKey() ? m_screenSource : QImage();
+    if (m_screenSourceOf != m_image.cacheKey())
+        return QImage();
+    const auto kept = m_screenLevels.find(m_screenSourceLevel);
+    return kept == m_screenLevels.end() ? QImage() : kept->second;
 }
 
 void ASGraphic::swapRendition(Rendition &other)

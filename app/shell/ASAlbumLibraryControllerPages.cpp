@@ -9,6 +9,8 @@
 #include "ASMainWindow.h"
 #include "ASPageGridView.h"
 #include "ImageButton.h"
+#include "ImageHalving.h"
+#include "JpegReader.h"
 #include "LanczosScaleFilter.h"
 #include "NamedImage.h"
 #include "PagePackageFormat.h"
@@ -268,6 +270,50 @@ const LanczosScaleFilter &sharedLanczosFilter()
 }
 }  // namespace
 
+namespace {
+// The size quality 1 and 2 scale a picture of `pixels` to inside maxWidth × maxHeight, and the factor
+// that takes it there: the side whose pixels exceed their maximum by more decides; sides truncated.
+// Empty when the picture fits as it is.
+QSize thumbnailTarget(const QSize &pixels, double maxWidth, double maxHeight, double *factor)
+{
+    const double w = pixels.width();
+    const double h = pixels.height();
+    if (w <= maxWidth && h <= maxHeight)
+        return {};
+    *factor = (w - maxWidth > h - maxHeight) ? maxWidth / w : maxHeight / h;
+    return QSize(std::max(1, int(*factor * w)), std::max(1, int(*factor * h)));
+}
+
+// The Lanczos filter's last step reads a picture at most this many times the size it makes on a
+// side; what is larger is first reduced by whole factors (the decoder's, then exact halvings), which
+// average away the same fine detail the filter would and cost far less.
+constexpr int LanczosReadsAtMost = 2;
+
+// A JPEG picture decoded at the decoder's largest reduction that still leaves LanczosReadsAtMost
+// times `target` (and divides both sides, so its pixels line up with the whole picture's), with that
+// reduction in *reduction; null when the data is no plain JPEG this can read, which is then read
+// whole the ordinary way.
+QImage reducedJpeg(const QByteArray &data, const QSize &full, const QSize &target, int *reduction)
+{
+    if (!JpegReader::looksLikeJpeg(data))
+        return {};
+    JpegReader reader(data);
+    if (!reader.readHeader() || reader.size() != full)
+        return {};
+    int divisor = JpegReader::reductionFor(full, target * LanczosReadsAtMost);
+    while (divisor > 1 && (full.width() % divisor != 0 || full.height() % divisor != 0))
+        divisor /= 2;
+    if (divisor == 1)
+        return {};
+    reader.setReduction(divisor);
+    QImage picture = reader.read();
+    if (picture.isNull() || picture.size() != full / divisor)
+        return {};
+    *reduction = divisor;
+    return picture;
+}
+}  // namespace
+
 QImage ASAlbumLibraryController::scaleImageFromData(const QByteArray &data, double maxWidth, double maxHeight, int quality)
 {
     if (quality < 0)
@@ -277,9 +323,25 @@ QImage ASAlbumLibraryController::scaleImageFromData(const QByteArray &data, doub
     QImageReader reader(&buffer);
     const QSize stated = reader.size();
     // A preview is never this large; such data is not decoded.
+    const bool decodable = stated.isValid() && qint64(stated.width()) * stated.height() <= qint64(64) << 20;
     QImage image;
-    if (stated.isValid() && qint64(stated.width()) * stated.height() <= qint64(64) << 20)
+    // Pixels of the whole picture for each pixel of `image` on a side.
+    int reduction = 1;
+    double factor = 1.0;
+    QSize target;
+    // A JPEG to be scaled at quality 2 is decoded at a reduced size, as long as the Lanczos filter
+    // still reads at least twice the pixels it makes; a turned or mirrored one is read whole, where
+    // the turn is applied.
+    if (decodable && quality == 2 && maxWidth > 0 && maxHeight > 0
+        && reader.transformation() == QImageIOHandler::TransformationNone) {
+        target = thumbnailTarget(stated, maxWidth, maxHeight, &factor);
+        if (!target.isEmpty())
+            image = reducedJpeg(data, stated, target, &reduction);
+    }
+    if (image.isNull() && decodable) {
+        reduction = 1;
         image = reader.read();
+    }
     if (image.isNull()) {
         // Said once: a damaged preview is met again at every reload of its album.
         static bool told = false;
@@ -304,18 +366,20 @@ QImage ASAlbumLibraryController::scaleImageFromData(const QByteArray &data, doub
             image.setDevicePixelRatio(h / fitted.height());
         return image;
     }
-    if (w <= maxWidth && h <= maxHeight)
-        return image;
-    // The side whose pixels exceed their maximum by more decides.
-    const double factor = (w - maxWidth > h - maxHeight) ? maxWidth / w : maxHeight / h;
-    const QSize target(std::max(1, int(factor * w)), std::max(1, int(factor * h)));
-    QImage source = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (reduction == 1) {
+        target = thumbnailTarget(image.size(), maxWidth, maxHeight, &factor);
+        if (target.isEmpty())
+            return image;
+    }
+    if (quality == 2)
+        image = halvedWhileAtLeast(image, target, LanczosReadsAtMost, &reduction);
+    const QImage source = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     QImage scaled;
     if (quality == 1) {
         scaled = source.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     } else {
         QString error;
-        scaled = sharedLanczosFilter().applyToBitmap(source, {{QStringLiteral("inputScale"), factor}}, &error);
+        scaled = sharedLanczosFilter().applyToBitmap(source, {{QStringLiteral("inputScale"), factor * reduction}}, &error);
         if (scaled.isNull()) {
             qWarning().noquote() << "A thumbnail could not be scaled:" << error;
             return {};

@@ -6,6 +6,7 @@
 
 #include <QImage>
 
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 #include <limits>
@@ -383,8 +384,15 @@ bool LanczosScaleFilter::renderBitmap(const QImage &picture, const QVariantMap &
     const AxisTaps rows = axisTaps(target.y(), target.height(), 0, ph, sy);
     const int w = target.width(), h = target.height();
     // Chunks of output rows, a few for each thread; each converts and filters the input rows it reads
-    // (its neighbours' overlap read again), so no image-sized buffer exists.
-    const int chunks = std::min(h, 3 * ParallelWork::threadCount());
+    // (its neighbours' overlap read again), so no image-sized buffer exists. A chunk is worth its
+    // hand-off only with a fair share of the work, and with enough rows of its own that the overlap it
+    // reads again does not outweigh them: a thumbnail's few thousand pixels are made on one thread.
+    constexpr int MinRowsPerChunk = 8;
+    constexpr long long SamplesPerChunk = 1LL << 18;
+    const long long work = 4LL * pw * ph + 4LL * w * h;
+    const int chunks = int(std::max(1LL, std::min<long long>({3LL * ParallelWork::threadCount(),
+                                                              (h + MinRowsPerChunk - 1) / MinRowsPerChunk,
+                                                              work / SamplesPerChunk})));
     const int step = (h + chunks - 1) / chunks;
     uchar *const bits = bitmap.bits();
     const qsizetype stride = bitmap.bytesPerLine();

@@ -14,6 +14,8 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <map>
+#include <string>
 
 namespace {
 
@@ -187,6 +189,64 @@ TEST_F(ScreenRenderingSourceTest, TheCopyOutlastsResizesAndSmallZoomsAndGoesWith
     const QImage rendered = screenRendering(*graphic, 1.5);
     const QImage expected = other.scaled(QSize(450, 300), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     EXPECT_LE(difference(rendered, expected).mean, 3.0);
+}
+
+// The halvings made are kept as a chain: zooming back in or out to a level made before renders from
+// that very copy, with no new reduction of the whole picture, until the zoom has gone more than two
+// levels below a copy (which lets it go) or the picture changes (which drops them all).
+TEST_F(ScreenRenderingSourceTest, ZoomingBackFindsTheHalvingsKeptUntilThePictureChanges)
+{
+    const QImage picture = detailedPicture(QSize(2400, 1600));
+    const auto graphic = photo(picture, QSizeF(300, 200));
+    struct Step {
+        double zoom;
+        QSize copy;
+        const char *made;  // the step that made the copy it renders from, or "" for a new one
+    };
+    // Zoomed in twice, back out, further out and in again.
+    const Step steps[] = {
+        {1.0, {300, 200}, ""},
+        {1.5, {600, 400}, ""},
+        {3.0, {1200, 800}, ""},
+        {1.5, {600, 400}, "1.5"},
+        {1.0, {300, 200}, "1"},
+        {0.25, {75, 50}, ""},
+        {0.5, {150, 100}, ""},   // the level on the way down to a quarter was made from the one above
+        {0.25, {75, 50}, "0.25"},
+        {1.0, {300, 200}, "1"},
+        {3.0, {1200, 800}, "new"},  // two levels below a sixteenth of it, the largest copy went
+        {1.5, {1200, 800}, "3"},    // the level above the one wanted serves
+    };
+    std::map<std::string, qint64> made;
+    for (const Step &step : steps) {
+        const std::string name = QString::number(step.zoom).toStdString();
+        SCOPED_TRACE("zoom " + name);
+        const QImage rendered = screenRendering(*graphic, step.zoom);
+        EXPECT_EQ(rendered.size(), (QSizeF(300, 200) * step.zoom).toSize());
+        const QImage copy = graphic->keptScreenSource();
+        EXPECT_EQ(copy.size(), step.copy);
+        if (*step.made == '\0' || std::string(step.made) == "new") {
+            for (const auto &[zoom, key] : made)
+                EXPECT_NE(copy.cacheKey(), key) << "the copy made at zoom " << zoom;
+            made[name] = copy.cacheKey();
+        } else {
+            EXPECT_EQ(copy.cacheKey(), made[step.made]);
+        }
+    }
+    // What the chain renders still looks like the rendering from the whole picture.
+    EXPECT_LE(difference(screenRendering(*graphic, 1.0), renderingFromWholePicture(*graphic, 1.0)).mean, 3.0);
+
+    // A new picture drops every copy: none of the old ones is rendered from again.
+    const QImage other = detailedPicture(QSize(2400, 1600), QColor(20, 160, 40));
+    graphic->setImage(other, ASGraphic::FillImage);
+    EXPECT_TRUE(graphic->keptScreenSource().isNull());
+    for (const double zoom : {1.5, 1.0}) {
+        const QImage rendered = screenRendering(*graphic, zoom);
+        for (const auto &[at, key] : made)
+            EXPECT_NE(graphic->keptScreenSource().cacheKey(), key) << zoom;
+        const QImage expected = other.scaled(rendered.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        EXPECT_LE(difference(rendered, expected).mean, 3.0) << zoom;
+    }
 }
 
 TEST_F(ScreenRenderingSourceTest, PrintAndOffScreenOutputRenderFromTheWholePicture)
