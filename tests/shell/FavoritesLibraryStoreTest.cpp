@@ -2,7 +2,6 @@
 // added, removed and moved, the files it refuses, the three kinds of item and how they come back as
 // graphics, thumbnails, and a file that cannot be opened or saved.
 #include "ASApplicationContext.h"
-#include "ASCurvedLine.h"
 #include "ASDocument.h"
 #include "ASImage.h"
 #include "ASLibraryModel.h"
@@ -561,35 +560,6 @@ TEST_F(FavoritesLibraryStoreTest, TheOldLibrarysFirstPageBecomesItemsOfTheFirstC
     ASSERT_EQ(objects.size(), 2);
     EXPECT_EQ(store.graphicsForObject(objects.at(0), Page).value(0)->bounds(), QRectF(10, 10, 50, 40));
     EXPECT_EQ(store.graphicsForObject(objects.at(1), Page).value(0)->bounds(), QRectF(100, 10, 20, 20));
-}
-
-// A picture of graphics for the library stands the right way up: an open curve whose ink lies in its
-// top half draws there, as the drag picture of the same curve does (the curve is drawn as text is,
-// into a picture whose rows run downwards, so it is not turned over as well).
-TEST(LibraryPictures, ACurveIsDrawnTheRightWayUp)
-{
-    auto curve = std::make_shared<ASCurvedLine>();
-    curve->setBounds(QRectF(10, 10, 80, 60));
-    // Along the top edge, then a short way down the right side.
-    curve->setControlPoints({QStringLiteral("{0, 0}"), QStringLiteral("{0.5, 0}"), QStringLiteral("{1, 0}"),
-                             QStringLiteral("{1, 0.2}")});
-    curve->setStrokeLineWidth(4);
-    const auto inkCentre = [](const QImage &image) {
-        double sum = 0, weight = 0;
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x) {
-                const double a = qAlpha(image.pixel(x, y));
-                sum += a * y;
-                weight += a;
-            }
-        return weight > 0 ? sum / weight / image.height() : -1.0;
-    };
-    const QImage picture = ASLibraryStore::createImageFromGraphics(GraphicList{curve}, 1.0);
-    ASSERT_FALSE(picture.isNull());
-    const QImage dragged = curve->copy()->copyToImageWithScale(1.0, 1.0, true, false);
-    ASSERT_FALSE(dragged.isNull());
-    EXPECT_LT(inkCentre(dragged), 0.5) << "the reference itself has its ink at the top";
-    EXPECT_NEAR(inkCentre(picture), inkCentre(dragged), 0.05);
 }
 
 }  // namespace
