@@ -3,6 +3,7 @@
 // so a file that cannot be shown is refused before anything changes on the page; the graphic keeps the
 // file's full path, and the page's save copies the file into its package like every other picture.
 #include "ASGraphicView.h"
+#include "ASTemporaryFiles.h"
 
 #include "ASTextView.h"
 
@@ -415,28 +416,6 @@ QString extensionForImageMimeType(const QString &mime)
     return suffix.isEmpty() ? QStringLiteral("png") : suffix;
 }
 
-// The bytes written to a new file in the temporary-files folder, under a name no other file has.
-QString writeTemporaryFile(const QByteArray &bytes, const QString &extension)
-{
-    const QString folder = ASApplicationContext::current().ASTemporaryFilesPath;
-    if (folder.isEmpty() || !QDir().mkpath(folder))
-        return {};
-    for (int attempt = 0; attempt < 8; ++attempt) {
-        const QString target = QDir(folder).filePath(QUuid::createUuid().toString(QUuid::WithoutBraces) + QLatin1Char('.') + extension);
-        QFile out(target);
-        // Created exclusively: a file of that name, however unlikely, is never overwritten.
-        if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-            continue;
-        if (out.write(bytes) != bytes.size() || !out.flush()) {
-            out.close();
-            out.remove();
-            return {};
-        }
-        return target;
-    }
-    return {};
-}
-
 }  // namespace
 
 bool ASGraphicView::makeNewImageFromPasteboard(const QMimeData *data, const QPointF &point)
@@ -462,7 +441,7 @@ bool ASGraphicView::makeNewImageFromPasteboard(const QMimeData *data, const QPoi
     }
     if (bytes.isEmpty() || bytes.size() > kMaxImageDataBytes)
         return false;
-    const QString path = writeTemporaryFile(bytes, extension);
+    const QString path = ASTemporaryFiles::writeNewFile(bytes, extension);
     if (path.isEmpty())
         return false;
     // A drop lands the picture on the pointer; a paste (the centre request) in the middle of the view.

@@ -1,6 +1,7 @@
 // The library store: opening, collections, objects and their order, and the conversions between
 // stored objects and graphics.
 #include "ASLibraryStore.h"
+#include "ASTemporaryFiles.h"
 
 #include "ASApplicationContext.h"
 #include "ASCurvedLine.h"
@@ -565,24 +566,7 @@ QSizeF ASLibraryStore::fittedImageSize(const QSizeF &image, const QSizeF &pageSi
 
 QString ASLibraryStore::writeTemporaryImageFile(const QByteArray &bytes)
 {
-    const QString folder = ASApplicationContext::current().ASTemporaryFilesPath;
-    if (folder.isEmpty() || bytes.isEmpty() || !QDir().mkpath(folder))
-        return {};
-    const QString extension = extensionForImageData(bytes);
-    for (int attempt = 0; attempt < 8; ++attempt) {
-        const QString target = QDir(folder).filePath(QUuid::createUuid().toString(QUuid::WithoutBraces) + QLatin1Char('.') + extension);
-        QFile out(target);
-        // Created exclusively: an existing file of that name, or a link planted there, is never opened.
-        if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-            continue;
-        if (out.write(bytes) != bytes.size() || !out.flush()) {
-            out.close();
-            out.remove();
-            return {};
-        }
-        return target;
-    }
-    return {};
+    return bytes.isEmpty() ? QString() : ASTemporaryFiles::writeNewFile(bytes, extensionForImageData(bytes));
 }
 
 GraphicList ASLibraryStore::graphicsForObject(const RecordPtr &object, const QSizeF &pageSize)
