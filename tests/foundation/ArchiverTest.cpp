@@ -460,7 +460,7 @@ TEST(Archiver, ErrorIsClearedOnSuccess)
 }  // namespace
 
 // archiveColor keeps the last colours it archived: whatever it answers, from what it kept or not, is
-// what archive() writes for the colour, through more colours than it keeps, again and in any spec.
+// what archive() writes for the colour, through more colours than it keeps, again and in every colour model.
 TEST(Archiver, ArchiveColorAnswersWhatArchiveWritesForEveryColourAgainAndAgain)
 {
     std::vector<QColor> colours;
@@ -476,7 +476,7 @@ TEST(Archiver, ArchiveColorAnswersWhatArchiveWritesForEveryColourAgainAndAgain)
     for (int round = 0; round < 3; ++round)
         for (const QColor &colour : colours)
             EXPECT_EQ(Archiver::archiveColor(colour).toHex().toStdString(), Archiver::archive(colour).toHex().toStdString())
-                << colour.name(QColor::HexArgb).toStdString() << " spec " << colour.spec() << " round " << round;
+                << colour.name(QColor::HexArgb).toStdString() << " model " << colour.spec() << " round " << round;
     // Back and forth between two: each answer its own.
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(Archiver::archiveColor(colours[i % 2]), Archiver::archive(colours[i % 2])) << i;
