@@ -21,7 +21,9 @@
 #include "HUDWindow.h"
 #include "HUDWindowController.h"
 #include "TextAttributes.h"
+#include "TextContainer.h"
 #include "TextStorage.h"
+#include "TextView.h"
 #include "Toolbar.h"
 #include "UndoManager.h"
 #include "UserDefaults.h"
@@ -186,6 +188,72 @@ TEST_F(TextPanelsEndToEndTest, AFamilyTypedASizeAndCapitalisedWordsAreSavedAsThe
     const std::shared_ptr<ASTextArea> reopened = theBox();
     ASSERT_NE(reopened, nullptr);
     EXPECT_EQ(reopened->contents()->string(), capitalised);
+}
+
+// While the box is edited in place the panels act on the editor's selection only.
+TEST_F(TextPanelsEndToEndTest, ASizeAndLowerCaseWhileEditingChangeOnlyTheSelectedWord)
+{
+    launch();
+    const std::shared_ptr<ASTextArea> box = theBox();
+    ASSERT_NE(box, nullptr);
+    HUDWindowController *inspector = m_app->smartInspector();
+    // Selected first, so the inspector comes up; then opened for editing.
+    QTest::mouseClick(canvas(), Qt::LeftButton, {}, pixelsOf(box->bounds().center()));
+    letTheWindowUpdate();
+    advanceClock(600);
+    ASSERT_TRUE(inspector->isWindowVisible());
+    QTest::mouseDClick(canvas(), Qt::LeftButton, {}, pixelsOf(box->bounds().center()));
+    runPendingEvents();
+    ASSERT_EQ(canvas()->editingGraphic(), box.get());
+    TextView *editor = box->textEditor();
+    ASSERT_NE(editor, nullptr);
+    // "DAY", chosen from the keyboard: to the start, over "sunny ", then three letters.
+    QTest::keyClick(editor, Qt::Key_Home, Qt::ControlModifier);
+    for (int i = 0; i < 6; ++i)
+        QTest::keyClick(editor, Qt::Key_Right);
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(editor, Qt::Key_Right, Qt::ShiftModifier);
+    ASSERT_EQ(editor->selectedRange(), (TextRange{6, 3}));
+    letTheWindowUpdate();
+    advanceClock(600);
+    ASSERT_TRUE(inspector->isWindowVisible());
+
+    QTest::keyClick(window(), Qt::Key_6, Qt::ControlModifier);
+    runPendingEvents();
+    ASSERT_EQ(inspector->selectedToolsTag(), 10);
+    auto *font = static_cast<ASFontPanel *>(inspector->panel(10));
+    EXPECT_EQ(font->sizeBox()->currentText(), QStringLiteral("36"));
+    clickToType(font->sizeBox()->lineEdit());
+    typeIntoFocus(QStringLiteral("20"));
+    keyIntoFocus(Qt::Key_Return);
+    EXPECT_EQ(fontOf(*box, 6).pointSizeF(), 20);
+    EXPECT_EQ(fontOf(*box, 8).pointSizeF(), 20);
+    EXPECT_EQ(fontOf(*box, 5).pointSizeF(), 36);
+    EXPECT_EQ(fontOf(*box, 9).pointSizeF(), 36);
+
+    keyIntoFocus(Qt::Key_6, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_EQ(inspector->selectedToolsTag(), 16);
+    auto *typography = static_cast<ASTypographyPanel *>(inspector->panel(16));
+    QTest::mouseClick(typography->caseButton(ASTypographyPanel::LowerCaseButton), Qt::LeftButton);
+    runPendingEvents();
+    EXPECT_EQ(box->contents()->string(), QStringLiteral("sunny day at the beach"));
+    EXPECT_EQ(editor->selectedRange(), (TextRange{6, 3})) << "the word stays selected";
+    EXPECT_EQ(fontOf(*box, 6).pointSizeF(), 20) << "the case keeps the runs";
+
+    // The editor closes on a press beside the box; the page is saved and read again.
+    window()->activateWindow();
+    runPendingEvents();
+    QTest::mouseClick(canvas(), Qt::LeftButton, {}, pixelsOf(box->bounds().bottomLeft() + QPointF(10, 40)));
+    runPendingEvents();
+    EXPECT_EQ(canvas()->editingGraphic(), nullptr);
+    QTest::keyClick(window(), Qt::Key_S, Qt::ControlModifier);
+    runPendingEvents();
+    restart();
+    const std::shared_ptr<ASTextArea> reopened = theBox();
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(reopened->contents()->string(), QStringLiteral("sunny day at the beach"));
+    EXPECT_EQ(fontOf(*reopened, 7).pointSizeF(), 20);
+    EXPECT_EQ(fontOf(*reopened, 0).pointSizeF(), 36);
 }
 
 TEST_F(TextPanelsEndToEndTest, EveryTextPanelIsReachedByItsKeyOrButtonAndCurvedTextFromTheToolbar)
