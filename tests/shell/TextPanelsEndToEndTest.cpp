@@ -31,6 +31,7 @@
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QTimer>
 
 namespace {
@@ -286,6 +287,19 @@ TEST_F(TextPanelsEndToEndTest, EveryTextPanelIsReachedByItsKeyOrButtonAndCurvedT
     EXPECT_EQ(inspector->panelView()->size(), QSize(495, 350));
     auto *preview = static_cast<ASFontPreviewPanel *>(inspector->panel(23));
     EXPECT_EQ(preview->preview()->previewString(), QStringLiteral("sunny DAY at the beach"));
+    // A family clicked in the preview's list gives the whole box that font at the preview's size.
+    QListWidget *families = preview->preview()->familyList();
+    const QList<QListWidgetItem *> serif = families->findItems(QStringLiteral("Liberation Serif"), Qt::MatchExactly);
+    ASSERT_EQ(serif.size(), 1);
+    families->scrollToItem(serif.first());
+    QTest::mouseClick(families->viewport(), Qt::LeftButton, {}, families->visualItemRect(serif.first()).center());
+    runPendingEvents();
+    for (qint64 i : {qint64(0), box->contents()->length() - 1}) {
+        EXPECT_EQ(fontOf(*box, i).family(), QStringLiteral("Liberation Serif")) << i;
+        EXPECT_EQ(fontOf(*box, i).pointSizeF(), 36) << i;
+    }
+    EXPECT_EQ(undo->undoActionName(), QStringLiteral("Set Font"));
+
     HUDResizeBox *grip = preview->resizeBox();
     ASSERT_TRUE(grip->isVisible());
     const QPoint press = grip->mapToGlobal(QPoint(8, 8));
