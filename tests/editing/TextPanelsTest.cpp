@@ -329,6 +329,26 @@ TEST_F(TextPanelsTest, KeysTypedIntoTheFamilyBoxCompleteToTheFirstSortedNameAsIt
     EXPECT_EQ(fontAt(*box->contents(), 0).family(), Sans);
     EXPECT_EQ(panel->familyBox()->count(), 5);
     EXPECT_EQ(steps(), 0);
+
+    // The face box completes among its family's faces in their own order.
+    panel->setFontFamilies(FontManager::sharedFontManager().availableFontFamilies());
+    panel = fontPanel({box});
+    ASSERT_EQ(panel->selectedFamilyIndex(), indexOfFamily(Sans));
+    QLineEdit *face = panel->faceBox()->lineEdit();
+    for (const char *letters : {"b", "BOLD I", "it"}) {
+        int expected = -1;
+        for (int i = 0; expected < 0 && i < panel->fontFaces().size(); ++i)
+            if (panel->fontFaces().at(i).faceName.startsWith(QLatin1String(letters), Qt::CaseInsensitive))
+                expected = i;
+        ASSERT_GE(expected, 0) << letters;
+        face->selectAll();
+        QTest::keyClicks(face, QString::fromLatin1(letters));
+        EXPECT_EQ(panel->selectedFaceIndex(), expected) << letters;
+        EXPECT_EQ(face->text(), panel->fontFaces().at(expected).faceName) << letters;
+        EXPECT_TRUE(panel->faceIsDirty()) << letters;
+    }
+    QTest::keyClick(face, Qt::Key_Return);
+    EXPECT_EQ(ASTextRuns::faceNameForFont(fontAt(*box->contents(), 0)), panel->fontFaces().at(panel->selectedFaceIndex()).faceName);
 }
 
 TEST_F(TextPanelsTest, ArrowKeysStepTheFamilyAndFaceBoxesWithoutChangingTheTextUntilReturn)
