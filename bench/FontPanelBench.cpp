@@ -1,5 +1,7 @@
 // The Font panel's hot paths. Completion: one keystroke in the family box with 1,000 families in the
-// list (100 in the smoke run), the letters matching late in the list, so the search runs far. A font
+// list (100 in the smoke run), the letters matching late in the list, so the search runs far; once
+// as the panel's completion alone, once as the key press the field receives (the completer, the
+// choice of the family with its faces, the field's text). A font
 // set on a text of 5,000 runs (500 in the smoke run; the runs kept apart by their colours) through the
 // panel's size change, which converts every run on its own with its own undo registration, and the
 // undo of that step, which gives every run its font back.
@@ -16,6 +18,7 @@
 #include "UndoManager.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 
 #include <benchmark/benchmark.h>
@@ -83,6 +86,53 @@ void BM_CompletionPerKeyAmong1000Families(benchmark::State &state)
     state.counters["items"] = count;
 }
 BENCHMARK(BM_CompletionPerKeyAmong1000Families)->Unit(benchmark::kMicrosecond)->UseRealTime()->Apply(BenchSupport::atLeast<300>);
+
+void BM_KeystrokeInFamilyBoxAmong1000Families(benchmark::State &state)
+{
+    const int count = BenchSupport::smokeRun() ? 100 : 1000;
+    Page page(1);
+    ASFontPanel *panel = page.panel();
+    QStringList families;
+    for (int i = 0; i < count; ++i)
+        families.append(QStringLiteral("Family %1 Sans").arg(i, 4, 10, QLatin1Char('0')));
+    panel->setFontFamilies(families);
+    QLineEdit *field = panel->familyBox()->lineEdit();
+    // The letters before the last key, then the last key as the keyboard delivers it.
+    const QString before = QStringLiteral("family %1").arg(count - 3, 4, 10, QLatin1Char('0')).chopped(1);
+    const QString last = QStringLiteral("%1").arg((count - 3) % 10);
+    for (auto _ : state) {
+        state.PauseTiming();
+        field->setText(before);
+        state.ResumeTiming();
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_0 + last.toInt(), Qt::NoModifier, last);
+        QCoreApplication::sendEvent(field, &press);
+        benchmark::DoNotOptimize(panel->selectedFamilyIndex());
+    }
+    if (panel->selectedFamilyIndex() != count - 3)
+        state.SkipWithError("the key did not complete to its family");
+    state.counters["items"] = count;
+}
+BENCHMARK(BM_KeystrokeInFamilyBoxAmong1000Families)->Unit(benchmark::kMicrosecond)->UseRealTime()->Apply(BenchSupport::atLeast<300>);
+
+void BM_UndoOfSizeOn5000Runs(benchmark::State &state)
+{
+    const int runs = BenchSupport::smokeRun() ? 500 : 5000;
+    Page page(runs);
+    ASFontPanel *panel = page.panel();
+    UndoManager *undo = page.doc->undoManager();
+    double size = 13;
+    for (auto _ : state) {
+        state.PauseTiming();
+        panel->sizeBox()->setEditText(QString::number(size));
+        panel->fontToolsAction(ASFontPanel::SizeBox);
+        undo->closeEventGroup();
+        state.ResumeTiming();
+        undo->undo();
+        size = size == 13 ? 14 : 13;
+    }
+    state.counters["items"] = runs;
+}
+BENCHMARK(BM_UndoOfSizeOn5000Runs)->Unit(benchmark::kMillisecond)->UseRealTime()->Apply(BenchSupport::atLeast<300>);
 
 void BM_SizeSetOn5000RunsAndUndone(benchmark::State &state)
 {

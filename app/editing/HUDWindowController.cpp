@@ -1,6 +1,7 @@
 #include "HUDWindowController.h"
 
 #include "ASDocument.h"
+#include "ASFontPreviewPanel.h"
 #include "ASGraphic.h"
 #include "ASGraphicView.h"
 #include "ASInspectorPanelRegistry.h"
@@ -26,6 +27,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QScreen>
+
+#include <algorithm>
 
 namespace {
 
@@ -311,6 +314,9 @@ void HUDWindowController::selectToolsWithTag(int tag)
     if (chosen)
         if (const int height = panelHeightForTag(tag))
             view->resize(view->width(), height);
+    // The font preview opens at the size its resize grip last left the window.
+    if (chosen && tag == FontPreviewTools)
+        view->resize(ASFontPreviewPanel::chosenPanelSize());
 
     // The top edge and the horizontal centre stay (y-down here, so the top is y itself).
     const double h = flipHeight();
@@ -894,6 +900,14 @@ QString HUDWindowController::stripTrailingZerosFromString(const QString &text)
 
 bool HUDWindowController::eventFilter(QObject *watched, QEvent *event)
 {
+    // The font preview's resize grip sizes the window; the title row and the panel follow it.
+    if (m_window && watched == m_window.get() && event->type() == QEvent::Resize && m_currTools
+        && m_currToolsTag == FontPreviewTools) {
+        const QSize size = m_window->size();
+        m_titleBarView->setGeometry(0, 0, size.width(), TitleBarHeight);
+        centreToolsPopup();
+        m_currTools->resize(size.width(), std::max(0, size.height() - TitleBarHeight));
+    }
     // Keys no control of the inspector took act on the page: arrows nudge, Delete deletes.
     if (m_window && watched == m_window.get() && event->type() == QEvent::KeyPress && m_selectedGraphicView) {
         auto *key = static_cast<QKeyEvent *>(event);

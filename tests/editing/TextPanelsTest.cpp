@@ -23,9 +23,11 @@
 #include "HUDComboBox.h"
 #include "HUDLabel.h"
 #include "HUDRadioButton.h"
+#include "HUDResizeBox.h"
 #include "HUDSlider.h"
 #include "HUDStepper.h"
 #include "HUDTextField.h"
+#include "HUDWindow.h"
 #include "HUDWindowController.h"
 #include "LayoutManager.h"
 #include "RunLoop.h"
@@ -45,7 +47,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <limits>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -269,6 +274,81 @@ TEST_F(TextPanelsTest, FamilyCompletionTakesTheFirstSortedNameInAnyCaseAndNoMatc
     QTest::keyClick(field, Qt::Key_Return);
     EXPECT_EQ(fontAt(*box->contents(), 0).family(), Sans);
     EXPECT_EQ(steps(), 0);
+
+    // A family that is not installed shows by name without a choice, its faces none; Return in
+    // either box changes nothing.
+    auto stray = addBox({{"words", QStringLiteral("Nowhere Grotesk"), 12}});
+    panel = fontPanel({stray});
+    EXPECT_EQ(panel->familyBox()->currentText(), QStringLiteral("Nowhere Grotesk"));
+    EXPECT_EQ(panel->selectedFamilyIndex(), -1);
+    EXPECT_EQ(panel->familyBox()->currentIndex(), -1);
+    EXPECT_EQ(panel->selectedFaceIndex(), -1);
+    QTest::keyClick(panel->familyBox()->lineEdit(), Qt::Key_Return);
+    QTest::keyClick(panel->faceBox()->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(fontAt(*stray->contents(), 0).family(), QStringLiteral("Nowhere Grotesk"));
+    EXPECT_EQ(steps(), 0);
+}
+
+TEST_F(TextPanelsTest, KeysTypedIntoTheFamilyBoxCompleteToTheFirstSortedNameAsItIsSpelled)
+{
+    auto box = addBox({{"words", Sans, 12}});
+    ASFontPanel *panel = fontPanel({box});
+    // Sorted case-insensitively, as the font list is; names that differ from the letters' case.
+    panel->setFontFamilies({QStringLiteral("Abc"), QStringLiteral("aBd Sans"), QStringLiteral("ABD Serif"),
+                            QStringLiteral("abe"), QStringLiteral("Zeta")});
+    QLineEdit *field = panel->familyBox()->lineEdit();
+    field->setFocus();
+    const struct {
+        const char *name;
+        const char *keys;         // typed after selecting the field's text
+        int backspaces;           // then this many Backspaces
+        const char *text;         // the field afterwards
+        const char *completed;    // its selected part
+        int index;
+    } cases[] = {
+        {"the first of several, in its own case", "AB", 0, "Abc", "c", 0},
+        {"a later name", "abd", 0, "aBd Sans", " Sans", 1},
+        {"the next letter narrows it", "abd se", 0, "ABD Serif", "rif", 2},
+        {"the whole name", "ZETA", 0, "Zeta", "", 4},
+        {"no name begins so", "abx", 0, "Abx", "", -1},  // the letters before it were completed
+        {"Backspace takes the completion back", "abd", 1, "aBd", "", -1},
+        {"and the letter before it", "abd", 2, "aB", "", -1},
+    };
+    for (const auto &c : cases) {
+        field->selectAll();
+        QTest::keyClicks(field, QString::fromLatin1(c.keys));
+        for (int i = 0; i < c.backspaces; ++i)
+            QTest::keyClick(field, Qt::Key_Backspace);
+        EXPECT_EQ(field->text(), QLatin1String(c.text)) << c.name;
+        EXPECT_EQ(field->selectedText(), QLatin1String(c.completed)) << c.name;
+        EXPECT_EQ(panel->selectedFamilyIndex(), c.index) << c.name;
+        EXPECT_EQ(panel->familyBox()->currentIndex(), c.index) << c.name;
+    }
+    // Return on letters that begin no name changes nothing and adds nothing to the list.
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_EQ(fontAt(*box->contents(), 0).family(), Sans);
+    EXPECT_EQ(panel->familyBox()->count(), 5);
+    EXPECT_EQ(steps(), 0);
+
+    // The face box completes among its family's faces in their own order.
+    panel->setFontFamilies(FontManager::sharedFontManager().availableFontFamilies());
+    panel = fontPanel({box});
+    ASSERT_EQ(panel->selectedFamilyIndex(), indexOfFamily(Sans));
+    QLineEdit *face = panel->faceBox()->lineEdit();
+    for (const char *letters : {"b", "BOLD I", "it"}) {
+        int expected = -1;
+        for (int i = 0; expected < 0 && i < panel->fontFaces().size(); ++i)
+            if (panel->fontFaces().at(i).faceName.startsWith(QLatin1String(letters), Qt::CaseInsensitive))
+                expected = i;
+        ASSERT_GE(expected, 0) << letters;
+        face->selectAll();
+        QTest::keyClicks(face, QString::fromLatin1(letters));
+        EXPECT_EQ(panel->selectedFaceIndex(), expected) << letters;
+        EXPECT_EQ(face->text(), panel->fontFaces().at(expected).faceName) << letters;
+        EXPECT_TRUE(panel->faceIsDirty()) << letters;
+    }
+    QTest::keyClick(face, Qt::Key_Return);
+    EXPECT_EQ(ASTextRuns::faceNameForFont(fontAt(*box->contents(), 0)), panel->fontFaces().at(panel->selectedFaceIndex()).faceName);
 }
 
 TEST_F(TextPanelsTest, ArrowKeysStepTheFamilyAndFaceBoxesWithoutChangingTheTextUntilReturn)
@@ -435,6 +515,77 @@ TEST_F(TextPanelsTest, AFontChosenInThePreviewGoesToEveryBoxWholeSizeIncludedAnd
     EXPECT_EQ(preview->previewString(), QStringLiteral("Shells"));
 }
 
+TEST(FontPreviewSize, ThePanelOpensAtTheSavedWindowSizeLess22OrAtTheDefault)
+{
+    TempHome home;
+    UserDefaults::resetStandardUserDefaults();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const struct {
+        const char *name;
+        std::optional<double> width, height;  // none: not saved
+        QSize panel;
+    } cases[] = {
+        {"nothing saved", {}, {}, {495, 350}},
+        {"a saved size", 600.0, 400.0, {600, 378}},
+        {"a height without a width", {}, 400.0, {495, 350}},
+        {"a width of 0", 0.0, 400.0, {495, 350}},
+        {"below what the grip allows", 100.0, 100.0, {495, 126}},
+        {"beyond any window", 1e9, 1e12, {4096, 4074}},
+        {"not a number", 600.0, nan, {495, 350}},
+    };
+    UserDefaults &defaults = UserDefaults::standardUserDefaults();
+    for (const auto &c : cases) {
+        defaults.removeObjectForKey(QStringLiteral("ASFontPreviewWindowWidth"));
+        defaults.removeObjectForKey(QStringLiteral("ASFontPreviewWindowHeight"));
+        if (c.width)
+            defaults.setDouble(*c.width, QStringLiteral("ASFontPreviewWindowWidth"));
+        if (c.height)
+            defaults.setDouble(*c.height, QStringLiteral("ASFontPreviewWindowHeight"));
+        EXPECT_EQ(ASFontPreviewPanel::chosenPanelSize(), c.panel) << c.name;
+    }
+    UserDefaults::resetStandardUserDefaults();
+}
+
+TEST_F(TextPanelsTest, TheFontPreviewsGripResizesTheInspectorAndTheNextOpeningTakesThatSize)
+{
+    auto box = addBox({{"Shells", Serif, 14}});
+    canvas()->selectGraphic(box);
+    hud->updateFromGraphicView(canvas());
+    hud->selectToolsWithTag(23);
+    HUDWindow *window = hud->window();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    auto *panel = static_cast<ASFontPreviewPanel *>(hud->panel(23));
+    EXPECT_EQ(hud->panelView()->size(), QSize(495, 350));
+    EXPECT_EQ(window->size(), QSize(495, 370));
+    const QRect previewBefore = panel->preview()->geometry();
+
+    // The grip sits in the panel's corner; dragging it out makes the window, the panel and the
+    // preview bigger, and the release stores the window's size.
+    HUDResizeBox *grip = panel->resizeBox();
+    EXPECT_EQ(grip->mapTo(hud->panelView(), QPoint(16, 16)), QPoint(495, 350));
+    const QPoint press = grip->mapToGlobal(QPoint(8, 8));
+    QTest::mousePress(grip, Qt::LeftButton, {}, QPoint(8, 8));
+    for (int step = 1; step <= 3; ++step)
+        QTest::mouseMove(grip, grip->mapFromGlobal(press + QPoint(30, 20) * step));
+    QTest::mouseRelease(grip, Qt::LeftButton, {}, grip->mapFromGlobal(press + QPoint(90, 60)));
+    EXPECT_EQ(window->size(), QSize(585, 430));
+    EXPECT_EQ(hud->panelView()->size(), QSize(585, 410));
+    EXPECT_EQ(hud->titleBarView()->width(), 585);
+    EXPECT_EQ(panel->preview()->size(), previewBefore.size() + QSize(90, 60));
+    EXPECT_EQ(grip->mapTo(hud->panelView(), QPoint(16, 16)), QPoint(585, 410));
+    const UserDefaults &defaults = UserDefaults::standardUserDefaults();
+    EXPECT_DOUBLE_EQ(defaults.doubleForKey(QStringLiteral("ASFontPreviewWindowWidth")), 585);
+    EXPECT_DOUBLE_EQ(defaults.doubleForKey(QStringLiteral("ASFontPreviewWindowHeight")), 430);
+
+    // Another panel has its own size; coming back, the preview takes the saved one.
+    hud->selectToolsWithTag(10);
+    EXPECT_EQ(window->width(), ASFontPanel::PanelWidth);
+    hud->selectToolsWithTag(23);
+    EXPECT_EQ(hud->panelView()->size(), QSize(585, 430 - 22));
+    EXPECT_EQ(grip->mapTo(hud->panelView(), QPoint(16, 16)), QPoint(585, 408));
+}
+
 // ---- Alignment
 
 TEST_F(TextPanelsTest, MixedAlignmentsLightNoButtonAndRightMakesBothRightAsOneEditedStep)
@@ -592,6 +743,131 @@ TEST_F(TextPanelsTest, EachKerningStepOfAnUneditedBoxMovesBySizeOver72AsItsOwnEd
     EXPECT_EQ(panel->kernStepper()->value(), 0);
     undo()->undo();
     EXPECT_DOUBLE_EQ(kernAt(6), 4.0 / 6.0);
+}
+
+// An edit of a box that is not being edited is a named step of its own that marks the page edited:
+// undone, it gives back the text as it was just before, and an earlier edit of the same box stays
+// its own step (without this, undoing the earlier setContents threw the later edit away unseen).
+TEST_F(TextPanelsTest, AKerningAlignmentOrParagraphEditOfAnUneditedBoxMarksThePageEditedAndUndoesInOneStep)
+{
+    using Typography = ASTypographyPanel;
+    const struct {
+        const char *name;
+        const char *undoName;
+        int tool;
+        std::function<void(ASInspectorPanel *)> act;
+    } cases[] = {
+        {"kerning up", "Set Kerning", 16, [](ASInspectorPanel *p) { static_cast<Typography *>(p)->kernStepper()->step(1); }},
+        {"kerning down", "Set Kerning", 16, [](ASInspectorPanel *p) { static_cast<Typography *>(p)->kernStepper()->step(-1); }},
+        {"default kerning", "Set Kerning", 16,
+         [](ASInspectorPanel *p) { QTest::mouseClick(static_cast<Typography *>(p)->defaultKernButton(), Qt::LeftButton); }},
+        {"alignment", "Set Alignment", 10,
+         [](ASInspectorPanel *p) {
+             QTest::mouseClick(static_cast<ASFontPanel *>(p)->alignmentButton(ASFontPanel::JustifiedButton), Qt::LeftButton);
+         }},
+        {"a paragraph value", "Set Paragraph", 16,
+         [](ASInspectorPanel *p) {
+             auto *panel = static_cast<Typography *>(p);
+             panel->field(ASTextRuns::SpaceAfter)->setText(QStringLiteral("7"));
+             panel->fieldAction(ASTextRuns::SpaceAfter);
+         }},
+    };
+    for (const auto &c : cases) {
+        auto box = addBox({{"kerned ", Sans, 12, {{Kern, 1.5}}}, {"words", Sans, 12}});
+        const AttributedString original = box->contents()->attributedString();
+        ASInspectorPanel *panel = show<ASInspectorPanel>(c.tool, {box});
+        doc->updateChangeCount(Document::ChangeCleared);
+        // The earlier edit: the box's text given again, recorded as setContents records it.
+        AttributedString earlier = original;
+        earlier.append(AttributedString(QStringLiteral("!"), {{Font, makeFont(Sans, 12)}}));
+        box->setContents(earlier);
+        ASSERT_EQ(steps(), 1) << c.name;
+        panel->update();
+
+        c.act(panel);
+        EXPECT_NE(box->contents()->attributedString(), earlier) << c.name;
+        EXPECT_EQ(steps(), 2) << c.name;
+        EXPECT_EQ(undo()->undoActionName(), QLatin1String(c.undoName)) << c.name;
+        undo()->undo();
+        EXPECT_EQ(box->contents()->attributedString(), earlier) << c.name << ": one undo takes back the edit alone";
+        EXPECT_TRUE(doc->isDocumentEdited()) << c.name;
+        undo()->undo();
+        EXPECT_EQ(box->contents()->attributedString(), original) << c.name;
+        // Both edits counted: undone, the page is as it was when it was clean.
+        EXPECT_FALSE(doc->isDocumentEdited()) << c.name;
+        undo()->redo();
+        undo()->redo();
+        EXPECT_NE(box->contents()->attributedString(), earlier) << c.name << ": redo brings it back";
+        doc->removeGraphic(box, 1, 0);
+    }
+}
+
+// What has no text to change is passed over: an image, an empty box, an editor that takes no
+// attribute change. Alone they leave no step; beside a box with text only that box changes.
+TEST_F(TextPanelsTest, GraphicsWithoutTextEmptyBoxesAndEditorsWithoutARangeAreSkipped)
+{
+    const struct {
+        const char *name;
+        std::function<void(const GraphicList &)> act;
+    } actions[] = {
+        {"family", [this](const GraphicList &g) {
+             ASFontPanel *panel = fontPanel(g);
+             panel->comboBoxSelectionDidChange(ASFontPanel::Family, indexOfFamily(Serif));
+             panel->fontToolsAction(ASFontPanel::FamilyBox);
+         }},
+        {"size", [this](const GraphicList &g) {
+             ASFontPanel *panel = fontPanel(g);
+             panel->sizeBox()->setEditText(QStringLiteral("30"));
+             panel->fontToolsAction(ASFontPanel::SizeBox);
+         }},
+        {"colour", [this](const GraphicList &g) {
+             ASFontPanel *panel = fontPanel(g);
+             panel->colorWell()->setColor(Qt::blue);
+             panel->fontToolsAction(ASFontPanel::TextColorWell);
+         }},
+        {"alignment", [this](const GraphicList &g) { fontPanel(g)->textAlignmentAction(ASFontPanel::RightButton); }},
+        {"kerning", [this](const GraphicList &g) { show<ASTypographyPanel>(16, g)->kernStepper()->step(1); }},
+        {"case", [this](const GraphicList &g) {
+             show<ASTypographyPanel>(16, g)->caseAction(ASTypographyPanel::UpperCaseButton);
+         }},
+        {"line spacing", [this](const GraphicList &g) {
+             auto *panel = show<ASTypographyPanel>(16, g);
+             panel->field(ASTextRuns::LineSpacing)->setText(QStringLiteral("5"));
+             panel->fieldAction(ASTextRuns::LineSpacing);
+         }},
+        {"a font from the preview", [this](const GraphicList &g) {
+             show<ASFontPreviewPanel>(23, g)->preview()->setSelectedFont(makeFont(Serif, 20));
+         }},
+    };
+    auto image = std::make_shared<ASImage>();
+    image->setBounds(QRectF(10, 10, 20, 20));
+    doc->insertGraphic(image, 0, 1, 0);
+    auto empty = addBox({});
+    auto words = addBox({{"some words", Sans, 12}});
+    const AttributedString wordsBefore = words->contents()->attributedString();
+    for (const auto &a : actions) {
+        // Nothing with text: nothing changes and no step is left.
+        a.act({image, empty});
+        EXPECT_EQ(empty->contents()->length(), 0) << a.name;
+        EXPECT_EQ(steps(), 0) << a.name;
+
+        // Beside a box with text, that box alone changes, as one step.
+        a.act({image, empty, words});
+        EXPECT_NE(words->contents()->attributedString(), wordsBefore) << a.name;
+        EXPECT_EQ(empty->contents()->length(), 0) << a.name;
+        EXPECT_EQ(steps(), 1) << a.name;
+        undo()->undo();
+        EXPECT_EQ(words->contents()->attributedString(), wordsBefore) << a.name;
+
+        // An editor that takes no attribute change (not editable) is passed over.
+        TextView *view = editBox(*words, {0, 4});
+        view->setEditable(false);
+        a.act({words});
+        EXPECT_EQ(words->contents()->attributedString(), wordsBefore) << a.name << " in an editor without a range";
+        EXPECT_EQ(steps(), 0) << a.name << " in an editor without a range";
+        hud->clearTextViews();
+        editor.reset();
+    }
 }
 
 TEST_F(TextPanelsTest, CaseButtonsChangeTheSelectedWordsOrTheWholeBoxKeepingRunsAndSelection)

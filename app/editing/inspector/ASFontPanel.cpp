@@ -15,6 +15,8 @@
 #include "TextView.h"
 #include "UndoManager.h"
 
+#include <QAbstractProxyModel>
+#include <QCompleter>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
@@ -90,10 +92,24 @@ QWidget *ASFontPanel::makeView()
     m_sizeStepper->setIncrement(1.0);
     m_sizeStepper->setValue(DefaultStepperSize);
 
-    // The boxes complete on their own terms (first match in list order, any case), so Qt's completer
-    // stays out; Return and the arrows are the panel's too.
+    // Each name box completes through a QCompleter over its own list, in any letter case: the family
+    // list is sorted case-insensitively, so the completer finds the first family beginning with the
+    // letters by halving the list; the faces are in their family's order and searched in it. The
+    // completer writes the completion into the field; the panel then takes its item as the box's
+    // choice and shows the name as the list spells it (completionFound). Return and the arrows are
+    // the panel's own (eventFilter), so the completer never picks an item by itself.
+    for (const Box box : {Family, Face}) {
+        HUDComboBox *combo = boxFor(box);
+        auto *completer = new QCompleter(combo->model(), combo);
+        completer->setCaseSensitivity(Qt::CaseInsensitive);
+        completer->setModelSorting(box == Family ? QCompleter::CaseInsensitivelySortedModel : QCompleter::UnsortedModel);
+        completer->setCompletionMode(QCompleter::InlineCompletion);
+        combo->setCompleter(completer);
+        connect(completer, qOverload<const QString &>(&QCompleter::highlighted), this, [this, box] { completionFound(box); });
+    }
+    m_sizeBox->setCompleter(nullptr);
     for (HUDComboBox *box : {m_familyBox, m_faceBox, m_sizeBox}) {
-        box->setCompleter(nullptr);
+        box->setInsertPolicy(QComboBox::NoInsert);
         box->installEventFilter(this);
         box->lineEdit()->installEventFilter(this);
     }
@@ -197,58 +213,71 @@ void ASFontPanel::selectItem(Box box, int index)
     combo->setCurrentIndex(index);
 }
 
+int ASFontPanel::takeCompletion(Box box)
+{
+    HUDComboBox *combo = boxFor(box);
+    QCompleter *completer = combo ? combo->completer() : nullptr;
+    const auto *matches = completer ? qobject_cast<const QAbstractProxyModel *>(completer->completionModel()) : nullptr;
+    if (!matches)
+        return -1;
+    const int row = matches->mapToSource(completer->currentIndex()).row();
+    const int count = box == Family ? int(fontFamilies().size()) : int(fontFaces().size());
+    if (row < 0 || row >= count)
+        return -1;
+    if (box == Family) {
+        // The faces follow the family the letters found.
+        comboBoxSelectionDidChange(Family, row);
+    } else {
+        m_faceIndex = row;
+        m_faceDirty = true;
+        selectItem(Face, row);
+    }
+    return row;
+}
+
+QString ASFontPanel::nameAt(Box box, int index)
+{
+    return box == Family ? fontFamilies().at(index) : fontFaces().at(index).faceName;
+}
+
 QString ASFontPanel::completedString(Box box, const QString &typed)
 {
-    int &index = box == Family ? m_familyIndex : m_faceIndex;
-    index = -1;
-    QStringList names;
-    if (box == Family) {
-        names = fontFamilies();
-    } else {
-        for (const FontManager::FontMember &member : fontFaces())
-            names.append(member.faceName);
-    }
-    if (typed.isEmpty())
+    (box == Family ? m_familyIndex : m_faceIndex) = -1;
+    HUDComboBox *combo = boxFor(box);
+    QCompleter *completer = combo ? combo->completer() : nullptr;
+    if (typed.isEmpty() || !completer)
         return typed;
-    for (int i = 0; i < names.size(); ++i) {
-        if (!names.at(i).startsWith(typed, Qt::CaseInsensitive))
-            continue;
-        if (box == Family) {
-            // The faces follow the family the letters found.
-            comboBoxSelectionDidChange(Family, i);
-        } else {
-            index = i;
-            m_faceDirty = true;
-            selectItem(Face, i);
-        }
-        return names.at(i);
-    }
-    return typed;
+    completer->setCompletionPrefix(typed);
+    if (!completer->setCurrentRow(0))
+        return typed;
+    const int index = takeCompletion(box);
+    return index < 0 ? typed : nameAt(box, index);
 }
 
 void ASFontPanel::typed(Box box, const QString &text)
 {
+    // A keystroke first takes the box's choice away; the completer gives it back when a name begins
+    // with the letters (completionFound, which follows at once). Taking letters back completes
+    // nothing, so the box then has no choice until a name is typed again.
+    (box == Family ? m_familyIndex : m_faceIndex) = -1;
     HUDComboBox *combo = boxFor(box);
-    QString &last = m_lastTyped[box];
-    const bool deleting = text.size() <= last.size() && last.startsWith(text);
-    last = text;
-    if (deleting) {
-        // Taking letters back completes nothing: the box has no choice until a name is typed again.
-        (box == Family ? m_familyIndex : m_faceIndex) = -1;
-        selectItem(box, -1);
-        combo->lineEdit()->setText(text);
+    const int cursor = combo->lineEdit()->cursorPosition();
+    selectItem(box, -1);
+    combo->lineEdit()->setText(text);
+    combo->lineEdit()->setCursorPosition(cursor);
+}
+
+void ASFontPanel::completionFound(Box box)
+{
+    HUDComboBox *combo = boxFor(box);
+    const QString typed = combo->completer()->completionPrefix();
+    const int index = takeCompletion(box);
+    if (index < 0)
         return;
-    }
-    const QString full = completedString(box, text);
-    if (full == text && (box == Family ? m_familyIndex : m_faceIndex) < 0) {
-        // No name begins so: the letters stay as typed, without a choice.
-        selectItem(box, -1);
-        combo->lineEdit()->setText(text);
-        return;
-    }
-    // The completed part is selected, so the next letter replaces it.
+    // The name as the list spells it, the completed part selected, so the next letter replaces it.
+    const QString full = nameAt(box, index);
     combo->lineEdit()->setText(full);
-    combo->lineEdit()->setSelection(int(text.size()), int(full.size() - text.size()));
+    combo->lineEdit()->setSelection(int(full.size()), -int(full.size() - typed.size()));
 }
 
 void ASFontPanel::comboBoxSelectionDidChange(Box box, int index)
@@ -286,7 +315,6 @@ void ASFontPanel::moveSelection(Box box, int direction)
         m_faceDirty = true;
         selectItem(Face, moved);
     }
-    m_lastTyped[box] = combo->currentText();
     combo->lineEdit()->selectAll();
 }
 
@@ -383,7 +411,6 @@ void ASFontPanel::showSelection(const GraphicList &)
     updateTextAlignmentButtons();
     m_colorWell->setColor(selected.color.isValid() ? selected.color : QColor(Qt::black));
     m_familyDirty = m_faceDirty = false;
-    m_lastTyped = {};
 }
 
 // ---- Changes

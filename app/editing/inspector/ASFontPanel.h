@@ -9,11 +9,13 @@
 //
 // The family and face boxes: the family list (every installed family, sorted case-insensitively) is
 // made once for the panel's life; the face list is the chosen family's members, made again whenever
-// the family changes. Typing completes to the first name in list order that begins with the letters
-// typed, in any case, selecting that item and marking the box dirty; letters that begin no name stay
-// as typed at index -1, and Return then does nothing. Up and Down step the box's item (the family
-// box does not move from -1; the face box's Down goes to the first face) and mark it dirty; Return or
-// a pick from the list applies a dirty box's choice.
+// the family changes. Each box completes through a QCompleter over its list (case-insensitive; the
+// family list searched as a sorted model): typing completes to the first name in list order that
+// begins with the letters typed, in any case, selecting that item, showing the name as listed and
+// marking the box dirty; letters that begin no name stay as typed at index -1, and Return then does
+// nothing; deleting letters completes nothing. Up and Down step the box's item (the family box does
+// not move from -1; the face box's Down goes to the first face) and mark it dirty; Return or a pick
+// from the list applies a dirty box's choice.
 //
 // Changes ("Set Font"), each run of a text converted on its own: a family keeps each run's face as
 // close as the family has it and its size, a face keeps the size, a size keeps the rest. Whole boxes
@@ -114,6 +116,11 @@ private:
     HUDComboBox *boxFor(Box box) const { return box == Family ? m_familyBox : m_faceBox; }
     void showSize(double size);
     void typed(Box box, const QString &text);
+    // The box's completer found a name for the letters typed: it becomes the box's choice.
+    void completionFound(Box box);
+    // The box takes the completer's current match as its choice; answers its index, -1 for none.
+    int takeCompletion(Box box);
+    QString nameAt(Box box, int index);
     void applyColor(const QColor &color);
 
     HUDComboBox *m_familyBox = nullptr;
@@ -131,5 +138,4 @@ private:
     bool m_faceDirty = false;
     int m_shownAlignment = -1;
     double m_lastSize = 0;
-    std::array<QString, 2> m_lastTyped;
 };

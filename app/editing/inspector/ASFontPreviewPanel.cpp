@@ -3,6 +3,7 @@
 #include "ASFontPreview.h"
 #include "ASGraphicView.h"
 #include "FontManager.h"
+#include "HUDResizeBox.h"
 #include "HUDToolTable.h"
 #include "LocalizedString.h"
 #include "NotificationCenter.h"
@@ -11,9 +12,14 @@
 #include "TextStorage.h"
 #include "TextView.h"
 #include "UndoManager.h"
+#include "UserDefaults.h"
 
+#include <QEvent>
 #include <QSet>
 #include <QWidget>
+
+#include <algorithm>
+#include <cmath>
 
 ASFontPreviewPanel::ASFontPreviewPanel(QObject *parent) : ASTextPanel(HUDToolTable::FontPreviewTools, parent)
 {
@@ -27,16 +33,47 @@ ASFontPreviewPanel::~ASFontPreviewPanel()
     NotificationCenter::defaultCenter().removeObserver(this);
 }
 
+QSize ASFontPreviewPanel::chosenPanelSize()
+{
+    const UserDefaults &defaults = UserDefaults::standardUserDefaults();
+    const double width = defaults.doubleForKey(HUDResizeBox::WidthKey);
+    const double height = defaults.doubleForKey(HUDResizeBox::HeightKey);
+    if (width == 0 || !std::isfinite(width) || !std::isfinite(height))
+        return {DefaultPanelWidth, DefaultPanelHeight};
+    // Within what the grip itself allows, and not beyond what a window can sensibly be.
+    const int w = int(std::clamp(width, double(HUDResizeBox::MinimumWidth), double(MaximumSavedSide)));
+    const int h = int(std::clamp(height, double(HUDResizeBox::MinimumHeight), double(MaximumSavedSide)));
+    return {w, h - SavedHeightOverPanel};
+}
+
 QWidget *ASFontPreviewPanel::makeView()
 {
     auto *view = new QWidget;
-    view->resize(PanelWidth, PanelHeight);
     m_preview = new ASFontPreview(view);
-    m_preview->setGeometry(12, 11, PanelWidth - 22, PanelHeight - 11 - 8);
+    m_resizeBox = new HUDResizeBox(view);
+    view->installEventFilter(this);
+    view->resize(chosenPanelSize());
+    layOut();
     connect(m_preview, &ASFontPreview::selectedFontChanged, this, [this] { fontChosen(); });
     connect(m_preview, &ASFontPreview::previewFontSizeChanged, this, [this] { fontChosen(); });
     m_reloadFontPreviewString = true;
     return view;
+}
+
+bool ASFontPreviewPanel::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Resize && m_preview && watched == m_preview->parentWidget())
+        layOut();
+    return ASTextPanel::eventFilter(watched, event);
+}
+
+void ASFontPreviewPanel::layOut()
+{
+    const QWidget *view = m_preview->parentWidget();
+    // The preview sits 12 points in from the sides and leaves the bottom 11 points to the grip.
+    m_preview->setGeometry(12, 0, std::max(0, view->width() - 22), std::max(0, view->height() - 11));
+    m_resizeBox->move(view->width() - m_resizeBox->width(), view->height() - m_resizeBox->height());
+    m_resizeBox->raise();
 }
 
 void ASFontPreviewPanel::showSelection(const GraphicList &)

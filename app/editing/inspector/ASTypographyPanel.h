@@ -10,7 +10,7 @@
 // last values show again.
 //
 // Kerning: each step of the stepper moves the kerning of every run by its font size / 72 points (a
-// twelfth... a sixth of a point for 12-point text), up or down as the stepper went; the default button
+// sixth of a point for 12-point text), up or down as the stepper went; the default button
 // removes all kerning. In an editor they are the editor's loosen, tighten and standard kerning.
 //
 // Case: lower, upper or capitalised (every word's first letter upper case, the rest lower), over the
