@@ -9,7 +9,9 @@
 #include "ASTextArea.h"
 #include "Alert.h"
 #include "Pasteboard.h"
+#include "PostScriptConverter.h"
 #include "StringForms.h"
+#include "TempHome.h"
 #include "TextAttributes.h"
 #include "TextMimeData.h"
 #include "TextStorage.h"
@@ -17,6 +19,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
@@ -383,6 +386,66 @@ TEST_F(DragDropTest, DropsOfWhatCannotBeReadPlaceNothingAndNameNoStep)
         } else {
             EXPECT_TRUE(alerts.shown().isEmpty());
         }
+    }
+}
+
+// A file's extension is taken as it is written, and its case does not decide what it is: a camera's
+// "JPG" is a photo, a PICT picture is refused whatever its case, and PostScript goes in as a PDF copy
+// made in the temporary-files folder.
+TEST_F(DragDropTest, FilesAreKnownByTheirExtensionsWhateverTheirCase)
+{
+    const bool postScript = PostScriptConverter::isAvailable();
+    const struct Case {
+        const char *name;
+        QString file;
+        QSizeF size;          // of the new picture; empty when nothing is placed
+        const char *refusal;  // what the alert says, or none
+        bool pdfCopy = false;
+    } cases[] = {
+        {"a camera's upper-case JPG", photo(QStringLiteral("IMG_0001.JPG"), {20, 10}), {20, 10}, nullptr},
+        {"a mixed-case Png", photo(QStringLiteral("Shell.Png"), {30, 10}), {30, 10}, nullptr},
+        {"an upper-case PICT", [this] {
+             QFile file(photos + QStringLiteral("SCAN.PICT"));
+             EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+             file.write(QByteArray(600, '\0'));
+             return file.fileName();
+         }(),
+         {}, "PICT"},
+        {"an upper-case EPS", [this] {
+             const QString copy = photos + QStringLiteral("BOX.EPS");
+             EXPECT_TRUE(QFile::copy(testDataPath(QStringLiteral("eps/box.eps")), copy));
+             return copy;
+         }(),
+         {100, 50}, nullptr, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.pdfCopy && !postScript)
+            continue;  // Ghostscript is not installed
+        ScriptedAlerts alerts;
+        const auto data = filesData({c.file});
+        ASSERT_TRUE(drop(data.get(), {200, 200}));
+        if (c.refusal) {
+            EXPECT_TRUE(layer().isEmpty());
+            ASSERT_EQ(alerts.shown().size(), 1);
+            EXPECT_TRUE(alerts.shown().first().informativeText.contains(QString::fromLatin1(c.refusal)));
+            EXPECT_TRUE(alerts.shown().first().informativeText.contains(QFileInfo(c.file).fileName()));
+            continue;
+        }
+        EXPECT_TRUE(alerts.shown().isEmpty());
+        ASSERT_EQ(layer().size(), 1);
+        const GraphicPtr placed = layer().first();
+        EXPECT_EQ(placed->bounds().size(), c.size);
+        const QString drawnFrom = placed->imageFilePathOfType(ASGraphic::FillImage);
+        if (c.pdfCopy) {
+            EXPECT_TRUE(drawnFrom.endsWith(QLatin1String(".pdf"))) << drawnFrom.toStdString();
+            EXPECT_TRUE(QDir::cleanPath(drawnFrom).startsWith(QDir::cleanPath(ASApplicationContext::current().ASTemporaryFilesPath)))
+                << drawnFrom.toStdString();
+        } else {
+            EXPECT_EQ(drawnFrom, c.file);
+        }
+        doc->undoManager()->undo();
+        EXPECT_TRUE(layer().isEmpty());
     }
 }
 
