@@ -19,6 +19,8 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -67,7 +69,7 @@ TEST_F(GetInfoCommentsWindowTest, StyledWordsPastedIntoTheCommentsTakeTheFieldsS
     ASTextEditorView *editor = comments->editor();
     ASSERT_TRUE(editor->isVisible());
     // A thin dark border round the white field.
-    const QImage shot = comments->grab().toImage();
+    const QImage shot = editor->grab().toImage();
     const int middle = shot.height() / 2;
     const auto darkest = [&shot, middle](int from, int to) {
         int gray = 255;
@@ -110,6 +112,21 @@ TEST_F(GetInfoCommentsWindowTest, StyledWordsPastedIntoTheCommentsTakeTheFieldsS
     runPendingEvents();
     EXPECT_FALSE(pasteAndMatchStyleOffered(editor));
 
+    // Many lines: the editor grows with them and the field scrolls to keep the caret in view.
+    QString lines = QStringLiteral("Sunny Windy");
+    QTest::keyClick(editor, Qt::Key_End, Qt::ControlModifier);
+    for (int i = 0; i < 12; ++i) {
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTest::keyClicks(editor, QStringLiteral("line %1").arg(i));
+        lines += QStringLiteral("\nline %1").arg(i);
+    }
+    runPendingEvents();
+    EXPECT_EQ(comments->toPlainText(), lines);
+    EXPECT_GT(editor->height(), comments->height());
+    EXPECT_GT(comments->scrollArea()->verticalScrollBar()->value(), 0);
+    const QPoint caret = editor->mapTo(comments, editor->viewToWidgetTransform().map(editor->insertionPointRect().center()).toPoint());
+    EXPECT_TRUE(comments->rect().contains(caret)) << caret.x() << ", " << caret.y();
+
     QPushButton *ok = nullptr;
     for (QPushButton *button : info->getInfoPanel->findChildren<QPushButton *>())
         if (button->text() == QLatin1String("OK"))
@@ -117,7 +134,7 @@ TEST_F(GetInfoCommentsWindowTest, StyledWordsPastedIntoTheCommentsTakeTheFieldsS
     ASSERT_NE(ok, nullptr);
     QTest::mouseClick(ok, Qt::LeftButton);
     ASSERT_TRUE(runEventsUntil([info] { return !info->getInfoPanel->isVisible(); }));
-    EXPECT_EQ(controller()->document()->pageCommentsStr(), QStringLiteral("Sunny Windy"));
+    EXPECT_EQ(controller()->document()->pageCommentsStr(), lines);
 }
 
 }  // namespace
