@@ -8,6 +8,7 @@
 #include "ASTextArea.h"
 #include "ASTextView.h"
 #include "LayoutManager.h"
+#include "MergeFieldText.h"
 #include "RealWindowFixture.h"
 #include "TextAttributes.h"
 #include "TextStorage.h"
@@ -20,6 +21,9 @@
 #include <QUrl>
 
 namespace {
+
+using mergefields::fieldsOf;
+using mergefields::pixelsInEditor;
 
 const QVariantMap Field{{QStringLiteral("ASPropertyName"), QStringLiteral("First")}};
 
@@ -51,19 +55,10 @@ protected:
         window.setDocument(nullptr);
     }
 
-    // The drag enters the canvas at the point (its pixels), moves there and drops, as the system
-    // delivers a drag from another program.
+    // A drag from another program dropped on the canvas at the point (its pixels), taken as a copy.
     void dropOnCanvas(const QMimeData &data, const QPoint &at)
     {
-        const Qt::DropActions actions = Qt::CopyAction;
-        QDragEnterEvent enter(at, actions, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(canvas(), &enter);
-        QDragMoveEvent move(at, actions, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(canvas(), &move);
-        ASSERT_TRUE(move.isAccepted());
-        QDropEvent drop(QPointF(at), actions, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(canvas(), &drop);
-        ASSERT_TRUE(drop.isAccepted());
+        EXPECT_EQ(deliverDrop(canvas(), data, at), Qt::CopyAction);
         runPendingEvents();
     }
     static GraphicList onPage(const ASDocument &document)
@@ -91,32 +86,6 @@ protected:
             if (!g->isTextBox() && !dynamic_cast<ASImage *>(g.get()))
                 found.append(g);
         return found;
-    }
-    // Where character index of the editor's text lies, in the editor's pixels.
-    static QPoint pixelsInEditor(TextView *editor, qint64 index)
-    {
-        LayoutManager *layout = editor->layoutManager();
-        const int line = layout->lineFragmentIndexForCharacterIndex(index);
-        const QPointF viewPoint = QPointF(layout->xForCharacterIndex(index, line),
-                                          layout->lineFragmentAtIndex(line).rect.center().y())
-                                  + editor->textContainerOrigin();
-        return editor->viewToWidgetTransform().map(viewPoint).toPoint();
-    }
-    // The fields of a box's text: each range and the name its dictionary gives.
-    static QList<QPair<TextRange, QString>> fieldsOf(const ASTextArea &box)
-    {
-        QList<QPair<TextRange, QString>> fields;
-        TextStorage *text = box.contents();
-        if (!text)
-            return fields;
-        for (qint64 i = 0; i < text->length();) {
-            TextRange run;
-            const QVariant value = text->attribute(ASTextArea::MergeFieldAttributeName, i, &run, {0, text->length()});
-            if (value.isValid())
-                fields.append({run, value.toMap().value(QStringLiteral("ASPropertyName")).toString()});
-            i = std::max(i + 1, run.location + run.length);
-        }
-        return fields;
     }
 };
 
