@@ -1,6 +1,7 @@
 // Twenty 24-megapixel photos dropped onto a page at once, from the drop event to the pictures on the
-// page, taken back between rounds. Beside it, the same files placed one at a time as Import Images
-// places them, and what decoding every photo whole (the way a picture was read before) costs alone.
+// page, taken back between rounds. Beside it, the same files chosen in Import Images (one batch,
+// centred), placed one at a time as Import Images placed them before, and what decoding every photo
+// whole (the way a picture was read before) costs alone. The CPU column is the main thread's time.
 // Smoke runs use three small photos.
 #include "ASApplicationContext.h"
 #include "ASDocument.h"
@@ -104,6 +105,27 @@ void BM_DropPhotos(benchmark::State &state)
         state.SkipWithError("not every photo was placed");
 }
 BENCHMARK(BM_DropPhotos)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ImportPhotosAsABatch(benchmark::State &state)
+{
+    const QStringList &paths = photos().paths;
+    Scene s;
+    qsizetype placed = 0;
+    for (auto _ : state) {
+        {
+            UndoGroupGuard step(s.doc->undoManager());
+            s.canvas->makeNewImagesFromFiles(paths, ASGraphicView::CentreRequest, 0.0);
+        }
+        state.PauseTiming();
+        placed = s.placed();
+        s.doc->undoManager()->undo();
+        state.ResumeTiming();
+    }
+    state.counters["photos"] = double(placed);
+    if (placed != paths.size())
+        state.SkipWithError("not every photo was placed");
+}
+BENCHMARK(BM_ImportPhotosAsABatch)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ImportPhotosOneAtATime(benchmark::State &state)
 {

@@ -470,8 +470,12 @@ void ASGraphicView::makeNewTextObjectFromPasteboard(const QMimeData *data, const
         if (!storage)
             return;  // a box with no text yet gets nothing
         const qint64 end = storage->length();
+        // Styled text keeps its style; plain words take the style the box types in.
+        const bool styled = data->hasFormat(TextMimeData::AttributedStringMimeType) || data->hasHtml();
         const AttributedString added =
-            TextMimeData::attributedStringFromPlainText(TextMimeData::plainTextFromAttributedString(text), editor->typingAttributes());
+            styled ? text
+                   : TextMimeData::attributedStringFromPlainText(TextMimeData::plainTextFromAttributedString(text),
+                                                                 editor->typingAttributes());
         editor->replaceCharactersInRangeAsUserEdit(TextRange{end, 0}, added, QString());
         // Merge fields that came beside the text are put back over the words just added.
         if (auto *fieldsEditor = qobject_cast<ASTextView *>(editor); fieldsEditor && TextMimeData::hasMergeFields(data)) {

@@ -7,7 +7,10 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QPainter>
 
@@ -63,6 +66,45 @@ bool ASTextEditorView::pasteMatchingStyle(TextView *view, const QString &attribu
 void ASTextEditorView::pasteAndMatchStyle()
 {
     pasteMatchingStyle(this);
+}
+
+QMenu *ASTextEditorView::makeEditMenu(QWidget *parent)
+{
+    auto *menu = new QMenu(parent);
+    const struct {
+        const char *title;
+        const char *action;
+    } items[] = {{"Cut", "cut:"}, {"Copy", "copy:"}, {"Paste", "paste:"}, {"Paste and Match Style", "pasteAndMatchStyle:"}};
+    for (const auto &item : items) {
+        QAction *action = menu->addAction(QString::fromLatin1(item.title));
+        action->setObjectName(QString::fromLatin1(item.action));
+        action->setEnabled(validateMenuItem(action));
+        const QString command = action->objectName();
+        QPointer<ASTextEditorView> self(this);
+        connect(action, &QAction::triggered, this, [self, command] {
+            if (self)
+                self->doCommandBySelector(command);
+        });
+    }
+    return menu;
+}
+
+void ASTextEditorView::keyDown(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_V && event->modifiers() == (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier)) {
+        pasteAndMatchStyle();
+        event->accept();
+        return;
+    }
+    TextView::keyDown(event);
+}
+
+void ASTextEditorView::contextMenuEvent(QContextMenuEvent *event)
+{
+    QMenu *menu = makeEditMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
+    event->accept();
 }
 
 void ASTextEditorView::paintEvent(QPaintEvent *event)

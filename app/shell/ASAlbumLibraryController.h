@@ -238,8 +238,8 @@ public:
     QStringList newAlbumTemplatePaths() const { return m_newAlbumTemplatePaths; }
     QStringList newSmartPageTemplatePaths() const { return m_newSmartPageTemplatePaths; }
     QStringList newSmartAlbumTemplatePaths() const { return m_newSmartAlbumTemplatePaths; }
-    // An image at its natural size, centred on the open page.
-    bool placeImageFile(const QString &path);
+    // Images at their natural size, centred on the open page; how many were placed.
+    int placeImageFiles(const QStringList &paths);
     // File-system steps, checked by every caller.
     static bool moveItemAtPath(const QString &from, const QString &to);
     static bool moveItemToTrash(const QString &path);

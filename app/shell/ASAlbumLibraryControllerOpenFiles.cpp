@@ -337,8 +337,8 @@ void ASAlbumLibraryController::openFiles(const QStringList &paths)
             m_host.importTessakit(kits.at(i), int(i), int(kits.size()));
         return;
     }
-    for (const QString &image : std::as_const(images))
-        m_host.placeImageFile(image);
+    if (!images.isEmpty())
+        m_host.placeImageFiles(images);
     OpenedCounts counts;
     counts.pages = int(pages.size());
     counts.albums = int(albums.size());
@@ -353,10 +353,10 @@ void ASAlbumLibraryController::openFiles(const QStringList &paths)
 
 // ---- Images on the open page
 
-bool ASAlbumLibraryController::placeImageFile(const QString &path)
+int ASAlbumLibraryController::placeImageFiles(const QStringList &paths)
 {
-    // The window reads and places the picture and tells the user of a file it could not place.
-    return m_host.placeImageFile(path);
+    // The window reads and places the pictures and tells the user of the files it could not place.
+    return paths.isEmpty() ? 0 : m_host.placeImageFiles(paths);
 }
 
 void ASAlbumLibraryController::importAction(QObject *)
@@ -379,12 +379,16 @@ void ASAlbumLibraryController::importPanelDidEnd(int returnCode, const QStringLi
 {
     if (returnCode != 1)
         return;
+    // Every chosen file and every file of a chosen folder go in as one batch, so they are read
+    // together and the ones that cannot be placed are named in one alert.
+    QStringList files;
     for (const QString &path : paths) {
         if (QFileInfo(path).isDir()) {
             for (const QFileInfo &entry : QDir(path).entryInfoList(QDir::Files, QDir::Name))
-                m_host.placeImageFile(entry.filePath());
+                files.append(entry.filePath());
         } else {
-            m_host.placeImageFile(path);
+            files.append(path);
         }
     }
+    placeImageFiles(files);
 }

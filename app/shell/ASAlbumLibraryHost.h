@@ -73,7 +73,8 @@ public:
     virtual int checkForRecoveredFile() = 0;
     virtual void displayRecoveredFileAlert() = 0;
     virtual void displayAddedFilesSheet(const ASAlbumLibraryController::AddedFilesSheet &sheet) = 0;
-    virtual bool placeImageFile(const QString &path) = 0;
+    // The image files placed on the open page together, in order; answers how many were placed.
+    virtual int placeImageFiles(const QStringList &paths) = 0;
     virtual bool moveItemAtPath(const QString &from, const QString &to) = 0;
     virtual bool moveItemToTrash(const QString &path) = 0;
 };

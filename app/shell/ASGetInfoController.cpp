@@ -8,6 +8,7 @@
 #include "ASAlbumLibraryController.h"
 #include "ASAlbumLibraryHost.h"
 #include "ASSettings.h"
+#include "ASTextEditorField.h"
 #include "Alert.h"
 #include "Archiver.h"
 #include "IoError.h"
@@ -30,7 +31,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QTabWidget>
@@ -134,7 +134,7 @@ QWidget *ASGetInfoController::buildPageTab()
     auto *tab = new QWidget;
     auto *form = new QFormLayout(tab);
     pageNameField = new QLineEdit(tab);
-    pageCommentsTextView = new QPlainTextEdit(tab);
+    pageCommentsTextView = new ASTextEditorField(tab);
     pageAuthorName = new QLineEdit(tab);
     pageAuthorURL = new QLineEdit(tab);
     pageAuthorPicture = new QLabel(tab);
@@ -153,7 +153,7 @@ QWidget *ASGetInfoController::buildAlbumTab()
     auto *tab = new QWidget;
     auto *form = new QFormLayout(tab);
     albumNameField = new QLineEdit(tab);
-    albumCommentsTextView = new QPlainTextEdit(tab);
+    albumCommentsTextView = new ASTextEditorField(tab);
     albumAuthorName = new QLineEdit(tab);
     albumAuthorURL = new QLineEdit(tab);
     albumAuthorPicture = new QLabel(tab);

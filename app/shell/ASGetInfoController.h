@@ -10,11 +10,11 @@
 #include <QString>
 
 class ASAlbumLibraryController;
+class ASTextEditorField;
 class QComboBox;
 class QDialog;
 class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
 class QTabWidget;
 class QWidget;
 
@@ -55,12 +55,12 @@ public:
     QDialog *getInfoPanel = nullptr;
     QTabWidget *getInfoTabView = nullptr;
     QLineEdit *pageNameField = nullptr;
-    QPlainTextEdit *pageCommentsTextView = nullptr;
+    ASTextEditorField *pageCommentsTextView = nullptr;
     QLineEdit *pageAuthorName = nullptr;
     QLineEdit *pageAuthorURL = nullptr;
     QLabel *pageAuthorPicture = nullptr;
     QLineEdit *albumNameField = nullptr;
-    QPlainTextEdit *albumCommentsTextView = nullptr;
+    ASTextEditorField *albumCommentsTextView = nullptr;
     QLineEdit *albumAuthorName = nullptr;
     QLineEdit *albumAuthorURL = nullptr;
     QLabel *albumAuthorPicture = nullptr;

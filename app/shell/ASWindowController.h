@@ -345,9 +345,10 @@ public:
     int checkForRecoveredFile() override;
     void displayRecoveredFileAlert() override;
     void displayAddedFilesSheet(const ASAlbumLibraryController::AddedFilesSheet &sheet) override;
-    // The image file placed on the open page (the canvas's import, or without a canvas centred on the
-    // page); a file that cannot be placed is listed in one alert with the others of the same pass.
-    bool placeImageFile(const QString &path) override;
+    // The image files placed on the open page together (the canvas's import, which sizes them all
+    // from their headers and decodes them at once; without a canvas each centred on the page); the
+    // files that cannot be placed are listed in one alert.
+    int placeImageFiles(const QStringList &paths) override;
     // Pasted graphics may name the pictures of any page of the album library.
     QStringList pastedImageFolders() const override;
     // Drops from the text drawer's table come from a library.
@@ -427,7 +428,7 @@ private:
     int m_windowMode = DesignMode;
     bool m_bezierMode = false;
     bool m_loadingPage = false;
-    // Why the files not placed in this pass were refused, until the alert lists them.
-    void noteUnplacedImageFile(const QString &reason);
-    QStringList m_unplacedImageFiles;
+    // A picture placed on the page held here when no canvas shows it, centred on the whole page; why
+    // not, otherwise.
+    bool placeImageFileWithoutCanvas(const QString &path, QString *error);
 };

@@ -22,6 +22,8 @@
 #include "PagePackageFormat.h"
 #include "PathUtilities.h"
 #include "RunLoop.h"
+#include "UndoGroupGuard.h"
+#include "UndoManager.h"
 
 #include <QDebug>
 #include <QDir>
@@ -228,53 +230,59 @@ void ASWindowController::displayAddedFilesSheet(const ASAlbumLibraryController::
     m_library->displayAddedFilesSheet(sheet);
 }
 
-bool ASWindowController::placeImageFile(const QString &path)
+int ASWindowController::placeImageFiles(const QStringList &paths)
 {
-    QString error;
-    bool placed = false;
+    if (paths.isEmpty())
+        return 0;
     ASGraphicView *canvas = m_editController ? m_editController->selectedGraphicView() : nullptr;
     if (canvas && m_document && canvas->document() == m_document && !canvas->pageIsHidden()) {
-        placed = canvas->makeNewImageFromContentsOfFile(path, ASGraphicView::CentreRequest, QSizeF(0, 0), &error);
-    } else if (m_document && m_document->hasPage(0)) {
-        // No canvas shows the page: the whole page stands for its visible part.
-        const QRectF page(QPointF(0, 0), m_document->editableDocumentSize());
-        const GraphicPtr image = ASGraphicView::imageGraphicFromFile(
-            path,
-            [&page](const QSizeF &natural) {
-                return ASGraphicView::importedImageFrame(natural, QSizeF(0, 0), 1.0, page, page, ASGraphicView::CentreRequest);
-            },
-            &error);
-        const int layer = std::clamp(m_document->selectedLayerIndex(), 0, std::max(0, m_document->layerCount() - 1));
-        if (image && layer < m_document->layerCount()) {
-            m_document->insertGraphic(image, 0, layer, 0);
-            m_document->forceSaveTemporaryFileSoon();
-            placed = true;
-        } else if (image) {
-            error = QStringLiteral("The page has no layer to place “%1” on.").arg(QFileInfo(path).fileName());
-        }
-    } else {
-        error = QStringLiteral("No page is open to place “%1” on.").arg(QFileInfo(path).fileName());
+        // One undo step for the whole batch, as for a drop of several files.
+        UndoGroupGuard step(m_document->undoManager());
+        return canvas->makeNewImagesFromFiles(paths, ASGraphicView::CentreRequest, 0.0);
     }
-    if (!placed)
-        noteUnplacedImageFile(error);
+    int placed = 0;
+    QStringList reasons;
+    for (const QString &path : paths) {
+        QString error;
+        if (placeImageFileWithoutCanvas(path, &error))
+            ++placed;
+        else
+            reasons.append(error);
+    }
+    if (reasons.isEmpty())
+        return placed;
+    // Without a window (a controller that only runs the library) it is only logged.
+    if (QWidget *shown = window())
+        ASGraphicView::showUnplacedFilesAlert(shown, reasons);
+    else
+        qWarning().noquote() << reasons.join(QLatin1Char('\n'));
     return placed;
 }
 
-void ASWindowController::noteUnplacedImageFile(const QString &reason)
+bool ASWindowController::placeImageFileWithoutCanvas(const QString &path, QString *error)
 {
-    // The files of one import (a selection, a folder, a drop) fail one after another in the same pass;
-    // the user is told once, of all of them, when the pass is over.
-    m_unplacedImageFiles.append(reason);
-    if (m_unplacedImageFiles.size() > 1)
-        return;
-    RunLoop::perform(this, [this] {
-        const QStringList reasons = std::exchange(m_unplacedImageFiles, {});
-        // Without a window (a controller that only runs the library) it is only logged.
-        if (QWidget *shown = window())
-            ASGraphicView::showUnplacedFilesAlert(shown, reasons);
-        else
-            qWarning().noquote() << reasons.join(QLatin1Char('\n'));
-    });
+    if (!m_document || !m_document->hasPage(0)) {
+        *error = QStringLiteral("No page is open to place “%1” on.").arg(QFileInfo(path).fileName());
+        return false;
+    }
+    // No canvas shows the page: the whole page stands for its visible part.
+    const QRectF page(QPointF(0, 0), m_document->editableDocumentSize());
+    const GraphicPtr image = ASGraphicView::imageGraphicFromFile(
+        path,
+        [&page](const QSizeF &natural) {
+            return ASGraphicView::importedImageFrame(natural, QSizeF(0, 0), 1.0, page, page, ASGraphicView::CentreRequest);
+        },
+        error);
+    if (!image)
+        return false;
+    const int layer = std::clamp(m_document->selectedLayerIndex(), 0, std::max(0, m_document->layerCount() - 1));
+    if (layer >= m_document->layerCount()) {
+        *error = QStringLiteral("The page has no layer to place “%1” on.").arg(QFileInfo(path).fileName());
+        return false;
+    }
+    m_document->insertGraphic(image, 0, layer, 0);
+    m_document->forceSaveTemporaryFileSoon();
+    return true;
 }
 
 bool ASWindowController::dragSourceIsLibrary(const QObject *source) const

@@ -9,12 +9,17 @@
 #include "ASTextArea.h"
 #include "Alert.h"
 #include "Pasteboard.h"
+#include "PostScriptConverter.h"
 #include "StringForms.h"
+#include "TempHome.h"
+#include "TextAttributes.h"
 #include "TextMimeData.h"
 #include "TextStorage.h"
 
 #include <QBuffer>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
@@ -225,6 +230,7 @@ TEST_F(DragDropTest, HoverDecisionsFollowWhatIsDraggedAndWhatIsUnderThePointer)
         Qt::DropAction action;
         ASGraphic *target;  // the placeholder highlighted, or none
         ASGraphic *edited;  // the box opened for editing, or none
+        bool hidden = false;  // the canvas shows a hidden page
     } cases[] = {
         {"a file over empty page", [&] { return filesData({file}); }, {70, 150}, Qt::CopyAction, nullptr, nullptr},
         {"a colour over a shape", [] { return colorData(Qt::blue); }, {80, 65}, Qt::CopyAction, nullptr, nullptr},
@@ -240,9 +246,14 @@ TEST_F(DragDropTest, HoverDecisionsFollowWhatIsDraggedAndWhatIsUnderThePointer)
          nullptr, box.get()},
         {"unknown data", [] { return typedData(QStringLiteral("application/x-unknown"), "x"); }, {80, 65}, Qt::IgnoreAction,
          nullptr, nullptr},
+        {"a file over a hidden page's placeholder", [&] { return filesData({file}); }, {140, 65}, Qt::IgnoreAction, nullptr,
+         nullptr, true},
+        {"text over a hidden page's text box", [] { return textData(AttributedString(QStringLiteral("hi"))); }, {200, 65},
+         Qt::IgnoreAction, nullptr, nullptr, true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
+        canvas->setPageIsHidden(c.hidden, QStringLiteral("Hidden"));
         const auto data = c.data();
         EXPECT_EQ(hover(data.get(), c.at), c.action);
         EXPECT_EQ(canvas->dragImageTarget(), c.target);
@@ -258,10 +269,9 @@ TEST_F(DragDropTest, HoverDecisionsFollowWhatIsDraggedAndWhatIsUnderThePointer)
         canvas->endEditing();
     }
 
-    // A hidden page takes nothing.
+    // A hidden page takes no drop either.
     canvas->setPageIsHidden(true, QStringLiteral("Hidden"));
     const auto files = filesData({file});
-    EXPECT_EQ(hover(files.get(), {70, 150}), Qt::IgnoreAction);
     EXPECT_FALSE(drop(files.get(), {70, 150}));
     EXPECT_EQ(layer().size(), 3);
 }
@@ -309,6 +319,136 @@ TEST_F(DragDropTest, DroppedFilesLandDiagonallyAndTheUnreadableOnesAreListedOnce
     EXPECT_TRUE(layer().isEmpty()) << "the drop is one step";
 }
 
+// A PNG whose header claims sides far beyond what a reader decodes: only the header is its own, the
+// rest of the file is that of a one-pixel picture.
+QByteArray pngClaimingSize(quint32 side)
+{
+    QImage dot(1, 1, QImage::Format_RGB32);
+    dot.fill(Qt::red);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    dot.save(&buffer, "PNG");
+    // The IHDR chunk follows the 8-byte signature: length, "IHDR", width, height, …, its CRC.
+    for (int i = 0; i < 4; ++i) {
+        bytes[16 + i] = char((side >> (24 - 8 * i)) & 0xff);
+        bytes[20 + i] = char((side >> (24 - 8 * i)) & 0xff);
+    }
+    quint32 crc = 0xffffffffu;
+    for (int i = 12; i < 12 + 4 + 13; ++i) {
+        crc ^= quint8(bytes[i]);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+    }
+    crc ^= 0xffffffffu;
+    for (int i = 0; i < 4; ++i)
+        bytes[29 + i] = char((crc >> (24 - 8 * i)) & 0xff);
+    return bytes;
+}
+
+// Files that are not pictures, or cannot be read, and picture data no reader takes: nothing goes on
+// the page and no undo step is named; files not placed are named in one alert.
+TEST_F(DragDropTest, DropsOfWhatCannotBeReadPlaceNothingAndNameNoStep)
+{
+    const auto write = [this](const QString &name, const QByteArray &bytes) {
+        QFile file(photos + name);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return photos + name;
+    };
+    using Make = std::function<std::unique_ptr<QMimeData>()>;
+    const struct Case {
+        const char *name;
+        Make data;
+        const char *named;  // the file the alert names, or none
+    } cases[] = {
+        {"words in a file named as a picture", [&] { return filesData({write("notes.png", "plain words")}); }, "notes.png"},
+        {"a kind of file that is no picture", [&] { return filesData({write("letter.txt", "Dear Alice")}); }, "letter.txt"},
+        {"a PICT picture", [&] { return filesData({write("scan.pict", QByteArray(600, '\0'))}); }, "scan.pict"},
+        {"a file that is gone", [&] { return filesData({photos + "gone.jpg"}); }, "gone.jpg"},
+        {"a PNG file claiming 60000 pixels a side", [&] { return filesData({write("huge.png", pngClaimingSize(60000))}); },
+         "huge.png"},
+        {"damaged TIFF data", [] { return typedData(QStringLiteral("image/tiff"), "II*\0 not a picture"); }, nullptr},
+        {"PNG data claiming 60000 pixels a side", [] { return typedData(QStringLiteral("image/png"), pngClaimingSize(60000)); },
+         nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedAlerts alerts;
+        const auto data = c.data();
+        drop(data.get(), {100, 80});
+        EXPECT_TRUE(layer().isEmpty());
+        EXPECT_EQ(doc->undoManager()->undoCount(), 0);
+        EXPECT_EQ(undoName(), QString());
+        if (c.named) {
+            ASSERT_EQ(alerts.shown().size(), 1);
+            EXPECT_TRUE(alerts.shown().first().informativeText.contains(QString::fromLatin1(c.named)));
+        } else {
+            EXPECT_TRUE(alerts.shown().isEmpty());
+        }
+    }
+}
+
+// A file's extension is taken as it is written, and its case does not decide what it is: a camera's
+// "JPG" is a photo, a PICT picture is refused whatever its case, and PostScript goes in as a PDF copy
+// made in the temporary-files folder.
+TEST_F(DragDropTest, FilesAreKnownByTheirExtensionsWhateverTheirCase)
+{
+    const bool postScript = PostScriptConverter::isAvailable();
+    const struct Case {
+        const char *name;
+        QString file;
+        QSizeF size;          // of the new picture; empty when nothing is placed
+        const char *refusal;  // what the alert says, or none
+        bool pdfCopy = false;
+    } cases[] = {
+        {"a camera's upper-case JPG", photo(QStringLiteral("IMG_0001.JPG"), {20, 10}), {20, 10}, nullptr},
+        {"a mixed-case Png", photo(QStringLiteral("Shell.Png"), {30, 10}), {30, 10}, nullptr},
+        {"an upper-case PICT", [this] {
+             QFile file(photos + QStringLiteral("SCAN.PICT"));
+             EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+             file.write(QByteArray(600, '\0'));
+             return file.fileName();
+         }(),
+         {}, "PICT"},
+        {"an upper-case EPS", [this] {
+             const QString copy = photos + QStringLiteral("BOX.EPS");
+             EXPECT_TRUE(QFile::copy(testDataPath(QStringLiteral("eps/box.eps")), copy));
+             return copy;
+         }(),
+         {100, 50}, nullptr, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.pdfCopy && !postScript)
+            continue;  // Ghostscript is not installed
+        ScriptedAlerts alerts;
+        const auto data = filesData({c.file});
+        ASSERT_TRUE(drop(data.get(), {200, 200}));
+        if (c.refusal) {
+            EXPECT_TRUE(layer().isEmpty());
+            ASSERT_EQ(alerts.shown().size(), 1);
+            EXPECT_TRUE(alerts.shown().first().informativeText.contains(QString::fromLatin1(c.refusal)));
+            EXPECT_TRUE(alerts.shown().first().informativeText.contains(QFileInfo(c.file).fileName()));
+            continue;
+        }
+        EXPECT_TRUE(alerts.shown().isEmpty());
+        ASSERT_EQ(layer().size(), 1);
+        const GraphicPtr placed = layer().first();
+        EXPECT_EQ(placed->bounds().size(), c.size);
+        const QString drawnFrom = placed->imageFilePathOfType(ASGraphic::FillImage);
+        if (c.pdfCopy) {
+            EXPECT_TRUE(drawnFrom.endsWith(QLatin1String(".pdf"))) << drawnFrom.toStdString();
+            EXPECT_TRUE(QDir::cleanPath(drawnFrom).startsWith(QDir::cleanPath(ASApplicationContext::current().ASTemporaryFilesPath)))
+                << drawnFrom.toStdString();
+        } else {
+            EXPECT_EQ(drawnFrom, c.file);
+        }
+        doc->undoManager()->undo();
+        EXPECT_TRUE(layer().isEmpty());
+    }
+}
+
 TEST_F(DragDropTest, DroppedTextMakesABoxOrJoinsTheBoxBeingEdited)
 {
     const auto text = textData(AttributedString(QStringLiteral("Summer")));
@@ -324,11 +464,20 @@ TEST_F(DragDropTest, DroppedTextMakesABoxOrJoinsTheBoxBeingEdited)
 
     // Over a box the drag opens it; the drop adds the text to its end.
     const auto box = addTextBox(QRectF(150, 50, 80, 30), QStringLiteral("Hello"));
-    const auto more = textData(AttributedString(QStringLiteral(" world")));
+    // Plain words take the box's own style; styled words keep theirs.
+    auto more = std::make_unique<QMimeData>();
+    more->setText(QStringLiteral(" world"));
     ASSERT_TRUE(drop(more.get(), {170, 60}));
     EXPECT_EQ(box->contents()->string(), QStringLiteral("Hello world"));
     EXPECT_EQ(layer().size(), 2) << "no new box";
     EXPECT_EQ(canvas->editingGraphic(), box.get());
+    const auto red = textData(AttributedString(QStringLiteral(" red"), {{TextAttributes::Color, QColor(Qt::red)}}));
+    ASSERT_TRUE(drop(red.get(), {170, 60}));
+    TextStorage *words = box->contents();
+    EXPECT_EQ(words->string(), QStringLiteral("Hello world red"));
+    EXPECT_EQ(words->attribute(TextAttributes::Font, 8), words->attribute(TextAttributes::Font, 1));
+    EXPECT_EQ(words->attribute(TextAttributes::Color, 13).value<QColor>(), QColor(Qt::red));
+    EXPECT_EQ(layer().size(), 2);
 }
 
 // A dragged merge field makes a box whose field text sits centred on the pointer.

@@ -310,17 +310,18 @@ TEST_F(AlbumOpsTest, ImportedImagesArePlacedFromTheOpenPanel)
     EXPECT_TRUE(panels.shown().at(0).allowsMultipleSelection);
     EXPECT_TRUE(panels.shown().at(0).canChooseDirectories);
     EXPECT_EQ(wc.placedImages, QStringList({folder + "/one.png", folder + "/More/three.png", folder + "/More/two.png"}));
+    EXPECT_EQ(wc.placedBatches, 1) << "the chosen files and the folder's go in together";
     wc.library().importAction(nullptr);  // cancelled
     EXPECT_EQ(wc.placedImages.size(), 3);
 
     // Placed for real: at its natural size in the middle of the open page, on its selected layer.
     ASDocument *page = openPage(wc, 0);
-    ASSERT_TRUE(wc.ASWindowController::placeImageFile(folder + "/one.png"));
+    ASSERT_EQ(wc.ASWindowController::placeImageFiles({folder + "/one.png"}), 1);
     const GraphicList layer = page->graphicsOnPage(0).value(int(page->selectedLayerIndex()));
     ASSERT_FALSE(layer.isEmpty());
     EXPECT_EQ(layer.first()->className(), QStringLiteral("ASImage"));
     EXPECT_EQ(layer.first()->bounds(), QRectF(412, 417, 40, 30));
-    EXPECT_FALSE(wc.ASWindowController::placeImageFile(folder + "/missing.png"));
+    EXPECT_EQ(wc.ASWindowController::placeImageFiles({folder + "/missing.png"}), 0);
     wc.setDocument(nullptr);
 }
 

@@ -101,10 +101,11 @@ public:
     }
     void displayAddedFilesSheet(const ASAlbumLibraryController::AddedFilesSheet &sheet) override { sheets.append(sheet); }
     void selectPageAtIndexNum(int index) override { openedPages.append(index); }
-    bool placeImageFile(const QString &path) override
+    int placeImageFiles(const QStringList &paths) override
     {
-        placedImages.append(path);
-        return true;
+        placedImages += paths;
+        ++placedBatches;
+        return int(paths.size());
     }
     void importTessakit(const QString &path, int, int) override { kits.append(path); }
 
@@ -114,6 +115,7 @@ public:
     QList<ASAlbumLibraryController::AddedFilesSheet> sheets;
     QList<int> openedPages;
     QStringList placedImages;
+    int placedBatches = 0;
     QStringList kits;
 };
 

@@ -318,7 +318,7 @@ public:
     int checkForRecoveredFile() override { return -1; }
     void displayRecoveredFileAlert() override {}
     void displayAddedFilesSheet(const ASAlbumLibraryController::AddedFilesSheet &) override {}
-    bool placeImageFile(const QString &) override { return false; }
+    int placeImageFiles(const QStringList &) override { return 0; }
     bool moveItemAtPath(const QString &from, const QString &to) override { return ASAlbumLibraryController::moveItemAtPath(from, to); }
     bool moveItemToTrash(const QString &path) override
     {

@@ -2,6 +2,7 @@
 // with a double-click, the field is chosen with a click inside it, copied with the keyboard, and
 // pasted after the last word; the page is saved with Ctrl+S and read back after the program is started
 // again, with both fields in their places.
+#include "MergeFieldText.h"
 #include "RealWindowFixture.h"
 
 #include "ASTextArea.h"
@@ -13,6 +14,9 @@
 #include <QApplication>
 
 namespace {
+
+using mergefields::fieldsOf;
+using mergefields::pixelsInEditor;
 
 const QVariantMap Field{{QStringLiteral("ASPropertyName"), QStringLiteral("First")}};
 
@@ -50,32 +54,6 @@ protected:
                 if (auto box = std::dynamic_pointer_cast<ASTextArea>(g))
                     return box;
         return nullptr;
-    }
-    // Where character index of the editor's text lies, in the editor's pixels.
-    static QPoint pixelsInEditor(TextView *editor, qint64 index)
-    {
-        LayoutManager *layout = editor->layoutManager();
-        const int line = layout->lineFragmentIndexForCharacterIndex(index);
-        const QPointF viewPoint = QPointF(layout->xForCharacterIndex(index, line),
-                                          layout->lineFragmentAtIndex(line).rect.center().y())
-                                  + editor->textContainerOrigin();
-        return editor->viewToWidgetTransform().map(viewPoint).toPoint();
-    }
-    // The fields of the box's text: each range and the name its dictionary gives.
-    static QList<QPair<TextRange, QString>> fieldsOf(const ASTextArea &box)
-    {
-        QList<QPair<TextRange, QString>> fields;
-        TextStorage *text = box.contents();
-        if (!text)
-            return fields;
-        for (qint64 i = 0; i < text->length();) {
-            TextRange run;
-            const QVariant value = text->attribute(ASTextArea::MergeFieldAttributeName, i, &run, {0, text->length()});
-            if (value.isValid())
-                fields.append({run, value.toMap().value(QStringLiteral("ASPropertyName")).toString()});
-            i = std::max(i + 1, run.location + run.length);
-        }
-        return fields;
     }
 };
 

@@ -6,14 +6,19 @@
 
 #include "ASCurvedLine.h"
 #include "ASTextArea.h"
+#include "Beep.h"
 #include "TextAttributes.h"
 #include "TextContainer.h"
+#include "TextMimeData.h"
 #include "TextStorage.h"
 #include "TextView.h"
 #include "UndoManager.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QMimeData>
+
+#include <functional>
 
 namespace {
 
@@ -209,6 +214,66 @@ TEST_F(EndToEndTextEditingTest, LeavingBezierModeEndsTheCurveAndShiftOverTheCanv
             QTest::keyRelease(canvas(), step.key, step.modifiers);
         EXPECT_EQ(controller()->showingDetailThumbnails(), step.showing) << step.name;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Words copied in another program are pasted into text, never onto the page: Edit > Paste on the
+// canvas with nothing edited reads graphics, files and pictures only, so plain or styled words place
+// nothing there, name no undo step and beep; with the box open the same Ctrl+V puts them into its text.
+TEST_F(EndToEndTextEditingTest, WordsFromAnotherProgramPasteIntoTheEditedBoxButNotOntoThePage)
+{
+    BeepTesting::setSilent(true);
+    launch();
+    const std::shared_ptr<ASTextArea> box = theBox();
+    ASSERT_NE(box, nullptr);
+    qsizetype before = 0;
+    for (const GraphicList &layer : controller()->document()->graphicsOnPage(0))
+        before += layer.size();
+    // The bare page beside the box, clicked so that the canvas has the keyboard.
+    const QPoint beside = pixelsOf(box->bounds().bottomLeft() + QPointF(10, 40));
+    QTest::mouseClick(canvas(), Qt::LeftButton, {}, beside);
+    runPendingEvents();
+    ASSERT_EQ(canvas()->editingGraphic(), nullptr);
+    UndoManager *undo = controller()->document()->undoManager();
+    const auto steps = undo->undoCount();
+
+    const auto plain = [] {
+        auto *data = new QMimeData;
+        data->setText(QStringLiteral(" windy"));
+        return data;
+    };
+    const auto styled = [] {
+        auto *data = new QMimeData;
+        TextMimeData::writeAttributedString(data, AttributedString(QStringLiteral(" windy"), {{TextAttributes::Color, QColor(Qt::red)}}));
+        return data;
+    };
+    for (const auto &make : {std::function<QMimeData *()>(plain), std::function<QMimeData *()>(styled)}) {
+        QApplication::clipboard()->setMimeData(make());
+        const int beeps = BeepTesting::beepCount();
+        QTest::keyClick(canvas(), Qt::Key_V, Qt::ControlModifier);
+        runPendingEvents();
+        qsizetype after = 0;
+        for (const GraphicList &layer : controller()->document()->graphicsOnPage(0))
+            after += layer.size();
+        EXPECT_EQ(after, before);
+        EXPECT_EQ(undo->undoCount(), steps);
+        EXPECT_EQ(BeepTesting::beepCount(), beeps + 1);
+    }
+
+    QTest::mouseDClick(canvas(), Qt::LeftButton, {}, pixelsOf(box->bounds().center()));
+    runPendingEvents();
+    ASSERT_EQ(canvas()->editingGraphic(), box.get());
+    TextView *editor = box->textEditor();
+    ASSERT_NE(editor, nullptr);
+    QApplication::clipboard()->setMimeData(plain());
+    QTest::keyClick(editor, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+    runPendingEvents();
+    EXPECT_EQ(textOf(*box), QStringLiteral("Sunny day windy"));
+    BeepTesting::setSilent(false);
 }
 
 }  // namespace

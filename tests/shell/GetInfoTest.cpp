@@ -13,7 +13,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
+#include "ASTextEditorField.h"
 #include <QPushButton>
 #include <QTabWidget>
 
