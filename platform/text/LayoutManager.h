@@ -147,6 +147,15 @@ public:
     QVariantMap temporaryAttributesAtCharacterIndex(qint64 index, TextRange *effectiveRange = nullptr) const;
     QVariant temporaryAttribute(const QString &name, qint64 index, TextRange *effectiveRange = nullptr) const;
 
+    // What the last layout pass laid out anew, lines kept from before the edit and paragraphs taken
+    // back whole after it not counted: how far back an edit reached, and how far on. No lines: -1, -1.
+    struct LayoutPass {
+        int firstContainer = -1;
+        int lastContainer = -1;
+        qint64 lines = 0;
+    };
+    LayoutPass lastLayoutPass() const { return m_lastPass; }
+
     // --- Drawing ----------------------------------------------------------------------------------------------
     // origin is where the container's top left goes in the painter's coordinates. A range that spans
     // containers draws each part at the same origin; callers pass one container's glyph range.
@@ -181,6 +190,7 @@ private:
     bool m_completionPending = false;
     bool m_usesScreenFonts = true;
     AttributedString m_temporary;    // runs over the characters; the characters are placeholders
+    LayoutPass m_lastPass;
 
     void storageAttached(TextStorage *storage);
     void storageWillGo(TextStorage *storage);
