@@ -20,8 +20,10 @@
 // by the padding on both sides. An empty text, or one ending in a paragraph separator, has a last,
 // empty line: the extra line fragment, with the height of the font there.
 //
-// Layout is lazy and kept until the storage is edited (layout from the edited paragraph on is dropped)
-// or a container changes (layout from that container on is dropped). Temporary attributes are a
+// Layout is lazy and kept until the storage is edited (layout from the edited paragraph on is dropped;
+// of a paragraph running over several containers, from the edited container's part on, or the one
+// before when the edit is in a container's first line) or a container changes (layout from that
+// container on is dropped). Paragraphs after an edit that come out where they were are kept. Temporary attributes are a
 // display layer over the text: they colour what is drawn and are never stored in the text.
 #include <QColor>
 #include <QGlyphRun>
