@@ -108,6 +108,10 @@ void BM_KeyInTheMiddleOfAFlow(benchmark::State &state)
     // The CSV form wants the same counters on every line.
     state.counters["boxes"] = double(containers.size());
     state.counters["pages"] = pages;
+    // How far the last key's layout reached: the first and the last box laid out again.
+    const LayoutManager::LayoutPass pass = flow->lastLayoutPass();
+    state.counters["from"] = pass.firstContainer;
+    state.counters["to"] = pass.lastContainer;
 }
 BENCHMARK(BM_KeyInTheMiddleOfAFlow)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -246,9 +246,11 @@ public:
     // The same, taking exactly that range of the shared text out with the box (the undo of putting
     // it in, which knows what it brought).
     GraphicPtr removeFromTextFlow(const GraphicPtr &box, std::optional<TextRange> text);
-    // Appends a copy of the last page, its own parent.
+    // Appends a copy of the last page, its own parent. One undo step ("Add Page"), undone by taking
+    // the page out again.
     void addPage();
-    // Removes the selected page; page 0 is never removed this way.
+    // Removes the selected page; page 0 is never removed this way. One undo step ("Remove Page"),
+    // undone by putting back the very page with its graphics, containers and group.
     void removePage();
     void disconnectOnePage();
     void reconnectOnePage();
@@ -261,8 +263,13 @@ public:
     // after those of the page copied.
     void multitextInsertPageAtIndex(int index, bool searchForMultitextObj);
     // Removes page index (-1 the last) with its canvas and its containers; the later boxes' container
-    // numbers drop by the span removed. A page that is not there changes nothing.
+    // numbers drop by the span removed. A page that is not there changes nothing. Both register their
+    // exact inverse with the document's undo manager, so steps recorded before them, which name pages
+    // by number, find their pages again once these are undone.
     void multitextRemovePageAtIndex(int index);
+    // What the undo of a page's removal puts back (ASEditControllerFlow.cpp).
+    struct RemovedPage;
+    void multitextRestorePage(const std::shared_ptr<const RemovedPage> &removed);
     void adjustMultitextIndexesGreaterThan(qint64 index, qint64 amount);
     void redrawMultitextObjectsGreaterThanIndex(qint64 index);
     // A canvas for every page of the document and none more; the first canvas stays.

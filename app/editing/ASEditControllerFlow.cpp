@@ -94,7 +94,49 @@ void reselect(ASGraphicView *canvas, const GraphicPtr &replaced, const GraphicPt
     canvas->selectGraphic(with);
 }
 
+// The parent page of every page, in page order.
+QList<int> parentPages(const ASDocument &doc)
+{
+    QList<int> parents;
+    for (int page = 0; page < doc.numPages(); ++page)
+        parents.append(doc.parentPageNumForPage(page));
+    return parents;
+}
+
+// Gives the pages these parents, registering the parents they had as the undo (and so the redo).
+void restoreParentPages(ASDocument *doc, const QList<int> &parents, const void *target)
+{
+    const QList<int> before = parentPages(*doc);
+    for (int page = 0; page < parents.size() && page < doc->numPages(); ++page)
+        doc->setParentPageNum(parents.at(page), page);
+    doc->undoManager()->registerUndo(target, [doc, before, target] { restoreParentPages(doc, before, target); });
+}
+
+// The linked boxes among the layers, in container order.
+QList<ASTextArea *> linkedBoxesIn(const ASDocument::Layers &layers)
+{
+    QList<ASTextArea *> boxes;
+    for (const GraphicList &layer : layers)
+        for (const GraphicPtr &graphic : layer)
+            if (ASTextArea *box = linkedBox(graphic))
+                boxes.append(box);
+    std::sort(boxes.begin(), boxes.end(), [](const ASTextArea *a, const ASTextArea *b) {
+        return a->multitextContainerIndex() < b->multitextContainerIndex();
+    });
+    return boxes;
+}
+
 }  // namespace
+
+// A page as it was before it was removed: the same graphics (its linked boxes still carry their
+// container numbers), the parents of all pages, and the shared text when the removal dropped it.
+struct ASEditController::RemovedPage {
+    int index = 0;
+    ASDocument::Layers layers;
+    QList<int> parents;
+    std::optional<AttributedString> flowText;
+    bool wasSelected = false;
+};
 
 // ---- Queries
 
@@ -366,25 +408,31 @@ void ASEditController::addPage()
     ASDocument *doc = document();
     if (!doc)
         return;
+    UndoGroupGuard step(doc->undoManager());
     const int page = doc->numPages();
     multitextInsertPageAtIndex(page, false);
     if (doc->numPages() > page)
         doDisconnectPageRange({page, 1});
+    doc->undoManager()->setActionName(undoName("Add Page"));
 }
 
 void ASEditController::removePage()
 {
+    ASDocument *doc = document();
     const int page = selectedPageNum();
-    if (page <= 0) {
+    if (!doc || page <= 0) {
         Beep();
         return;
     }
+    UndoGroupGuard step(doc->undoManager());
     multitextRemovePageAtIndex(page);
+    doc->undoManager()->setActionName(undoName("Remove Page"));
 }
 
 void ASEditController::disconnectOnePage()
 {
     if (ASDocument *doc = document()) {
+        UndoGroupGuard step(doc->undoManager());
         doDisconnectPageRange({selectedPageNum(), 1});
         doc->undoManager()->setActionName(undoName("Disconnect Page"));
     }
@@ -393,6 +441,7 @@ void ASEditController::disconnectOnePage()
 void ASEditController::reconnectOnePage()
 {
     if (ASDocument *doc = document()) {
+        UndoGroupGuard step(doc->undoManager());
         doReconnectPageRange({selectedPageNum(), 1});
         doc->undoManager()->setActionName(undoName("Reconnect Page"));
     }
@@ -400,12 +449,20 @@ void ASEditController::reconnectOnePage()
 
 void ASEditController::disconnectPageRange()
 {
-    doDisconnectPageRange(pageRangeForDisconnectIsValid(nullptr));
+    if (ASDocument *doc = document()) {
+        UndoGroupGuard step(doc->undoManager());
+        doDisconnectPageRange(pageRangeForDisconnectIsValid(nullptr));
+        doc->undoManager()->setActionName(undoName("Disconnect Pages"));
+    }
 }
 
 void ASEditController::reconnectPageRange()
 {
-    doReconnectPageRange(pageRangeForReconnectIsValid(nullptr));
+    if (ASDocument *doc = document()) {
+        UndoGroupGuard step(doc->undoManager());
+        doReconnectPageRange(pageRangeForReconnectIsValid(nullptr));
+        doc->undoManager()->setActionName(undoName("Reconnect Pages"));
+    }
 }
 
 void ASEditController::doDisconnectPageRange(PageRange range)
@@ -418,15 +475,13 @@ void ASEditController::doDisconnectPageRange(PageRange range)
     }
     setTextMode(false);
     // Every page of the range already holds graphics of its own (a graphic stands on one page), so
-    // leaving the group is a matter of the parent: the first page leads, the others follow it.
+    // leaving the group is a matter of the parent: the first page leads, the others follow it. The
+    // undo gives back the parents as they were rather than reconnecting, which would replace the
+    // page by a copy of the one before it.
+    QList<int> parents = parentPages(*doc);
     for (int page = a; page < a + range.length; ++page)
-        doc->setParentPageNum(a, page);
-    UndoManager *undo = doc->undoManager();
-    QPointer<ASEditController> self(this);
-    undo->registerUndo(this, [self, range] {
-        if (self)
-            self->doReconnectPageRange(range);
-    });
+        parents[page] = a;
+    restoreParentPages(doc, parents, this);
     redrawGraphicViews();
 }
 
@@ -439,16 +494,11 @@ void ASEditController::doReconnectPageRange(PageRange range)
         return;
     }
     setTextMode(false);
+    // The removals and insertions register their own inverses: undone, the very pages come back.
     for (int page = a; page < a + range.length; ++page) {
         multitextRemovePageAtIndex(page);
         multitextInsertPageAtIndex(page, false);
     }
-    UndoManager *undo = doc->undoManager();
-    QPointer<ASEditController> self(this);
-    undo->registerUndo(this, [self, range] {
-        if (self)
-            self->doDisconnectPageRange(range);
-    });
 }
 
 void ASEditController::multitextInsertPageAtIndex(int index, bool search)
@@ -535,6 +585,11 @@ void ASEditController::multitextInsertPageAtIndex(int index, bool search)
 
     setZoomFactor(zoomFactor());
     updateView();
+    QPointer<ASEditController> self(this);
+    doc->undoManager()->registerUndo(this, [self, index] {
+        if (self)
+            self->multitextRemovePageAtIndex(index);
+    });
 }
 
 void ASEditController::multitextRemovePageAtIndex(int index)
@@ -552,6 +607,11 @@ void ASEditController::multitextRemovePageAtIndex(int index)
         return;
     }
     ASGraphicView *removed = canvases.at(index);
+    auto record = std::make_shared<RemovedPage>();
+    record->index = index;
+    record->layers = doc->graphicsOnPage(index);
+    record->parents = parentPages(*doc);
+    record->wasSelected = m_selectedGraphicView == removed;
 
     qint64 smallest = 32000;
     qint64 largest = -1;
@@ -596,10 +656,79 @@ void ASEditController::multitextRemovePageAtIndex(int index)
     removed->setWindowController(nullptr);
     removed->hide();
     removed->deleteLater();
-    if (LayoutManager *flow = doc->multitextLayoutManager(); flow && flow->textContainers().isEmpty())
+    if (LayoutManager *flow = doc->multitextLayoutManager(); flow && flow->textContainers().isEmpty()) {
+        record->flowText = doc->multitextStorage()->attributedString();
         doc->deleteMultitextStorage();
+    }
     m_pageView->setNeedsDisplay();
     updateView();
+    QPointer<ASEditController> self(this);
+    doc->undoManager()->registerUndo(this, [self, record] {
+        if (self)
+            self->multitextRestorePage(record);
+    });
+}
+
+void ASEditController::multitextRestorePage(const std::shared_ptr<const RemovedPage> &removed)
+{
+    ASDocument *doc = document();
+    if (!doc || !removed || m_graphicViews.isEmpty())
+        return;
+    const int n = doc->numPages();
+    const int index = removed->index;
+    if (index <= 0 || index > n) {
+        Beep();
+        return;
+    }
+    if (removed->flowText && !doc->multitextStorage()) {
+        doc->createMultitextStorage();
+        doc->multitextStorage()->appendAttributedString(*removed->flowText);
+    }
+    const QList<ASTextArea *> boxes = linkedBoxesIn(removed->layers);
+    const qint64 span = boxes.isEmpty()
+                            ? 0
+                            : boxes.constLast()->multitextContainerIndex() - boxes.constFirst()->multitextContainerIndex() + 1;
+
+    ASGraphicView *model = graphicViews().value(index - 1);
+    auto *canvas = new ASGraphicView(m_pageView);
+    canvas->initCommon();
+    if (model) {
+        canvas->setShowsGrid(model->showsGrid());
+        canvas->setSnapsToGrid(model->snapsToGrid());
+        canvas->setGridColor(model->gridColor());
+    }
+    canvas->setWindowController(windowController());
+    canvas->setMultitextPageNum(index);
+    // The later pages move down one again, and their boxes make room for the page's own numbers.
+    const QList<ASGraphicView *> canvases = graphicViews();
+    for (int page = n - 1; page >= index; --page) {
+        if (page < canvases.size())
+            canvases[page]->setMultitextPageNum(page + 1);
+        if (span > 0)
+            for (const GraphicList &layer : doc->graphicsOnPage(page))
+                for (const GraphicPtr &graphic : layer)
+                    if (ASTextArea *box = linkedBox(graphic))
+                        box->setMultitextContainerIndex(box->multitextContainerIndex() + span, false);
+    }
+    doc->insertPageWithGraphics(removed->layers, index);
+    for (int page = 0; page < removed->parents.size() && page < doc->numPages(); ++page)
+        doc->setParentPageNum(removed->parents.at(page), page);
+    m_graphicViews.insert(std::min<qsizetype>(index, m_graphicViews.size()), canvas);
+    canvas->show();
+    // Each box takes its container back at its own number, in order, so the text runs through it again.
+    for (ASTextArea *box : boxes)
+        box->setMultitextContainerIndex(box->multitextContainerIndex(), true);
+    if (removed->wasSelected)
+        m_selectedGraphicView = canvas;
+
+    setZoomFactor(zoomFactor());
+    updateView();
+    redrawMultitextObjectsGreaterThanIndex(-1);
+    QPointer<ASEditController> self(this);
+    doc->undoManager()->registerUndo(this, [self, index] {
+        if (self)
+            self->multitextRemovePageAtIndex(index);
+    });
 }
 
 void ASEditController::resetGraphicViewsForDocument()

@@ -52,6 +52,7 @@ ASSearchField::ASSearchField(QWidget *parent) : QWidget(parent)
         controlTextDidChange();
     });
     connect(m_searchText, &ASSearchText::focusLeft, this, [this] { controlTextDidEndEditing(); });
+    connect(m_searchText, &QLineEdit::textChanged, this, [this](const QString &text) { textSetByOwner(text); });
 
     m_searchTextTimer = new RunLoop::Timer(this);
     // Repeating, but the first firing announces the search and stops it: one search per pause.
@@ -134,7 +135,7 @@ void ASSearchField::searchTextActivated()
         QPalette palette = m_searchText->palette();
         palette.setColor(QPalette::Text, Qt::black);
         m_searchText->setPalette(palette);
-        m_searchText->setText(QString());
+        setOwnText(QString());
     }
     setPieces(true);
     setClearButtonImages(clearButtonNames(true));
@@ -161,7 +162,7 @@ void ASSearchField::deleteSearchTextAction()
 {
     if (!m_isEditingSearchText)
         return;
-    m_searchText->setText(QString());
+    setOwnText(QString());
     processSearchStr();
     if (!m_isSearchTextActive) {
         showPlaceholder();
@@ -179,8 +180,34 @@ void ASSearchField::showPlaceholder()
     QPalette palette = m_searchText->palette();
     palette.setColor(QPalette::Text, Qt::gray);
     m_searchText->setPalette(palette);
-    m_searchText->setText(LocalizedString(QStringLiteral("Search"), QStringLiteral("ClipArt")));
+    setOwnText(LocalizedString(QStringLiteral("Search"), QStringLiteral("ClipArt")));
     m_isEditingSearchText = false;
+}
+
+void ASSearchField::setOwnText(const QString &text)
+{
+    m_settingOwnText = true;
+    m_searchText->setText(text);
+    m_settingOwnText = false;
+}
+
+void ASSearchField::textSetByOwner(const QString &text)
+{
+    // Typing reports here too, with the same outcome: the text is the user's.
+    if (m_settingOwnText)
+        return;
+    if (text.isEmpty()) {
+        if (!m_isSearchTextActive)
+            showPlaceholder();
+        return;
+    }
+    if (!m_isEditingSearchText) {
+        QPalette palette = m_searchText->palette();
+        palette.setColor(QPalette::Text, Qt::black);
+        m_searchText->setPalette(palette);
+        m_isEditingSearchText = true;
+    }
+    setClearButtonImages(clearButtonNames(m_isSearchTextActive));
 }
 
 void ASSearchField::setPieces(bool focused)

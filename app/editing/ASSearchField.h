@@ -6,8 +6,10 @@
 // and not focused it shows the grey word for "Search" from the strings table "ClipArt", and searchStr
 // then answers "" rather than that word.
 //
-// No window of the program places one yet: the drawers that search will own one and observe its
-// notification for the text.
+// The drawer's picture browsers own one and observe its notification for the text. An owner that sets
+// the text field's text itself (restoring a search) is taken as having typed it: "" while the field is
+// not focused brings the placeholder back, any other text counts as the user's, and neither announces
+// a search.
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -77,6 +79,9 @@ private:
     void controlTextDidChange();
     void controlTextDidEndEditing();
     void showPlaceholder();
+    void textSetByOwner(const QString &text);
+    // Sets the text field's text as the field's own doing (placeholder, focus, clearing).
+    void setOwnText(const QString &text);
     void setPieces(bool focused);
     void setClearButtonImages(const QString &names);
     QString clearButtonNames(bool focused) const;
@@ -89,5 +94,6 @@ private:
     RunLoop::Timer *m_searchTextTimer = nullptr;
     bool m_isEditingSearchText = false;
     bool m_isSearchTextActive = false;
+    bool m_settingOwnText = false;
     QStringList m_pieceNames{QString(), QString(), QString()};
 };

@@ -1,9 +1,11 @@
 #include "ASFolderImageBrowser.h"
 
 #include "ASEditController.h"
+#include "ASSearchField.h"
 #include "ASShellContext.h"
 #include "KVTessakitGraphicBuilderDelegate.h"
 #include "LocalizedString.h"
+#include "NotificationCenter.h"
 #include "Pasteboard.h"
 #include "StringForms.h"
 #include "UserDefaults.h"
@@ -92,9 +94,9 @@ ASFolderImageBrowser::ASFolderImageBrowser(int type, QObject *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
     m_categoryPopUp = new QComboBox(m_view.data());
-    m_search = new QLineEdit(m_view.data());
-    m_search->setPlaceholderText(LocalizedString(QStringLiteral("Search"), MiscTable));
-    m_search->setClearButtonEnabled(true);
+    // The delayed-search field: it announces its text half a second after the last key.
+    auto *searchField = new ASSearchField(m_view.data());
+    m_search = searchField->searchText();
     auto *grid = new FolderGridView(m_view.data());
     m_grid = grid;
     m_model = new QStandardItemModel(this);
@@ -122,11 +124,14 @@ ASFolderImageBrowser::ASFolderImageBrowser(int type, QObject *parent)
         return QPixmap::fromImage(thumb.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     };
     layout->addWidget(m_categoryPopUp);
-    layout->addWidget(m_search);
+    layout->addWidget(searchField);
     layout->addWidget(m_grid, 1);
 
     connect(m_categoryPopUp, &QComboBox::currentIndexChanged, this, [this](int) { tableViewSelectionDidChange(m_categoryPopUp); });
-    connect(m_search, &QLineEdit::textChanged, this, [this](const QString &text) { processSearchStr(text); });
+    NotificationCenter::defaultCenter().addObserver(this, ASSearchField::ProcessSearchStringNotification, searchField,
+                                                    [this](const Notification &n) {
+                                                        processSearchStr(n.userInfo().value(ASSearchField::SearchTextKey).toString());
+                                                    });
     connect(m_grid, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &index) {
         QStringList files = selectedFiles();
         const QString clicked = index.data(PathRole).toString();
@@ -138,6 +143,7 @@ ASFolderImageBrowser::ASFolderImageBrowser(int type, QObject *parent)
 
 ASFolderImageBrowser::~ASFolderImageBrowser()
 {
+    NotificationCenter::defaultCenter().removeObserver(this);
     m_pool.clear();
     waitForThumbnails();
     delete m_view.data();
@@ -315,10 +321,9 @@ void ASFolderImageBrowser::tableViewSelectionDidChange(QObject *)
 void ASFolderImageBrowser::processSearchStr(const QString &text)
 {
     m_searchText = text;
-    if (m_search->text() != text) {
-        const QSignalBlocker blocker(m_search);
+    // The search field takes text set here as typed, and "" as its cue to show its grey word.
+    if (m_search->text() != text)
         m_search->setText(text);
-    }
     const QString needle = text.trimmed();
     QStringList files;
     for (const QString &file : std::as_const(m_categoryFiles))

@@ -1,7 +1,7 @@
 #include "ASLayoutSheetController.h"
 
 #include "ASAppController.h"
-#include "ASImageTextCell.h"
+#include "ASCenteredTextCell.h"
 #include "ASTemplateCell.h"
 #include "ASApplicationContext.h"
 #include "ASLayoutItem.h"
@@ -191,8 +191,8 @@ void ASLayoutSheetController::buildInterface()
     m_outlineView->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_outlineView->setUniformRowHeights(false);
     m_outlineView->setMinimumWidth(180);
-    // Rows drawn as text cells with an icon place, their text three points in.
-    m_outlineView->setItemDelegate(new ASImageTextCell(m_outlineView));
+    // Rows drawn as text cells whose line stays centred in the row, also while it is edited.
+    m_outlineView->setItemDelegate(new ASCenteredTextCell(m_outlineView));
     m_scrollView = new QScrollArea(splitter);
     m_scrollView->setObjectName(QStringLiteral("templateScrollView"));
     m_scrollView->setWidgetResizable(false);

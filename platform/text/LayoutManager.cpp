@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 using namespace TextAttributes;
 
@@ -24,6 +25,34 @@ namespace {
 constexpr qreal MaximumLineWidth = 1e7;
 // Heights are compared with a little slack so a box exactly one line high still takes its line.
 constexpr qreal FitTolerance = 1e-6;
+// A piece of a paragraph is first laid out with this much of the paragraph's text, and twice as much
+// each time that proves too little; a line is only kept when it ends this far before the text given,
+// so that neither its breaking nor its shaping could have seen where the text was cut.
+constexpr qint64 PieceText = 2048;
+constexpr qint64 PieceMargin = 32;
+
+// The paragraphs (pieces) at the start of the list an edit or a change at index leaves as they are:
+// a whole paragraph ending, separator included, before it; a piece whose following piece's first line
+// ends before it (that line's first word may otherwise fit back onto the piece's last line).
+template <class Paragraphs, class Lines>
+size_t unaffectedParagraphs(const Paragraphs &paragraphs, const Lines &lines, qint64 index)
+{
+    size_t keep = 0;
+    while (keep < paragraphs.size()) {
+        const auto &p = *paragraphs[keep];
+        bool stays = false;
+        if (p.endsBlock) {
+            stays = p.hasSeparator && p.end() <= index;
+        } else {
+            const size_t next = size_t(p.firstLine + p.lineCount);
+            stays = next < lines.size() && lines[next].end() <= index;
+        }
+        if (!stays)
+            break;
+        ++keep;
+    }
+    return keep;
+}
 
 QTextOption paragraphOption(const ParagraphSettings &s)
 {
@@ -241,9 +270,7 @@ void LayoutManager::dropLayoutFromCharacter(qint64 index)
 {
     // A paragraph stays when all of it, separator included, lies before the edit; the last paragraph
     // has no separator, so text added at the end reaches it.
-    size_t keep = 0;
-    while (keep < m_paragraphs.size() && m_paragraphs[keep]->hasSeparator && m_paragraphs[keep]->end() <= index)
-        ++keep;
+    const size_t keep = unaffectedParagraphs(m_paragraphs, m_lines, index);
     truncateParagraphs(keep, nullptr);
     m_reusable.clear();
     m_layoutComplete = false;
@@ -254,9 +281,7 @@ void LayoutManager::dropLayoutFromCharacter(qint64 index)
 
 void LayoutManager::dropLayoutForEdit(qint64 location, qint64 oldLength, qint64 delta)
 {
-    size_t keep = 0;
-    while (keep < m_paragraphs.size() && m_paragraphs[keep]->hasSeparator && m_paragraphs[keep]->end() <= location)
-        ++keep;
+    const size_t keep = unaffectedParagraphs(m_paragraphs, m_lines, location);
     std::vector<std::unique_ptr<Paragraph>> dropped;
     truncateParagraphs(keep, &dropped);
     // A paragraph is untouched when it starts after the replaced characters, so that even the
@@ -345,6 +370,7 @@ void LayoutManager::ensureLayout()
     if (m_layoutComplete)
         return;
     m_layoutComplete = true;
+    m_lastPass = {};
     const int containerCount = int(m_containers.size());
     bool exhausted = true;
     if (m_storage && containerCount > 0) {
@@ -355,7 +381,8 @@ void LayoutManager::ensureLayout()
             const Paragraph &last = *m_paragraphs.back();
             containerIndex = last.endContainer;
             y = last.endY;
-            blockNumber = last.blockNumber + 1;
+            // After a piece, the rest of its paragraph.
+            blockNumber = last.endsBlock ? last.blockNumber + 1 : last.blockNumber;
             exhausted = !last.overflowed;
         }
         const QTextDocument *document = m_storage->m_document;
@@ -376,7 +403,8 @@ void LayoutManager::ensureLayout()
                     exhausted = false;
                     break;
                 }
-                block = block.next();
+                if (m_paragraphs.back()->endsBlock)
+                    block = block.next();
             }
         }
         m_reusable.clear();
@@ -411,129 +439,196 @@ void LayoutManager::ensureLayout()
 
 void LayoutManager::layoutParagraph(int blockNumber, int *containerIndex, qreal *y)
 {
-    const QTextDocument *document = m_storage->m_document;
-    const QTextBlock block = document->findBlockByNumber(blockNumber);
-    auto paragraph = std::make_unique<Paragraph>();
-    Paragraph &p = *paragraph;
-    p.blockNumber = blockNumber;
-    p.position = block.position();
-    p.length = block.length() - 1;
-    p.hasSeparator = block.next().isValid();
-    p.settings = ParagraphSettings::fromMap(block.blockFormat().property(ParagraphMapProperty).toMap());
-    p.firstLine = int(m_lines.size());
-    p.startContainer = *containerIndex;
-    p.startY = *y;
-
-    const QString text = block.text();
-    QFont base = defaultFont();
-    if (text.isEmpty()) {
-        // An empty paragraph is as high as the font it would be typed in.
-        base = block.charFormat().font().resolve(base);
+    // The paragraph from its start, or from where the piece before it (the last one laid out) ended.
+    const QTextBlock block = m_storage->m_document->findBlockByNumber(blockNumber);
+    qint64 offset = 0;
+    qint64 window = PieceText;
+    if (!m_paragraphs.empty() && !m_paragraphs.back()->endsBlock && m_paragraphs.back()->blockNumber == blockNumber) {
+        offset = m_paragraphs.back()->end() - block.position();
+        // The containers of one flow are much alike: the next piece likely needs what the last did.
+        window = std::max(window, 2 * m_paragraphs.back()->length + PieceMargin);
     }
-    p.layout = std::make_unique<QTextLayout>(text, layoutFont(base), pointDevice());
-    p.layout->setCacheEnabled(true);
-    p.layout->setTextOption(paragraphOption(p.settings));
-    for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
-        const QTextFragment fragment = it.fragment();
-        QTextLayout::FormatRange range;
-        range.start = fragment.position() - block.position();
-        range.length = fragment.length();
-        range.format = layoutCharFormat(fragment.charFormat());
-        p.formats.append(range);
-    }
-    p.layout->setFormats(p.formats);
+    // In the last container nothing goes on to another piece: the text is taken whole at once.
+    if (*containerIndex + 1 >= int(m_containers.size()))
+        window = std::numeric_limits<qint64>::max() / 4;
+    const qint64 rest = qint64(block.length() - 1) - offset;
+    const size_t linesBefore = m_lines.size();
+    const int startContainer = *containerIndex;
+    const qreal startY = *y;
+    // One piece of the paragraph from offset, laid out with length characters of its text (whole: all the
+    // rest); false when that proved too little.
+    const auto layoutPiece = [&](qint64 length, bool whole) -> bool {
+        auto paragraph = std::make_unique<Paragraph>();
+        Paragraph &p = *paragraph;
+        p.blockNumber = block.blockNumber();
+        p.position = block.position() + offset;
+        p.length = block.length() - 1 - offset;
+        p.hasSeparator = block.next().isValid();
+        p.settings = ParagraphSettings::fromMap(block.blockFormat().property(ParagraphMapProperty).toMap());
+        p.firstLine = int(m_lines.size());
+        p.startContainer = *containerIndex;
+        p.startY = *y;
 
-    const ParagraphSettings &s = p.settings;
-    const int containerCount = int(m_containers.size());
-    QTextLayout &layout = *p.layout;
-    layout.beginLayout();
-    for (int lineNumber = 0;; ++lineNumber) {
-        QTextLine qline = layout.createLine();
-        if (!qline.isValid())
-            break;
-        const bool first = lineNumber == 0;
-        const qreal left = first ? s.firstLineHeadIndent : s.headIndent;
-        const qreal before = first && p.position > 0 ? std::max(0.0, s.paragraphSpacingBefore) : 0.0;
-        bool placed = false;
-        qreal natural = 0, height = 0;
-        while (*containerIndex < containerCount) {
-            const TextContainer &container = *m_containers[size_t(*containerIndex)];
-            const qreal padding = container.lineFragmentPadding();
-            const qreal textWidth = container.containerSize().width() - 2 * padding;
-            const qreal right = s.tailIndent > 0 ? textWidth - s.tailIndent : -s.tailIndent;
-            qline.setLineWidth(std::clamp(textWidth - left - right, 0.0, MaximumLineWidth));
-            natural = qline.ascent() + qline.descent() + std::max<qreal>(0, qline.leading());
-            height = natural;
-            if (s.lineHeightMultiple > 0)
-                height *= s.lineHeightMultiple;
-            if (s.minimumLineHeight > 0)
-                height = std::max<qreal>(height, s.minimumLineHeight);
-            if (s.maximumLineHeight > 0)
-                height = std::min<qreal>(height, s.maximumLineHeight);
-            if (*y + before + height <= container.containerSize().height() + FitTolerance) {
-                placed = true;
+        const QString blockText = block.text();
+        const QString text = blockText.mid(qsizetype(offset), qsizetype(length));
+        QFont base = defaultFont();
+        if (blockText.isEmpty()) {
+            // An empty paragraph is as high as the font it would be typed in.
+            base = block.charFormat().font().resolve(base);
+        }
+        p.layout = std::make_unique<QTextLayout>(text, layoutFont(base), pointDevice());
+        p.layout->setCacheEnabled(true);
+        QTextOption option = paragraphOption(p.settings);
+        // A piece without the paragraph's start takes the direction the whole paragraph has.
+        if (option.textDirection() == Qt::LayoutDirectionAuto && (offset > 0 || !whole))
+            option.setTextDirection(blockText.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
+        p.layout->setTextOption(option);
+        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const qint64 from = std::max<qint64>(0, fragment.position() - block.position() - offset);
+            const qint64 to = std::min<qint64>(length, fragment.position() + fragment.length() - block.position() - offset);
+            if (to <= from)
+                continue;
+            QTextLayout::FormatRange range;
+            range.start = int(from);
+            range.length = int(to - from);
+            range.format = layoutCharFormat(fragment.charFormat());
+            p.formats.append(range);
+        }
+        p.layout->setFormats(p.formats);
+
+        const ParagraphSettings &s = p.settings;
+        const int containerCount = int(m_containers.size());
+        QTextLayout &layout = *p.layout;
+        bool split = false;  // the container is full and the rest goes to a piece of its own
+        layout.beginLayout();
+        for (int lineNumber = 0;; ++lineNumber) {
+            QTextLine qline = layout.createLine();
+            if (!qline.isValid())
+                break;
+            const bool first = lineNumber == 0 && offset == 0;
+            const qreal left = first ? s.firstLineHeadIndent : s.headIndent;
+            const qreal before = first && p.position > 0 ? std::max(0.0, s.paragraphSpacingBefore) : 0.0;
+            bool placed = false;
+            qreal natural = 0, height = 0;
+            while (*containerIndex < containerCount) {
+                const TextContainer &container = *m_containers[size_t(*containerIndex)];
+                const qreal padding = container.lineFragmentPadding();
+                const qreal textWidth = container.containerSize().width() - 2 * padding;
+                const qreal right = s.tailIndent > 0 ? textWidth - s.tailIndent : -s.tailIndent;
+                qline.setLineWidth(std::clamp(textWidth - left - right, 0.0, MaximumLineWidth));
+                natural = qline.ascent() + qline.descent() + std::max<qreal>(0, qline.leading());
+                height = natural;
+                if (s.lineHeightMultiple > 0)
+                    height *= s.lineHeightMultiple;
+                if (s.minimumLineHeight > 0)
+                    height = std::max<qreal>(height, s.minimumLineHeight);
+                if (s.maximumLineHeight > 0)
+                    height = std::min<qreal>(height, s.maximumLineHeight);
+                if (*y + before + height <= container.containerSize().height() + FitTolerance) {
+                    placed = true;
+                    break;
+                }
+                if (p.lineCount > 0 && *containerIndex + 1 < containerCount) {
+                    split = true;
+                    break;
+                }
+                ++*containerIndex;
+                *y = 0;
+            }
+            if (split) {
+                // This line, not kept, starts the next piece in the next container.
+                ++*containerIndex;
+                *y = 0;
                 break;
             }
-            ++*containerIndex;
-            *y = 0;
+            if (!placed) {
+                p.overflowed = true;
+                break;
+            }
+            const TextContainer &container = *m_containers[size_t(*containerIndex)];
+            const qreal padding = container.lineFragmentPadding();
+            Line line;
+            line.paragraph = int(m_paragraphs.size());
+            line.lineNumber = lineNumber;
+            line.container = *containerIndex;
+            line.location = p.position + qline.textStart();
+            line.length = qline.textLength();
+            line.hardBreak = line.length > 0 && isLineSeparator(text.at(qline.textStart() + qline.textLength() - 1));
+            line.origin = QPointF(padding + left, *y + before + (height - natural));
+            line.ascent = qline.ascent();
+            const qreal a = qline.cursorToX(qline.textStart());
+            const qreal b = qline.cursorToX(qline.textStart() + qline.textLength());
+            const qreal textLeft = line.origin.x() + std::min(a, b);
+            line.usedRect = QRectF(textLeft - padding, *y + before, qline.naturalTextWidth() + 2 * padding, height);
+            line.rect = QRectF(0, *y, container.containerSize().width(), before + height + std::max(0.0, s.lineSpacing));
+            *y += line.rect.height();
+            m_lines.push_back(line);
+            ++p.lineCount;
+            // Qt always consumes text for a new line; should it ever not, stop rather than spin.
+            if (qline.textLength() == 0 && qline.textStart() < text.size())
+                break;
         }
-        if (!placed) {
-            p.overflowed = true;
-            break;
-        }
-        const TextContainer &container = *m_containers[size_t(*containerIndex)];
-        const qreal padding = container.lineFragmentPadding();
-        Line line;
-        line.paragraph = int(m_paragraphs.size());
-        line.lineNumber = lineNumber;
-        line.container = *containerIndex;
-        line.location = p.position + qline.textStart();
-        line.length = qline.textLength();
-        line.hardBreak = line.length > 0 && isLineSeparator(text.at(qline.textStart() + qline.textLength() - 1));
-        line.origin = QPointF(padding + left, *y + before + (height - natural));
-        line.ascent = qline.ascent();
-        const qreal a = qline.cursorToX(qline.textStart());
-        const qreal b = qline.cursorToX(qline.textStart() + qline.textLength());
-        const qreal textLeft = line.origin.x() + std::min(a, b);
-        line.usedRect = QRectF(textLeft - padding, *y + before, qline.naturalTextWidth() + 2 * padding, height);
-        line.rect = QRectF(0, *y, container.containerSize().width(), before + height + std::max(0.0, s.lineSpacing));
-        *y += line.rect.height();
-        m_lines.push_back(line);
-        ++p.lineCount;
-        // Qt always consumes text for a new line; should it ever not, stop rather than spin.
-        if (qline.textLength() == 0 && qline.textStart() < text.size())
-            break;
-    }
-    layout.endLayout();
+        layout.endLayout();
 
-    if (s.alignment == ParagraphSettings::Justified) {
-        // Justified lines fill their width; the paragraph's last line (or one ended by a line
-        // separator) keeps its natural width.
-        const bool lastLaidOut = !p.overflowed;
+        if (s.alignment == ParagraphSettings::Justified) {
+            // Justified lines fill their width; the paragraph's last line (or one ended by a line
+            // separator) keeps its natural width.
+            const bool lastLaidOut = !p.overflowed && !split;
+            for (int i = p.firstLine; i < p.firstLine + p.lineCount; ++i) {
+                Line &line = m_lines[size_t(i)];
+                if ((lastLaidOut && i == p.firstLine + p.lineCount - 1) || line.hardBreak)
+                    continue;
+                const qreal padding = m_containers[size_t(line.container)]->lineFragmentPadding();
+                const QTextLine qline = layout.lineAt(line.lineNumber);
+                line.usedRect.setLeft(line.origin.x() - padding);
+                line.usedRect.setWidth(qline.width() + 2 * padding);
+            }
+        }
+        if (split) {
+            p.length = m_lines.back().end() - p.position;
+            p.hasSeparator = false;
+            p.endsBlock = false;
+        }
+        if (!p.overflowed && !split && p.lineCount > 0) {
+            Line &last = m_lines.back();
+            last.endsParagraph = true;
+            if (p.hasSeparator) {
+                last.length += 1;
+                last.hardBreak = true;
+                const qreal after = std::max(0.0, s.paragraphSpacing);
+                last.rect.setHeight(last.rect.height() + after);
+                *y += after;
+            }
+        }
+        p.endContainer = p.overflowed ? containerCount : *containerIndex;
+        p.endY = *y;
         for (int i = p.firstLine; i < p.firstLine + p.lineCount; ++i) {
-            Line &line = m_lines[size_t(i)];
-            if ((lastLaidOut && i == p.firstLine + p.lineCount - 1) || line.hardBreak)
-                continue;
-            const qreal padding = m_containers[size_t(line.container)]->lineFragmentPadding();
-            const QTextLine qline = layout.lineAt(line.lineNumber);
-            line.usedRect.setLeft(line.origin.x() - padding);
-            line.usedRect.setWidth(qline.width() + 2 * padding);
+            const int container = m_lines[size_t(i)].container;
+            if (m_lastPass.firstContainer < 0 || container < m_lastPass.firstContainer)
+                m_lastPass.firstContainer = container;
+            m_lastPass.lastContainer = std::max(m_lastPass.lastContainer, container);
         }
+        m_lastPass.lines += p.lineCount;
+        const qint64 textEnd = p.position + length;
+        const qint64 lastLineEnd = p.lineCount > 0 ? m_lines.back().end() : p.position;
+        m_paragraphs.push_back(std::move(paragraph));
+        // With only part of the paragraph's text, the piece holds when its container filled (or the
+        // containers ran out) well before that part ended; text left over is laid out whole.
+        return whole || (split && lastLineEnd + PieceMargin <= textEnd);
+    };
+    const LayoutPass passBefore = m_lastPass;
+    for (;; window *= 2) {
+        const qint64 length = std::min(rest, window);
+        if (layoutPiece(length, length == rest))
+            return;
+        // Too little text for the piece's lines: again with more.
+        m_paragraphs.pop_back();
+        m_lines.resize(linesBefore);
+        *containerIndex = startContainer;
+        *y = startY;
+        m_lastPass = passBefore;
     }
-    if (!p.overflowed && p.lineCount > 0) {
-        Line &last = m_lines.back();
-        last.endsParagraph = true;
-        if (p.hasSeparator) {
-            last.length += 1;
-            last.hardBreak = true;
-            const qreal after = std::max(0.0, s.paragraphSpacing);
-            last.rect.setHeight(last.rect.height() + after);
-            *y += after;
-        }
-    }
-    p.endContainer = p.overflowed ? containerCount : *containerIndex;
-    p.endY = *y;
-    m_paragraphs.push_back(std::move(paragraph));
 }
 
 void LayoutManager::scheduleCompletion()

@@ -20,8 +20,10 @@
 // by the padding on both sides. An empty text, or one ending in a paragraph separator, has a last,
 // empty line: the extra line fragment, with the height of the font there.
 //
-// Layout is lazy and kept until the storage is edited (layout from the edited paragraph on is dropped)
-// or a container changes (layout from that container on is dropped). Temporary attributes are a
+// Layout is lazy and kept until the storage is edited (layout from the edited paragraph on is dropped;
+// of a paragraph running over several containers, from the edited container's part on, or the one
+// before when the edit is in a container's first line) or a container changes (layout from that
+// container on is dropped). Paragraphs after an edit that come out where they were are kept. Temporary attributes are a
 // display layer over the text: they colour what is drawn and are never stored in the text.
 #include <QColor>
 #include <QGlyphRun>
@@ -147,6 +149,15 @@ public:
     QVariantMap temporaryAttributesAtCharacterIndex(qint64 index, TextRange *effectiveRange = nullptr) const;
     QVariant temporaryAttribute(const QString &name, qint64 index, TextRange *effectiveRange = nullptr) const;
 
+    // What the last layout pass laid out anew, lines kept from before the edit and paragraphs taken
+    // back whole after it not counted: how far back an edit reached, and how far on. No lines: -1, -1.
+    struct LayoutPass {
+        int firstContainer = -1;
+        int lastContainer = -1;
+        qint64 lines = 0;
+    };
+    LayoutPass lastLayoutPass() const { return m_lastPass; }
+
     // --- Drawing ----------------------------------------------------------------------------------------------
     // origin is where the container's top left goes in the painter's coordinates. A range that spans
     // containers draws each part at the same origin; callers pass one container's glyph range.
@@ -181,6 +192,7 @@ private:
     bool m_completionPending = false;
     bool m_usesScreenFonts = true;
     AttributedString m_temporary;    // runs over the characters; the characters are placeholders
+    LayoutPass m_lastPass;
 
     void storageAttached(TextStorage *storage);
     void storageWillGo(TextStorage *storage);

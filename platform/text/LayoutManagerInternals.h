@@ -25,11 +25,17 @@ struct LayoutManager::Line {
     qint64 textEnd() const { return hardBreak ? end() - 1 : end(); }
 };
 
+// A paragraph, or a piece of one: a paragraph that runs on over several containers is laid out one
+// container at a time, each piece from the first of its lines on with a layout of its own, so an edit
+// in one container lays out again from that container (or the one before, whose last line may take a
+// word back) rather than from the paragraph's start. A piece's layout holds the paragraph's text from
+// the piece's start on, or enough of it for the piece's lines.
 struct LayoutManager::Paragraph {
     int blockNumber = 0;
-    qint64 position = 0;     // character index of the paragraph's first character
+    qint64 position = 0;     // character index of the piece's first character
     qint64 length = 0;       // without its separator
     bool hasSeparator = false;
+    bool endsBlock = true;   // the paragraph's last piece (or its only one)
     TextAttributes::ParagraphSettings settings;
     std::unique_ptr<QTextLayout> layout;  // lines are never positioned: Line::origin places them
     QList<QTextLayout::FormatRange> formats;  // sorted, tiling the paragraph's text

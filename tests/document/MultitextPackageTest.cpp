@@ -10,6 +10,8 @@
 #include "TextContainer.h"
 #include "TextStorage.h"
 
+#include <algorithm>
+
 namespace {
 
 class MultitextPackageTest : public PackageFixture
@@ -106,6 +108,51 @@ TEST_F(MultitextPackageTest, AFlowSavesAndReopensWithTheSameTextInTheSameBoxes)
         EXPECT_EQ(boxes.at(i)->multitextContainerIndex(), i);
         EXPECT_EQ(boxes.at(i)->contents(), reopened.multitextStorage());
         EXPECT_EQ(boxes.at(i)->multitextShare().string(), shares.at(i));
+    }
+}
+
+// A page whose boxes carry numbers with a gap or a repeat (a damaged or hand-made file) opens with
+// the boxes numbered anew in page order, each with a container, and the whole text in the flow.
+TEST_F(MultitextPackageTest, MissingOrRepeatedNumbersAreRenumberedAndNoTextIsLost)
+{
+    const struct {
+        const char *name;
+        QList<qint64> numbers;
+    } cases[] = {
+        {"a repeat", {0, 0, 1}},
+        {"a gap", {0, 4, 9}},
+        {"out of order", {2, 0, 1}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        doc = std::make_unique<ASDocument>();
+        makeFlow();
+        const QList<ASTextArea *> written = boxesOf(*doc);
+        ASSERT_EQ(written.size(), 3);
+        for (int i = 0; i < 3; ++i)
+            written.at(i)->setMultitextContainerIndex(c.numbers.at(i), false);
+        const QString package = path(QStringLiteral("%1.albumora").arg(QLatin1String(c.name)));
+        ASSERT_TRUE(saveAs(package, *doc));
+
+        ASDocument reopened;
+        QString error;
+        ASSERT_TRUE(reopened.readFromFile(package, QStringLiteral("Albumora Format"), &error)) << error;
+        ASSERT_NE(reopened.multitextStorage(), nullptr);
+        EXPECT_EQ(reopened.multitextStorage()->string(), text());
+        EXPECT_EQ(reopened.multitextLayoutManager()->textContainers().size(), 3);
+        const QList<ASTextArea *> boxes = boxesOf(reopened);
+        ASSERT_EQ(boxes.size(), 3);
+        // Read in container order, the boxes show the text once, all of it.
+        QList<ASTextArea *> inFlow = boxes;
+        std::sort(inFlow.begin(), inFlow.end(), [](const ASTextArea *a, const ASTextArea *b) {
+            return a->multitextContainerIndex() < b->multitextContainerIndex();
+        });
+        QString shown;
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(inFlow.at(i)->multitextContainerIndex(), i);
+            shown += inFlow.at(i)->multitextShare().string();
+        }
+        EXPECT_EQ(shown, text());
     }
 }
 

@@ -282,4 +282,21 @@ TEST_F(SearchFieldTest, ThePlaceholderIsGreyAndNeverTheSearchText)
     EXPECT_EQ(field->searchStr(), QString());
 }
 
+// An owner restoring a search sets the text field's text itself: the text then counts as typed, and
+// clearing it while the field is not focused shows the grey word again; neither announces a search.
+TEST_F(SearchFieldTest, TextTheOwnerSetsCountsAsTypedAndItsClearingShowsThePlaceholder)
+{
+    const QString word = LocalizedString(QStringLiteral("Search"), QStringLiteral("ClipArt"));
+    field->searchText()->setText(QStringLiteral("owl"));
+    EXPECT_EQ(field->searchStr(), QStringLiteral("owl"));
+    EXPECT_NE(field->searchText()->palette().color(QPalette::Text), QColor(Qt::gray));
+    EXPECT_EQ(field->pieceImageNames().at(3), QStringLiteral("SearchFieldRightXNN|SearchFieldRightXHN"));
+    field->searchText()->setText(QString());
+    EXPECT_EQ(field->searchText()->text(), word);
+    EXPECT_EQ(field->searchStr(), QString());
+    EXPECT_EQ(field->searchText()->palette().color(QPalette::Text), QColor(Qt::gray));
+    clock.advance(1000);
+    EXPECT_TRUE(searches.isEmpty());
+}
+
 }  // namespace

@@ -36,8 +36,12 @@ public:
     void updateFromGraphicView(ASGraphicView *) override { ++updates; }
     void addTextView(QWidget *) override { ++textViews; }
     void clearTextViews() override { textViews = 0; }
+    void updateSelectedTools() override { ++toolUpdates; }
+    int selectedToolsTag() const override { return shownTag; }
     int updates = 0;
     int textViews = 0;
+    int toolUpdates = 0;
+    int shownTag = 0;
 };
 
 class TextFlowTest : public TempHomeTest
@@ -144,6 +148,42 @@ TEST_F(TextFlowTest, TheSelectedObjectsTypeIsOneOnlyForASingleLinkedBox)
         for (int index : c.selected)
             canvas->selectGraphic(at(0, index));
         EXPECT_EQ(edit->multitextTypeOfSelectedObject(), c.type) << c.name;
+    }
+}
+
+// On a page document of one page: a new text box deselects everything, any other graphic leaves the
+// selection; a changed graphic refreshes the inspector's tools, unless it shows the crop tool.
+TEST_F(TextFlowTest, OnOnePageAnInsertedBoxDeselectsAllAndChangesRefreshTheTools)
+{
+    const GraphicPtr shape = rectangle(0);
+    ASGraphicView *canvas = edit->selectedGraphicView();
+    NotificationCenter &center = NotificationCenter::defaultCenter();
+    struct Insert {
+        const char *name;
+        bool textBox;
+        bool deselects;
+    };
+    const Insert inserts[] = {{"a text box", true, true}, {"a rectangle", false, false}};
+    for (const Insert &c : inserts) {
+        SCOPED_TRACE(c.name);
+        canvas->selectGraphic(shape);
+        const GraphicPtr added = c.textBox ? GraphicPtr(box(0)) : rectangle(0);
+        center.postNotification(ASGraphicView::InsertGraphicNotification, static_cast<const ASGraphic *>(added.get()));
+        EXPECT_EQ(canvas->selectedGraphics(true).isEmpty(), c.deselects);
+        EXPECT_EQ(doc->numPages(), 1);
+    }
+    struct Change {
+        const char *name;
+        int shownTag;
+        bool refreshes;
+    };
+    const Change changes[] = {{"the colour panel", 11, true}, {"the crop tool", 19, false}};
+    for (const Change &c : changes) {
+        SCOPED_TRACE(c.name);
+        inspector.shownTag = c.shownTag;
+        inspector.toolUpdates = 0;
+        shape->setBounds(shape->bounds().translated(5, 0));
+        EXPECT_EQ(inspector.toolUpdates > 0, c.refreshes);
     }
 }
 
@@ -300,6 +340,267 @@ TEST_F(TextFlowTest, PagesThatAreNotThereOrTheFirstAreNotRemoved)
     edit->removePage();
     EXPECT_EQ(doc->numPages(), 1);
     EXPECT_EQ(edit->selectedGraphicView(), edit->graphicViews().at(0));
+}
+
+// A key typed into a box of a long flow lays out again from that box on, never the boxes before it,
+// and stops once the text after the edit falls where it was.
+TEST_F(TextFlowTest, AKeyInTheMiddleOfAThirtyBoxFlowLaysOutFromItsBoxOn)
+{
+    pages(10);
+    QStringList paragraphs;
+    for (int i = 0; i < 60; ++i)
+        paragraphs.append(QStringLiteral("Line %1").arg(i));
+    for (int page = 0; page < 10; ++page)
+        for (int b = 0; b < 3; ++b)
+            box(page, page == 0 && b == 0 ? paragraphs.join(QLatin1Char('\n')) : QString(), b);
+    for (int page = 0; page < 10; ++page)
+        for (int b = 0; b < 3; ++b)
+            link(page, b);
+    LayoutManager *flow = doc->multitextLayoutManager();
+    TextStorage *text = doc->multitextStorage();
+    const QList<TextContainer *> boxes = flow->textContainers();
+    ASSERT_EQ(boxes.size(), 30);
+    flow->ensureLayoutForTextContainer(boxes.constLast());
+    TextContainer *middle = boxes.at(15);
+    const TextRange shown = flow->characterRangeForGlyphRange(flow->glyphRangeForTextContainer(middle));
+    ASSERT_GT(shown.length, 0);
+    struct Case {
+        const char *name;
+        QString typed;
+        bool later;  // whether the boxes after it take new text
+    };
+    const Case cases[] = {
+        {"a letter", QStringLiteral("x"), false},
+        {"a new paragraph, which moves the rest on", QStringLiteral("\n"), true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        text->replaceCharactersInRange(TextRange{shown.location + 2, 0}, c.typed);
+        flow->ensureLayoutForTextContainer(boxes.constLast());
+        const LayoutManager::LayoutPass pass = flow->lastLayoutPass();
+        EXPECT_EQ(pass.firstContainer, 15);
+        if (c.later)
+            EXPECT_EQ(pass.lastContainer, 29);
+        else
+            EXPECT_EQ(pass.lastContainer, 15);
+        text->replaceCharactersInRange(TextRange{shown.location + 2, c.typed.size()}, QString());
+        flow->ensureLayoutForTextContainer(boxes.constLast());
+    }
+}
+
+// What a page document holds, page by page: the graphics (by identity), the linked boxes' numbers,
+// each linked box's share of the text, and the parents; and the canvases' page numbers.
+struct PagesState {
+    QList<QList<const ASGraphic *>> graphics;
+    QList<qint64> numbers;
+    QStringList shares;
+    QList<int> parents;
+    QList<qint64> canvases;
+    QString text;
+    int containers = 0;
+    friend bool operator==(const PagesState &, const PagesState &) = default;
+};
+
+void PrintTo(const PagesState &state, std::ostream *os)
+{
+    *os << state.graphics.size() << " pages (graphics";
+    for (const auto &page : state.graphics) {
+        *os << ' ';
+        for (const ASGraphic *graphic : page)
+            *os << (reinterpret_cast<quintptr>(graphic) & 0xfff) << ',';
+    }
+    *os << "), canvases";
+    for (qint64 c : state.canvases)
+        *os << ' ' << c;
+    *os << ", numbers";
+    for (qint64 n : state.numbers)
+        *os << ' ' << n;
+    *os << ", shares \"" << state.shares.join(QLatin1Char('|')).toStdString() << "\", parents";
+    for (int p : state.parents)
+        *os << ' ' << p;
+    *os << ", " << state.containers << " containers";
+}
+
+class PageUndoTest : public TextFlowTest
+{
+protected:
+    PagesState state() const
+    {
+        PagesState s;
+        for (int page = 0; page < doc->numPages(); ++page) {
+            QList<const ASGraphic *> graphics;
+            for (const GraphicList &layer : doc->graphicsOnPage(page))
+                for (const GraphicPtr &graphic : layer) {
+                    graphics.append(graphic.get());
+                    if (const auto *box = dynamic_cast<const ASTextArea *>(graphic.get()); box && box->isLinked()) {
+                        s.numbers.append(box->multitextContainerIndex());
+                        s.shares.append(box->multitextShare().string());
+                    }
+                }
+            s.graphics.append(graphics);
+            s.parents.append(doc->parentPageNumForPage(page));
+        }
+        for (const ASGraphicView *canvas : edit->graphicViews())
+            s.canvases.append(canvas->multitextPageNum());
+        s.text = flowText();
+        s.containers = containers();
+        return s;
+    }
+    // Pages 0 to 3: page 0 a rectangle and a box, page 1 two boxes, pages 2 and 3 one each, all in
+    // one flow whose text reaches every box (containers 0 | 1 2 | 3 | 4).
+    void fourLinkedPages()
+    {
+        pages(4);
+        rectangle(0, 0);
+        QStringList words;
+        for (int i = 0; i < 80; ++i)
+            words << QStringLiteral("word%1").arg(i);
+        box(0, words.join(QLatin1Char(' ')), 1);
+        box(1, QString(), 0);
+        box(1, QString(), 1);
+        box(2);
+        box(3);
+        // Linked one page at a time (a group would link its pages' boxes together), then one group.
+        for (int page = 0; page < 4; ++page)
+            doc->setParentPageNum(page, page);
+        link(0, 1);
+        link(1, 0);
+        link(1, 1);
+        link(2, 0);
+        link(3, 0);
+        for (int page = 0; page < 4; ++page)
+            doc->setParentPageNum(0, page);
+        ASSERT_EQ(containers(), 5);
+        for (const ASTextArea *b : {textAt(1, 0), textAt(3, 0)})
+            ASSERT_FALSE(b->multitextShare().string().isEmpty());
+        doc->undoManager()->removeAllActions();
+    }
+};
+
+TEST_F(PageUndoTest, AddPageIsOneNamedStepUndoneByTakingThePageOutAgain)
+{
+    fourLinkedPages();
+    const PagesState before = state();
+    UndoManager *undo = doc->undoManager();
+    edit->addPage();
+    const PagesState added = state();
+    ASSERT_EQ(added.graphics.size(), 5);
+    EXPECT_EQ(added.parents.constLast(), 4);
+    EXPECT_EQ(undo->undoActionName(), QStringLiteral("Add Page"));
+
+    undo->undo();
+    EXPECT_EQ(state(), before);
+    EXPECT_EQ(edit->numberOfPages(), 4);
+    EXPECT_FALSE(undo->canUndo());
+    undo->redo();
+    EXPECT_EQ(state(), added);
+    EXPECT_EQ(undo->undoActionName(), QStringLiteral("Add Page"));
+    undo->undo();
+    EXPECT_EQ(state(), before);
+}
+
+TEST_F(PageUndoTest, RemovingPageOneIsUndoneWithTheSamePageItsContainersAndTheText)
+{
+    fourLinkedPages();
+    doc->setParentPageNum(3, 3);
+    const PagesState before = state();
+    UndoManager *undo = doc->undoManager();
+    edit->selectGraphicView(edit->graphicViews().at(1));
+    edit->removePage();
+    const PagesState removed = state();
+    ASSERT_EQ(removed.graphics.size(), 3);
+    EXPECT_EQ(removed.numbers, (QList<qint64>{0, 1, 2}));
+    EXPECT_EQ(undo->undoActionName(), QStringLiteral("Remove Page"));
+
+    undo->undo();
+    EXPECT_EQ(state(), before);
+    EXPECT_EQ(edit->selectedGraphicView(), edit->graphicViews().at(1));
+    undo->redo();
+    EXPECT_EQ(state(), removed);
+    undo->undo();
+    EXPECT_EQ(state(), before);
+}
+
+TEST_F(PageUndoTest, RemovingThePageThatHoldsTheWholeFlowGivesItsTextBackOnUndo)
+{
+    pages(2);
+    box(1, QStringLiteral("Only here"));
+    link(1, 0);
+    const PagesState before = state();
+    edit->selectGraphicView(edit->graphicViews().at(1));
+    edit->removePage();
+    EXPECT_EQ(doc->multitextStorage(), nullptr);
+    doc->undoManager()->undo();
+    EXPECT_EQ(state(), before);
+    EXPECT_EQ(flowText(), QStringLiteral("Only here"));
+}
+
+TEST_F(PageUndoTest, DisconnectAndReconnectAreUndoneToExactlyWhatWas)
+{
+    struct Case {
+        const char *name;
+        int page;
+        void (ASEditController::*command)();
+        const char *step;
+    };
+    const Case cases[] = {
+        {"disconnect one page", 2, &ASEditController::disconnectOnePage, "Disconnect Page"},
+        {"disconnect a range", 1, &ASEditController::disconnectPageRange, "Disconnect Pages"},
+        {"reconnect one page", 3, &ASEditController::reconnectOnePage, "Reconnect Page"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        fourLinkedPages();
+        doc->setParentPageNum(3, 3);
+        const PagesState before = state();
+        edit->selectGraphicView(edit->graphicViews().at(c.page));
+        (edit.get()->*c.command)();
+        const PagesState after = state();
+        EXPECT_NE(after, before);
+        EXPECT_EQ(doc->undoManager()->undoActionName(), QString::fromLatin1(c.step));
+        doc->undoManager()->undo();
+        EXPECT_EQ(state(), before);
+        doc->undoManager()->redo();
+        EXPECT_EQ(state(), after);
+    }
+}
+
+// A step recorded before a page went or came names its page by number; undoing back to it finds that
+// page where it was, because the page's removal or insertion is undone first.
+TEST_F(PageUndoTest, AnOlderStepStillActsOnItsOwnPageAfterPagesWereRemovedOrInserted)
+{
+    struct Case {
+        const char *name;
+        int selected;
+        void (ASEditController::*command)();
+    };
+    const Case cases[] = {
+        {"page 1 removed", 1, &ASEditController::removePage},
+        {"page 1 reconnected (removed, a new one inserted)", 1, &ASEditController::reconnectOnePage},
+        {"a page added", 2, &ASEditController::addPage},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        pages(3);
+        doc->setParentPageNum(1, 1);
+        doc->setParentPageNum(2, 2);
+        const GraphicPtr mark1 = rectangle(1);
+        edit->selectGraphicView(edit->graphicViews().at(c.selected));
+        doc->undoManager()->removeAllActions();
+        const PagesState before = state();
+        // The older step: a rectangle put on page 2.
+        const GraphicPtr mark2 = rectangle(2);
+        (edit.get()->*c.command)();
+        doc->undoManager()->undo();
+        EXPECT_EQ(at(2, 0), mark2);
+        doc->undoManager()->undo();
+        EXPECT_EQ(state(), before);
+        EXPECT_EQ(at(1, 0), mark1);
+    }
 }
 
 TEST_F(TextFlowTest, DisconnectAndReconnectRanges)

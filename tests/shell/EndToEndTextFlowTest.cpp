@@ -78,6 +78,7 @@ TEST_F(EndToEndTextFlowTest, AFlowOverTwoPagesKeepsItsTextSplitAndTheColumnItsWi
     runPendingEvents();
     ASSERT_EQ(controller()->document()->numPages(), 2);
     ASSERT_EQ(edit()->numberOfPages(), 2);
+    EXPECT_EQ(controller()->document()->undoManager()->undoActionName(), QStringLiteral("Add Page"));
     ASGraphicView *below = edit()->graphicViews().at(1);
     EXPECT_GT(below->geometry().top(), edit()->graphicViews().at(0)->geometry().bottom());
     EXPECT_TRUE(below->isVisible());
@@ -91,14 +92,22 @@ TEST_F(EndToEndTextFlowTest, AFlowOverTwoPagesKeepsItsTextSplitAndTheColumnItsWi
     TextView *editor = first->textEditor();
     ASSERT_NE(editor, nullptr);
     ASSERT_EQ(edit()->multitextEditors().size(), 2);
-    editor->setSelectedRange({5, 0});
-    QTest::keyClicks(editor, QStringLiteral(" roll in over the sand and the shells"));
-    runPendingEvents();
-    const QString typed = QStringLiteral("Waves roll in over the sand and the shells");
+    // Ctrl+End puts the caret after the box's text; then words are typed, key by key, until the text
+    // no longer fits the first box and runs on into the second.
+    QTest::keyClick(editor, Qt::Key_End, Qt::ControlModifier);
+    QString typed = QStringLiteral("Waves");
+    const QStringList words = {QStringLiteral(" roll"), QStringLiteral(" in"), QStringLiteral(" over"),
+                               QStringLiteral(" the"), QStringLiteral(" sand")};
+    for (int word = 0; word < 40 && second->multitextShare().string().isEmpty(); ++word) {
+        QTest::keyClicks(editor, words.at(word % words.size()));
+        typed += words.at(word % words.size());
+        runPendingEvents();
+    }
     EXPECT_EQ(controller()->document()->multitextStorage()->string(), typed);
     const QString firstShare = first->multitextShare().string();
     const QString secondShare = second->multitextShare().string();
-    EXPECT_FALSE(secondShare.isEmpty());
+    ASSERT_FALSE(secondShare.isEmpty());
+    EXPECT_TRUE(firstShare.startsWith(QLatin1String("Waves")));
     EXPECT_EQ(firstShare + secondShare, typed);
     // A press beside the box ends the editing and takes the flow's editors down.
     QTest::mouseClick(canvas(), Qt::LeftButton, {}, pixelsOf(first->bounds().bottomLeft() + QPointF(10, 200)));

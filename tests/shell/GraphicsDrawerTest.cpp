@@ -10,6 +10,7 @@
 #include "ASDrawerController.h"
 #include "ASDrawerTabLayout.h"
 #include "ASImage.h"
+#include "ASSearchField.h"
 #include "Alert.h"
 #include "DrawerFixture.h"
 #include "EventLoop.h"
@@ -22,7 +23,9 @@
 #include "Workspace.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QImageReader>
 #include <QLabel>
 #include <QListView>
@@ -252,7 +255,7 @@ TEST_F(GraphicsDrawerTest, ReloadReadsThePhotoFolderAgainUnfiltered)
     writePng(pictures() + QStringLiteral("/b.png"));
     QTest::mouseClick(d.reloadPhotosButton(), Qt::LeftButton);
     EXPECT_EQ(d.photoController()->shownFiles().size(), 2);
-    EXPECT_TRUE(d.photoController()->searchField()->text().isEmpty());
+    EXPECT_TRUE(qobject_cast<ASSearchField *>(d.photoController()->searchField()->parentWidget())->searchStr().isEmpty());
 }
 
 // ---- the sample kit ----
@@ -422,6 +425,7 @@ protected:
 
 TEST_F(FolderBrowserTest, SubfoldersAreCategoriesAndTheSearchFiltersByName)
 {
+    RunLoop::ManualClock clock;
     const QString root = writeClipArt(homePath() + QStringLiteral("/Clip"));
     useClipArtFolder(root);
     auto browser = browse(ASFolderImageBrowser::ClipArtType);
@@ -429,7 +433,12 @@ TEST_F(FolderBrowserTest, SubfoldersAreCategoriesAndTheSearchFiltersByName)
     EXPECT_EQ(browser->shownFiles().size(), 4);
     browser->selectCategory(1);
     EXPECT_EQ(browser->shownFiles(), (QStringList{root + QStringLiteral("/Animals/cat.png"), root + QStringLiteral("/Animals/dog.png")}));
+    // The field takes the keyboard (its grey word goes), the keys are typed, and the search runs once
+    // the typing pauses.
+    QFocusEvent focusIn(QEvent::FocusIn, Qt::MouseFocusReason);
+    QApplication::sendEvent(browser->searchField(), &focusIn);
     QTest::keyClicks(browser->searchField(), QStringLiteral("DO"));
+    eventloop::advanceClock(ASSearchField::SearchDelayMilliseconds);
     EXPECT_EQ(browser->shownFiles(), QStringList{root + QStringLiteral("/Animals/dog.png")});
     browser->processSearchStr(QString());
     EXPECT_EQ(browser->shownFiles().size(), 2);

@@ -5,6 +5,7 @@
 
 #include "ASAppController.h"
 #include "ASLayoutItem.h"
+#include "ASCenteredTextCell.h"
 #include "ASLayoutSheetController.h"
 #include "Archiver.h"
 #include "PlistDictionary.h"
@@ -454,16 +455,24 @@ TEST_F(TemplateChooserTest, TheSheetShowsItsRootsTheThumbnailsAndTheAuthor)
     selectRowItem(c, rowWithKey(c, "Single Pages"));
     QCoreApplication::processEvents();
 
-    // The roots: each top row has its text drawn.
+    // The roots: each top row has its text drawn, centred in the row by the chooser's text cell.
     QTreeWidget *outline = c.outlineView();
+    EXPECT_NE(qobject_cast<ASCenteredTextCell *>(outline->itemDelegate()), nullptr);
     const QImage rows = outline->viewport()->grab().toImage();
     for (int i = 0; i < 3; ++i) {
         const QRect rect = outline->visualItemRect(outline->topLevelItem(i));
         int dark = 0;
+        int top = rect.bottom();
+        int bottom = rect.top();
         for (int x = rect.left(); x < rect.right(); ++x)
             for (int y = rect.top(); y < rect.bottom(); ++y)
-                dark += qGray(rows.pixel(x, y)) < 100;
+                if (qGray(rows.pixel(x, y)) < 100) {
+                    ++dark;
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
         EXPECT_GT(dark, 10) << "row " << i;
+        EXPECT_LE(std::abs((top + bottom) - (rect.top() + rect.bottom())), 8) << "row " << i;
     }
     // The thumbnails of the folder: red previews in the first two cells, in the cell's picture area.
     const QImage matrix = c.templateMatrix()->grab().toImage();

@@ -360,6 +360,113 @@ TEST_F(LayoutFixture, RelayingOutAfterAnEditMatchesAFreshLayout)
     }
 }
 
+namespace {
+// The text of each line and where it starts across, for comparing line breaking.
+QStringList lineTexts(LayoutManager &layout, const QString &text)
+{
+    QStringList lines;
+    for (int i = 0; i < layout.numberOfLineFragments(); ++i) {
+        const LayoutManager::LineFragmentInfo l = layout.lineFragmentAtIndex(i);
+        lines << QStringLiteral("%1|%2|%3")
+                     .arg(text.mid(int(l.characterRange.location), int(l.characterRange.length)))
+                     .arg(l.usedRect.x(), 0, 'f', 3)
+                     .arg(l.usedRect.width(), 0, 'f', 3);
+    }
+    return lines;
+}
+}  // namespace
+
+// A paragraph running over many containers is laid out a container at a time; its lines must break
+// and sit exactly as they do when the whole paragraph is laid out at once in one tall container.
+TEST_F(LayoutFixture, AParagraphOverManyContainersBreaksAsItWouldInOne)
+{
+    const qreal h = lineHeight();
+    QString hebrew;
+    for (int i = 0; i < 500; ++i)
+        hebrew += QStringLiteral("\u05E9\u05DC\u05D5\u05DD %1 ").arg(i);
+    QString longWords;
+    for (int i = 0; i < 120; ++i)
+        longWords += QStringLiteral("abcdefghijklmnopqrstuvwxyz%1abcdefghij ").arg(i);
+    const struct {
+        const char *name;
+        QString text;
+        int alignment;
+    } cases[] = {
+        {"words, longer than a first piece's text", words(700), ParagraphSettings::Left},
+        {"justified", words(700), ParagraphSettings::Justified},
+        {"words wider than a line", longWords, ParagraphSettings::Left},
+        {"right to left", hebrew, ParagraphSettings::Natural},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ParagraphSettings settings;
+        settings.alignment = c.alignment;
+        QVariantMap attributes = sans(12);
+        attributes.insert(ParagraphStyle, settings.toMap());
+        setText(c.text, attributes);
+        while (!layout.textContainers().isEmpty())
+            layout.removeTextContainerAtIndex(0);
+        for (int i = 0; i < 40; ++i)
+            addContainer({160, 6 * h + 0.5});
+        LayoutManager whole;
+        auto tall = std::make_unique<TextContainer>(QSizeF(160, 1e6));
+        tall->setLineFragmentPadding(5);
+        whole.addTextContainer(std::move(tall));
+        TextStorage copy(storage.attributedString());
+        copy.addLayoutManager(&whole);
+        const QStringList pieces = lineTexts(layout, c.text);
+        ASSERT_GT(layout.glyphRangeForTextContainer(layout.textContainers().at(20)).length, 0);
+        EXPECT_EQ(pieces, lineTexts(whole, c.text));
+        copy.removeLayoutManager(&whole);
+    }
+}
+
+// Typing in a paragraph that runs over many containers lays it out again from the edited container
+// (from the one before when the edit is in a container's first line, which may pull a word back);
+// the result is a fresh layout's.
+TEST_F(LayoutFixture, AnEditInAPieceOfALongParagraphLaysOutFromItsContainer)
+{
+    const qreal h = lineHeight();
+    for (int i = 0; i < 30; ++i)
+        addContainer({160, 4 * h + 0.5});
+    setText(words(600));
+    layout.numberOfLineFragments();
+    TextContainer *middle = layout.textContainers().at(15);
+    const int firstLine = layout.lineFragmentIndexForCharacterIndex(layout.glyphRangeForTextContainer(middle).location, false);
+    ASSERT_GE(firstLine, 0);
+    const TextRange second = layout.lineFragmentAtIndex(firstLine + 1).characterRange;
+    const TextRange first = layout.lineFragmentAtIndex(firstLine).characterRange;
+    ASSERT_EQ(layout.lineFragmentAtIndex(firstLine + 1).containerIndex, 15);
+    const struct {
+        const char *name;
+        qint64 at;
+        QString typed;
+        int from;
+    } edits[] = {
+        {"a letter in the container's second line", second.location + 2, QStringLiteral("x"), 15},
+        {"a space in the first word of the container", first.location + 2, QStringLiteral(" "), 14},
+        {"a new paragraph in the container", second.location + 2, QStringLiteral("\n"), 15},
+    };
+    for (const auto &e : edits) {
+        SCOPED_TRACE(e.name);
+        storage.replaceCharactersInRange({e.at, 0}, e.typed);
+        layout.numberOfLineFragments();
+        EXPECT_EQ(layout.lastLayoutPass().firstContainer, e.from);
+        LayoutManager fresh;
+        for (TextContainer *c : layout.textContainers()) {
+            auto copy = std::make_unique<TextContainer>(c->containerSize());
+            copy->setLineFragmentPadding(c->lineFragmentPadding());
+            fresh.addTextContainer(std::move(copy));
+        }
+        TextStorage copy(storage.attributedString());
+        copy.addLayoutManager(&fresh);
+        EXPECT_EQ(linesOf(layout), linesOf(fresh));
+        copy.removeLayoutManager(&fresh);
+        storage.deleteCharactersInRange({e.at, e.typed.size()});
+        layout.numberOfLineFragments();
+    }
+}
+
 TEST_F(LayoutFixture, CaretPositionsAndHitTesting)
 {
     TextContainer *container = addContainer({1e6, 1e6});
