@@ -13,7 +13,6 @@
 #include "ASEditController.h"
 #include "ASExportController.h"
 #include "ASGraphicView.h"
-#include "ASImage.h"
 #include "ASSettings.h"
 #include "LocalizedString.h"
 
@@ -231,22 +230,13 @@ ASWindowController::MenuState ASWindowController::menuState() const
         s.backgroundPlaceholder = page->hasBackgroundPlaceholder();
     }
     if (canvas) {
-        // The canvas's own table answers for its commands, from the part of its state those rules
-        // read: a walk over the selection that copies nothing, however many graphics it holds.
-        ASGraphicView::CommandState commands;
-        for (const GraphicPtr &g : canvas->selectedGraphics())
-            if (!g->locked())
-                ++commands.unlocked;
-        commands.cropWithShape = commands.unlocked == 2 ? canvas->cropWithShapeCommandType() : 0;
-        commands.cropping = canvas->isCropping();
-        commands.trimToPage = canvas->trimToPageIsOn();
+        // The canvas's own table answers for its commands, from the state it keeps of its selection
+        // until that changes, however many graphics it holds.
+        const ASGraphicView::CommandState commands = canvas->commandState();
         s.unlockedSelected = commands.unlocked;
         s.cropWithShape = ASGraphicView::validateCommand(QStringLiteral("cropWithShape:"), commands).enabled;
         s.trimToPage = ASGraphicView::validateCommand(QStringLiteral("trimToPageAction:"), commands).state == 1;
-        if (commands.unlocked == 1) {
-            const GraphicList unlocked = canvas->selectedGraphics(false);
-            s.oneUnlockedImage = unlocked.size() == 1 && dynamic_cast<const ASImage *>(unlocked.first().get());
-        }
+        s.oneUnlockedImage = commands.firstIsImage;
         // Only a single selected text box has a flow type; the edit area is asked only then.
         if (canvas->selectedGraphics().size() == 1)
             s.multitextType = edit->multitextTypeOfSelectedObject();
