@@ -85,6 +85,9 @@ void albumsTitle(const State &s, Answer &a, const char *many, const char *edited
 
 const Rule kRules[] = {
     // ---- Album and page commands: their rules hold in every mode.
+    // New Album (tag 1) also with no album at all: after the last album is deleted nothing else can
+    // make one, and no album can be selected.
+    {"plusButtonAction:", 1, nullptr, [](const State &s) { return s.selectedAlbums == 1 || s.albums == 0; }},
     {"plusButtonAction:", ASWindowController::AnyTag, nullptr, oneAlbum},
     {"openPrinterCalibrationSheet:", ASWindowController::AnyTag, nullptr, always},
     {"printOnline:", ASWindowController::AnyTag, nullptr, always},
@@ -117,6 +120,12 @@ const Rule kRules[] = {
     {"zoomIn:", ASWindowController::AnyTag, nullptr, always},
     {"zoomOut:", ASWindowController::AnyTag, nullptr, always},
     {"templateTypePopupAction:", ASWindowController::AnyTag, nullptr, always},
+    // The album list's own commands, which keep their rules in every mode: renaming goes through Get
+    // Info, which shows the selected album and, on its page tab, the selected page.
+    {"renameAlbumAction:", ASWindowController::AnyTag, nullptr, oneAlbum},
+    {"renamePageAction:", ASWindowController::AnyTag, nullptr, [](const State &s) { return s.selectedAlbums == 1 && s.selectedPages > 0; }},
+    {"getInfoAction:", ASWindowController::AnyTag, nullptr, oneAlbum},
+    {"importFilesAction:", ASWindowController::AnyTag, nullptr, always},
 
     // ---- Outside design mode nothing below applies.
     {nullptr, ASWindowController::AnyTag, [](const State &s) { return !s.designMode; }, never},
