@@ -3,12 +3,13 @@
 // area's canvas. Timed: one validation pass over every menu of the menu bar, each menu judging its
 // items as it does when it opens (the window's rule table and the canvas's table each read their
 // state once per menu), and apart what one menu's pass reads of each. Reports the menus and items
-// judged per pass.
+// judged per pass. Also Select All on those graphics.
 #include "ASAlbumLibraryController.h"
 #include "ASAppController.h"
 #include "ASApplicationContext.h"
 #include "ASDocument.h"
 #include "ASEditController.h"
+#include "ASGraphicRevision.h"
 #include "ASGraphicView.h"
 #include "ASRectangle.h"
 #include "ASWindowController.h"
@@ -17,6 +18,7 @@
 #include "PageBenchSupport.h"
 #include "PathUtilities.h"
 #include "PropertyList.h"
+#include "UndoManager.h"
 #include "UserDefaults.h"
 
 #include <QApplication>
@@ -182,18 +184,46 @@ void BM_OnePassState(benchmark::State &state)
         state.SkipWithError(p.error.toUtf8().constData());
         return;
     }
-    const bool window = state.range(0) == 0;
+    const int which = int(state.range(0));
     qsizetype unlocked = 0;
     for (auto _ : state) {
-        if (window)
+        if (which == 0) {
             unlocked += p.app->windowController()->menuState().unlockedSelected;
-        else
+        } else {
+            // As after any change of a graphic: what the canvas keeps is read again.
+            if (which == 2)
+                ASGraphicRevision::advance();
             unlocked += p.canvas->commandState().unlocked;
+        }
     }
     benchmark::DoNotOptimize(unlocked);
-    state.SetLabel(window ? "window's rule state" : "canvas's command state");
+    state.SetLabel(which == 0 ? "window's rule state" : which == 1 ? "canvas's command state" : "canvas's command state after a change");
 }
-BENCHMARK(BM_OnePassState)->ArgName("canvas")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Apply(BenchSupport::atLeast<300>);
+BENCHMARK(BM_OnePassState)->ArgName("canvas")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond)->Apply(BenchSupport::atLeast<300>);
+
+// Select All over the page's graphics as the menu item runs it, the toolbar and the inspector
+// following the new selection (each judges it once a notice), and apart the selection given up.
+void BM_SelectAll(benchmark::State &state)
+{
+    Program &p = program();
+    if (!p.error.isEmpty()) {
+        state.SkipWithError(p.error.toUtf8().constData());
+        return;
+    }
+    UndoManager *undo = p.canvas->document()->undoManager();
+    for (auto _ : state) {
+        state.PauseTiming();
+        p.canvas->clearSelection();
+        undo->removeAllActions();
+        state.ResumeTiming();
+        p.canvas->performAction(QStringLiteral("selectAll:"), nullptr);
+    }
+    if (p.canvas->selectedGraphics(false).size() != Graphics)
+        state.SkipWithError("the graphics were not all selected");
+    undo->removeAllActions();
+    state.counters["selected"] = double(Graphics);
+}
+BENCHMARK(BM_SelectAll)->Unit(benchmark::kMillisecond)->Apply(BenchSupport::atLeast<20>);
 
 }  // namespace
 

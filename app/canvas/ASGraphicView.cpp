@@ -254,6 +254,7 @@ void ASGraphicView::documentDestroyed()
     m_graphicsToRegroup.clear();
     m_editingBezierGraphic = nullptr;
     m_selectedGraphics.clear();
+    ++m_selectionRevision;
     m_rubberbandGraphics.reset();
     m_pictures->clear();
     setNeedsDisplay();
@@ -378,7 +379,11 @@ bool ASGraphicView::graphicIsSelected(const ASGraphic *graphic) const
 
 void ASGraphicView::postSelectionNotification(const QString &name)
 {
+    ++m_selectionRevision;
     invalidateCursorRects();
+    // Held while one command changes the selection a graphic at a time; it posts its own pair.
+    if (m_selectionNoticesHeld > 0)
+        return;
     NotificationCenter::defaultCenter().postNotification(name, this);
 }
 
@@ -468,6 +473,9 @@ void ASGraphicView::forgetEditingGraphicIfGone()
 
 void ASGraphicView::graphicChanged(ASGraphic *graphic, ASGraphicChange change, const QRectF &rect, int page)
 {
+    // Graphics put on, taken off or moved within a layer change what the selection allows (a group's
+    // members follow their parent in its layer).
+    ++m_pageRevision;
     if (page != m_multitextPageNum || !graphic)
         return;
     // Every change makes its kept picture stale, a removal included, except a move, which the
@@ -500,6 +508,7 @@ void ASGraphicView::forgetEditingBezierGraphicIfGone()
 
 void ASGraphicView::pageRemoved(int)
 {
+    ++m_pageRevision;
     m_pictures->clear();
     forgetEditingGraphicIfGone();
     forgetEditingBezierGraphicIfGone();
@@ -509,6 +518,7 @@ void ASGraphicView::pageRemoved(int)
 
 void ASGraphicView::pageMoved(int, int)
 {
+    ++m_pageRevision;
     m_pictures->clear();
     forgetEditingGraphicIfGone();
     setNeedsDisplay();

@@ -740,12 +740,15 @@ public:
         bool cropping = false;             // a crop is under way: no new crop, uncrop or mask
         bool maskToolsOffered = false;     // the main inspector has the mask tools Mask Image opens
         bool canAddText = false;           // canAddTextToShape
+        bool firstIsImage = false;         // exactly one unlocked selected graphic, and a picture (ASImage)
         // While text is edited in place, the edit commands are the editor's (its selection and the
         // pasteboard decide), as they would be for any focused text.
         bool editingText = false;
         bool editorHasSelection = false;
         bool pasteboardOffersText = false;
     };
+    // Cheap to ask again: what it reads of the selected graphics is kept until the selection, a
+    // graphic's state, the page's graphics or the selected layer change.
     CommandState commandState() const;
     // A menu item's answer: enabled, and the title and check state to give it (a null title and a
     // state of LeaveState change nothing).
@@ -943,6 +946,25 @@ private:
         bool showsGridBelow = false;
         bool knobsHidden = false;
     };
+
+    // ---- Command state kept between validations (ASGraphicViewValidation.cpp)
+    // The part of the command state read from the selected graphics, and what it was read from.
+    struct SelectionCommandState {
+        CommandState commands;
+        qsizetype firstUnlocked = -1;  // where the first unlocked graphic is in the selection
+        bool valid = false;
+        quint64 selectionRevision = 0;
+        quint64 graphicRevision = 0;
+        quint64 pageRevision = 0;
+        const ASDocument *document = nullptr;
+        int layer = -1;
+        int layers = 0;
+    };
+    SelectionCommandState selectionCommandState() const;
+    mutable SelectionCommandState m_selectionCommandState;
+    quint64 m_selectionRevision = 0;  // moves on with every change of the selection
+    quint64 m_pageRevision = 0;       // moves on with every change the page's observers hear of
+    int m_selectionNoticesHeld = 0;   // above 0 while a command posts one pair of selection notices itself
 
     // Fields in the order of the canvas's design; later interaction fills the ones not yet used.
     ASCanvasHost *m_windowController = nullptr;  // not owned

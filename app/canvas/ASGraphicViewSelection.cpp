@@ -34,6 +34,7 @@
 #include "UndoManager.h"
 
 #include <QPointer>
+#include <QSet>
 
 #include <algorithm>
 #include <limits>
@@ -308,11 +309,26 @@ void ASGraphicView::selectAll(QObject *)
 {
     UndoGroupGuard group(undoManager());
     const GraphicList layer = selectedLayerGraphics();
+    // One pair of selection notices for the whole layer, not one a graphic: each observer (the
+    // toolbar, the inspector) judges the selection again on every notice, which over thousands of
+    // graphics made selecting them all take time in the square of their number.
+    QSet<const ASGraphic *> selected;
+    selected.reserve(m_selectedGraphics.size());
+    for (const GraphicPtr &g : std::as_const(m_selectedGraphics))
+        selected.insert(g.get());
+    const bool changes =
+        std::any_of(layer.cbegin(), layer.cend(), [&selected](const GraphicPtr &g) { return !selected.contains(g.get()); });
+    if (changes)
+        postSelectionNotification(SelectionWillChangeNotification);
+    ++m_selectionNoticesHeld;
     for (const GraphicPtr &g : layer) {
         selectGraphic(g);
         if (UndoManager *undo = undoManager())
             undo->setActionName(selectionChangeName());
     }
+    --m_selectionNoticesHeld;
+    if (changes)
+        postSelectionNotification(SelectionDidChangeNotification);
 }
 
 void ASGraphicView::selectSubGraphicInGroup(const GraphicPtr &graphic)

@@ -6,9 +6,12 @@
 
 #include "ASApplicationContext.h"
 #include "ASCurvedLine.h"
+#include "ASDocument.h"
+#include "ASGraphicRevision.h"
 #include "ASImage.h"
 #include "ASInspectorHost.h"
 #include "ASLine.h"
+#include "ASTextArea.h"
 #include "LocalizedString.h"
 
 #include <QHash>
@@ -83,22 +86,22 @@ QString menuString(const char *key)
 
 }  // namespace
 
-ASGraphicView::CommandState ASGraphicView::commandState() const
+ASGraphicView::SelectionCommandState ASGraphicView::selectionCommandState() const
 {
     // One walk over the selection; the queries that walk it again are asked only when their answer
     // can be other than none (grouping needs two, cropping one or two).
-    CommandState s;
+    SelectionCommandState kept;
+    CommandState &s = kept.commands;
     s.allImagesOrCrops = true;
-    const ASGraphic *first = nullptr;
-    for (const GraphicPtr &g : m_selectedGraphics) {
-        const ASGraphic *graphic = g.get();
+    for (qsizetype i = 0; i < m_selectedGraphics.size(); ++i) {
+        const ASGraphic *graphic = m_selectedGraphics.at(i).get();
         if (graphic->locked()) {
             s.someLocked = true;
             continue;
         }
         ++s.unlocked;
-        if (!first)
-            first = graphic;
+        if (kept.firstUnlocked < 0)
+            kept.firstUnlocked = i;
         s.groupMemberSelected = s.groupMemberSelected || graphic->isGrouped();
         if (s.allImagesOrCrops && !dynamic_cast<const ASImage *>(graphic) && !graphic->isImageCrop())
             s.allImagesOrCrops = false;
@@ -118,12 +121,47 @@ ASGraphicView::CommandState ASGraphicView::commandState() const
     s.groupEnabled = s.unlocked >= 2 && (!s.groupMemberSelected || groupCommandEnabled());
     s.cropUncrop = s.unlocked == 1 ? cropUncropCommandType() : 0;
     s.cropWithShape = s.unlocked == 2 ? cropWithShapeCommandType() : 0;
+    s.firstIsImage = s.unlocked == 1 && dynamic_cast<const ASImage *>(m_selectedGraphics.at(kept.firstUnlocked).get());
+    return kept;
+}
+
+ASGraphicView::CommandState ASGraphicView::commandState() const
+{
+    // What the selected graphics say is kept from one validation to the next: a menu bar of menus
+    // over thousands of selected graphics would otherwise walk them once a menu. It holds while the
+    // selection, the graphics' own state (ASGraphicRevision: a lock or a group reaches no page
+    // observer), the page's graphics and the selected layer are as they were.
+    const ASDocument *doc = document();
+    const int layer = doc ? doc->selectedLayerIndex() : -1;
+    const int layers = doc ? doc->layerCount() : 0;
+    const quint64 graphics = ASGraphicRevision::current();
+    SelectionCommandState &kept = m_selectionCommandState;
+    if (!kept.valid || kept.selectionRevision != m_selectionRevision || kept.graphicRevision != graphics
+        || kept.pageRevision != m_pageRevision || kept.document != doc || kept.layer != layer || kept.layers != layers) {
+        kept = selectionCommandState();
+        kept.valid = true;
+        kept.selectionRevision = m_selectionRevision;
+        kept.graphicRevision = graphics;
+        kept.pageRevision = m_pageRevision;
+        kept.document = doc;
+        kept.layer = layer;
+        kept.layers = layers;
+    }
+    // The rest is read afresh each time: each is one look, and none of them is a graphic's setter's
+    // to announce (the inspector's panels, a crop under way, a text box joining a flow, the pasteboard).
+    CommandState s = kept.commands;
+    const ASGraphic *first = kept.firstUnlocked >= 0 && kept.firstUnlocked < m_selectedGraphics.size()
+                                 ? m_selectedGraphics.at(kept.firstUnlocked).get()
+                                 : nullptr;
     s.firstIsPlaceholder = first && first->isPlaceholder();
     s.trimToPage = m_trimToPage;
     s.cropping = isCropping();
     const ASInspectorHost *inspector = ASApplicationContext::current().ASSmartInspector;
     s.maskToolsOffered = inspector && inspector->offersMaskTools();
-    s.canAddText = s.unlocked >= 1 && canAddTextToShape();
+    // Add Text to Shape's own rule (canAddTextToShape), on the first unlocked graphic without copying
+    // the selection: a text holder outside any flow (a linked box shows the flow's text).
+    const auto *holder = dynamic_cast<const ASTextArea *>(first);
+    s.canAddText = holder && !holder->isLinked();
     textEditorState(s);
     return s;
 }

@@ -8,6 +8,8 @@
 // window takes the size of that content, keeps its origin, and the content view is shown expanded.
 // The canvas places the one process-wide bezier panel (ASBezierStatusController) over the page;
 // installAsBezierStatusWindow makes that panel one of these. Nothing of the panel is kept on disk.
+// Only the bezier panel is ever made: nothing in the program asks for the group type, whose view the
+// panel's interface holds all the same.
 #include "ASBezierStatusWindow.h"
 
 #include <QObject>

@@ -3,6 +3,7 @@
 
 #include "ASDocumentHost.h"
 #include "ASApplicationContext.h"
+#include "ASGraphicRevision.h"
 #include "ASInspectorHost.h"
 #include "NotificationCenter.h"
 #include "UndoManager.h"
@@ -182,6 +183,8 @@ UndoManager *ASGraphic::undoManager() const
 
 void ASGraphic::registerUndo(std::function<void(ASGraphic &)> inverse)
 {
+    // Every undoable change of a graphic's state passes here, announced or not.
+    ASGraphicRevision::advance();
     UndoManager *manager = undoManager();
     if (!manager)
         return;

@@ -66,33 +66,11 @@ enum class Enabling {
     AppValidates,   // ASAppController::validateMenuItem of its action
     WithWindow,     // whenever the main window controller is there
     PageSaves,      // the open page's own answer for "saveDocument:"
-    OneAlbum,       // exactly one album selected
-    SelectedPage,   // one album selected and a page in it
     PageCanUndo,    // the open page can undo; titled after the step ("Undo Move")
     PageCanRedo,    // it can redo; titled after the step
-    CanvasNeeds,    // what the Needs column asks of the selected canvas
+    CanvasTable,    // the selected canvas's validation table (ASGraphicView::validateMenuItem)
     Duplicating,    // duplicateTarget finds something to duplicate
     WindowTable,    // the window controller's rule table (ASWindowController::validateMenuItem)
-};
-
-// What an item asks of the selected canvas (N: its unlocked selected graphics), as the reader of a
-// row sees it. The canvas's own validation table decides (ASGraphicView::validateMenuItem, by the
-// item's action name), so the menus and the toolbar follow one set of rules.
-enum class Needs {
-    None,              // the item is not the canvas's
-    Canvas,            // a canvas in the design mode
-    AnySelected,       // N >= 1
-    Grouping,          // the canvas's groupCommandEnabled
-    Ungrouping,        // its ungroupCommandEnabled
-    SomeLocked,        // a selected graphic is locked
-    LooseAtLeastOne,   // no group member selected, N >= 1
-    LooseAtLeastTwo,   // no group member selected, N >= 2
-    LooseAtLeastThree, // no group member selected, N >= 3
-    // Crop and mask mode: not while a crop is under way.
-    CropUncrop,        // cropUncropCommandType 1 (titled "Crop Image") or 2 ("Uncrop Image")
-    CropWithShape,     // cropWithShapeCommandType above 0
-    MaskImage,         // N >= 1, each a picture or an image crop, and the inspector has mask tools
-    TextHolder,        // the canvas's canAddTextToShape
 };
 
 // A Submenu's items are the rows that follow it, up to its EndSubmenu.
@@ -111,14 +89,13 @@ struct MenuItem {
     Receiver receiver;
     Enabling enabling;
     Command run;               // null: the item carries no command of its own
-    Needs needs = Needs::None; // with CanvasNeeds
     const char *asks = nullptr; // with WindowTable: the action the window is asked about, when not the item's
 };
 
 // Judged when the item's menu opens, before a key is matched and when the item fires.
 bool judgedLive(Enabling enabling)
 {
-    return enabling == Enabling::PageCanUndo || enabling == Enabling::PageCanRedo || enabling == Enabling::CanvasNeeds
+    return enabling == Enabling::PageCanUndo || enabling == Enabling::PageCanRedo || enabling == Enabling::CanvasTable
            || enabling == Enabling::Duplicating || enabling == Enabling::WindowTable;
 }
 
@@ -285,22 +262,19 @@ const QList<MenuItem> &mainMenuItems()
     const auto endSubmenu = [](const char *menu) {
         return MenuItem{Kind::EndSubmenu, menu, "", nullptr, "", {}, 0, R::App, E::AppValidates, nullptr};
     };
-    // A command of the selected canvas, enabled by what it needs of the canvas.
-    const auto canvas = [](const char *menu, const char *title, const char *action, QKeySequence key, Needs needs,
-                           int tag = 0) {
-        return MenuItem{Kind::Item, menu, title, nullptr, action, key, tag, R::Canvas, E::CanvasNeeds, runOnCanvas, needs};
+    // A command of the selected canvas, enabled, titled and checked by the canvas's own table.
+    const auto canvas = [](const char *menu, const char *title, const char *action, QKeySequence key, int tag = 0) {
+        return MenuItem{Kind::Item, menu, title, nullptr, action, key, tag, R::Canvas, E::CanvasTable, runOnCanvas};
     };
     const auto canvasSubmenu = [](const char *menu, const char *title, const char *name) {
-        return MenuItem{Kind::Submenu, menu, title, nullptr, name, {}, 0, R::Canvas, E::CanvasNeeds, nullptr, Needs::Canvas};
+        return MenuItem{Kind::Submenu, menu, title, nullptr, name, {}, 0, R::Canvas, E::CanvasTable, nullptr};
     };
-    using N = Needs;
     const QKeySequence none;
     // A command the window controller's rule table enables, titles and checks; asks names the action
     // the table knows it by when the item's own name differs.
     const auto windowItem = [](const char *menu, const char *title, const char *action, QKeySequence key, int tag,
                                Receiver receiver, Command run, const char *asks = nullptr) {
-        return MenuItem{Kind::Item, menu, title, nullptr, action, key, tag, receiver, E::WindowTable, run, Needs::None,
-                        asks};
+        return MenuItem{Kind::Item, menu, title, nullptr, action, key, tag, receiver, E::WindowTable, run, asks};
     };
     // A command of the design area, judged by the window's table, carried out by the edit area.
     const auto editArea = [windowItem](const char *menu, const char *title, const char *action, Command run) {
@@ -348,55 +322,54 @@ const QList<MenuItem> &mainMenuItems()
              t.pageUndo->redo();
          }},
         separator(edit),
-        canvas(edit, "Cut", "cut:", QKeySequence::Cut, N::AnySelected),
-        canvas(edit, "Copy", "copy:", QKeySequence::Copy, N::AnySelected),
-        canvas(edit, "Paste", "paste:", QKeySequence::Paste, N::Canvas),
-        canvas(edit, "Paste and Match Style", "pasteAndMatchStyle:", QKeySequence(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_V),
-               N::Canvas),
+        canvas(edit, "Cut", "cut:", QKeySequence::Cut),
+        canvas(edit, "Copy", "copy:", QKeySequence::Copy),
+        canvas(edit, "Paste", "paste:", QKeySequence::Paste),
+        canvas(edit, "Paste and Match Style", "pasteAndMatchStyle:", QKeySequence(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_V)),
         {Kind::Item, edit, "Duplicate", nullptr, "duplicate:", QKeySequence(Qt::CTRL | Qt::Key_D), 0, R::Library,
          E::Duplicating, runDuplicate},
         // Backspace and Delete reach the canvas through its key bindings; the item has no key of its own.
-        canvas(edit, "Delete", "delete:", none, N::AnySelected),
-        canvas(edit, "Select All", "selectAll:", QKeySequence::SelectAll, N::Canvas),
-        canvas(edit, "Deselect All", "deselectAll:", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A), N::Canvas),
+        canvas(edit, "Delete", "delete:", none),
+        canvas(edit, "Select All", "selectAll:", QKeySequence::SelectAll),
+        canvas(edit, "Deselect All", "deselectAll:", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A)),
         // Text for the selected shape, edited at once with the word selected.
-        canvas(edit, "Add Text to Shape", "addTextToShape:", none, N::TextHolder),
+        canvas(edit, "Add Text to Shape", "addTextToShape:", none),
 
         // ---- Arrange: stacking, alignment, sizes, distributing, grouping and locking on the canvas.
-        canvas(arrange, "Bring to Front", "bringToFront:", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_BracketRight), N::AnySelected),
-        canvas(arrange, "Bring Forward", "bringForward:", QKeySequence(Qt::CTRL | Qt::Key_BracketRight), N::AnySelected),
-        canvas(arrange, "Send Backward", "sendBackward:", QKeySequence(Qt::CTRL | Qt::Key_BracketLeft), N::AnySelected),
-        canvas(arrange, "Send to Back", "sendToBack:", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_BracketLeft), N::AnySelected),
+        canvas(arrange, "Bring to Front", "bringToFront:", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_BracketRight)),
+        canvas(arrange, "Bring Forward", "bringForward:", QKeySequence(Qt::CTRL | Qt::Key_BracketRight)),
+        canvas(arrange, "Send Backward", "sendBackward:", QKeySequence(Qt::CTRL | Qt::Key_BracketLeft)),
+        canvas(arrange, "Send to Back", "sendToBack:", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_BracketLeft)),
         separator(arrange),
         canvasSubmenu(arrange, "Align", "alignMenu"),
-        canvas(arrange, "Left Edges", "alignLeftEdges:", none, N::Grouping),
-        canvas(arrange, "Right Edges", "alignRightEdges:", none, N::Grouping),
-        canvas(arrange, "Top Edges", "alignTopEdges:", none, N::Grouping),
-        canvas(arrange, "Bottom Edges", "alignBottomEdges:", none, N::Grouping),
-        canvas(arrange, "Horizontal Centers", "alignHorizontalCenters:", none, N::Grouping),
-        canvas(arrange, "Vertical Centers", "alignVerticalCenters:", none, N::Grouping),
+        canvas(arrange, "Left Edges", "alignLeftEdges:", none),
+        canvas(arrange, "Right Edges", "alignRightEdges:", none),
+        canvas(arrange, "Top Edges", "alignTopEdges:", none),
+        canvas(arrange, "Bottom Edges", "alignBottomEdges:", none),
+        canvas(arrange, "Horizontal Centers", "alignHorizontalCenters:", none),
+        canvas(arrange, "Vertical Centers", "alignVerticalCenters:", none),
         endSubmenu(arrange),
-        canvas(arrange, "Make Same Width", "makeSameWidth:", none, N::LooseAtLeastTwo),
-        canvas(arrange, "Make Same Height", "makeSameHeight:", none, N::LooseAtLeastTwo),
-        canvas(arrange, "Make Natural Size", "makeNaturalSize:", none, N::LooseAtLeastOne),
+        canvas(arrange, "Make Same Width", "makeSameWidth:", none),
+        canvas(arrange, "Make Same Height", "makeSameHeight:", none),
+        canvas(arrange, "Make Natural Size", "makeNaturalSize:", none),
         canvasSubmenu(arrange, "Distribute", "distributeMenu"),
-        canvas(arrange, "Horizontally", "distributeEvenly:", none, N::LooseAtLeastThree, ASGraphicView::DistributeHorizontallyTag),
-        canvas(arrange, "Vertically", "distributeEvenly:", none, N::LooseAtLeastThree, ASGraphicView::DistributeVerticallyTag),
+        canvas(arrange, "Horizontally", "distributeEvenly:", none, ASGraphicView::DistributeHorizontallyTag),
+        canvas(arrange, "Vertically", "distributeEvenly:", none, ASGraphicView::DistributeVerticallyTag),
         endSubmenu(arrange),
         separator(arrange),
-        canvas(arrange, "Group", "group:", QKeySequence(Qt::CTRL | Qt::Key_G), N::Grouping),
-        canvas(arrange, "Ungroup", "ungroup:", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_G), N::Ungrouping),
-        canvas(arrange, "Lock", "lock:", QKeySequence(Qt::CTRL | Qt::Key_L), N::AnySelected),
-        canvas(arrange, "Unlock", "unlock:", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L), N::SomeLocked),
+        canvas(arrange, "Group", "group:", QKeySequence(Qt::CTRL | Qt::Key_G)),
+        canvas(arrange, "Ungroup", "ungroup:", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_G)),
+        canvas(arrange, "Lock", "lock:", QKeySequence(Qt::CTRL | Qt::Key_L)),
+        canvas(arrange, "Unlock", "unlock:", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L)),
         // Crop and mask mode.
         separator(arrange),
-        canvas(arrange, "Crop Image", "cropUncrop:", none, N::CropUncrop),
-        canvas(arrange, "Crop with Shape", "cropWithShape:", none, N::CropWithShape),
-        canvas(arrange, "Mask Image", "maskImage:", none, N::MaskImage),
+        canvas(arrange, "Crop Image", "cropUncrop:", none),
+        canvas(arrange, "Crop with Shape", "cropWithShape:", none),
+        canvas(arrange, "Mask Image", "maskImage:", none),
         separator(arrange),
         // Checked while the first selected graphic is a placeholder; choosing it then undefines.
-        canvas(arrange, "Define as Placeholder", "defineAsPlaceholder:", none, N::Canvas),
-        canvas(arrange, "Placeholder Settings\u2026", "editPlaceholderSettings:", none, N::Canvas),
+        canvas(arrange, "Define as Placeholder", "defineAsPlaceholder:", none),
+        canvas(arrange, "Placeholder Settings\u2026", "editPlaceholderSettings:", none),
         separator(arrange),
         editArea(arrange, "Move\u2026", "moveGraphicsAction:",
                  [](const MenuTargets &t, QAction *, int) { t.edit->moveGraphicsAction(); }),
@@ -410,30 +383,30 @@ const QList<MenuItem> &mainMenuItems()
                    [](const MenuTargets &t, QAction *sender, int) { t.window->insertTessakitImageAction(sender); }),
 
         // ---- Album: albums as wholes, and the album saved as a template.
-        {Kind::Item, album, "New Album", nullptr, "newAlbumAction:", {}, 1, R::Library, E::WithWindow,
-         [](const MenuTargets &t, QAction *, int tag) { t.library->plusButtonAction(tag); }},
+        windowItem(album, "New Album", "newAlbumAction:", {}, 1, R::Library,
+                   [](const MenuTargets &t, QAction *, int tag) { t.library->plusButtonAction(tag); }, "plusButtonAction:"),
         windowItem(album, "Duplicate Album", "duplicateAlbumAction:", {}, 0, R::Library,
                    [](const MenuTargets &t, QAction *, int) { t.library->duplicateAlbumAction(nullptr); }),
-        {Kind::Item, album, "Rename Album...", nullptr, "renameAlbumAction:", {}, ASGetInfoController::AlbumTab, R::Library,
-         E::OneAlbum, [](const MenuTargets &t, QAction *, int tag) { renameThroughGetInfo(*t.library, tag); }},
+        windowItem(album, "Rename Album...", "renameAlbumAction:", {}, ASGetInfoController::AlbumTab, R::Library,
+                   [](const MenuTargets &t, QAction *, int tag) { renameThroughGetInfo(*t.library, tag); }),
         windowItem(album, "Delete Album...", "deleteAlbumAction:", {}, 2, R::Library,
                    [](const MenuTargets &t, QAction *, int tag) { t.library->deletePageOrAlbumAction(tag); },
                    "deletePageOrAlbumAction:"),
         separator(album),
-        {Kind::Item, album, "Import...", nullptr, "importFilesAction:", {}, 0, R::Window, E::WithWindow,
-         [](const MenuTargets &t, QAction *, int) { importAlbumsAndPages(t.window); }},
+        windowItem(album, "Import...", "importFilesAction:", {}, 0, R::Window,
+                   [](const MenuTargets &t, QAction *, int) { importAlbumsAndPages(t.window); }),
         separator(album),
         windowItem(album, "Save as Template\u2026", "saveAlbumAsTemplate:", {}, 0, R::Templates,
                    [](const MenuTargets &t, QAction *, int) { t.templates->saveAlbumAsTemplate(nullptr); }),
 
         // ---- Page: pages as wholes, Get Info, images, and the page saved as a template.
-        {Kind::Item, page, "New Page", nullptr, "newPageAction:", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N), 2, R::Library,
-         E::OneAlbum, [](const MenuTargets &t, QAction *, int tag) { t.library->plusButtonAction(tag); }},
+        windowItem(page, "New Page", "newPageAction:", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N), 2, R::Library,
+                   [](const MenuTargets &t, QAction *, int tag) { t.library->plusButtonAction(tag); }, "plusButtonAction:"),
         // Ctrl+D is Edit > Duplicate's, which duplicates the selected pages while the page grid has the focus.
         windowItem(page, "Duplicate Page", "duplicatePageAction:", {}, 0, R::Library,
                    [](const MenuTargets &t, QAction *, int) { t.library->duplicatePageAction(nullptr); }),
-        {Kind::Item, page, "Rename Page...", nullptr, "renamePageAction:", {}, ASGetInfoController::PageTab, R::Library,
-         E::SelectedPage, [](const MenuTargets &t, QAction *, int tag) { renameThroughGetInfo(*t.library, tag); }},
+        windowItem(page, "Rename Page...", "renamePageAction:", {}, ASGetInfoController::PageTab, R::Library,
+                   [](const MenuTargets &t, QAction *, int tag) { renameThroughGetInfo(*t.library, tag); }),
         windowItem(page, "Delete Page...", "deletePageAction:", {}, 1, R::Library,
                    [](const MenuTargets &t, QAction *, int tag) { t.library->deletePageOrAlbumAction(tag); },
                    "deletePageOrAlbumAction:"),
@@ -447,8 +420,8 @@ const QList<MenuItem> &mainMenuItems()
         editArea(page, "Reconnect Page", "reconnectOnePage:", [](const MenuTargets &t, QAction *, int) { t.edit->reconnectOnePage(); }),
         editArea(page, "Reconnect Pages", "reconnectPageRange:", [](const MenuTargets &t, QAction *, int) { t.edit->reconnectPageRange(); }),
         separator(page),
-        {Kind::Item, page, "Get Info", nullptr, "getInfoAction:", QKeySequence(Qt::CTRL | Qt::Key_I), 0, R::Library, E::OneAlbum,
-         [](const MenuTargets &t, QAction *, int) { t.library->getInfoAction(nullptr); }},
+        windowItem(page, "Get Info", "getInfoAction:", QKeySequence(Qt::CTRL | Qt::Key_I), 0, R::Library,
+                   [](const MenuTargets &t, QAction *, int) { t.library->getInfoAction(nullptr); }),
         windowItem(page, "Import Images...", "importAction:", {}, 0, R::Library,
                    [](const MenuTargets &t, QAction *, int) { t.library->importAction(nullptr); }),
         separator(page),
@@ -573,7 +546,6 @@ void ASAppController::buildMainMenu()
                                                          ValidationPass *pass = nullptr) {
         const MenuTargets t = targets();
         const ASWindowController *wc = t.window;
-        const int albums = wc ? int(wc->library().selectedAlbumRows().size()) : 0;
         switch (row.enabling) {
         case Enabling::AppValidates: return validateMenuItem(action);
         case Enabling::WithWindow: return wc != nullptr;
@@ -582,11 +554,9 @@ void ASAppController::buildMainMenu()
             // A crop under way is an edit Save finishes and keeps.
             return page && (page->validateMenuItem({QStringLiteral("saveDocument:"), 0}) || (t.canvas && t.canvas->isCropping()));
         }
-        case Enabling::OneAlbum: return albums == 1;
-        case Enabling::SelectedPage: return albums == 1 && wc->library().selectedPageIndex() >= 0;
         case Enabling::PageCanUndo: return t.pageUndo && t.pageUndo->canUndo();
         case Enabling::PageCanRedo: return t.pageUndo && t.pageUndo->canRedo();
-        case Enabling::CanvasNeeds: return pass && pass->canvas() == t.canvas ? pass->answer(action).enabled
+        case Enabling::CanvasTable: return pass && pass->canvas() == t.canvas ? pass->answer(action).enabled
                                                                              : canvasMeets(t.canvas, action);
         case Enabling::Duplicating: return duplicateTarget(t, pass) != DuplicateTarget::None;
         case Enabling::WindowTable:
@@ -612,7 +582,7 @@ void ASAppController::buildMainMenu()
         const bool enabled = enabledNow(row, action->objectName(), &pass);
         action->setEnabled(enabled);
         // The canvas may title an item or check it (Crop Image or Uncrop Image, Trim to Page).
-        if (row.enabling == Enabling::CanvasNeeds && row.kind == Kind::Item)
+        if (row.enabling == Enabling::CanvasTable && row.kind == Kind::Item)
             if (pass.canvas() && pass.canvas() == targets().canvas) {
                 const ASGraphicView::MenuValidation answer = pass.answer(action->objectName());
                 if (!answer.title.isNull())

@@ -299,16 +299,16 @@ ASWindowController::ToolbarSelection ASWindowController::toolbarSelectionForCanv
     ToolbarSelection selection;
     if (!canvas)
         return selection;
-    const GraphicList unlocked = canvas->selectedGraphics(false);
-    selection.unlocked = unlocked.size();
-    selection.all = canvas->selectedGraphics(true).size();
-    selection.trimToPage = canvas->trimToPageIsOn();
-
-    // The canvas decides what grouping and cropping would do with its selection.
-    selection.groupEnabled = canvas->groupCommandEnabled();
-    selection.ungroupEnabled = canvas->ungroupCommandEnabled();
-    selection.cropUncrop = canvas->cropUncropCommandType();
-    selection.cropWithShape = canvas->cropWithShapeCommandType();
+    // The canvas decides what grouping and cropping would do with its selection, from the state it
+    // keeps of it: the toolbar asks once an item.
+    const ASGraphicView::CommandState commands = canvas->commandState();
+    selection.unlocked = commands.unlocked;
+    selection.all = canvas->selectedGraphics().size();
+    selection.trimToPage = commands.trimToPage;
+    selection.groupEnabled = commands.groupEnabled;
+    selection.ungroupEnabled = commands.ungroupEnabled;
+    selection.cropUncrop = commands.cropUncrop;
+    selection.cropWithShape = commands.cropWithShape;
     return selection;
 }
 

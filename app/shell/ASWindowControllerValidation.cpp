@@ -13,7 +13,6 @@
 #include "ASEditController.h"
 #include "ASExportController.h"
 #include "ASGraphicView.h"
-#include "ASImage.h"
 #include "ASSettings.h"
 #include "LocalizedString.h"
 
@@ -86,6 +85,9 @@ void albumsTitle(const State &s, Answer &a, const char *many, const char *edited
 
 const Rule kRules[] = {
     // ---- Album and page commands: their rules hold in every mode.
+    // New Album (tag 1) also with no album at all: after the last album is deleted nothing else can
+    // make one, and no album can be selected.
+    {"plusButtonAction:", 1, nullptr, [](const State &s) { return s.selectedAlbums == 1 || s.albums == 0; }},
     {"plusButtonAction:", ASWindowController::AnyTag, nullptr, oneAlbum},
     {"openPrinterCalibrationSheet:", ASWindowController::AnyTag, nullptr, always},
     {"printOnline:", ASWindowController::AnyTag, nullptr, always},
@@ -118,6 +120,12 @@ const Rule kRules[] = {
     {"zoomIn:", ASWindowController::AnyTag, nullptr, always},
     {"zoomOut:", ASWindowController::AnyTag, nullptr, always},
     {"templateTypePopupAction:", ASWindowController::AnyTag, nullptr, always},
+    // The album list's own commands, which keep their rules in every mode: renaming goes through Get
+    // Info, which shows the selected album and, on its page tab, the selected page.
+    {"renameAlbumAction:", ASWindowController::AnyTag, nullptr, oneAlbum},
+    {"renamePageAction:", ASWindowController::AnyTag, nullptr, [](const State &s) { return s.selectedAlbums == 1 && s.selectedPages > 0; }},
+    {"getInfoAction:", ASWindowController::AnyTag, nullptr, oneAlbum},
+    {"importFilesAction:", ASWindowController::AnyTag, nullptr, always},
 
     // ---- Outside design mode nothing below applies.
     {nullptr, ASWindowController::AnyTag, [](const State &s) { return !s.designMode; }, never},
@@ -231,22 +239,13 @@ ASWindowController::MenuState ASWindowController::menuState() const
         s.backgroundPlaceholder = page->hasBackgroundPlaceholder();
     }
     if (canvas) {
-        // The canvas's own table answers for its commands, from the part of its state those rules
-        // read: a walk over the selection that copies nothing, however many graphics it holds.
-        ASGraphicView::CommandState commands;
-        for (const GraphicPtr &g : canvas->selectedGraphics())
-            if (!g->locked())
-                ++commands.unlocked;
-        commands.cropWithShape = commands.unlocked == 2 ? canvas->cropWithShapeCommandType() : 0;
-        commands.cropping = canvas->isCropping();
-        commands.trimToPage = canvas->trimToPageIsOn();
+        // The canvas's own table answers for its commands, from the state it keeps of its selection
+        // until that changes, however many graphics it holds.
+        const ASGraphicView::CommandState commands = canvas->commandState();
         s.unlockedSelected = commands.unlocked;
         s.cropWithShape = ASGraphicView::validateCommand(QStringLiteral("cropWithShape:"), commands).enabled;
         s.trimToPage = ASGraphicView::validateCommand(QStringLiteral("trimToPageAction:"), commands).state == 1;
-        if (commands.unlocked == 1) {
-            const GraphicList unlocked = canvas->selectedGraphics(false);
-            s.oneUnlockedImage = unlocked.size() == 1 && dynamic_cast<const ASImage *>(unlocked.first().get());
-        }
+        s.oneUnlockedImage = commands.firstIsImage;
         // Only a single selected text box has a flow type; the edit area is asked only then.
         if (canvas->selectedGraphics().size() == 1)
             s.multitextType = edit->multitextTypeOfSelectedObject();

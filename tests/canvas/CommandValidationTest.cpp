@@ -168,6 +168,77 @@ TEST_F(CommandValidationTest, PlaceholderAndTrimItemsCarryTheirCheckMarks)
     EXPECT_EQ(canvas->validateMenuItem(QStringLiteral("trimToPageAction:")).state, canvas->trimToPageIsOn() ? 1 : 0);
 }
 
+// The state the rules read is kept from one validation to the next; a change that no selection
+// notice or page observer hears of (a lock, a group, a curve closed, its undo) must still be seen by
+// the very next validation.
+TEST_F(CommandValidationTest, AChangeOfASelectedGraphicIsSeenByTheNextValidation)
+{
+    using Step = std::function<void(ASDocument &, ASGraphicView &, const GraphicList &)>;
+    struct Case {
+        const char *name;
+        std::function<GraphicList(CommandValidationTest &)> select;
+        Step change;
+        const char *action;
+        bool before;
+        bool after;
+    } cases[] = {
+        {"the only selected graphic locked",
+         [](CommandValidationTest &t) { return GraphicList{t.add(std::make_shared<ASRectangle>())}; },
+         [](ASDocument &, ASGraphicView &, const GraphicList &s) { s.first()->setLocked(true); }, "delete:", true, false},
+        {"locked with undo registration off",
+         [](CommandValidationTest &t) { return GraphicList{t.add(std::make_shared<ASRectangle>())}; },
+         [](ASDocument &doc, ASGraphicView &, const GraphicList &s) {
+             doc.undoManager()->disableUndoRegistration();
+             s.first()->setLocked(true);
+             doc.undoManager()->enableUndoRegistration();
+         },
+         "unlock:", false, true},
+        {"locked by the command, then undone",
+         [](CommandValidationTest &t) { return GraphicList{t.add(std::make_shared<ASRectangle>())}; },
+         [](ASDocument &doc, ASGraphicView &canvas, const GraphicList &) {
+             canvas.performAction(QStringLiteral("lock:"), nullptr);
+             ASSERT_FALSE(canvas.validateMenuItem(QStringLiteral("delete:")).enabled);
+             doc.undoManager()->undo();
+         },
+         "delete:", true, true},
+        {"two grouped by the command",
+         [](CommandValidationTest &t) {
+             return GraphicList{t.add(std::make_shared<ASRectangle>()), t.add(std::make_shared<ASRectangle>())};
+         },
+         [](ASDocument &, ASGraphicView &canvas, const GraphicList &) { canvas.performAction(QStringLiteral("group:"), nullptr); },
+         "ungroup:", false, true},
+        {"the curve beside an image closed",
+         [](CommandValidationTest &t) {
+             return GraphicList{t.add(std::make_shared<ASImage>()), t.add(std::make_shared<ASCurvedLine>())};
+         },
+         [](ASDocument &, ASGraphicView &, const GraphicList &s) { std::static_pointer_cast<ASCurvedLine>(s.at(1))->setClosedPath(true); },
+         "cropWithShape:", false, true},
+        {"a selected member's group broken up on the page",
+         [](CommandValidationTest &t) { return t.addGroup(3); },
+         [](ASDocument &, ASGraphicView &, const GraphicList &s) {
+             for (const GraphicPtr &g : s) {
+                 g->setIsGrouped(false);
+                 g->setGroupedChildrenCount(0);
+             }
+         },
+         "group:", false, true},
+        {"the selected group moved to another layer",
+         [](CommandValidationTest &t) { return t.addGroup(3); },
+         [](ASDocument &doc, ASGraphicView &, const GraphicList &) { doc.moveGraphics(nullptr, 1, 0); },
+         "group:", false, true},
+    };
+    for (Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        canvas->clearSelection();
+        const GraphicList selected = c.select(*this);
+        for (const GraphicPtr &g : selected)
+            canvas->selectGraphic(g);
+        EXPECT_EQ(enabled(c.action), c.before) << c.action;
+        c.change(*doc, *canvas, selected);
+        EXPECT_EQ(enabled(c.action), c.after) << c.action;
+    }
+}
+
 TEST_F(CommandValidationTest, ARefusedCommandThatFiresAnywayDoesNothingAndLeavesNoStep)
 {
     const GraphicPtr locked = add(std::make_shared<ASRectangle>());

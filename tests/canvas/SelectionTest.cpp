@@ -106,6 +106,32 @@ TEST_F(SelectionTest, SelectionChangesNeverMarkThePageEdited)
     EXPECT_FALSE(doc->isDocumentEdited());
 }
 
+TEST_F(SelectionTest, SelectAllPostsOnePairForTheWholeLayerInOneStep)
+{
+    QList<std::shared_ptr<ASRectangle>> shapes;
+    for (int i = 0; i < 4; ++i)
+        shapes.append(addRectangle(QRectF(60 + 30 * i, 60, 20, 20), Blue));
+    canvas->selectGraphic(shapes[1]);
+    UndoManager *undo = doc->undoManager();
+    undo->removeAllActions();
+    posted.clear();
+    canvas->selectAll(nullptr);
+    EXPECT_EQ(canvas->selectedGraphics().size(), 4);
+    EXPECT_EQ(posted, QStringLiteral("wd")) << "one pair, however many graphics join";
+    EXPECT_EQ(undo->undoCount(), 1);
+    EXPECT_EQ(undo->undoActionName(), QStringLiteral("Selection Change"));
+    posted.clear();
+    canvas->selectAll(nullptr);
+    EXPECT_TRUE(posted.isEmpty()) << "nothing joined";
+    // Undone, each graphic leaves on its own again, as a single removal always has.
+    undo->undo();
+    EXPECT_EQ(canvas->selectedGraphics(), GraphicList{shapes[1]});
+    // The notices are held only for the command: a later selection posts its own.
+    posted.clear();
+    canvas->selectGraphic(shapes[0]);
+    EXPECT_EQ(posted, QStringLiteral("wd"));
+}
+
 TEST_F(SelectionTest, LockedGraphicsAreSelectedButLeftOutOfTheUnlockedSelection)
 {
     const auto a = addRectangle(QRectF(60, 60, 20, 20), Blue);

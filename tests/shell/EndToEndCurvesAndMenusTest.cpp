@@ -20,12 +20,16 @@ class EndToEndCurvesAndMenusTest : public RealWindowTest
 protected:
     static constexpr double S = fixture::PageSide;
 
+    static QString pagePath()
+    {
+        return stringByAppendingPathComponent(
+            stringByAppendingPathComponent(ASAlbumLibraryController::scrapbooksPath(), QStringLiteral("Summer Holiday")),
+            QStringLiteral("Harbour.albumora"));
+    }
     void writeLibrary() override
     {
         RealWindowTest::writeLibrary();
-        const QString path = stringByAppendingPathComponent(
-            stringByAppendingPathComponent(ASAlbumLibraryController::scrapbooksPath(), QStringLiteral("Summer Holiday")),
-            QStringLiteral("Harbour.albumora"));
+        const QString path = pagePath();
         ASDocument page;
         ASSERT_TRUE(page.readFromFile(path, QStringLiteral("Albumora Format"), nullptr));
         const int layer = page.layerCount() - 1;
@@ -180,12 +184,22 @@ TEST_F(EndToEndCurvesAndMenusTest, CursorsMenusAndACurveDrawnOnPointByPoint)
     const QList<QPointF> expected{{S / 4 + 20, S / 4 - 40}, {S / 2, S / 4 - 116}, {S * 3 / 4 - 20, S / 4 - 40},
                                   added.at(0), added.at(1)};
     restart();
+    // The page file itself, read apart from the program, and the page the program opens again.
+    ASDocument file;
+    ASSERT_TRUE(file.readFromFile(pagePath(), QStringLiteral("Albumora Format"), nullptr));
+    std::shared_ptr<ASCurvedLine> stored;
+    for (const GraphicList &layer : file.graphicsOnPage(0))
+        for (const GraphicPtr &g : layer)
+            if (auto c = std::dynamic_pointer_cast<ASCurvedLine>(g))
+                stored = c;
     auto reopened = std::dynamic_pointer_cast<ASCurvedLine>(graphicOfKind(true));
-    ASSERT_NE(reopened, nullptr);
-    ASSERT_EQ(reopened->numControlPoints(), 5);
-    const QPointF origin = reopened->visiblePageOrigin();
-    for (qint64 i = 0; i < 5; ++i)
-        EXPECT_EQ(reopened->controlPointAtIndex(i, true) - origin, expected.at(i)) << i;
+    for (const std::shared_ptr<ASCurvedLine> &c : {stored, reopened}) {
+        ASSERT_NE(c, nullptr);
+        ASSERT_EQ(c->numControlPoints(), 5);
+        const QPointF origin = c->visiblePageOrigin();
+        for (qint64 i = 0; i < 5; ++i)
+            EXPECT_EQ(c->controlPointAtIndex(i, true) - origin, expected.at(i)) << i;
+    }
 }
 
 }  // namespace

@@ -207,7 +207,8 @@ TEST_F(MainMenuTest, EveryMenuHasItsItemsKeysAndEnablingInOrder)
 TEST_F(MainMenuTest, ThePageCommandsNeedASelectedPageAndTheAlbumCommandsOneAlbum)
 {
     launch();
-    // Two albums selected: nothing that acts on one album or its page applies.
+    // Two albums selected: nothing that acts on one album or its page applies, New Album included
+    // (the plus button's commands want exactly one album selected).
     controller()->library().userSelectedAlbumRows({0, 1});
     advanceClock(50);
     struct Case {
@@ -216,7 +217,7 @@ TEST_F(MainMenuTest, ThePageCommandsNeedASelectedPageAndTheAlbumCommandsOneAlbum
         bool enabled;
     };
     const Case cases[] = {
-        {"Al&bum", "newAlbumAction:", true},       {"Al&bum", "duplicateAlbumAction:", true},
+        {"Al&bum", "newAlbumAction:", false},      {"Al&bum", "duplicateAlbumAction:", true},
         {"Al&bum", "deleteAlbumAction:", true},    {"Al&bum", "renameAlbumAction:", false},
         {"Al&bum", "saveAlbumAsTemplate:", false}, {"&Page", "newPageAction:", false},
         {"&Page", "duplicatePageAction:", false},  {"&Page", "getInfoAction:", false},

@@ -11,6 +11,7 @@
 #include "Beep.h"
 #include "HUDToolTable.h"
 #include "HUDWindowController.h"
+#include "ASImage.h"
 #include "ImagePopUpButton.h"
 #include "PopUpImageButton.h"
 #include "PreferencesWindowController.h"
@@ -288,6 +289,65 @@ TEST_F(WindowMenusOnShapesTest, TheColourItemOpensTheInspectorsColourPanel)
     HUDWindowController *inspector = m_app->smartInspector();
     ASSERT_NE(inspector, nullptr);
     EXPECT_EQ(inspector->selectedToolsTag(), HUDToolTable::ShapeColorTools);
+}
+
+// One page holding one photo.
+class WindowCommandsOnAPhotoTest : public RealWindowTest
+{
+protected:
+    static constexpr QRectF Photo{200, 200, 300, 150};
+    void writeLibrary() override
+    {
+        const QString scrapbooks = ASAlbumLibraryController::scrapbooksPath();
+        ASSERT_TRUE(QDir().mkpath(scrapbooks));
+        QImage picture(30, 15, QImage::Format_RGB32);
+        picture.fill(QColor(220, 30, 30));
+        const QString file = QDir(scrapbooks).filePath(QStringLiteral("photo.png"));
+        ASSERT_TRUE(picture.save(file));
+        fixture::writeOnePageLibrary(scrapbooks, QStringLiteral("Photo"), [&](ASDocument &page) {
+            auto photo = std::make_shared<ASImage>();
+            photo->setBounds(Photo);
+            page.insertGraphic(photo, 0, page.layerCount() - 1, 0);
+            photo->setImageFilePath(file, true, false, ASGraphic::FillImage);
+        });
+        ASSERT_TRUE(QFile::remove(file));
+    }
+    void triggerToolbarItem(const char *identifier)
+    {
+        Toolbar *toolbar = controller()->editToolbar();
+        ASSERT_NE(toolbar, nullptr);
+        ToolbarItem *item = toolbar->itemWithIdentifier(QString::fromLatin1(identifier));
+        ASSERT_NE(item, nullptr) << identifier;
+        toolbar->actionForItem(item)->trigger();
+        runPendingEvents();
+    }
+};
+
+// The toolbar's Crop is passed on to the canvas in every mode of the window, while the commands that
+// need the design mode (Lock, Bring to Front) do nothing outside it. The window is put in the page
+// grid's mode with the page still on the canvas, as it is while it switches modes.
+TEST_F(WindowCommandsOnAPhotoTest, CropIsPassedOnInEveryModeAndDesignCommandsOnlyInDesignMode)
+{
+    launch();
+    const ASDocument *page = controller()->document();
+    ASSERT_NE(page, nullptr);
+    const GraphicPtr photo = page->graphicsOnPage(0).at(page->selectedLayerIndex()).first();
+    QTest::mouseClick(canvas(), Qt::LeftButton, {}, pixelsOf(photo->bounds().center()));
+    runPendingEvents();
+    ASSERT_EQ(canvas()->selectedGraphics(), GraphicList{photo});
+
+    controller()->setWindowMode(ASWindowController::PageGridMode);
+    triggerToolbarItem("ASLockID");
+    EXPECT_FALSE(photo->locked()) << "Lock acts in design mode only";
+    triggerToolbarItem("ASCropID");
+    EXPECT_TRUE(canvas()->isCropping()) << "Crop acts in every mode";
+
+    controller()->setWindowMode(ASWindowController::DesignMode);
+    QTest::keyClick(canvas(), Qt::Key_Escape);
+    runPendingEvents();
+    EXPECT_FALSE(canvas()->isCropping());
+    triggerToolbarItem("ASLockID");
+    EXPECT_TRUE(photo->locked());
 }
 
 }  // namespace

@@ -758,6 +758,11 @@ TEST_F(ToolbarCanvasTest, TheToolbarFollowsTheSelectionOnThePagesCanvas)
     canvas->clearSelection();  // any selection change revalidates
     EXPECT_EQ(shownLabel("ASTrimToPageID"), QStringLiteral("Trim Off       "));
     shape->setLocked(false);
+
+    // Select All tells its observers once for the whole layer; the toolbar is right when it returns.
+    canvas->selectAll(nullptr);
+    EXPECT_TRUE(shownEnabled("ASBringForwardID"));
+    EXPECT_EQ(shownLabel("ASLockID"), QStringLiteral("Lock"));
 }
 
 TEST_F(ToolbarCanvasTest, TheGridPullDownSendsItsCommandsToTheEditArea)
