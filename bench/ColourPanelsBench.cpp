@@ -1,7 +1,8 @@
 // Slider sweeps of the colour and picture panels on a large photo, as a drag across a slider makes
 // them: every step changes the photo through the panel (one undo group for the whole drag, as the
 // panel keeps it) and the canvas draws the page again at screen size. A sweep keeps up with the
-// pointer while a step takes less than a frame (16.7 ms at 60 Hz).
+// pointer while a step takes less than a frame (16.7 ms at 60 Hz). The adjustments, the transparency,
+// the shadow's blur and two effects' sliders are swept.
 //
 // The photo is 6000 × 4000 (24 megapixels; 600 × 400 in the smoke run), read from a file with the
 // program's downsampling to the screen on, as a placed photo is; the canvas is 1000 × 700 pixels.
@@ -10,6 +11,7 @@
 #include "ASGraphicView.h"
 #include "ASImage.h"
 #include "ASImageAdjustPanel.h"
+#include "ASImageEffectsPanel.h"
 #include "ASShadowPanel.h"
 #include "ASTransparencyPanel.h"
 #include "BenchSupport.h"
@@ -133,6 +135,24 @@ void BM_ShadowBlurSweep(benchmark::State &state)
         [](ASShadowPanel &p) { p.settingAction(ASShadowPanel::Blur, ASShadowPanel::FromSlider); }, 0, 100, 3);
 }
 BENCHMARK(BM_ShadowBlurSweep)->Unit(benchmark::kMillisecond)->UseRealTime()->Apply(BenchSupport::atLeast<1000>);
+
+// An effect kept on the photo and one of its sliders swept: the twirl's angle (a distortion that
+// reads its whole input) and the bloom's intensity (a blur of the photo laid over it).
+template <qint64 Kind, int Row>
+void BM_EffectSweep(benchmark::State &state)
+{
+    sweep<ASImageEffectsPanel>(
+        state,
+        [](ASImageEffectsPanel &p) {
+            p.selectKind(Kind);
+            p.kindAction();
+            p.addAction();
+            return p.slider(Row);
+        },
+        [](ASImageEffectsPanel &p) { p.sliderAction(Row); }, 6, 100, 3);
+}
+BENCHMARK_TEMPLATE(BM_EffectSweep, 16, 1)->Name("BM_TwirlAngleSweep")->Unit(benchmark::kMillisecond)->UseRealTime()->Apply(BenchSupport::atLeast<1000>);
+BENCHMARK_TEMPLATE(BM_EffectSweep, 20, 1)->Name("BM_BloomIntensitySweep")->Unit(benchmark::kMillisecond)->UseRealTime()->Apply(BenchSupport::atLeast<1000>);
 
 }  // namespace
 

@@ -622,6 +622,7 @@ void HUDWindowController::updateFromGraphicView(ASGraphicView *view)
         orderFront();
         rebuildToolMenus();
         const auto offered = [this](int tag) { return m_toolsPopup && m_toolsPopup->findData(tag) >= 0; };
+        bool maskForced = false;
         if (m_forceSelectModifiedShapeTools && offered(ModifiedShapeTools)) {
             selectPopupItem(ModifiedShapeTools);
             selectToolsWithTag(ModifiedShapeTools);
@@ -633,6 +634,7 @@ void HUDWindowController::updateFromGraphicView(ASGraphicView *view)
         } else if (m_forceSelectMaskTools && offered(ImageEffectsTools)) {
             selectPopupItem(ImageEffectsTools);
             selectToolsWithTag(ImageEffectsTools);
+            maskForced = true;
         } else if (m_forceSelectGroupTools) {
             if (selection.size() >= 2 && offered(GroupTools)) {
                 selectPopupItem(GroupTools);
@@ -642,7 +644,9 @@ void HUDWindowController::updateFromGraphicView(ASGraphicView *view)
             }
         }
         updateSelectedTools();
-        // The mask effect itself is chosen by the effects panel, which comes with its issue.
+        // Mask Image: the effects panel, shown now, puts the mask effect on the selection.
+        if (maskForced)
+            panel(ImageEffectsTools)->wasForcedOpen();
         m_forceSelectMaskTools = false;
     } else {
         orderOut();

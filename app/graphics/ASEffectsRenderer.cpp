@@ -7,9 +7,13 @@
 
 #include "PdfPicture.h"
 
+#include <QMutex>
+#include <QMutexLocker>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <list>
 #include <memory>
 #include <vector>
 
@@ -180,6 +184,79 @@ QImage renderInBands(const QImage &working, const std::vector<Operation> &operat
 std::shared_ptr<const ASImageFilter> runCopy(const ASImageFilter &filter, const QVariantMap &inputs)
 {
     return filter.withValues(inputs);
+}
+
+// The pictures scaled to their working sizes for the screen, kept for the runs after: a drag of a
+// slider renders one picture at one size again and again, and scaling it down is most of the work
+// of a cheap step (a colour adjustment). A picture is known by its cache key, which any change of
+// its pixels renews; the few kept are the ones used last, within a bound of memory.
+class ScaledPictures
+{
+public:
+    static ScaledPictures &shared()
+    {
+        static ScaledPictures pictures;
+        return pictures;
+    }
+    QImage find(qint64 key, const QSize &size)
+    {
+        const QMutexLocker lock(&m_mutex);
+        for (auto it = m_entries.begin(); it != m_entries.end(); ++it) {
+            if (it->key == key && it->scaled.size() == size) {
+                m_entries.splice(m_entries.begin(), m_entries, it);
+                return m_entries.front().scaled;
+            }
+        }
+        return {};
+    }
+    void keep(qint64 key, const QImage &scaled)
+    {
+        const qint64 bytes = scaled.sizeInBytes();
+        if (bytes > MaxBytes)
+            return;
+        const QMutexLocker lock(&m_mutex);
+        m_entries.push_front({key, scaled});
+        m_bytes += bytes;
+        while (m_entries.size() > MaxEntries || m_bytes > MaxBytes) {
+            m_bytes -= m_entries.back().scaled.sizeInBytes();
+            m_entries.pop_back();
+        }
+    }
+
+private:
+    static constexpr std::size_t MaxEntries = 4;
+    static constexpr qint64 MaxBytes = 96LL * 1024 * 1024;
+    struct Entry
+    {
+        qint64 key;
+        QImage scaled;
+    };
+    QMutex m_mutex;
+    std::list<Entry> m_entries;
+    qint64 m_bytes = 0;
+};
+
+// The bitmap picture scaled to the working size as the effects' first step scales it (Lanczos),
+// from the kept copy when there is one; null when the scaling fails (the effects then scale it
+// themselves). The bytes hold what the float scaling made to within rounding.
+QImage scaledWorkingPicture(const QImage &picture, const QSize &size)
+{
+    ScaledPictures &kept = ScaledPictures::shared();
+    const qint64 key = picture.cacheKey();
+    QImage scaled = kept.find(key, size);
+    if (!scaled.isNull())
+        return scaled;
+    FilterChain chain(picture.size());
+    if (!ImageSteps::appendScaledTo(chain, size.width(), size.height()))
+        return {};
+    const QImage readable = ImageBuffer::readsRowsOf(picture)
+        ? picture
+        : picture.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+    scaled = chain.applyToBitmap(readable, QRect(QPoint(0, 0), size));
+    if (scaled.size() != size)
+        return {};
+    kept.keep(key, scaled);
+    return scaled;
 }
 
 // 1. Whether there is anything to render, and the copy kept when there is not.
@@ -516,16 +593,27 @@ Result render(const ASGraphic &graphic, const QImage &source, const Target &targ
         H = pixels.height();
     }
 
+    // On screen a bitmap is reduced to the working size once for all the runs at that size.
+    QImage input = working;
+    // Only a reduction: scaling up overshoots past what bytes hold, and the effects after it would see
+    // the clipped values.
+    if (!target.forPrint && !isVectorData(target.vectorSource) && working.size() != QSize(W, H)
+        && W <= working.width() && H <= working.height()) {
+        const QImage scaled = scaledWorkingPicture(working, QSize(W, H));
+        if (!scaled.isNull())
+            input = scaled;
+    }
+
     const RenderGeometry geometry = geometryOf(graphic, W, H, target.cropped);
     Finish finish;
     const std::vector<Operation> operations = operationsOf(graphic, geometry, result, finish);
 
     // 7 to 9 in bands of rows where every step allows it, else over whole buffers.
     const QRect workingArea(0, 0, W, H);
-    QImage bitmap = renderInBands(working, operations, workingArea, finish.edgeWorkRan ? finish.edgeWorkColor : QColor(),
+    QImage bitmap = renderInBands(input, operations, workingArea, finish.edgeWorkRan ? finish.edgeWorkColor : QColor(),
                                   finish.tint, target.bandPixels);
     if (bitmap.isNull())
-        bitmap = renderWholeBuffers(graphic, working, operations, geometry, finish, target, result);
+        bitmap = renderWholeBuffers(graphic, input, operations, geometry, finish, target, result);
 
     // 9. Keep the result: drawn directly on screen, a full-resolution bitmap for print.
     if (bitmap.isNull())

@@ -9,6 +9,8 @@
 // - On screen the effects see the picture scaled to the integer parts of the final size and the result
 //   is drawn directly (screenImage); for print they see the source's full resolution and the result
 //   is a bitmap (image). A vector source, or one without pixels, is first drawn at the drawn size.
+//   A bitmap reduced for the screen is reduced once: the last few reductions are kept, by the
+//   picture's cache key and the size, for the runs that follow (every step of a slider drag).
 // - The size-dependent inputs of the graphic's filters (the sharpening and blur radii, each effect's
 //   inputs from its table row, the perspective's corners) are worked out for every run over copies of
 //   those filters, and handed back with the result.

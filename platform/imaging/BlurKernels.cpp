@@ -509,10 +509,15 @@ void runConvolve(ConvolveJob &job)
     // A ring of about 256 KiB; at least 16 columns so each vertical step has some length.
     const int ringRows = 2 * job.half + 1;
     job.tileWidth = std::clamp(int((512 * 1024) / (std::size_t(ringRows) * 16)), 16, std::max(16, area.width()));
-    job.columnTiles = (area.width() + job.tileWidth - 1) / job.tileWidth;
-    // Bands of rows when there are too few column tiles to keep every thread busy; each band reads
-    // `half` rows more at either end, so bands are kept well above that.
+    // Narrower tiles, down to 32 columns, where the area holds too few to keep every thread busy (a
+    // screen-sized picture under a wide kernel made three): a tile costs its own columns' taps
+    // whatever its width, where a band of rows also passes the `half` rows at either end.
     const int wanted = 4 * ParallelWork::threadCount();
+    if ((area.width() + job.tileWidth - 1) / job.tileWidth < wanted)
+        job.tileWidth = std::min(job.tileWidth, std::max(32, (area.width() + wanted - 1) / wanted));
+    job.columnTiles = (area.width() + job.tileWidth - 1) / job.tileWidth;
+    // Bands of rows when there are still too few column tiles; each band reads `half` rows more at
+    // either end, so bands are kept well above that.
     int bands = std::max(1, (wanted + job.columnTiles - 1) / job.columnTiles);
     bands = std::min(bands, std::max(1, area.height() / std::max(64, 8 * job.half)));
     job.bandHeight = (area.height() + bands - 1) / bands;

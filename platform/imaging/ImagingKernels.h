@@ -119,11 +119,20 @@ inline RgbaPixel sampleBilinear(const ImageBuffer &image, double x, double y)
     const double flx = std::floor(fx), fly = std::floor(fy);
     const int ix = int(std::clamp(flx, -1e9, 1e9)), iy = int(std::clamp(fly, -1e9, 1e9));
     const float ax = float(fx - flx), ay = float(fy - fly);
-    const RgbaPixel p00 = image.pixel(ix, iy), p10 = image.pixel(ix + 1, iy);
-    const RgbaPixel p01 = image.pixel(ix, iy + 1), p11 = image.pixel(ix + 1, iy + 1);
     const auto mix = [&](float a, float b, float c, float d) {
         return (a * (1 - ax) + b * ax) * (1 - ay) + (c * (1 - ax) + d * ax) * ay;
     };
+    // The four pixels read in place where all lie inside (a distortion samples every output pixel
+    // this way); at the edges through pixel(), which answers transparent outside.
+    const QRect e = image.extent();
+    if (ix >= e.x() && iy >= e.y() && ix + 1 < e.x() + e.width() && iy + 1 < e.y() + e.height()) {
+        const float *q0 = image.row(iy - e.y()) + 4 * (ix - e.x());
+        const float *q1 = image.row(iy + 1 - e.y()) + 4 * (ix - e.x());
+        return {mix(q0[0], q0[4], q1[0], q1[4]), mix(q0[1], q0[5], q1[1], q1[5]), mix(q0[2], q0[6], q1[2], q1[6]),
+                mix(q0[3], q0[7], q1[3], q1[7])};
+    }
+    const RgbaPixel p00 = image.pixel(ix, iy), p10 = image.pixel(ix + 1, iy);
+    const RgbaPixel p01 = image.pixel(ix, iy + 1), p11 = image.pixel(ix + 1, iy + 1);
     return {mix(p00.r, p10.r, p01.r, p11.r), mix(p00.g, p10.g, p01.g, p11.g), mix(p00.b, p10.b, p01.b, p11.b),
             mix(p00.a, p10.a, p01.a, p11.a)};
 }

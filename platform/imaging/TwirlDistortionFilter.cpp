@@ -17,10 +17,12 @@ QRect wholePlane()
 ImageBuffer swirl(const ImageBuffer &source, const QRect &area, QString *error, QPointF c, double radius, double angle)
 {
     return warpPixels(source, area, error, [=](double x, double y, double &sx, double &sy) {
-        const double dx = x - c.x(), dy = y - c.y(), d = std::hypot(dx, dy);
+        const double dx = x - c.x(), dy = y - c.y(), d2 = dx * dx + dy * dy;
         sx = x, sy = y;
-        if (radius <= 0 || d >= radius)
+        // Outside the radius nothing turns: most pixels of a small twirl, and no root to take.
+        if (radius <= 0 || d2 >= radius * radius)
             return true;
+        const double d = std::sqrt(d2);
         const double f = 1.0 - d / radius, turn = -angle * f * f;
         const double ct = std::cos(turn), st = std::sin(turn);
         sx = c.x() + ct * dx - st * dy, sy = c.y() + st * dx + ct * dy;

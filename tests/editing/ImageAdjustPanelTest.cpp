@@ -117,6 +117,24 @@ TEST_F(ImageAdjustPanelTest, TheOriginalImageResetsEveryAdjustmentOfEveryGraphic
     EXPECT_TRUE(adjust()->placeholderCheckbox()->isEnabled());
 }
 
+TEST_F(ImageAdjustPanelTest, ThePlaceholderBoxHandsTheWholeSelectionToTheCanvasOnce)
+{
+    auto a = addImage();
+    auto b = addImage();
+    a->setIsPlaceholder(true);
+    b->setIsPlaceholder(true);
+    select({a, b}, 8);
+    ASSERT_TRUE(adjust()->placeholderCheckbox()->isChecked());
+    // Unticked: the canvas turns both back into plain pictures in one step of its own; a call for
+    // each selected graphic would leave a step for each.
+    QTest::mouseClick(adjust()->placeholderCheckbox(), Qt::LeftButton, {}, QPoint(8, 9));
+    EXPECT_FALSE(a->isPlaceholder());
+    EXPECT_FALSE(b->isPlaceholder());
+    EXPECT_FALSE(adjust()->placeholderCheckbox()->isChecked());
+    EXPECT_EQ(steps(), 1);
+    EXPECT_EQ(lastStepName(), QStringLiteral("Define as Image Placeholder"));
+}
+
 TEST_F(ImageAdjustPanelTest, AnAdjustmentChangesThePicturesPixels)
 {
     auto image = addImage(QColor(100, 100, 100));

@@ -7,7 +7,9 @@
 #include "ASEffectsRenderer.h"
 #include "ASImage.h"
 #include "ASImageFilter.h"
+#include "ASImageSteps.h"
 
+#include "ImageDifference.h"
 #include "StringForms.h"
 
 #include <QBuffer>
@@ -204,6 +206,59 @@ TEST(EffectsPipeline, OnScreenTheEffectsSeeTheIntegerPartsOfTheDrawnSize)
     EXPECT_EQ(print.size(), QSize(1000, 500));
     EXPECT_TRUE(g->cachedCIImage().isNull());
     EXPECT_EQ(g->effectFilterSubarrayAtIndex(0)->first()->value("inputRadius").toLongLong(), 21);
+}
+
+// On screen a picture larger than it is drawn is reduced once and kept for the runs that follow (a
+// slider drag renders it again at every step); what the screen shows stays what the full picture's
+// render shows, reduced, and follows the picture when its pixels change.
+TEST(EffectsPipeline, OnScreenAReducedPictureShowsThePrintRenderReduced)
+{
+    // Waves over the ramps, for the sharpening and the blur to work on, slow enough that two ways of
+    // reducing the photo agree: hard edges would measure the scalers, not the renderer.
+    QImage photo = ramp(600, 400);
+    for (int y = 0; y < photo.height(); ++y) {
+        for (int x = 0; x < photo.width(); ++x) {
+            const QColor c = photo.pixelColor(x, y);
+            const int wave = int(std::lround(60.0 * std::sin(x / 12.0) * std::cos(y / 15.0)));
+            photo.setPixel(x, y, qRgb(std::clamp(c.red() / 2 + 60 + wave, 0, 255), c.green(), std::clamp(128 - wave, 0, 255)));
+        }
+    }
+    const struct {
+        const char *name;
+        std::function<void(ASGraphic &)> adjust;
+    } cases[] = {
+        {"brightness", [](ASGraphic &g) { g.setBrightness(30); }},
+        {"contrast", [](ASGraphic &g) { g.setContrast(40); }},
+        {"saturation", [](ASGraphic &g) { g.setSaturation(-50); }},
+        {"sharpened", [](ASGraphic &g) { g.setSharpness(60); }},
+        {"blurred", [](ASGraphic &g) { g.setSharpness(-40); }},
+        {"an effect", [](ASGraphic &g) {
+             g.addEffect(2, 80, D, D, D, D, D, DefaultPoint, DefaultPoint, DefaultPoint, DefaultPoint, QColor(), false);
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        // Drawn at no halving of the photo, so that the screen's copy is scaled as well as halved.
+        const auto g = picture(QSizeF(250, 170), photo);
+        c.adjust(*g);
+        const QImage screen = onScreen(*g).convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+        ASSERT_EQ(screen.size(), QSize(250, 170));
+        const QImage print = forPrint(*g);
+        ASSERT_EQ(print.size(), QSize(600, 400));
+        const QImage reduced = ImageSteps::scaledTo(ImageBuffer::fromQImage(print), 250, 170).toQImage();
+        // Two reductions (halved then scaled on screen, scaled once here) differ by a step or two.
+        EXPECT_LE(largestByteDifference(screen, reduced), 3);
+        // The next run, from the kept reduction, gives the same pixels.
+        EXPECT_EQ(onScreen(*g).convertToFormat(QImage::Format_RGBA8888_Premultiplied), screen);
+    }
+
+    // New pixels of the same size are reduced afresh, not taken from what was kept.
+    const auto g = picture(QSizeF(250, 170), solid(600, 400, QColor(40, 40, 40)));
+    g->setBrightness(20);
+    const QColor before = onScreen(*g).pixelColor(125, 85);
+    g->setImage(solid(600, 400, QColor(200, 200, 200)), ASGraphic::FillImage);
+    const QColor after = onScreen(*g).pixelColor(125, 85);
+    EXPECT_GT(after.red(), before.red() + 100);
 }
 
 TEST(EffectsPipeline, ABlurredPictureIsCutBackToItsSizeNotSqueezed)

@@ -132,3 +132,60 @@ TEST(GaussianBlur, RecursiveBlurStaysCloseToTheGaussian)
         expectSameImage(fast, wide, 1e-3f, "recursive against the Gaussian");
     }
 }
+
+// The exact kernel summed plainly, tap by tap in double precision, over a picture wide enough that
+// the blur splits it into several narrow tiles of columns: every tile's seam must add the same taps as
+// anywhere else, for the plain blur (transparent edges) and for the unsharp mask (extended edges).
+TEST(GaussianBlur, NarrowTilesSumTheKernelAcrossTheirSeams)
+{
+    const ImageBuffer input = patternImage(300, 40);
+    const QRect src = input.extent();
+    const double sigma = 9.0;
+    const std::vector<float> kernel = gaussianKernel(sigma);
+    const int half = int(kernel.size() / 2);
+    const auto at = [&](int x, int y, bool extend, int c) -> double {
+        if (extend) {
+            x = std::clamp(x, src.left(), src.right());
+            y = std::clamp(y, src.top(), src.bottom());
+        } else if (!src.contains(x, y)) {
+            return 0.0;
+        }
+        const RgbaPixel p = input.pixel(x, y);
+        return c == 0 ? p.r : c == 1 ? p.g : c == 2 ? p.b : p.a;
+    };
+    // Horizontal then vertical, as the blur runs, so that the edges are treated alike.
+    const auto blurred = [&](int x, int y, bool extend, int c) {
+        double sum = 0;
+        for (int v = -half; v <= half; ++v) {
+            double row = 0;
+            if (extend || (y + v >= src.top() && y + v <= src.bottom()))
+                for (int u = -half; u <= half; ++u)
+                    row += double(kernel[std::size_t(u + half)]) * at(x + u, y + v, extend, c);
+            sum += double(kernel[std::size_t(v + half)]) * row;
+        }
+        return sum;
+    };
+    const QRect grown = src.adjusted(-half, -half, half, half);
+    const ImageBuffer blur = gaussianBlur(input, sigma, grown, nullptr, EdgeMode::Transparent);
+    const float intensity = 0.7f;
+    const ImageBuffer sharp = unsharpMask(input, sigma, intensity, src, nullptr);
+    ASSERT_FALSE(blur.isNull());
+    ASSERT_FALSE(sharp.isNull());
+    // Every column across the picture (the seams lie somewhere among them) on rows inside and at the edge.
+    for (int y : {src.top() - 3, src.top() + 20, src.bottom()}) {
+        for (int x = grown.left(); x <= grown.right(); ++x) {
+            const RgbaPixel b = blur.pixel(x, y);
+            const float got[4] = {b.r, b.g, b.b, b.a};
+            for (int c = 0; c < 4; ++c)
+                ASSERT_NEAR(got[c], blurred(x, y, false, c), 2e-5) << "blur at " << x << ", " << y;
+            if (!src.contains(x, y))
+                continue;
+            const RgbaPixel s = sharp.pixel(x, y);
+            const float sharpened[4] = {s.r, s.g, s.b, s.a};
+            for (int c = 0; c < 4; ++c) {
+                const double o = at(x, y, false, c);
+                ASSERT_NEAR(sharpened[c], o + intensity * (o - blurred(x, y, true, c)), 4e-5) << "unsharp at " << x << ", " << y;
+            }
+        }
+    }
+}

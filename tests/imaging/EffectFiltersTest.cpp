@@ -601,3 +601,30 @@ TEST(BitmapFiltering, AsTheRowsArriveGivesTheSameBitmap)
         EXPECT_FALSE(error.isEmpty());
     }
 }
+
+// The distortions' sampling reads the four pixels in place inside the picture and through pixel()
+// at its edges; both must give the bilinear mix of the right four, also for a picture whose extent
+// does not start at the origin.
+TEST(BilinearSampling, InsideAndAtTheEdgesMixTheFourNearestPixels)
+{
+    ImageBuffer picture = patternImage(9, 7);
+    picture.setOrigin(-3, 5);
+    const auto expected = [&](double x, double y) {
+        const double fx = x - 0.5, fy = y - 0.5;
+        const int ix = int(std::floor(fx)), iy = int(std::floor(fy));
+        const float ax = float(fx - ix), ay = float(fy - iy);
+        const RgbaPixel p[4] = {picture.pixel(ix, iy), picture.pixel(ix + 1, iy), picture.pixel(ix, iy + 1),
+                                picture.pixel(ix + 1, iy + 1)};
+        const auto mix = [&](float a, float b, float c, float d) {
+            return (a * (1 - ax) + b * ax) * (1 - ay) + (c * (1 - ax) + d * ax) * ay;
+        };
+        return RgbaPixel{mix(p[0].r, p[1].r, p[2].r, p[3].r), mix(p[0].g, p[1].g, p[2].g, p[3].g),
+                         mix(p[0].b, p[1].b, p[2].b, p[3].b), mix(p[0].a, p[1].a, p[2].a, p[3].a)};
+    };
+    for (double y = 3.0; y <= 14.0; y += 0.37) {
+        for (double x = -5.0; x <= 8.0; x += 0.41) {
+            SCOPED_TRACE(testing::Message() << x << ", " << y);
+            expectPixelNear(sampleBilinear(picture, x, y), expected(x, y), 1e-6f, "sample");
+        }
+    }
+}

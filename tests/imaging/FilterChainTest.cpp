@@ -90,6 +90,8 @@ TEST(FilterChain, BandsGiveThePixelsOfWholeBuffers)
     };
     // Tall enough for a blur of standard deviation above recursiveBlurSigma to be made in bands.
     static const QImage tall = patternImage(61, 900).toQImage();
+    // Wide enough for a large kernel to be split into several narrow tiles of columns.
+    static const QImage wide = patternImage(300, 60).toQImage();
     const Case cases[] = {
         {"pixel by pixel, in place and not",
          {{"ColorControls", {{"inputSaturation", 0.4}, {"inputBrightness", 0.1}}, {}},
@@ -126,6 +128,9 @@ TEST(FilterChain, BandsGiveThePixelsOfWholeBuffers)
          QRect(0, 0, 30, 140), 3 * w},
         {"enlarged, then blurred", {{"LanczosScaleTransform", {{"inputScale", 1.7}}, {}}, {"GaussianBlur", {{"inputRadius", 2.0}}, {}}},
          QRect(0, 0, 104, 408), 6 * w},
+        {"a wide unsharp mask in narrow tiles, straight from the bytes",
+         {{"UnsharpMask", {{"inputRadius", 9.0}, {"inputIntensity", 0.6}}, {}}},
+         QRect(0, 0, 300, 60), FilterChain::defaultBandPixels, &wide},
         {"a recursive blur",
          {{"SepiaTone", {}, {}}, {"GaussianBlur", {{"inputRadius", recursiveBlurSigma + 5}}, {}}},
          QRect(0, 0, 61, 900), 20 * w, &tall},

@@ -1,12 +1,18 @@
 // The colour and picture panels at work in the real program: a shadow switched on for the page's
 // square with Ctrl+9 and its box, a photo brightened with Ctrl+4 and a drag of the brightness slider,
 // each one named undo step that undo and redo take back and bring again, and both kept in the page
-// file across a save and a restart.
+// file across a save and a restart. Every panel opens by its key on the graphics it is for, and Mask
+// Image masks the photo with a picture of the installed masks library.
+#include "ASCompImageButton.h"
+#include "ASEffectDictionary.h"
 #include "ASImage.h"
 #include "ASImageAdjustPanel.h"
+#include "ASImageEffectsPanel.h"
+#include "ASLine.h"
 #include "ASRectangle.h"
 #include "ASShadowPanel.h"
 #include "HUDCheckbox.h"
+#include "HUDPopUpButton.h"
 #include "HUDSlider.h"
 #include "HUDWindowController.h"
 #include "RealWindowFixture.h"
@@ -31,7 +37,7 @@ void letTheWindowUpdate()
 class EndToEndColourPanelsTest : public RealWindowTest
 {
 protected:
-    // One page: a white square on the left half, a grey photo on the right.
+    // One page: a white square on the left half, a grey photo on the right, a line above them.
     void writeLibrary() override
     {
         const QString scrapbooks = ASAlbumLibraryController::scrapbooksPath();
@@ -43,6 +49,10 @@ protected:
         fixture::writeOnePageLibrary(scrapbooks, QStringLiteral("Colours"), [&](ASDocument &page) {
             page.setBackgroundColor(PageGrey);
             page.setDrawBackgroundColor(true);
+            // Inserted first, so that it lies behind the square and the photo.
+            auto line = std::make_shared<ASLine>();
+            line->setBounds(QRectF(400, 60, 200, 40));
+            page.insertGraphic(line, 0, page.layerCount() - 1, 0);
             auto square = std::make_shared<ASRectangle>();
             square->setBounds(QRectF(100, 300, 240, 240));
             square->setFillColor(Qt::white);
@@ -64,6 +74,15 @@ protected:
                     return g;
         return nullptr;
     }
+    GraphicPtr lineOf() const
+    {
+        for (const GraphicList &layer : controller()->document()->graphicsOnPage(0))
+            for (const GraphicPtr &g : layer)
+                if (dynamic_cast<ASLine *>(g.get()))
+                    return g;
+        return nullptr;
+    }
+
     // The canvas as drawn now, at a point of the page.
     QColor drawnAt(const QPointF &pagePoint) const
     {
@@ -179,6 +198,70 @@ TEST_F(EndToEndColourPanelsTest, AShadowAndABrighterPhotoAreOneStepEachAndKeptIn
     EXPECT_NEAR(photo2->brightness(), stored, 1e-4) << "the file keeps single precision";
     EXPECT_TRUE(shadowBesideSquare(squareOnPage));
     EXPECT_GT(drawnAt(photoMiddle).red(), photoBefore.red() + 30);
+}
+
+TEST_F(EndToEndColourPanelsTest, EachPanelOpensByItsKeyAndMaskImageMasksThePhoto)
+{
+    launch();
+    const GraphicPtr square = graphicOf(false);
+    const GraphicPtr photo = graphicOf(true);
+    const GraphicPtr line = lineOf();
+    ASSERT_NE(photo, nullptr);
+    ASSERT_NE(line, nullptr);
+    HUDWindowController *inspector = m_app->smartInspector();
+    ASSERT_NE(inspector, nullptr);
+
+    const struct {
+        const char *name;
+        GraphicPtr graphic;
+        int key;
+        int tool;
+    } keys[] = {
+        {"the square's colour", square, Qt::Key_3, 11},   {"the square's gradient", square, Qt::Key_7, 13},
+        {"the square's transparency", square, Qt::Key_8, 5}, {"the square's shadow", square, Qt::Key_9, 6},
+        {"the photo's tint", photo, Qt::Key_3, 11},       {"the photo's adjustments", photo, Qt::Key_4, 8},
+        {"the photo's effects", photo, Qt::Key_5, 9},     {"the photo's shadow", photo, Qt::Key_9, 6},
+        {"the line's colour", line, Qt::Key_3, 12},        {"the line's transparency", line, Qt::Key_8, 5},
+    };
+    for (const auto &k : keys) {
+        SCOPED_TRACE(k.name);
+        clickOn(k.graphic);
+        press(k.key);
+        EXPECT_EQ(inspector->selectedToolsTag(), k.tool);
+        EXPECT_TRUE(inspector->panel(k.tool)->view()->isVisible());
+        EXPECT_EQ(inspector->panel(k.tool)->selectedGraphics(), GraphicList{k.graphic});
+    }
+
+    // Mask Image (Arrange menu): the effects panel opens on the mask effect, which the photo takes.
+    const QPointF photoCorner(504, 304);
+    ASSERT_TRUE(fixture::near(drawnAt(photoCorner), PhotoGrey, 8));
+    clickOn(photo);
+    press(Qt::Key_1);  // another panel first: the command must bring the effects panel itself
+    choose("maskImage:");
+    runPendingEvents();
+    ASSERT_EQ(inspector->selectedToolsTag(), 9);
+    auto *effects = static_cast<ASImageEffectsPanel *>(inspector->panel(9));
+    EXPECT_EQ(effects->selectedKind(), EffectDictionary::TransparentMaskKind);
+    EXPECT_GE(photo->indexOfEffect(EffectDictionary::TransparentMaskKind), 0);
+    EXPECT_EQ(undo()->undoActionName(), QStringLiteral("Image Effect"));
+
+    // The installed library's masks follow the eight shapes; the next-shape button reaches the first.
+    HUDPopUpButton *shapes = effects->maskPopup();
+    EXPECT_GT(effects->libraryMaskCount(), 0) << "the masks library beside the program was read";
+    EXPECT_EQ(shapes->count(), 8 + 3 + effects->libraryMaskCount());
+    for (int i = 0; i < 12 && shapes->currentData().toInt() < 8; ++i)
+        QTest::mouseClick(effects->maskRightButton(), Qt::LeftButton);
+    ASSERT_EQ(shapes->currentData().toInt(), 8);
+    runPendingEvents();
+    EXPECT_FALSE(photo->maskImage().isNull());
+    const QVariantMap *mask = photo->effectDictionaryAtIndex(photo->indexOfEffect(EffectDictionary::TransparentMaskKind));
+    ASSERT_NE(mask, nullptr);
+    EXPECT_EQ(EffectDictionary::modifiersOf(*mask)[0], 100);
+    EXPECT_EQ(EffectDictionary::modifiersOf(*mask)[5], 8);
+    // Every generated mask hides the picture at its corner: the page shows through there.
+    EXPECT_TRUE(fixture::near(drawnAt(photoCorner), PageGrey, 12)) << "the photo is masked on the page";
+    // Below the middle, clear of the effect's centre knob, the picture still shows.
+    EXPECT_TRUE(fixture::near(drawnAt(QPointF(620, 440)), PhotoGrey, 8)) << "the photo shows within the mask";
 }
 
 }  // namespace

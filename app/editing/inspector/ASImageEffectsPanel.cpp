@@ -449,6 +449,13 @@ void ASImageEffectsPanel::applyEffectChange(const std::function<void(ASGraphic &
     }, false);
 }
 
+void ASImageEffectsPanel::wasForcedOpen()
+{
+    // Mask Image asks for the transparent mask, as though the user had chosen it here.
+    if (selectKind(EffectDictionary::TransparentMaskKind))
+        kindAction();
+}
+
 void ASImageEffectsPanel::kindAction()
 {
     const qint64 k = selectedKind();

@@ -95,6 +95,9 @@ public:
     // The library masks read so far (empty until a mask kind is shown, or when the library failed).
     int libraryMaskCount() const { return int(m_masks.size()); }
 
+    // Mask Image opened the panel: the mask effect is chosen (kind 34), as a preview like any choice.
+    void wasForcedOpen() override;
+
     // The actions.
     void kindAction();
     void addAction();

@@ -99,8 +99,9 @@ public:
     // about to change, or the inspector goes.
     virtual void endTemporaryModes() {}
 
-    // The canvas forces the panel open (a crop began): told before the inspector shows it, with
-    // whether its optional tools are offered, and once it is shown; only the crop panel answers.
+    // The canvas forces the panel open (a crop began, or Mask Image was chosen): told before the
+    // inspector shows it, with whether its optional tools are offered, and once it is shown; the
+    // crop panel and the effects panel (which then puts the mask effect on) answer.
     virtual void willBeForcedOpen(bool showOptionalTools) { (void)showOptionalTools; }
     virtual void wasForcedOpen() {}
 
