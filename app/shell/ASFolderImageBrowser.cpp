@@ -1,9 +1,11 @@
 #include "ASFolderImageBrowser.h"
 
 #include "ASEditController.h"
+#include "ASSearchField.h"
 #include "ASShellContext.h"
 #include "KVTessakitGraphicBuilderDelegate.h"
 #include "LocalizedString.h"
+#include "NotificationCenter.h"
 #include "Pasteboard.h"
 #include "StringForms.h"
 #include "UserDefaults.h"
@@ -14,7 +16,6 @@
 #include <QDrag>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QLineEdit>
 #include <QListView>
 #include <QMimeData>
 #include <QStandardItemModel>
@@ -92,9 +93,8 @@ ASFolderImageBrowser::ASFolderImageBrowser(int type, QObject *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
     m_categoryPopUp = new QComboBox(m_view.data());
-    m_search = new QLineEdit(m_view.data());
-    m_search->setPlaceholderText(LocalizedString(QStringLiteral("Search"), MiscTable));
-    m_search->setClearButtonEnabled(true);
+    m_search = new ASSearchField(m_view.data());
+    m_search->setFixedHeight(ASSearchField::FieldHeight);
     auto *grid = new FolderGridView(m_view.data());
     m_grid = grid;
     m_model = new QStandardItemModel(this);
@@ -126,7 +126,14 @@ ASFolderImageBrowser::ASFolderImageBrowser(int type, QObject *parent)
     layout->addWidget(m_grid, 1);
 
     connect(m_categoryPopUp, &QComboBox::currentIndexChanged, this, [this](int) { tableViewSelectionDidChange(m_categoryPopUp); });
-    connect(m_search, &QLineEdit::textChanged, this, [this](const QString &text) { processSearchStr(text); });
+    // The field announces its text when the user pauses typing, or at once when it is cleared.
+    NotificationCenter::defaultCenter().addObserver(this, ASSearchField::ProcessSearchStringNotification, m_search,
+                                                    [this](const Notification &notification) {
+                                                        if (!m_clearingSearchField)
+                                                            processSearchStr(notification.userInfo()
+                                                                                 .value(ASSearchField::SearchTextKey)
+                                                                                 .toString());
+                                                    });
     connect(m_grid, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &index) {
         QStringList files = selectedFiles();
         const QString clicked = index.data(PathRole).toString();
@@ -138,6 +145,9 @@ ASFolderImageBrowser::ASFolderImageBrowser(int type, QObject *parent)
 
 ASFolderImageBrowser::~ASFolderImageBrowser()
 {
+    NotificationCenter::defaultCenter().removeObserver(this);
+    if (m_search)
+        m_search->cleanup();
     m_pool.clear();
     waitForThumbnails();
     delete m_view.data();
@@ -163,9 +173,20 @@ QWidget *ASFolderImageBrowser::view() const
     return m_view.data();
 }
 
+ASSearchField *ASFolderImageBrowser::searchField() const
+{
+    return m_search.data();
+}
+
 QListView *ASFolderImageBrowser::gridView() const
 {
     return m_grid;
+}
+
+void ASFolderImageBrowser::setFooter(QWidget *footer)
+{
+    if (footer)
+        m_view->layout()->addWidget(footer);
 }
 
 void ASFolderImageBrowser::drawerResized()
@@ -315,9 +336,10 @@ void ASFolderImageBrowser::tableViewSelectionDidChange(QObject *)
 void ASFolderImageBrowser::processSearchStr(const QString &text)
 {
     m_searchText = text;
-    if (m_search->text() != text) {
-        const QSignalBlocker blocker(m_search);
-        m_search->setText(text);
+    if (text.isEmpty() && !m_search->searchStr().isEmpty()) {
+        m_clearingSearchField = true;
+        m_search->deleteSearchTextAction();
+        m_clearingSearchField = false;
     }
     const QString needle = text.trimmed();
     QStringList files;

@@ -1,8 +1,8 @@
 #pragma once
 // The clip-art and photo browsers of the graphics drawer: one browser of picture folders, made for
 // a type (0 clip art, 2 photos). The folders' subfolders are its categories, chosen in a pop-up whose
-// first entry, "All", shows every picture; a search field filters by file name; a grid of thumbnails
-// shows the pictures. Double-clicking a picture, or a selection, hands the files to the graphic
+// first entry, "All", shows every picture; a search field (ASSearchField) filters by file name once the
+// user pauses typing; a grid of thumbnails shows the pictures. Double-clicking a picture, or a selection, hands the files to the graphic
 // builder's insert; dragging them carries the builder's pasteboard data and the file list, so both
 // go the way kit graphics go.
 //
@@ -32,10 +32,10 @@
 #include <memory>
 
 class ASEditController;
+class ASSearchField;
 class KVTessakitGraphicBuilderDelegate;
 class QComboBox;
 class QDrag;
-class QLineEdit;
 class QListView;
 class QMimeData;
 class QStandardItemModel;
@@ -69,8 +69,10 @@ public:
     void cleanupAfterLoading();
     // The chosen category's pictures; null: the category shown stays, its pictures read again.
     void tableViewSelectionDidChange(QObject *sender);
-    // Filters the shown pictures by name (case ignored); an empty or null text shows them all.
+    // Filters the shown pictures by name (case ignored); an empty or null text shows them all and
+    // empties the search field. The field's text is the user's: other texts only filter.
     void processSearchStr(const QString &text);
+    QString searchText() const { return m_searchText; }
 
     // ---- the owner's two questions ----
     virtual double zoomFactor() const { return 1.0; }
@@ -89,7 +91,9 @@ public:
     void selectCategory(int index);
     QStringList shownFiles() const;
     QListView *gridView() const;
-    QLineEdit *searchField() const { return m_search; }
+    ASSearchField *searchField() const;
+    // A control of the owner's shown below the grid (the clip-art browser's "More Clip Art" button).
+    void setFooter(QWidget *footer);
     QComboBox *categoryPopUp() const { return m_categoryPopUp; }
     // The thumbnail of a shown row once it is made (null while it is pending or when it is blank).
     QImage thumbnailAt(int row) const;
@@ -134,7 +138,8 @@ private:
     // Placed in the drawer, whose window may delete it first; deleted here otherwise.
     QPointer<QWidget> m_view;
     QComboBox *m_categoryPopUp = nullptr;
-    QLineEdit *m_search = nullptr;
+    QPointer<ASSearchField> m_search;
+    bool m_clearingSearchField = false;  // the field's own announcement of the emptied text is ours
     QListView *m_grid = nullptr;
     QStandardItemModel *m_model = nullptr;
     bool m_loaded = false;

@@ -10,12 +10,14 @@
 #include "ASDrawerController.h"
 #include "ASDrawerTabLayout.h"
 #include "ASImage.h"
+#include "ASSearchField.h"
 #include "Alert.h"
 #include "DrawerFixture.h"
 #include "EventLoop.h"
 #include "KVLibraryPath.h"
 #include "KVTessakitController.h"
 #include "KVTessakitExports.h"
+#include "ImageButton.h"
 #include "RunLoop.h"
 #include "TempHome.h"
 #include "UserDefaults.h"
@@ -156,19 +158,20 @@ TEST_F(GraphicsDrawerTest, EachModeShowsItsViewTheHintLineAndTheReloadButtonWher
     d.mainView()->show();
     struct Row {
         int mode;
-        bool hint, reload;
+        bool hint, reload, moreClipArt;
         QRect content;
     };
     // 211 x 500: content (16, 52, 178, 436); the browsers lose 16 at the top.
-    const Row rows[] = {{0, false, false, {16, 52, 178, 436}},
-                        {1, true, false, {16, 68, 178, 420}},
-                        {2, true, true, {16, 68, 178, 420}},
-                        {3, false, false, {16, 52, 178, 436}}};
+    const Row rows[] = {{0, false, false, false, {16, 52, 178, 436}},
+                        {1, true, false, true, {16, 68, 178, 420}},
+                        {2, true, true, false, {16, 68, 178, 420}},
+                        {3, false, false, false, {16, 52, 178, 436}}};
     for (const Row &row : rows) {
         d.setMode(row.mode);
         ASSERT_EQ(d.mode(), row.mode);
         EXPECT_EQ(!d.helpText()->isHidden(), row.hint) << row.mode;
         EXPECT_EQ(!d.reloadPhotosButton()->isHidden(), row.reload) << row.mode;
+        EXPECT_EQ(d.moreClipArtButton() && d.moreClipArtButton()->isVisible(), row.moreClipArt) << row.mode;
         ASSERT_NE(d.contentViewForMode(row.mode), nullptr) << row.mode;
         EXPECT_FALSE(d.contentViewForMode(row.mode)->isHidden()) << row.mode;
         EXPECT_EQ(d.contentViewForMode(row.mode)->geometry(), row.content) << row.mode;
@@ -252,7 +255,28 @@ TEST_F(GraphicsDrawerTest, ReloadReadsThePhotoFolderAgainUnfiltered)
     writePng(pictures() + QStringLiteral("/b.png"));
     QTest::mouseClick(d.reloadPhotosButton(), Qt::LeftButton);
     EXPECT_EQ(d.photoController()->shownFiles().size(), 2);
-    EXPECT_TRUE(d.photoController()->searchField()->text().isEmpty());
+    EXPECT_TRUE(d.photoController()->searchText().isEmpty());
+    // The folder goes away while it is shown: reload tells so and keeps what is shown.
+    ScriptedAlerts alerts;
+    ASSERT_TRUE(QDir(pictures()).removeRecursively());
+    QTest::mouseClick(d.reloadPhotosButton(), Qt::LeftButton);
+    ASSERT_EQ(alerts.shown().size(), 1);
+    EXPECT_EQ(alerts.shown()[0].messageText, QStringLiteral("Photos Folder Not Found"));
+    EXPECT_EQ(d.mode(), 2);
+    EXPECT_EQ(d.photoController()->shownFiles().size(), 2);
+}
+
+TEST_F(GraphicsDrawerTest, TheMoreClipArtButtonOpensThePageOfItsAddress)
+{
+    useClipArtFolder(writeClipArt(homePath() + QStringLiteral("/Clip")));
+    ASDrawerController &d = make();
+    d.mainView()->show();
+    d.setMode(1);
+    ASSERT_NE(d.moreClipArtButton(), nullptr);
+    QTest::mouseClick(d.moreClipArtButton(), Qt::LeftButton);
+    // The address comes from the "Miscellaneous" strings table.
+    EXPECT_EQ(ASDrawerController::moreClipArtAddress(), QStringLiteral("https://www.veltrane.example/albumora/clip-art"));
+    EXPECT_EQ(opened, QStringList{ASDrawerController::moreClipArtAddress()});
 }
 
 // ---- the sample kit ----
@@ -299,14 +323,17 @@ TEST_F(GraphicsDrawerTest, ASampleKitAlreadyInTheLibrarySetsTheKeyAndOffersNothi
 TEST_F(GraphicsDrawerTest, ShiftReachesTheKitBrowserOnlyInTheKitsMode)
 {
     useClipArtFolder(writeClipArt(homePath() + QStringLiteral("/Clip")));
+    writePng(pictures() + QStringLiteral("/beach.png"));
     defaults().setBool(true, ASDrawerController::SkipKitCheckKey);
     ASDrawerController &d = make();
     d.setMode(3);
     // The kit browser's kits grid, where Shift shows the detail pictures.
     d.tessakitController()->switchToMode(1, 0, true);
-    for (const auto &[mode, reaches] : {std::pair{0, false}, std::pair{1, false}, std::pair{3, true}}) {
+    for (const auto &[mode, reaches] :
+         {std::pair{0, false}, std::pair{1, false}, std::pair{2, false}, std::pair{3, true}, std::pair{2, false}}) {
         KVShiftKeyIsDown = false;
         d.setMode(mode);
+        ASSERT_EQ(d.mode(), mode);
         d.setShiftKeyDown(true);
         EXPECT_EQ(KVShiftKeyIsDown, reaches) << mode;
     }
@@ -428,11 +455,34 @@ TEST_F(FolderBrowserTest, SubfoldersAreCategoriesAndTheSearchFiltersByName)
     EXPECT_EQ(browser->categories(), (QStringList{QStringLiteral("All"), QStringLiteral("Animals"), QStringLiteral("Flowers")}));
     EXPECT_EQ(browser->shownFiles().size(), 4);
     browser->selectCategory(1);
-    EXPECT_EQ(browser->shownFiles(), (QStringList{root + QStringLiteral("/Animals/cat.png"), root + QStringLiteral("/Animals/dog.png")}));
-    QTest::keyClicks(browser->searchField(), QStringLiteral("DO"));
+    const QStringList animals{root + QStringLiteral("/Animals/cat.png"), root + QStringLiteral("/Animals/dog.png")};
+    EXPECT_EQ(browser->shownFiles(), animals);
+
+    // The search field filters once the user pauses typing, not at each key.
+    RunLoop::ManualClock clock;
+    browser->view()->show();
+    browser->view()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(browser->view()));
+    ASSearchField *field = browser->searchField();
+    field->makeFirstResponder();
+    eventloop::runPendingEvents();
+    QTest::keyClicks(field->searchText(), QStringLiteral("DO"));
+    EXPECT_EQ(browser->shownFiles(), animals);
+    clock.advance(ASSearchField::SearchDelayMilliseconds - 1);
+    EXPECT_EQ(browser->shownFiles(), animals);
+    clock.advance(1);
     EXPECT_EQ(browser->shownFiles(), QStringList{root + QStringLiteral("/Animals/dog.png")});
+    // The field's clear button shows them all at once.
+    QTest::mouseClick(field->clearButton(), Qt::LeftButton);
+    EXPECT_EQ(browser->shownFiles(), animals);
+    // Typed again, then emptied by the program (the drawer's reload): the field is empty too.
+    QTest::keyClicks(field->searchText(), QStringLiteral("cat"));
+    clock.advance(ASSearchField::SearchDelayMilliseconds);
+    ASSERT_EQ(browser->shownFiles().size(), 1);
     browser->processSearchStr(QString());
-    EXPECT_EQ(browser->shownFiles().size(), 2);
+    EXPECT_EQ(browser->shownFiles(), animals);
+    EXPECT_TRUE(field->searchStr().isEmpty());
+    EXPECT_FALSE(field->searchPending());
 }
 
 TEST_F(FolderBrowserTest, LinksAreFollowedOnlyWhileTheyStayInsideTheFolder)
