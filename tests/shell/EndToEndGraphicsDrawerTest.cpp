@@ -405,6 +405,63 @@ TEST_F(EndToEndGraphicsDrawerTest, APhotoADroppedClipArtPictureAndAKitPaperBackg
     EXPECT_FALSE(controller()->document()->backgroundImage().isNull());
 }
 
+// A placeholder double-clicked on the canvas opens the drawer on what fits it: photos for a photo
+// placeholder, the kit browser showing the graphics of the placeholder's kit type for any other.
+struct PlaceholderCase {
+    const char *name;
+    const char *type;  // the placeholder's type
+    int mode;          // the drawer's mode after the double-click
+};
+void PrintTo(const PlaceholderCase &c, std::ostream *os) { *os << c.name; }
+
+class EndToEndPlaceholderDrawerTest : public EndToEndGraphicsDrawerTest, public ::testing::WithParamInterface<PlaceholderCase>
+{
+};
+
+TEST_P(EndToEndPlaceholderDrawerTest, ADoubleClickedPlaceholderOpensTheDrawerOnWhatFitsIt)
+{
+    const PlaceholderCase &c = GetParam();
+    writeSampleKitBundle(homePath() + QStringLiteral("/Bundle"));
+    launch();
+    // The sample kit brought into the kit library the first time Kits is chosen, then Shapes again.
+    openGraphicsDrawer();
+    ScriptedAlerts alerts;
+    clickTab(ASDrawerController::KitsMode);
+    ASSERT_TRUE(runEventsUntil([&] { return !alerts.shown().isEmpty(); }));
+    runPendingEvents();
+    window()->activateWindow();  // as the window manager does when the import's progress window goes
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
+    clickTab(ASDrawerController::ShapesMode);
+
+    auto placeholder = std::make_shared<ASImage>();
+    placeholder->setIsPlaceholder(true);
+    placeholder->setPlaceholderTypeString(QLatin1String(c.type));
+    const QRectF page = canvas()->visiblePageRect();
+    placeholder->setVisiblePageOrigin(page.topLeft());
+    placeholder->setBoundsNoOtherChanges(QRectF(page.topLeft() + QPointF(40, 40), QSizeF(80, 80)));
+    controller()->document()->insertGraphic(placeholder, 0, int(controller()->document()->selectedLayerIndex()), 0);
+    runPendingEvents();
+    const QPoint at = pixelsOf(placeholder->bounds().center());
+    QTest::mouseClick(canvas(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(canvas(), Qt::LeftButton, {}, at);
+    runPendingEvents();
+
+    ASSERT_EQ(drawer()->mode(), c.mode);
+    EXPECT_TRUE(drawer()->mainView()->isVisible());
+    if (c.mode == ASDrawerController::KitsMode) {
+        // The graphics of that type across the kits: the sample kit's papers.
+        KVTessakitController *kits = drawer()->tessakitController();
+        EXPECT_EQ(kits->mode(), 14);
+        EXPECT_TRUE(kits->selectedType().endsWith(QLatin1String(c.type))) << kits->selectedType().toStdString();
+        EXPECT_FALSE(kits->objectsArray().isEmpty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, EndToEndPlaceholderDrawerTest,
+                         ::testing::Values(PlaceholderCase{"Photo", "Photo", ASDrawerController::PhotosMode},
+                                           PlaceholderCase{"Paper", "Paper", ASDrawerController::KitsMode}),
+                         [](const ::testing::TestParamInfo<PlaceholderCase> &info) { return std::string(info.param.name); });
+
 struct KitHandOff {
     const char *name;
     enum Way { Desktop, CommandLine, AlbumLibrary } way;
