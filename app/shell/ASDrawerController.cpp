@@ -251,7 +251,11 @@ void ASDrawerController::setMode(int m)
     } else {
         m_helpText->hide();
     }
-    if (m >= ShapesMode && m <= KitsMode)
+    // Only a change is written: each write makes the preferences file be written out and flushed to
+    // the disk from the main thread, which on a busy disk held the drawer's opening for up to a
+    // second, and the mode restored at start-up is the stored one already.
+    if (m >= ShapesMode && m <= KitsMode
+        && !(defaults().hasStoredValue(SelectionKey) && defaults().integerForKey(SelectionKey) == m))
         defaults().setInteger(m, SelectionKey);
     enterMode(m, W, H);
     drawerResized();

@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QDrag>
 #include <QFileInfo>
 #include <QImageReader>
@@ -25,6 +26,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 
 const QString ASFolderImageBrowser::PhotosFolderKey = QStringLiteral("Photos Folder");
 
@@ -71,6 +73,16 @@ protected:
         }
     }
 };
+
+// Whether an entry of a folder already inside the root stays inside it: only a link can lead out, so
+// only a link's target is resolved (the one system call a plain entry would not need).
+bool staysInside(const QFileInfo &entry, const QString &canonicalRoot)
+{
+    if (!entry.isSymLink())
+        return true;
+    const QString target = entry.canonicalFilePath();
+    return !target.isEmpty() && (target + QLatin1Char('/')).startsWith(canonicalRoot + QLatin1Char('/'));
+}
 
 QImage blankCell(int side)
 {
@@ -242,8 +254,7 @@ void ASFolderImageBrowser::scanFolder(const QString &canonicalRoot, const QStrin
         if (*budget <= 0)
             return;
         // A link may point anywhere; only one whose target stays inside the root is followed.
-        const QString target = entry.canonicalFilePath();
-        if (target.isEmpty() || !(target + QLatin1Char('/')).startsWith(canonicalRoot + QLatin1Char('/')))
+        if (!staysInside(entry, canonicalRoot))
             continue;
         if (entry.isDir()) {
             scanFolder(canonicalRoot, entry.filePath(), depth + 1, into, budget);
@@ -254,14 +265,38 @@ void ASFolderImageBrowser::scanFolder(const QString &canonicalRoot, const QStrin
     }
 }
 
+namespace {
+
+// The first picture under folder, in no particular order: the check stops there rather than list
+// the whole folder.
+bool holdsPicture(const QString &canonicalRoot, const QString &folder, int depth)
+{
+    if (depth > ASFolderImageBrowser::MaxDepth)
+        return false;
+    QStringList subfolders;
+    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot);
+    while (it.hasNext()) {
+        const QFileInfo entry = it.nextFileInfo();
+        if (!staysInside(entry, canonicalRoot))
+            continue;
+        if (entry.isFile() && ASFolderImageBrowser::isPictureFile(entry.fileName()))
+            return true;
+        if (entry.isDir())
+            subfolders.append(entry.filePath());
+    }
+    for (const QString &subfolder : std::as_const(subfolders))
+        if (holdsPicture(canonicalRoot, subfolder, depth + 1))
+            return true;
+    return false;
+}
+
+}  // namespace
+
 bool ASFolderImageBrowser::folderHoldsPicture(const QString &folder)
 {
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
         return false;
-    QStringList found;
-    int budget = 1;
-    scanFolder(QFileInfo(folder).canonicalFilePath(), folder, 0, &found, &budget);
-    return !found.isEmpty();
+    return holdsPicture(QFileInfo(folder).canonicalFilePath(), folder, 0);
 }
 
 void ASFolderImageBrowser::loadClipArt()
@@ -275,8 +310,7 @@ void ASFolderImageBrowser::loadClipArt()
         // The root's own pictures belong to "All" only; each subfolder is a category.
         const QFileInfoList entries = QDir(root).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
         for (const QFileInfo &entry : entries) {
-            const QString target = entry.canonicalFilePath();
-            if (target.isEmpty() || !target.startsWith(canonical + QLatin1Char('/')))
+            if (!staysInside(entry, canonical))
                 continue;
             if (entry.isDir()) {
                 QStringList files;
@@ -299,6 +333,7 @@ void ASFolderImageBrowser::loadClipArt()
     m_catalogue.append(all);
     m_catalogue += categories;
     m_loaded = true;
+    m_listRead = true;
 }
 
 void ASFolderImageBrowser::cleanupAfterLoading()
@@ -368,11 +403,10 @@ QStringList ASFolderImageBrowser::selectedFiles() const
 
 // ---- thumbnails ----
 
-QString ASFolderImageBrowser::cacheKey(const QString &path)
+ASFolderImageBrowser::FileStamp ASFolderImageBrowser::fileStamp(const QString &path)
 {
     const QFileInfo info(path);
-    return path + QLatin1Char('|') + QString::number(info.lastModified().toMSecsSinceEpoch()) + QLatin1Char('|')
-           + QString::number(info.size());
+    return {info.lastModified().toMSecsSinceEpoch(), info.size()};
 }
 
 QImage ASFolderImageBrowser::decodeThumbnail(const QString &path, int side)
@@ -397,57 +431,74 @@ QImage ASFolderImageBrowser::decodeThumbnail(const QString &path, int side)
 
 void ASFolderImageBrowser::showFiles(const QStringList &files)
 {
+    // The same pictures again (the drawer's first entry asks for them twice) keep their cells and the
+    // thumbnails on their way, unless the folders were read since.
+    if (!m_listRead && files == m_shown && m_model->rowCount() == files.size())
+        return;
+    m_listRead = false;
     m_pool.clear();
     ++m_generation;
     m_shown = files;
     m_model->clear();
     m_pending = QList<bool>(files.size(), false);
     const QIcon blank(QPixmap::fromImage(blankCell(ThumbnailSide)));
+    QList<QStandardItem *> items;
+    items.reserve(files.size());
     for (const QString &file : files) {
-        auto *item = new QStandardItem(QFileInfo(file).completeBaseName());
+        const QFileInfo name(file);  // the name only: nothing is read from the disk here
+        auto *item = new QStandardItem(name.completeBaseName());
         item->setData(file, PathRole);
-        item->setToolTip(QFileInfo(file).fileName());
+        item->setToolTip(name.fileName());
         item->setIcon(blank);
         item->setEditable(false);
         item->setDragEnabled(true);
-        m_model->appendRow(item);
+        items.append(item);
     }
+    // In one insertion: the grid lays itself out once, not once a row.
+    m_model->invisibleRootItem()->appendRows(items);
     requestThumbnails();
 }
 
 void ASFolderImageBrowser::requestThumbnails()
 {
+    // The main thread touches no file here: a kept thumbnail shows at once, and the pool looks at
+    // each file, in the grid's order, decoding it when nothing is kept or the file changed since.
     const quint64 generation = m_generation;
+    const QPointer<ASFolderImageBrowser> self(this);
     for (int row = 0; row < m_shown.size(); ++row) {
         const QString path = m_shown.at(row);
-        const QString key = cacheKey(path);
-        if (const QImage *cached = m_cache.object(key)) {
-            m_model->item(row)->setIcon(QIcon(QPixmap::fromImage(*cached)));
-            continue;
+        std::optional<FileStamp> kept;
+        if (const Thumbnail *cached = m_cache.object(path)) {
+            kept = cached->stamp;
+            if (!cached->image.isNull())
+                m_model->item(row)->setIcon(QIcon(QPixmap::fromImage(cached->image)));
+        } else {
+            m_pending[row] = true;
         }
-        m_pending[row] = true;
-        QPointer<ASFolderImageBrowser> self(this);
-        m_pool.start([self, generation, row, path, key] {
+        m_pool.start([self, generation, row, path, kept] {
+            const FileStamp stamp = fileStamp(path);
+            if (kept && *kept == stamp)
+                return;
             const QImage image = decodeThumbnail(path, ThumbnailSide);
             QMetaObject::invokeMethod(
-                qApp, [self, generation, row, key, image] {
+                qApp, [self, generation, row, path, stamp, image] {
                     if (self)
-                        self->thumbnailDecoded(generation, row, key, image);
+                        self->thumbnailDecoded(generation, row, path, stamp, image);
                 },
                 Qt::QueuedConnection);
         });
     }
 }
 
-void ASFolderImageBrowser::thumbnailDecoded(quint64 generation, int row, const QString &key, const QImage &image)
+void ASFolderImageBrowser::thumbnailDecoded(quint64 generation, int row, const QString &path, FileStamp stamp,
+                                            const QImage &image)
 {
-    if (generation != m_generation || row < 0 || row >= m_shown.size())
+    if (generation != m_generation || row < 0 || row >= m_shown.size() || m_shown.at(row) != path)
         return;
     m_pending[row] = false;
-    const QImage shown = image.isNull() ? blankCell(ThumbnailSide) : image;
-    if (!image.isNull())
-        m_cache.insert(key, new QImage(image), int(std::max<qsizetype>(1, image.sizeInBytes() / 1024)));
-    m_model->item(row)->setIcon(QIcon(QPixmap::fromImage(shown)));
+    // A blank result is kept too, so a picture that cannot be read is not tried again until it changes.
+    m_cache.insert(path, new Thumbnail{image, stamp}, int(std::max<qsizetype>(1, image.sizeInBytes() / 1024)));
+    m_model->item(row)->setIcon(QIcon(QPixmap::fromImage(image.isNull() ? blankCell(ThumbnailSide) : image)));
     emit thumbnailReady(row);
 }
 
@@ -455,8 +506,8 @@ QImage ASFolderImageBrowser::thumbnailAt(int row) const
 {
     if (row < 0 || row >= m_shown.size() || m_pending.value(row))
         return {};
-    const QImage *cached = m_cache.object(cacheKey(m_shown.at(row)));
-    return cached ? *cached : QImage();
+    const Thumbnail *cached = m_cache.object(m_shown.at(row));
+    return cached ? cached->image : QImage();
 }
 
 bool ASFolderImageBrowser::isThumbnailPending(int row) const

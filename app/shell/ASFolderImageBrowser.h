@@ -12,7 +12,8 @@
 // elsewhere is skipped), goes at most MaxDepth folders down and lists at most MaxPictures pictures.
 //
 // Thumbnails are decoded off the main thread, first rows first, on a pool of its own, and kept in a
-// cache by path, modification time and size; a picture that cannot be read, or that would take more
+// cache by path with the file's modification time and size, which the pool checks (a changed file is
+// decoded again, an unchanged one shown from the cache with no reading on the main thread); a picture that cannot be read, or that would take more
 // memory than the image size limit (QImageReader::allocationLimit) at its full size, shows a blank
 // cell and is never decoded. A rescan drops thumbnails still being made for the old list.
 //
@@ -129,8 +130,16 @@ private:
     static void scanFolder(const QString &canonicalRoot, const QString &folder, int depth, QStringList *into, int *budget);
     void showFiles(const QStringList &files);
     void requestThumbnails();
-    void thumbnailDecoded(quint64 generation, int row, const QString &key, const QImage &image);
-    static QString cacheKey(const QString &path);
+    struct FileStamp {
+        qint64 modified = 0, size = -1;
+        bool operator==(const FileStamp &) const = default;
+    };
+    struct Thumbnail {
+        QImage image;  // null: a blank cell
+        FileStamp stamp;
+    };
+    static FileStamp fileStamp(const QString &path);
+    void thumbnailDecoded(quint64 generation, int row, const QString &path, FileStamp stamp, const QImage &image);
 
     int m_type = ClipArtType;
     QPointer<ASEditController> m_editController;
@@ -149,7 +158,8 @@ private:
     QStringList m_shown;
     QString m_searchText;
     QList<bool> m_pending;
-    QCache<QString, QImage> m_cache{64 * 1024};  // KiB of decoded thumbnails
+    bool m_listRead = false;  // the folders were read since the grid was last filled
+    QCache<QString, Thumbnail> m_cache{64 * 1024};  // KiB of decoded thumbnails, by path
     QThreadPool m_pool;
     quint64 m_generation = 0;
 };

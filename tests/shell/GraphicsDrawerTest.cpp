@@ -138,8 +138,13 @@ TEST_P(DrawerRestoredMode, OpensInTheSavedModeOrInShapes)
     writePng(pictures() + QStringLiteral("/beach.png"));
     defaults().setBool(true, ASDrawerController::SkipKitCheckKey);
     defaults().setInteger(GetParam().saved, ASDrawerController::SelectionKey);
+    QStringList written;
+    QObject listening;
+    QObject::connect(&defaults(), &UserDefaults::valueChanged, &listening, [&](const QString &key) { written.append(key); });
     EXPECT_EQ(make().mode(), GetParam().mode);
     EXPECT_EQ(defaults().integerForKey(ASDrawerController::SelectionKey), GetParam().mode);
+    // The mode read back is not written again (each write flushes the preferences file to the disk).
+    EXPECT_EQ(written.contains(ASDrawerController::SelectionKey), GetParam().saved != GetParam().mode);
 }
 
 INSTANTIATE_TEST_SUITE_P(Saved, DrawerRestoredMode,
