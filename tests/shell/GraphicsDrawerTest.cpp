@@ -504,6 +504,13 @@ TEST_F(FolderBrowserTest, LinksAreFollowedOnlyWhileTheyStayInsideTheFolder)
     for (const QString &file : browser->shownFiles())
         EXPECT_FALSE(file.contains(QStringLiteral("secret"))) << file.toStdString();
     EXPECT_TRUE(browser->shownFiles().contains(root + QStringLiteral("/Animals/rose-link.png")));
+    // A folder whose only picture lies behind a link out of it holds none.
+    const QString lonely = homePath() + QStringLiteral("/Lonely");
+    QDir().mkpath(lonely + QStringLiteral("/Inner"));
+    ASSERT_TRUE(QFile::link(outside + QStringLiteral("/secret.png"), lonely + QStringLiteral("/Inner/secret.png")));
+    EXPECT_FALSE(ASFolderImageBrowser::folderHoldsPicture(lonely));
+    writePng(lonely + QStringLiteral("/Inner/Deeper/own.png"));
+    EXPECT_TRUE(ASFolderImageBrowser::folderHoldsPicture(lonely));
 }
 
 TEST_F(FolderBrowserTest, ThumbnailsAreMadeOffTheMainThreadCachedAndBlankForWhatCannotOrMustNotBeRead)
@@ -531,6 +538,19 @@ TEST_F(FolderBrowserTest, ThumbnailsAreMadeOffTheMainThreadCachedAndBlankForWhat
     browser->processSearchStr(QStringLiteral("a"));
     EXPECT_FALSE(browser->isThumbnailPending(0));
     EXPECT_FALSE(browser->thumbnailAt(0).isNull());
+    // A picture changed on the disk gets a new thumbnail when the folder is read again; the kept
+    // one shows meanwhile, and a blank cell stays blank without being waited for.
+    writePng(photos + QStringLiteral("/a.png"), 100, 200, Qt::blue);
+    browser->cleanupAfterLoading();
+    browser->tableViewSelectionDidChange(nullptr);
+    ASSERT_EQ(browser->shownFiles(), QStringList{photos + QStringLiteral("/a.png")});
+    EXPECT_FALSE(browser->isThumbnailPending(0));
+    EXPECT_EQ(browser->thumbnailAt(0).size(), QSize(64, 32));
+    ASSERT_TRUE(eventloop::runEventsUntil([&] { return browser->thumbnailAt(0).size() == QSize(32, 64); }));
+    EXPECT_EQ(browser->thumbnailAt(0).pixelColor(10, 10), QColor(Qt::blue));
+    browser->processSearchStr(QStringLiteral("broken"));
+    EXPECT_FALSE(browser->isThumbnailPending(0));
+    EXPECT_TRUE(browser->thumbnailAt(0).isNull());
 }
 
 TEST_F(FolderBrowserTest, ADragCarriesTheBuildersDataAndTheFilesAndADoubleClickInserts)
