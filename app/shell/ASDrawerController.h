@@ -7,7 +7,8 @@
 //   3 kits      the kit browser (KVTessakitController)
 // Each content controller is made on the first entry into its mode and kept for the drawer's life,
 // so switching tabs never reads a library again. The last mode is kept in "Graphics Drawer
-// Selection"; a restored 1, a negative value or one above 3 opens the shapes mode.
+// Selection" (written when it changes); a restored 1, a negative value or one above 3 opens the
+// shapes mode.
 //
 // Layout, in the view's y-down pixels (the design's rectangles run y-up from the bottom): the content
 // rectangle is (16, 52, W - 33, H - 64), that is 12 points above the bottom; the clip-art and photo

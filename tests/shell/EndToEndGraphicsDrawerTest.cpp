@@ -10,6 +10,7 @@
 #include "ASDrawerController.h"
 #include "ASDrawerInsertion.h"
 #include "ASImage.h"
+#include "ASRectangle.h"
 #include "Alert.h"
 #include "AlbumoraResources.h"
 #include "DrawerFixture.h"
@@ -300,6 +301,10 @@ TEST_F(EndToEndGraphicsDrawerTest, APhotoADroppedClipArtPictureAndAKitPaperBackg
     const GraphicPtr photo = images.first();
     EXPECT_EQ(photo->bounds().size(), QSizeF(40, 30));
     EXPECT_EQ(photo->bounds().center(), ASDrawerInsertion::visiblePartOfPage(*canvas()).center());
+    // The browser's two questions are answered by the window's edit area.
+    EXPECT_EQ(photos->zoomFactor(), controller()->editController()->zoomFactor());
+    EXPECT_EQ(photos->topPageRect(), controller()->editController()->topPageRect());
+    EXPECT_FALSE(photos->topPageRect().isEmpty());
 
     // 2. Clip art: the dog dragged out of the grid and dropped on the canvas, as the system delivers it.
     clickTab(ASDrawerController::ClipArtMode);
@@ -593,6 +598,48 @@ TEST_P(EndToEndBuilderTest, AKitPictureFillsOnlyTheOneSelectedUnlockedPlaceholde
         for (const GraphicPtr &g : canvas()->selectedGraphics())
             EXPECT_FALSE(selected.contains(g));
     }
+}
+
+// A kit picture for a placeholder that shows a picture already: the canvas asks first, and placed on
+// the page instead it lands at the builder's drop point, the middle of the page's visible part.
+class EndToEndBuilderDropPointTest : public RealWindowTest
+{
+};
+
+TEST_F(EndToEndBuilderDropPointTest, APictureNotPutIntoAFilledPlaceholderLandsInTheMiddleOfTheVisiblePage)
+{
+    launch();
+    controller()->openGraphicsDrawer();
+    runPendingEvents();
+    ASDrawerController *drawer = controller()->graphicsDrawer();
+    ASSERT_NE(drawer, nullptr);
+    ASDocument *page = controller()->document();
+    // A square: a picture placeholder asks before its picture is replaced (a picture graphic would
+    // simply take the new one).
+    auto placeholder = std::make_shared<ASRectangle>();
+    placeholder->setIsPlaceholder(true);
+    placeholder->setDrawPlaceholderText(true);
+    placeholder->setVisiblePageOrigin(canvas()->visiblePageRect().topLeft());
+    placeholder->setBoundsNoOtherChanges(QRectF(canvas()->visiblePageRect().topLeft() + QPointF(20, 20), QSizeF(50, 50)));
+    page->insertGraphic(placeholder, 0, int(page->selectedLayerIndex()), 0);
+    const QString first = writePng(homePath() + QStringLiteral("/Kit/Images/first.png"), 16, 8, Qt::red);
+    ASSERT_TRUE(canvas()->replacePlaceholderGraphic(placeholder, QImage(), first, placeholder->bounds().center()));
+    canvas()->clearSelection();
+    canvas()->selectGraphic(placeholder);
+
+    ScriptedAlerts alerts;
+    alerts.answer(Alert::SecondButton);  // Place On Canvas
+    const QString second = writePng(homePath() + QStringLiteral("/Kit/Images/second.png"), 16, 8, Qt::blue);
+    drawer->insertTessakitFiles({second}, {QStringLiteral("{16, 8}")}, false, false);
+    runPendingEvents();
+    ASSERT_EQ(alerts.shown().size(), 1);
+    EXPECT_EQ(alerts.shown()[0].messageText, QStringLiteral("Do you want to replace the current placeholder image?"));
+    // The placeholder keeps its first picture; the second stands in the middle of what is seen.
+    EXPECT_EQ(placeholder->imageOfType(ASGraphic::FillImage).pixelColor(0, 0), QColor(Qt::red));
+    ASSERT_EQ(canvas()->selectedGraphics().size(), 1);
+    const GraphicPtr placed = canvas()->selectedGraphics().first();
+    EXPECT_NE(placed, placeholder);
+    EXPECT_EQ(placed->bounds().center(), ASDrawerInsertion::visiblePartOfPage(*canvas()).center());
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -323,6 +323,34 @@ TEST_F(GraphicsDrawerTest, ASampleKitAlreadyInTheLibrarySetsTheKeyAndOffersNothi
     EXPECT_TRUE(opened.isEmpty());
 }
 
+// ---- teardown ----
+
+TEST_F(GraphicsDrawerTest, GoingAwayInAnyModeWritesNothingAndLeavesNoWorkBehind)
+{
+    useClipArtFolder(writeClipArt(homePath() + QStringLiteral("/Clip")));
+    writePng(pictures() + QStringLiteral("/beach.png"));
+    writeSampleKitBundle(homePath() + QStringLiteral("/Bundle"));
+    ScriptedAlerts alerts;
+    for (int mode : {0, 1, 2, 3}) {
+        ASDrawerController &d = make();
+        d.mainView()->show();
+        // Every browser made, the one of the mode last; entering kits first schedules the sample kit.
+        for (int other : {3, 1, 2, 0, mode})
+            d.setMode(other);
+        ASSERT_EQ(d.mode(), mode);
+        QStringList written;
+        QObject listening;
+        QObject::connect(&defaults(), &UserDefaults::valueChanged, &listening, [&](const QString &key) { written.append(key); });
+        drawer.reset();
+        eventloop::runPendingEvents();
+        EXPECT_TRUE(written.isEmpty()) << mode;
+        EXPECT_EQ(defaults().integerForKey(ASDrawerController::SelectionKey), mode);
+    }
+    // The sample kit's import was scheduled by the first drawer only, and went with it.
+    EXPECT_TRUE(alerts.shown().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(KVLibraryPath() + QStringLiteral("/Kits/Sample Kit.tessakit")));
+}
+
 // ---- Shift ----
 
 TEST_F(GraphicsDrawerTest, ShiftReachesTheKitBrowserOnlyInTheKitsMode)
@@ -572,6 +600,19 @@ TEST_F(FolderBrowserTest, ADragCarriesTheBuildersDataAndTheFilesAndADoubleClickI
     // Sizes are points, a picture larger than the page fitted to it; an unreadable file is zero.
     EXPECT_EQ(browser->imageSizesForFiles({root + QStringLiteral("/Animals/cat.png"), homePath() + QStringLiteral("/none.png")}),
               (QStringList{QStringLiteral("{30, 20}"), QStringLiteral("{0, 0}")}));
+}
+
+TEST_F(FolderBrowserTest, APictureLargerThanTheTopPageIsHandedOverFittedToItAtTheEditAreasZoom)
+{
+    // The owner's two answers: at 200 % the top page of 48 x 40 pixels is 24 x 20 points.
+    struct SmallPage : ASFolderImageBrowser {
+        SmallPage() : ASFolderImageBrowser(ClipArtType) {}
+        double zoomFactor() const override { return 2.0; }
+        QRectF topPageRect() const override { return {100, 100, 48, 40}; }
+    } browser;
+    const QString root = writeClipArt(homePath() + QStringLiteral("/Clip"));
+    EXPECT_EQ(browser.imageSizesForFiles({root + QStringLiteral("/Animals/cat.png"), root + QStringLiteral("/Flowers/rose.png")}),
+              (QStringList{QStringLiteral("{24, 16}"), QStringLiteral("{12, 12}")}));
 }
 
 }  // namespace
