@@ -356,6 +356,8 @@ void ASDrawerController::enterMode(int mode, int W, int H)
     case PhotosMode: {
         std::unique_ptr<ASClipArtController> &browser = mode == ClipArtMode ? m_clipArtController : m_photoController;
         const bool made = !browser;
+        // Clip art is read once a run: a later drawer's browser takes the catalogue read before.
+        const bool catalogueLoaded = mode == ClipArtMode && ASFolderImageBrowser::clipArtCatalogueLoaded();
         if (made)
             browser = makeBrowser(mode == ClipArtMode ? ASFolderImageBrowser::ClipArtType : ASFolderImageBrowser::PhotosType);
         browser->view()->setGeometry(content);
@@ -364,6 +366,8 @@ void ASDrawerController::enterMode(int mode, int W, int H)
         if (made) {
             // The drawer with its new tab shows before the folders are read.
             m_mainView->repaint();
+            if (mode == ClipArtMode && !catalogueLoaded)
+                browser->loadClipArt();
             browser->cleanupAfterLoading();
             browser->tableViewSelectionDidChange(nullptr);
             browser->processSearchStr(QString());

@@ -1,5 +1,6 @@
 #include "ASFolderImageBrowser.h"
 
+#include "ASApplicationContext.h"
 #include "ASEditController.h"
 #include "ASSearchField.h"
 #include "ASShellContext.h"
@@ -82,6 +83,17 @@ bool staysInside(const QFileInfo &entry, const QString &canonicalRoot)
         return true;
     const QString target = entry.canonicalFilePath();
     return !target.isEmpty() && (target + QLatin1Char('/')).startsWith(canonicalRoot + QLatin1Char('/'));
+}
+
+// The clip-art catalogue of the run, read at most once.
+struct ClipArtCatalogue {
+    bool loaded = false;
+    QList<ASFolderImageBrowser::Category> categories;
+};
+
+ClipArtCatalogue &clipArtCatalogue()
+{
+    return ASApplicationContext::current().part<ClipArtCatalogue>();
 }
 
 QImage blankCell(int side)
@@ -334,13 +346,27 @@ void ASFolderImageBrowser::loadClipArt()
     m_catalogue += categories;
     m_loaded = true;
     m_listRead = true;
+    if (m_type == ClipArtType)
+        clipArtCatalogue() = {true, m_catalogue};
+}
+
+bool ASFolderImageBrowser::clipArtCatalogueLoaded()
+{
+    return clipArtCatalogue().loaded;
 }
 
 void ASFolderImageBrowser::cleanupAfterLoading()
 {
-    // Photos are read again every time (the reload button comes here); the clip-art catalogue once.
-    if (!m_loaded || m_type == PhotosType)
+    // Photos are read again every time (the reload button comes here); the clip-art catalogue once a run.
+    if (m_type == PhotosType) {
         loadClipArt();
+    } else if (!m_loaded && clipArtCatalogueLoaded()) {
+        m_catalogue = clipArtCatalogue().categories;
+        m_loaded = true;
+        m_listRead = true;
+    } else if (!m_loaded) {
+        loadClipArt();
+    }
     const QString previous = m_categoryPopUp->currentText();
     m_categoryNames.clear();
     for (const Category &category : std::as_const(m_catalogue))

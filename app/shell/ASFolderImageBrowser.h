@@ -64,8 +64,12 @@ public:
 
     // ---- what the drawer calls ----
     void drawerResized();
-    // Reads the folders into the catalogue (the categories and their pictures).
+    // Reads the folders into the catalogue (the categories and their pictures). The clip-art
+    // catalogue is kept for the whole run (the program's context), so later clip-art browsers take it
+    // as it is; the photos are read anew each time.
     void loadClipArt();
+    // Whether the clip-art catalogue has been read in this run.
+    static bool clipArtCatalogueLoaded();
     // Fills the category pop-up from the catalogue, reading the folders first when they were never read.
     void cleanupAfterLoading();
     // The chosen category's pictures; null: the category shown stays, its pictures read again.
@@ -118,14 +122,16 @@ public:
     // Decodes a thumbnail within the limits above; safe on any thread.
     static QImage decodeThumbnail(const QString &path, int side);
 
-signals:
-    void thumbnailReady(int row);
-
-private:
+    // A category of the catalogue: a subfolder's name (or "All") and its pictures.
     struct Category {
         QString name;
         QStringList files;
     };
+
+signals:
+    void thumbnailReady(int row);
+
+private:
     // The pictures under folder, depth folders below its root, at most *budget of them.
     static void scanFolder(const QString &canonicalRoot, const QString &folder, int depth, QStringList *into, int *budget);
     void showFiles(const QStringList &files);

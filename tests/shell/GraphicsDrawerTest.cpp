@@ -518,6 +518,25 @@ TEST_F(FolderBrowserTest, SubfoldersAreCategoriesAndTheSearchFiltersByName)
     EXPECT_FALSE(field->searchPending());
 }
 
+TEST_F(FolderBrowserTest, TheClipArtCatalogueIsReadOnceARunAndThePhotosEachTime)
+{
+    const QString root = writeClipArt(homePath() + QStringLiteral("/Clip"));
+    useClipArtFolder(root);
+    writePng(pictures() + QStringLiteral("/a.png"));
+    EXPECT_FALSE(ASFolderImageBrowser::clipArtCatalogueLoaded());
+    make().setMode(1);
+    EXPECT_TRUE(ASFolderImageBrowser::clipArtCatalogueLoaded());
+    ASSERT_EQ(drawer->clipArtController()->shownFiles().size(), 4);
+    // Pictures added later show in a later drawer's photos, not in its clip art.
+    writePng(root + QStringLiteral("/Animals/owl.png"));
+    writePng(pictures() + QStringLiteral("/b.png"));
+    ASDrawerController &again = make();
+    again.setMode(1);
+    EXPECT_EQ(again.clipArtController()->shownFiles().size(), 4);
+    again.setMode(2);
+    EXPECT_EQ(again.photoController()->shownFiles().size(), 2);
+}
+
 TEST_F(FolderBrowserTest, LinksAreFollowedOnlyWhileTheyStayInsideTheFolder)
 {
     const QString root = writeClipArt(homePath() + QStringLiteral("/Clip"));
