@@ -86,6 +86,11 @@ ASDrawerController::ASDrawerController(QObject *parent) : QObject(parent)
     reload->setObjectName(QStringLiteral("reloadPhotosButton"));
     connect(reload, &QAbstractButton::clicked, this, [this] { reloadPhotosAction(); });
     m_reloadPhotosButton = reload;
+    auto *moreClipArt = new QPushButton(LocalizedString(QStringLiteral("More Clip Art..."), MiscTable), m_mainView);
+    moreClipArt->setObjectName(QStringLiteral("moreClipArtButton"));
+    moreClipArt->hide();
+    connect(moreClipArt, &QAbstractButton::clicked, this, [this] { moreClipArtAction(); });
+    m_moreClipArtButton = moreClipArt;
     m_shapesView = new QWidget(m_mainView);
     m_shapesView->setObjectName(QStringLiteral("shapesLibraryPlace"));
     m_shapesView->hide();
@@ -218,6 +223,11 @@ QAbstractButton *ASDrawerController::reloadPhotosButton() const
     return m_reloadPhotosButton;
 }
 
+QAbstractButton *ASDrawerController::moreClipArtButton() const
+{
+    return m_moreClipArtButton.data();
+}
+
 void ASDrawerController::setMode(int m)
 {
     if (!m_mainView)
@@ -228,18 +238,8 @@ void ASDrawerController::setMode(int m)
     }
     // The photo folder is looked at on every entry, so one that went away since is told, not shown
     // empty; the drawer then stays in the mode it was in.
-    if (m == PhotosMode && !ASFolderImageBrowser::folderHoldsPicture(ASFolderImageBrowser::photosFolder())) {
-        Alert alert;
-        alert.style = Alert::Informational;
-        alert.messageText = LocalizedString(QStringLiteral("Photos Folder Not Found"), DialogTable);
-        alert.informativeText = LocalizedString(
-            QStringLiteral("It appears that your photos folder doesn't contain any photos. When you've added some photos "
-                           "to it, you'll be able to view them by clicking the 'Photos' button."),
-            DialogTable);
-        alert.buttons = {LocalizedString(QStringLiteral("OK"), DialogTable)};
-        alert.runModal(m_mainView->window());
+    if (m == PhotosMode && !checkPhotosFolder())
         return;
-    }
     const int W = m_mainView->width();
     const int H = m_mainView->height();
     leaveMode(m_mode);
@@ -251,7 +251,11 @@ void ASDrawerController::setMode(int m)
     } else {
         m_helpText->hide();
     }
-    if (m >= ShapesMode && m <= KitsMode)
+    // Only a change is written: each write makes the preferences file be written out and flushed to
+    // the disk from the main thread, which on a busy disk held the drawer's opening for up to a
+    // second, and the mode restored at start-up is the stored one already.
+    if (m >= ShapesMode && m <= KitsMode
+        && !(defaults().hasStoredValue(SelectionKey) && defaults().integerForKey(SelectionKey) == m))
         defaults().setInteger(m, SelectionKey);
     enterMode(m, W, H);
     drawerResized();
@@ -266,12 +270,32 @@ void ASDrawerController::leaveMode(int mode)
         content->hide();
 }
 
+bool ASDrawerController::checkPhotosFolder()
+{
+    if (ASFolderImageBrowser::folderHoldsPicture(ASFolderImageBrowser::photosFolder()))
+        return true;
+    Alert alert;
+    alert.style = Alert::Informational;
+    alert.messageText = LocalizedString(QStringLiteral("Photos Folder Not Found"), DialogTable);
+    alert.informativeText = LocalizedString(
+        QStringLiteral("It appears that your photos folder doesn't contain any photos. When you've added some photos "
+                       "to it, you'll be able to view them by clicking the 'Photos' button."),
+        DialogTable);
+    alert.buttons = {LocalizedString(QStringLiteral("OK"), DialogTable)};
+    alert.runModal(m_mainView ? m_mainView->window() : nullptr);
+    return false;
+}
+
 std::unique_ptr<ASClipArtController> ASDrawerController::makeBrowser(int type)
 {
     auto browser = std::make_unique<ASClipArtController>(type);
     browser->setEditController(m_editController);
     browser->setGraphicBuilder(this);
     browser->view()->setParent(m_mainView);
+    if (type == ASFolderImageBrowser::ClipArtType && m_moreClipArtButton) {
+        browser->setFooter(m_moreClipArtButton);
+        m_moreClipArtButton->show();
+    }
     return browser;
 }
 
@@ -332,6 +356,8 @@ void ASDrawerController::enterMode(int mode, int W, int H)
     case PhotosMode: {
         std::unique_ptr<ASClipArtController> &browser = mode == ClipArtMode ? m_clipArtController : m_photoController;
         const bool made = !browser;
+        // Clip art is read once a run: a later drawer's browser takes the catalogue read before.
+        const bool catalogueLoaded = mode == ClipArtMode && ASFolderImageBrowser::clipArtCatalogueLoaded();
         if (made)
             browser = makeBrowser(mode == ClipArtMode ? ASFolderImageBrowser::ClipArtType : ASFolderImageBrowser::PhotosType);
         browser->view()->setGeometry(content);
@@ -340,6 +366,8 @@ void ASDrawerController::enterMode(int mode, int W, int H)
         if (made) {
             // The drawer with its new tab shows before the folders are read.
             m_mainView->repaint();
+            if (mode == ClipArtMode && !catalogueLoaded)
+                browser->loadClipArt();
             browser->cleanupAfterLoading();
             browser->tableViewSelectionDidChange(nullptr);
             browser->processSearchStr(QString());
@@ -360,7 +388,7 @@ void ASDrawerController::toolButtonAction(QObject *sender)
 
 void ASDrawerController::reloadPhotosAction()
 {
-    if (!m_photoController)
+    if (!m_photoController || !checkPhotosFolder())
         return;
     m_photoController->cleanupAfterLoading();
     m_photoController->tableViewSelectionDidChange(nullptr);
@@ -420,6 +448,16 @@ void ASDrawerController::setShiftKeyDown(bool down)
 {
     if (m_tessakitController && m_mode == KitsMode)
         m_tessakitController->setShiftKeyDown(down);
+}
+
+QString ASDrawerController::moreClipArtAddress()
+{
+    return LocalizedString(QStringLiteral("More Clip Art Address"), MiscTable);
+}
+
+void ASDrawerController::moreClipArtAction()
+{
+    Workspace::openURL(QUrl(moreClipArtAddress()));
 }
 
 QString ASDrawerController::productWebSiteAddress()

@@ -7,12 +7,15 @@
 //   3 kits      the kit browser (KVTessakitController)
 // Each content controller is made on the first entry into its mode and kept for the drawer's life,
 // so switching tabs never reads a library again. The last mode is kept in "Graphics Drawer
-// Selection"; a restored 1, a negative value or one above 3 opens the shapes mode.
+// Selection" (written when it changes); a restored 1, a negative value or one above 3 opens the
+// shapes mode.
 //
 // Layout, in the view's y-down pixels (the design's rectangles run y-up from the bottom): the content
 // rectangle is (16, 52, W - 33, H - 64), that is 12 points above the bottom; the clip-art and photo
 // browsers lose 16 more at the top. The hint line, present only in those two modes, ends 65 points
-// below the top (y-up H - 65); the reload button shows only for photos. The tabs are laid out by
+// below the top (y-up H - 65); the reload button shows only for photos, and the "More Clip Art..."
+// button, which opens the page of the "More Clip Art Address" string, only for clip art (it sits below
+// the clip-art browser's grid). The tabs are laid out by
 // ASDrawerTabLayout on every change of the view's size; a missing clip-art folder hides its tab.
 //
 // The first entry into the kits mode sets "SkipKitCheck2" whatever it finds; without "Sample
@@ -79,8 +82,11 @@ public:
 
     // ---- the drawer's own controls ----
     void toolButtonAction(QObject *sender);
-    // The photo browser reads its folder again and shows it unfiltered.
+    // The photo browser reads its folder again and shows it unfiltered; a folder that went away (or
+    // holds no picture any more) is told as on entry, and the pictures shown stay.
     void reloadPhotosAction();
+    // Opens the web page that offers more clip art ("More Clip Art Address" of "Miscellaneous").
+    void moreClipArtAction();
     void drawerResized();
     void importSampleTessakit();
     void importSampleSheetDidEnd();
@@ -100,6 +106,8 @@ public:
     ASCompImageButton *tabForMode(int mode) const;
     QLabel *helpText() const { return m_helpText; }
     QAbstractButton *reloadPhotosButton() const;
+    // Below the clip-art browser's grid, so shown exactly in the clip-art mode.
+    QAbstractButton *moreClipArtButton() const;
     QWidget *tabRow() const { return m_tabRow; }
     KVTessakitController *tessakitController() const { return m_tessakitController.get(); }
     ASClipArtController *clipArtController() const { return m_clipArtController.get(); }
@@ -112,6 +120,7 @@ public:
     // The hint line's frame for its height h.
     static QRect helpTextFrame(int mode, int W, int H, int h);
     static QString productWebSiteAddress();
+    static QString moreClipArtAddress();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -123,6 +132,8 @@ private:
     void makeTessakitController();
     void makeShapeController();
     std::unique_ptr<ASClipArtController> makeBrowser(int type);
+    // The alert of a photo folder that is missing or holds no picture; false then.
+    bool checkPhotosFolder();
 
     QPointer<QWidget> m_mainView;
     QWidget *m_tabRow = nullptr;
@@ -130,6 +141,7 @@ private:
     std::array<ASCompImageButton *, 4> m_tabs{};
     QLabel *m_helpText = nullptr;
     QAbstractButton *m_reloadPhotosButton = nullptr;
+    QPointer<QAbstractButton> m_moreClipArtButton;  // goes with the clip-art browser's view once placed
     QWidget *m_shapesView = nullptr;  // the Shapes library's place, holding its view once made
     std::unique_ptr<ASShapeController> m_shapeController;
     std::unique_ptr<KVTessakitController> m_tessakitController;

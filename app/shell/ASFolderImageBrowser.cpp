@@ -1,5 +1,6 @@
 #include "ASFolderImageBrowser.h"
 
+#include "ASApplicationContext.h"
 #include "ASEditController.h"
 #include "ASSearchField.h"
 #include "ASShellContext.h"
@@ -13,10 +14,10 @@
 #include <QComboBox>
 #include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QDrag>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QLineEdit>
 #include <QListView>
 #include <QMimeData>
 #include <QStandardItemModel>
@@ -26,6 +27,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 
 const QString ASFolderImageBrowser::PhotosFolderKey = QStringLiteral("Photos Folder");
 
@@ -73,6 +75,27 @@ protected:
     }
 };
 
+// Whether an entry of a folder already inside the root stays inside it: only a link can lead out, so
+// only a link's target is resolved (the one system call a plain entry would not need).
+bool staysInside(const QFileInfo &entry, const QString &canonicalRoot)
+{
+    if (!entry.isSymLink())
+        return true;
+    const QString target = entry.canonicalFilePath();
+    return !target.isEmpty() && (target + QLatin1Char('/')).startsWith(canonicalRoot + QLatin1Char('/'));
+}
+
+// The clip-art catalogue of the run, read at most once.
+struct ClipArtCatalogue {
+    bool loaded = false;
+    QList<ASFolderImageBrowser::Category> categories;
+};
+
+ClipArtCatalogue &clipArtCatalogue()
+{
+    return ASApplicationContext::current().part<ClipArtCatalogue>();
+}
+
 QImage blankCell(int side)
 {
     QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
@@ -94,9 +117,8 @@ ASFolderImageBrowser::ASFolderImageBrowser(int type, QObject *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
     m_categoryPopUp = new QComboBox(m_view.data());
-    // The delayed-search field: it announces its text half a second after the last key.
-    auto *searchField = new ASSearchField(m_view.data());
-    m_search = searchField->searchText();
+    m_search = new ASSearchField(m_view.data());
+    m_search->setFixedHeight(ASSearchField::FieldHeight);
     auto *grid = new FolderGridView(m_view.data());
     m_grid = grid;
     m_model = new QStandardItemModel(this);
@@ -124,13 +146,17 @@ ASFolderImageBrowser::ASFolderImageBrowser(int type, QObject *parent)
         return QPixmap::fromImage(thumb.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     };
     layout->addWidget(m_categoryPopUp);
-    layout->addWidget(searchField);
+    layout->addWidget(m_search);
     layout->addWidget(m_grid, 1);
 
     connect(m_categoryPopUp, &QComboBox::currentIndexChanged, this, [this](int) { tableViewSelectionDidChange(m_categoryPopUp); });
-    NotificationCenter::defaultCenter().addObserver(this, ASSearchField::ProcessSearchStringNotification, searchField,
-                                                    [this](const Notification &n) {
-                                                        processSearchStr(n.userInfo().value(ASSearchField::SearchTextKey).toString());
+    // The field announces its text when the user pauses typing, or at once when it is cleared.
+    NotificationCenter::defaultCenter().addObserver(this, ASSearchField::ProcessSearchStringNotification, m_search,
+                                                    [this](const Notification &notification) {
+                                                        if (!m_clearingSearchField)
+                                                            processSearchStr(notification.userInfo()
+                                                                                 .value(ASSearchField::SearchTextKey)
+                                                                                 .toString());
                                                     });
     connect(m_grid, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &index) {
         QStringList files = selectedFiles();
@@ -144,6 +170,8 @@ ASFolderImageBrowser::ASFolderImageBrowser(int type, QObject *parent)
 ASFolderImageBrowser::~ASFolderImageBrowser()
 {
     NotificationCenter::defaultCenter().removeObserver(this);
+    if (m_search)
+        m_search->cleanup();
     m_pool.clear();
     waitForThumbnails();
     delete m_view.data();
@@ -169,9 +197,20 @@ QWidget *ASFolderImageBrowser::view() const
     return m_view.data();
 }
 
+ASSearchField *ASFolderImageBrowser::searchField() const
+{
+    return m_search.data();
+}
+
 QListView *ASFolderImageBrowser::gridView() const
 {
     return m_grid;
+}
+
+void ASFolderImageBrowser::setFooter(QWidget *footer)
+{
+    if (footer)
+        m_view->layout()->addWidget(footer);
 }
 
 void ASFolderImageBrowser::drawerResized()
@@ -227,8 +266,7 @@ void ASFolderImageBrowser::scanFolder(const QString &canonicalRoot, const QStrin
         if (*budget <= 0)
             return;
         // A link may point anywhere; only one whose target stays inside the root is followed.
-        const QString target = entry.canonicalFilePath();
-        if (target.isEmpty() || !(target + QLatin1Char('/')).startsWith(canonicalRoot + QLatin1Char('/')))
+        if (!staysInside(entry, canonicalRoot))
             continue;
         if (entry.isDir()) {
             scanFolder(canonicalRoot, entry.filePath(), depth + 1, into, budget);
@@ -239,14 +277,38 @@ void ASFolderImageBrowser::scanFolder(const QString &canonicalRoot, const QStrin
     }
 }
 
+namespace {
+
+// The first picture under folder, in no particular order: the check stops there rather than list
+// the whole folder.
+bool holdsPicture(const QString &canonicalRoot, const QString &folder, int depth)
+{
+    if (depth > ASFolderImageBrowser::MaxDepth)
+        return false;
+    QStringList subfolders;
+    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot);
+    while (it.hasNext()) {
+        const QFileInfo entry = it.nextFileInfo();
+        if (!staysInside(entry, canonicalRoot))
+            continue;
+        if (entry.isFile() && ASFolderImageBrowser::isPictureFile(entry.fileName()))
+            return true;
+        if (entry.isDir())
+            subfolders.append(entry.filePath());
+    }
+    for (const QString &subfolder : std::as_const(subfolders))
+        if (holdsPicture(canonicalRoot, subfolder, depth + 1))
+            return true;
+    return false;
+}
+
+}  // namespace
+
 bool ASFolderImageBrowser::folderHoldsPicture(const QString &folder)
 {
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
         return false;
-    QStringList found;
-    int budget = 1;
-    scanFolder(QFileInfo(folder).canonicalFilePath(), folder, 0, &found, &budget);
-    return !found.isEmpty();
+    return holdsPicture(QFileInfo(folder).canonicalFilePath(), folder, 0);
 }
 
 void ASFolderImageBrowser::loadClipArt()
@@ -260,8 +322,7 @@ void ASFolderImageBrowser::loadClipArt()
         // The root's own pictures belong to "All" only; each subfolder is a category.
         const QFileInfoList entries = QDir(root).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
         for (const QFileInfo &entry : entries) {
-            const QString target = entry.canonicalFilePath();
-            if (target.isEmpty() || !target.startsWith(canonical + QLatin1Char('/')))
+            if (!staysInside(entry, canonical))
                 continue;
             if (entry.isDir()) {
                 QStringList files;
@@ -284,13 +345,28 @@ void ASFolderImageBrowser::loadClipArt()
     m_catalogue.append(all);
     m_catalogue += categories;
     m_loaded = true;
+    m_listRead = true;
+    if (m_type == ClipArtType)
+        clipArtCatalogue() = {true, m_catalogue};
+}
+
+bool ASFolderImageBrowser::clipArtCatalogueLoaded()
+{
+    return clipArtCatalogue().loaded;
 }
 
 void ASFolderImageBrowser::cleanupAfterLoading()
 {
-    // Photos are read again every time (the reload button comes here); the clip-art catalogue once.
-    if (!m_loaded || m_type == PhotosType)
+    // Photos are read again every time (the reload button comes here); the clip-art catalogue once a run.
+    if (m_type == PhotosType) {
         loadClipArt();
+    } else if (!m_loaded && clipArtCatalogueLoaded()) {
+        m_catalogue = clipArtCatalogue().categories;
+        m_loaded = true;
+        m_listRead = true;
+    } else if (!m_loaded) {
+        loadClipArt();
+    }
     const QString previous = m_categoryPopUp->currentText();
     m_categoryNames.clear();
     for (const Category &category : std::as_const(m_catalogue))
@@ -321,9 +397,11 @@ void ASFolderImageBrowser::tableViewSelectionDidChange(QObject *)
 void ASFolderImageBrowser::processSearchStr(const QString &text)
 {
     m_searchText = text;
-    // The search field takes text set here as typed, and "" as its cue to show its grey word.
-    if (m_search->text() != text)
-        m_search->setText(text);
+    if (text.isEmpty() && !m_search->searchStr().isEmpty()) {
+        m_clearingSearchField = true;
+        m_search->deleteSearchTextAction();
+        m_clearingSearchField = false;
+    }
     const QString needle = text.trimmed();
     QStringList files;
     for (const QString &file : std::as_const(m_categoryFiles))
@@ -351,11 +429,10 @@ QStringList ASFolderImageBrowser::selectedFiles() const
 
 // ---- thumbnails ----
 
-QString ASFolderImageBrowser::cacheKey(const QString &path)
+ASFolderImageBrowser::FileStamp ASFolderImageBrowser::fileStamp(const QString &path)
 {
     const QFileInfo info(path);
-    return path + QLatin1Char('|') + QString::number(info.lastModified().toMSecsSinceEpoch()) + QLatin1Char('|')
-           + QString::number(info.size());
+    return {info.lastModified().toMSecsSinceEpoch(), info.size()};
 }
 
 QImage ASFolderImageBrowser::decodeThumbnail(const QString &path, int side)
@@ -380,57 +457,74 @@ QImage ASFolderImageBrowser::decodeThumbnail(const QString &path, int side)
 
 void ASFolderImageBrowser::showFiles(const QStringList &files)
 {
+    // The same pictures again (the drawer's first entry asks for them twice) keep their cells and the
+    // thumbnails on their way, unless the folders were read since.
+    if (!m_listRead && files == m_shown && m_model->rowCount() == files.size())
+        return;
+    m_listRead = false;
     m_pool.clear();
     ++m_generation;
     m_shown = files;
     m_model->clear();
     m_pending = QList<bool>(files.size(), false);
     const QIcon blank(QPixmap::fromImage(blankCell(ThumbnailSide)));
+    QList<QStandardItem *> items;
+    items.reserve(files.size());
     for (const QString &file : files) {
-        auto *item = new QStandardItem(QFileInfo(file).completeBaseName());
+        const QFileInfo name(file);  // the name only: nothing is read from the disk here
+        auto *item = new QStandardItem(name.completeBaseName());
         item->setData(file, PathRole);
-        item->setToolTip(QFileInfo(file).fileName());
+        item->setToolTip(name.fileName());
         item->setIcon(blank);
         item->setEditable(false);
         item->setDragEnabled(true);
-        m_model->appendRow(item);
+        items.append(item);
     }
+    // In one insertion: the grid lays itself out once, not once a row.
+    m_model->invisibleRootItem()->appendRows(items);
     requestThumbnails();
 }
 
 void ASFolderImageBrowser::requestThumbnails()
 {
+    // The main thread touches no file here: a kept thumbnail shows at once, and the pool looks at
+    // each file, in the grid's order, decoding it when nothing is kept or the file changed since.
     const quint64 generation = m_generation;
+    const QPointer<ASFolderImageBrowser> self(this);
     for (int row = 0; row < m_shown.size(); ++row) {
         const QString path = m_shown.at(row);
-        const QString key = cacheKey(path);
-        if (const QImage *cached = m_cache.object(key)) {
-            m_model->item(row)->setIcon(QIcon(QPixmap::fromImage(*cached)));
-            continue;
+        std::optional<FileStamp> kept;
+        if (const Thumbnail *cached = m_cache.object(path)) {
+            kept = cached->stamp;
+            if (!cached->image.isNull())
+                m_model->item(row)->setIcon(QIcon(QPixmap::fromImage(cached->image)));
+        } else {
+            m_pending[row] = true;
         }
-        m_pending[row] = true;
-        QPointer<ASFolderImageBrowser> self(this);
-        m_pool.start([self, generation, row, path, key] {
+        m_pool.start([self, generation, row, path, kept] {
+            const FileStamp stamp = fileStamp(path);
+            if (kept && *kept == stamp)
+                return;
             const QImage image = decodeThumbnail(path, ThumbnailSide);
             QMetaObject::invokeMethod(
-                qApp, [self, generation, row, key, image] {
+                qApp, [self, generation, row, path, stamp, image] {
                     if (self)
-                        self->thumbnailDecoded(generation, row, key, image);
+                        self->thumbnailDecoded(generation, row, path, stamp, image);
                 },
                 Qt::QueuedConnection);
         });
     }
 }
 
-void ASFolderImageBrowser::thumbnailDecoded(quint64 generation, int row, const QString &key, const QImage &image)
+void ASFolderImageBrowser::thumbnailDecoded(quint64 generation, int row, const QString &path, FileStamp stamp,
+                                            const QImage &image)
 {
-    if (generation != m_generation || row < 0 || row >= m_shown.size())
+    if (generation != m_generation || row < 0 || row >= m_shown.size() || m_shown.at(row) != path)
         return;
     m_pending[row] = false;
-    const QImage shown = image.isNull() ? blankCell(ThumbnailSide) : image;
-    if (!image.isNull())
-        m_cache.insert(key, new QImage(image), int(std::max<qsizetype>(1, image.sizeInBytes() / 1024)));
-    m_model->item(row)->setIcon(QIcon(QPixmap::fromImage(shown)));
+    // A blank result is kept too, so a picture that cannot be read is not tried again until it changes.
+    m_cache.insert(path, new Thumbnail{image, stamp}, int(std::max<qsizetype>(1, image.sizeInBytes() / 1024)));
+    m_model->item(row)->setIcon(QIcon(QPixmap::fromImage(image.isNull() ? blankCell(ThumbnailSide) : image)));
     emit thumbnailReady(row);
 }
 
@@ -438,8 +532,8 @@ QImage ASFolderImageBrowser::thumbnailAt(int row) const
 {
     if (row < 0 || row >= m_shown.size() || m_pending.value(row))
         return {};
-    const QImage *cached = m_cache.object(cacheKey(m_shown.at(row)));
-    return cached ? *cached : QImage();
+    const Thumbnail *cached = m_cache.object(m_shown.at(row));
+    return cached ? cached->image : QImage();
 }
 
 bool ASFolderImageBrowser::isThumbnailPending(int row) const

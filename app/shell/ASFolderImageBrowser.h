@@ -1,8 +1,8 @@
 #pragma once
 // The clip-art and photo browsers of the graphics drawer: one browser of picture folders, made for
 // a type (0 clip art, 2 photos). The folders' subfolders are its categories, chosen in a pop-up whose
-// first entry, "All", shows every picture; a search field filters by file name; a grid of thumbnails
-// shows the pictures. Double-clicking a picture, or a selection, hands the files to the graphic
+// first entry, "All", shows every picture; a search field (ASSearchField) filters by file name once the
+// user pauses typing; a grid of thumbnails shows the pictures. Double-clicking a picture, or a selection, hands the files to the graphic
 // builder's insert; dragging them carries the builder's pasteboard data and the file list, so both
 // go the way kit graphics go.
 //
@@ -12,7 +12,8 @@
 // elsewhere is skipped), goes at most MaxDepth folders down and lists at most MaxPictures pictures.
 //
 // Thumbnails are decoded off the main thread, first rows first, on a pool of its own, and kept in a
-// cache by path, modification time and size; a picture that cannot be read, or that would take more
+// cache by path with the file's modification time and size, which the pool checks (a changed file is
+// decoded again, an unchanged one shown from the cache with no reading on the main thread); a picture that cannot be read, or that would take more
 // memory than the image size limit (QImageReader::allocationLimit) at its full size, shows a blank
 // cell and is never decoded. A rescan drops thumbnails still being made for the old list.
 //
@@ -32,10 +33,10 @@
 #include <memory>
 
 class ASEditController;
+class ASSearchField;
 class KVTessakitGraphicBuilderDelegate;
 class QComboBox;
 class QDrag;
-class QLineEdit;
 class QListView;
 class QMimeData;
 class QStandardItemModel;
@@ -63,14 +64,20 @@ public:
 
     // ---- what the drawer calls ----
     void drawerResized();
-    // Reads the folders into the catalogue (the categories and their pictures).
+    // Reads the folders into the catalogue (the categories and their pictures). The clip-art
+    // catalogue is kept for the whole run (the program's context), so later clip-art browsers take it
+    // as it is; the photos are read anew each time.
     void loadClipArt();
+    // Whether the clip-art catalogue has been read in this run.
+    static bool clipArtCatalogueLoaded();
     // Fills the category pop-up from the catalogue, reading the folders first when they were never read.
     void cleanupAfterLoading();
     // The chosen category's pictures; null: the category shown stays, its pictures read again.
     void tableViewSelectionDidChange(QObject *sender);
-    // Filters the shown pictures by name (case ignored); an empty or null text shows them all.
+    // Filters the shown pictures by name (case ignored); an empty or null text shows them all and
+    // empties the search field. The field's text is the user's: other texts only filter.
     void processSearchStr(const QString &text);
+    QString searchText() const { return m_searchText; }
 
     // ---- the owner's two questions ----
     virtual double zoomFactor() const { return 1.0; }
@@ -89,7 +96,9 @@ public:
     void selectCategory(int index);
     QStringList shownFiles() const;
     QListView *gridView() const;
-    QLineEdit *searchField() const { return m_search; }
+    ASSearchField *searchField() const;
+    // A control of the owner's shown below the grid (the clip-art browser's "More Clip Art" button).
+    void setFooter(QWidget *footer);
     QComboBox *categoryPopUp() const { return m_categoryPopUp; }
     // The thumbnail of a shown row once it is made (null while it is pending or when it is blank).
     QImage thumbnailAt(int row) const;
@@ -113,20 +122,30 @@ public:
     // Decodes a thumbnail within the limits above; safe on any thread.
     static QImage decodeThumbnail(const QString &path, int side);
 
-signals:
-    void thumbnailReady(int row);
-
-private:
+    // A category of the catalogue: a subfolder's name (or "All") and its pictures.
     struct Category {
         QString name;
         QStringList files;
     };
+
+signals:
+    void thumbnailReady(int row);
+
+private:
     // The pictures under folder, depth folders below its root, at most *budget of them.
     static void scanFolder(const QString &canonicalRoot, const QString &folder, int depth, QStringList *into, int *budget);
     void showFiles(const QStringList &files);
     void requestThumbnails();
-    void thumbnailDecoded(quint64 generation, int row, const QString &key, const QImage &image);
-    static QString cacheKey(const QString &path);
+    struct FileStamp {
+        qint64 modified = 0, size = -1;
+        bool operator==(const FileStamp &) const = default;
+    };
+    struct Thumbnail {
+        QImage image;  // null: a blank cell
+        FileStamp stamp;
+    };
+    static FileStamp fileStamp(const QString &path);
+    void thumbnailDecoded(quint64 generation, int row, const QString &path, FileStamp stamp, const QImage &image);
 
     int m_type = ClipArtType;
     QPointer<ASEditController> m_editController;
@@ -134,7 +153,8 @@ private:
     // Placed in the drawer, whose window may delete it first; deleted here otherwise.
     QPointer<QWidget> m_view;
     QComboBox *m_categoryPopUp = nullptr;
-    QLineEdit *m_search = nullptr;
+    QPointer<ASSearchField> m_search;
+    bool m_clearingSearchField = false;  // the field's own announcement of the emptied text is ours
     QListView *m_grid = nullptr;
     QStandardItemModel *m_model = nullptr;
     bool m_loaded = false;
@@ -144,7 +164,8 @@ private:
     QStringList m_shown;
     QString m_searchText;
     QList<bool> m_pending;
-    QCache<QString, QImage> m_cache{64 * 1024};  // KiB of decoded thumbnails
+    bool m_listRead = false;  // the folders were read since the grid was last filled
+    QCache<QString, Thumbnail> m_cache{64 * 1024};  // KiB of decoded thumbnails, by path
     QThreadPool m_pool;
     quint64 m_generation = 0;
 };

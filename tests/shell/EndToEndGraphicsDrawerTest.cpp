@@ -10,6 +10,7 @@
 #include "ASDrawerController.h"
 #include "ASDrawerInsertion.h"
 #include "ASImage.h"
+#include "ASRectangle.h"
 #include "Alert.h"
 #include "AlbumoraResources.h"
 #include "DrawerFixture.h"
@@ -25,6 +26,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDrag>
 #include <QGuiApplication>
 #include <QListView>
@@ -271,6 +273,200 @@ TEST_F(EndToEndGraphicsDrawerTest, TheKitsTabOffersTheSampleKitOnceAndAPaperDoub
     EXPECT_FALSE(paper->imageOfType(ASGraphic::FillImage).isNull());
 }
 
+// The drawer as a user goes through it from start to end: the drawer opened with its tab in the
+// window, a photo of the Pictures folder double-clicked onto the page, a clip-art picture dragged out
+// of the drawer and dropped on the canvas, a generated kit paper handed over by the kit browser as a
+// paper and made the background through the paper question, then Ctrl+S and a restart: the page file
+// holds both pictures and the background, and the drawer opens on Photos again.
+TEST_F(EndToEndGraphicsDrawerTest, APhotoADroppedClipArtPictureAndAKitPaperBackgroundAreInThePageFileAfterARestart)
+{
+    writeSampleKitBundle(homePath() + QStringLiteral("/Bundle"));
+    launch();
+    const QString path = controller()->document()->fileName();
+    const int before = int(pageImages().size());
+    ASSERT_TRUE(controller()->document()->backgroundImagePath().isEmpty());
+
+    // 1. The graphics drawer opened, Photos chosen, the photo double-clicked: it lands centred in the
+    // visible part of the page.
+    openGraphicsDrawer();
+    clickTab(ASDrawerController::PhotosMode);
+    ASClipArtController *photos = drawer()->photoController();
+    ASSERT_NE(photos, nullptr);
+    const QString beach = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation) + QStringLiteral("/beach.png");
+    ASSERT_EQ(photos->shownFiles(), QStringList{beach});
+    ASSERT_TRUE(runEventsUntil([&] { return !photos->isThumbnailPending(0); }));
+    doubleClickRow(photos->gridView(), 0);
+    GraphicList images = pageImages();
+    ASSERT_EQ(images.size(), before + 1);
+    const GraphicPtr photo = images.first();
+    EXPECT_EQ(photo->bounds().size(), QSizeF(40, 30));
+    EXPECT_EQ(photo->bounds().center(), ASDrawerInsertion::visiblePartOfPage(*canvas()).center());
+    // The browser's two questions are answered by the window's edit area.
+    EXPECT_EQ(photos->zoomFactor(), controller()->editController()->zoomFactor());
+    EXPECT_EQ(photos->topPageRect(), controller()->editController()->topPageRect());
+    EXPECT_FALSE(photos->topPageRect().isEmpty());
+
+    // 2. Clip art: the dog dragged out of the grid and dropped on the canvas, as the system delivers it.
+    clickTab(ASDrawerController::ClipArtMode);
+    ASClipArtController *clip = drawer()->clipArtController();
+    ASSERT_NE(clip, nullptr);
+    QComboBox *categories = clip->categoryPopUp();
+    categories->setFocus();
+    QTest::keyClick(categories, Qt::Key_Down);  // "All" to "Animals"
+    ASSERT_EQ(categories->currentText(), QStringLiteral("Animals"));
+    ASSERT_EQ(clip->shownFiles().size(), 2);
+    QListView *grid = clip->gridView();
+    const QPoint press = grid->visualRect(grid->model()->index(1, 0)).center();
+    const QPointF dropAt = ASDrawerInsertion::visiblePartOfPage(*canvas()).center() + QPointF(-60, 60);
+    Qt::DropAction dropped = Qt::IgnoreAction;
+    ASFolderImageBrowser::setDragPerformer([&](QDrag *drag) {
+        dropped = deliverDrop(canvas(), *drag->mimeData(), pixelsOf(dropAt));
+        return dropped;
+    });
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, press);
+    QTest::mousePress(grid->viewport(), Qt::LeftButton, {}, press, 1000);  // not a double click
+    const QPoint to = press + QPoint(QApplication::startDragDistance() + 4, 0);
+    for (const QPoint &at : {press + QPoint(1, 0), to}) {
+        QMouseEvent move(QEvent::MouseMove, at, grid->viewport()->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(grid->viewport(), &move);
+    }
+    QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, to);
+    ASFolderImageBrowser::setDragPerformer({});
+    runPendingEvents();
+    EXPECT_EQ(dropped, Qt::CopyAction);
+    images = pageImages();
+    ASSERT_EQ(images.size(), before + 2);
+    const GraphicPtr dog = images.first();
+    EXPECT_NE(dog, photo);
+    EXPECT_EQ(dog->bounds().size(), QSizeF(30, 20));
+    EXPECT_FALSE(dog->imageOfType(ASGraphic::FillImage).isNull());
+    // Centred where the pointer let go (to the pixel).
+    EXPECT_LE((dog->bounds().center() - dropAt).manhattanLength(), 1.0);
+
+    // 3. Kits: the sample kit is offered once; its generated paper double-clicked in the kit browser
+    // reaches the builder as a paper, and "Use As Background" makes it the page's background.
+    ScriptedAlerts alerts;
+    clickTab(ASDrawerController::KitsMode);
+    ASSERT_TRUE(runEventsUntil([&] { return !alerts.shown().isEmpty(); }));
+    runPendingEvents();
+    ASSERT_EQ(alerts.shown().size(), 1);
+    EXPECT_TRUE(alerts.shown()[0].messageText.startsWith(QStringLiteral("A sample kit has been added")));
+    // The import's progress window took the keyboard and went; the window manager gives it back to
+    // the main window (the offscreen platform has none to do so), or Ctrl+S below would reach nothing.
+    window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
+    KVTessakitController *kits = drawer()->tessakitController();
+    ASSERT_NE(kits, nullptr);
+    ASSERT_EQ(kits->mode(), 1);
+    KVImageBrowser *kitGrid = kits->outlets().imageBrowserK;
+    int sample = -1;
+    for (int i = 0; i < kits->kitsArray().size(); ++i)
+        if (kits->kitsArray().at(i) && kits->kitsArray().at(i)->text(KVTessakitModel::Kit::name) == QStringLiteral("Sample Kit"))
+            sample = i;
+    ASSERT_GE(sample, 0);
+    QTest::mouseClick(kitGrid->viewport(), Qt::LeftButton, {}, kitGrid->visualRect(kitGrid->model()->index(sample, 0)).center());
+    runPendingEvents();
+    clickRow(kits->outlets().tableViewI, QStringLiteral("Paper"));
+    runPendingEvents();
+    ASSERT_EQ(kits->mode(), 3);
+    ASSERT_FALSE(kits->objectsArray().isEmpty());
+    alerts.answer(Alert::FirstButton);
+    const qsizetype asked = alerts.shown().size();
+    doubleClickRow(kits->outlets().imageBrowserG, 0);
+    runPendingEvents();
+    ASSERT_EQ(alerts.shown().size(), asked + 1);
+    EXPECT_EQ(alerts.shown().last().messageText, QStringLiteral("Do you want to use this paper as the background image?"));
+    EXPECT_EQ(alerts.shown().last().buttons.value(0), QStringLiteral("Use As Background"));
+    const QString background = controller()->document()->backgroundImagePath();
+    EXPECT_TRUE(background.startsWith(KVLibraryPath() + QStringLiteral("/Kits/Sample Kit.tessakit/"))) << background.toStdString();
+    EXPECT_FALSE(controller()->document()->backgroundImage().isNull());
+    EXPECT_EQ(pageImages().size(), before + 2);  // the paper is no graphic of the page
+
+    // 4. Back to Photos, Ctrl+S, and the program started again.
+    clickTab(ASDrawerController::PhotosMode);
+    QTest::keyClick(window(), Qt::Key_S, Qt::ControlModifier);
+    runPendingEvents();
+    EXPECT_FALSE(controller()->document()->isDocumentEdited());
+    restart();
+    ASSERT_EQ(controller()->document()->fileName(), path);
+    ASSERT_NE(drawer(), nullptr);
+    EXPECT_TRUE(drawer()->mainView()->isVisible());
+    EXPECT_EQ(drawer()->mode(), ASDrawerController::PhotosMode);
+    // The file itself holds the photo, the dog and the paper as the background.
+    ASDocument reread;
+    ASSERT_TRUE(reread.readFromFile(path, QStringLiteral("Albumora Format"), nullptr));
+    QList<QSizeF> sizes;
+    for (const GraphicList &layer : reread.graphicsOnPage(0))
+        for (const GraphicPtr &g : layer)
+            if (dynamic_cast<ASImage *>(g.get())) {
+                sizes.append(g->bounds().size());
+                EXPECT_FALSE(g->imageOfType(ASGraphic::FillImage).isNull());
+            }
+    EXPECT_EQ(sizes.size(), before + 2);
+    EXPECT_TRUE(sizes.contains(QSizeF(40, 30)));
+    EXPECT_TRUE(sizes.contains(QSizeF(30, 20)));
+    EXPECT_FALSE(reread.backgroundImagePath().isEmpty());
+    EXPECT_FALSE(reread.backgroundImage().isNull());
+    EXPECT_FALSE(controller()->document()->backgroundImage().isNull());
+}
+
+// A placeholder double-clicked on the canvas opens the drawer on what fits it: photos for a photo
+// placeholder, the kit browser showing the graphics of the placeholder's kit type for any other.
+struct PlaceholderCase {
+    const char *name;
+    const char *type;  // the placeholder's type
+    int mode;          // the drawer's mode after the double-click
+};
+void PrintTo(const PlaceholderCase &c, std::ostream *os) { *os << c.name; }
+
+class EndToEndPlaceholderDrawerTest : public EndToEndGraphicsDrawerTest, public ::testing::WithParamInterface<PlaceholderCase>
+{
+};
+
+TEST_P(EndToEndPlaceholderDrawerTest, ADoubleClickedPlaceholderOpensTheDrawerOnWhatFitsIt)
+{
+    const PlaceholderCase &c = GetParam();
+    writeSampleKitBundle(homePath() + QStringLiteral("/Bundle"));
+    launch();
+    // The sample kit brought into the kit library the first time Kits is chosen, then Shapes again.
+    openGraphicsDrawer();
+    ScriptedAlerts alerts;
+    clickTab(ASDrawerController::KitsMode);
+    ASSERT_TRUE(runEventsUntil([&] { return !alerts.shown().isEmpty(); }));
+    runPendingEvents();
+    window()->activateWindow();  // as the window manager does when the import's progress window goes
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
+    clickTab(ASDrawerController::ShapesMode);
+
+    auto placeholder = std::make_shared<ASImage>();
+    placeholder->setIsPlaceholder(true);
+    placeholder->setPlaceholderTypeString(QLatin1String(c.type));
+    const QRectF page = canvas()->visiblePageRect();
+    placeholder->setVisiblePageOrigin(page.topLeft());
+    placeholder->setBoundsNoOtherChanges(QRectF(page.topLeft() + QPointF(40, 40), QSizeF(80, 80)));
+    controller()->document()->insertGraphic(placeholder, 0, int(controller()->document()->selectedLayerIndex()), 0);
+    runPendingEvents();
+    const QPoint at = pixelsOf(placeholder->bounds().center());
+    QTest::mouseClick(canvas(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(canvas(), Qt::LeftButton, {}, at);
+    runPendingEvents();
+
+    ASSERT_EQ(drawer()->mode(), c.mode);
+    EXPECT_TRUE(drawer()->mainView()->isVisible());
+    if (c.mode == ASDrawerController::KitsMode) {
+        // The graphics of that type across the kits: the sample kit's papers.
+        KVTessakitController *kits = drawer()->tessakitController();
+        EXPECT_EQ(kits->mode(), 14);
+        EXPECT_TRUE(kits->selectedType().endsWith(QLatin1String(c.type))) << kits->selectedType().toStdString();
+        EXPECT_FALSE(kits->objectsArray().isEmpty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, EndToEndPlaceholderDrawerTest,
+                         ::testing::Values(PlaceholderCase{"Photo", "Photo", ASDrawerController::PhotosMode},
+                                           PlaceholderCase{"Paper", "Paper", ASDrawerController::KitsMode}),
+                         [](const ::testing::TestParamInfo<PlaceholderCase> &info) { return std::string(info.param.name); });
+
 struct KitHandOff {
     const char *name;
     enum Way { Desktop, CommandLine, AlbumLibrary } way;
@@ -402,6 +598,48 @@ TEST_P(EndToEndBuilderTest, AKitPictureFillsOnlyTheOneSelectedUnlockedPlaceholde
         for (const GraphicPtr &g : canvas()->selectedGraphics())
             EXPECT_FALSE(selected.contains(g));
     }
+}
+
+// A kit picture for a placeholder that shows a picture already: the canvas asks first, and placed on
+// the page instead it lands at the builder's drop point, the middle of the page's visible part.
+class EndToEndBuilderDropPointTest : public RealWindowTest
+{
+};
+
+TEST_F(EndToEndBuilderDropPointTest, APictureNotPutIntoAFilledPlaceholderLandsInTheMiddleOfTheVisiblePage)
+{
+    launch();
+    controller()->openGraphicsDrawer();
+    runPendingEvents();
+    ASDrawerController *drawer = controller()->graphicsDrawer();
+    ASSERT_NE(drawer, nullptr);
+    ASDocument *page = controller()->document();
+    // A square: a picture placeholder asks before its picture is replaced (a picture graphic would
+    // simply take the new one).
+    auto placeholder = std::make_shared<ASRectangle>();
+    placeholder->setIsPlaceholder(true);
+    placeholder->setDrawPlaceholderText(true);
+    placeholder->setVisiblePageOrigin(canvas()->visiblePageRect().topLeft());
+    placeholder->setBoundsNoOtherChanges(QRectF(canvas()->visiblePageRect().topLeft() + QPointF(20, 20), QSizeF(50, 50)));
+    page->insertGraphic(placeholder, 0, int(page->selectedLayerIndex()), 0);
+    const QString first = writePng(homePath() + QStringLiteral("/Kit/Images/first.png"), 16, 8, Qt::red);
+    ASSERT_TRUE(canvas()->replacePlaceholderGraphic(placeholder, QImage(), first, placeholder->bounds().center()));
+    canvas()->clearSelection();
+    canvas()->selectGraphic(placeholder);
+
+    ScriptedAlerts alerts;
+    alerts.answer(Alert::SecondButton);  // Place On Canvas
+    const QString second = writePng(homePath() + QStringLiteral("/Kit/Images/second.png"), 16, 8, Qt::blue);
+    drawer->insertTessakitFiles({second}, {QStringLiteral("{16, 8}")}, false, false);
+    runPendingEvents();
+    ASSERT_EQ(alerts.shown().size(), 1);
+    EXPECT_EQ(alerts.shown()[0].messageText, QStringLiteral("Do you want to replace the current placeholder image?"));
+    // The placeholder keeps its first picture; the second stands in the middle of what is seen.
+    EXPECT_EQ(placeholder->imageOfType(ASGraphic::FillImage).pixelColor(0, 0), QColor(Qt::red));
+    ASSERT_EQ(canvas()->selectedGraphics().size(), 1);
+    const GraphicPtr placed = canvas()->selectedGraphics().first();
+    EXPECT_NE(placed, placeholder);
+    EXPECT_EQ(placed->bounds().center(), ASDrawerInsertion::visiblePartOfPage(*canvas()).center());
 }
 
 INSTANTIATE_TEST_SUITE_P(

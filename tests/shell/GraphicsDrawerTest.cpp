@@ -17,15 +17,14 @@
 #include "KVLibraryPath.h"
 #include "KVTessakitController.h"
 #include "KVTessakitExports.h"
+#include "ImageButton.h"
 #include "RunLoop.h"
 #include "TempHome.h"
 #include "UserDefaults.h"
 #include "Workspace.h"
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QComboBox>
-#include <QFocusEvent>
 #include <QImageReader>
 #include <QLabel>
 #include <QListView>
@@ -139,8 +138,13 @@ TEST_P(DrawerRestoredMode, OpensInTheSavedModeOrInShapes)
     writePng(pictures() + QStringLiteral("/beach.png"));
     defaults().setBool(true, ASDrawerController::SkipKitCheckKey);
     defaults().setInteger(GetParam().saved, ASDrawerController::SelectionKey);
+    QStringList written;
+    QObject listening;
+    QObject::connect(&defaults(), &UserDefaults::valueChanged, &listening, [&](const QString &key) { written.append(key); });
     EXPECT_EQ(make().mode(), GetParam().mode);
     EXPECT_EQ(defaults().integerForKey(ASDrawerController::SelectionKey), GetParam().mode);
+    // The mode read back is not written again (each write flushes the preferences file to the disk).
+    EXPECT_EQ(written.contains(ASDrawerController::SelectionKey), GetParam().saved != GetParam().mode);
 }
 
 INSTANTIATE_TEST_SUITE_P(Saved, DrawerRestoredMode,
@@ -159,19 +163,20 @@ TEST_F(GraphicsDrawerTest, EachModeShowsItsViewTheHintLineAndTheReloadButtonWher
     d.mainView()->show();
     struct Row {
         int mode;
-        bool hint, reload;
+        bool hint, reload, moreClipArt;
         QRect content;
     };
     // 211 x 500: content (16, 52, 178, 436); the browsers lose 16 at the top.
-    const Row rows[] = {{0, false, false, {16, 52, 178, 436}},
-                        {1, true, false, {16, 68, 178, 420}},
-                        {2, true, true, {16, 68, 178, 420}},
-                        {3, false, false, {16, 52, 178, 436}}};
+    const Row rows[] = {{0, false, false, false, {16, 52, 178, 436}},
+                        {1, true, false, true, {16, 68, 178, 420}},
+                        {2, true, true, false, {16, 68, 178, 420}},
+                        {3, false, false, false, {16, 52, 178, 436}}};
     for (const Row &row : rows) {
         d.setMode(row.mode);
         ASSERT_EQ(d.mode(), row.mode);
         EXPECT_EQ(!d.helpText()->isHidden(), row.hint) << row.mode;
         EXPECT_EQ(!d.reloadPhotosButton()->isHidden(), row.reload) << row.mode;
+        EXPECT_EQ(d.moreClipArtButton() && d.moreClipArtButton()->isVisible(), row.moreClipArt) << row.mode;
         ASSERT_NE(d.contentViewForMode(row.mode), nullptr) << row.mode;
         EXPECT_FALSE(d.contentViewForMode(row.mode)->isHidden()) << row.mode;
         EXPECT_EQ(d.contentViewForMode(row.mode)->geometry(), row.content) << row.mode;
@@ -255,7 +260,28 @@ TEST_F(GraphicsDrawerTest, ReloadReadsThePhotoFolderAgainUnfiltered)
     writePng(pictures() + QStringLiteral("/b.png"));
     QTest::mouseClick(d.reloadPhotosButton(), Qt::LeftButton);
     EXPECT_EQ(d.photoController()->shownFiles().size(), 2);
-    EXPECT_TRUE(qobject_cast<ASSearchField *>(d.photoController()->searchField()->parentWidget())->searchStr().isEmpty());
+    EXPECT_TRUE(d.photoController()->searchText().isEmpty());
+    // The folder goes away while it is shown: reload tells so and keeps what is shown.
+    ScriptedAlerts alerts;
+    ASSERT_TRUE(QDir(pictures()).removeRecursively());
+    QTest::mouseClick(d.reloadPhotosButton(), Qt::LeftButton);
+    ASSERT_EQ(alerts.shown().size(), 1);
+    EXPECT_EQ(alerts.shown()[0].messageText, QStringLiteral("Photos Folder Not Found"));
+    EXPECT_EQ(d.mode(), 2);
+    EXPECT_EQ(d.photoController()->shownFiles().size(), 2);
+}
+
+TEST_F(GraphicsDrawerTest, TheMoreClipArtButtonOpensThePageOfItsAddress)
+{
+    useClipArtFolder(writeClipArt(homePath() + QStringLiteral("/Clip")));
+    ASDrawerController &d = make();
+    d.mainView()->show();
+    d.setMode(1);
+    ASSERT_NE(d.moreClipArtButton(), nullptr);
+    QTest::mouseClick(d.moreClipArtButton(), Qt::LeftButton);
+    // The address comes from the "Miscellaneous" strings table.
+    EXPECT_EQ(ASDrawerController::moreClipArtAddress(), QStringLiteral("https://www.veltrane.example/albumora/clip-art"));
+    EXPECT_EQ(opened, QStringList{ASDrawerController::moreClipArtAddress()});
 }
 
 // ---- the sample kit ----
@@ -297,19 +323,50 @@ TEST_F(GraphicsDrawerTest, ASampleKitAlreadyInTheLibrarySetsTheKeyAndOffersNothi
     EXPECT_TRUE(opened.isEmpty());
 }
 
+// ---- teardown ----
+
+TEST_F(GraphicsDrawerTest, GoingAwayInAnyModeWritesNothingAndLeavesNoWorkBehind)
+{
+    useClipArtFolder(writeClipArt(homePath() + QStringLiteral("/Clip")));
+    writePng(pictures() + QStringLiteral("/beach.png"));
+    writeSampleKitBundle(homePath() + QStringLiteral("/Bundle"));
+    ScriptedAlerts alerts;
+    for (int mode : {0, 1, 2, 3}) {
+        ASDrawerController &d = make();
+        d.mainView()->show();
+        // Every browser made, the one of the mode last; entering kits first schedules the sample kit.
+        for (int other : {3, 1, 2, 0, mode})
+            d.setMode(other);
+        ASSERT_EQ(d.mode(), mode);
+        QStringList written;
+        QObject listening;
+        QObject::connect(&defaults(), &UserDefaults::valueChanged, &listening, [&](const QString &key) { written.append(key); });
+        drawer.reset();
+        eventloop::runPendingEvents();
+        EXPECT_TRUE(written.isEmpty()) << mode;
+        EXPECT_EQ(defaults().integerForKey(ASDrawerController::SelectionKey), mode);
+    }
+    // The sample kit's import was scheduled by the first drawer only, and went with it.
+    EXPECT_TRUE(alerts.shown().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(KVLibraryPath() + QStringLiteral("/Kits/Sample Kit.tessakit")));
+}
+
 // ---- Shift ----
 
 TEST_F(GraphicsDrawerTest, ShiftReachesTheKitBrowserOnlyInTheKitsMode)
 {
     useClipArtFolder(writeClipArt(homePath() + QStringLiteral("/Clip")));
+    writePng(pictures() + QStringLiteral("/beach.png"));
     defaults().setBool(true, ASDrawerController::SkipKitCheckKey);
     ASDrawerController &d = make();
     d.setMode(3);
     // The kit browser's kits grid, where Shift shows the detail pictures.
     d.tessakitController()->switchToMode(1, 0, true);
-    for (const auto &[mode, reaches] : {std::pair{0, false}, std::pair{1, false}, std::pair{3, true}}) {
+    for (const auto &[mode, reaches] :
+         {std::pair{0, false}, std::pair{1, false}, std::pair{2, false}, std::pair{3, true}, std::pair{2, false}}) {
         KVShiftKeyIsDown = false;
         d.setMode(mode);
+        ASSERT_EQ(d.mode(), mode);
         d.setShiftKeyDown(true);
         EXPECT_EQ(KVShiftKeyIsDown, reaches) << mode;
     }
@@ -425,23 +482,59 @@ protected:
 
 TEST_F(FolderBrowserTest, SubfoldersAreCategoriesAndTheSearchFiltersByName)
 {
-    RunLoop::ManualClock clock;
     const QString root = writeClipArt(homePath() + QStringLiteral("/Clip"));
     useClipArtFolder(root);
     auto browser = browse(ASFolderImageBrowser::ClipArtType);
     EXPECT_EQ(browser->categories(), (QStringList{QStringLiteral("All"), QStringLiteral("Animals"), QStringLiteral("Flowers")}));
     EXPECT_EQ(browser->shownFiles().size(), 4);
     browser->selectCategory(1);
-    EXPECT_EQ(browser->shownFiles(), (QStringList{root + QStringLiteral("/Animals/cat.png"), root + QStringLiteral("/Animals/dog.png")}));
-    // The field takes the keyboard (its grey word goes), the keys are typed, and the search runs once
-    // the typing pauses.
-    QFocusEvent focusIn(QEvent::FocusIn, Qt::MouseFocusReason);
-    QApplication::sendEvent(browser->searchField(), &focusIn);
-    QTest::keyClicks(browser->searchField(), QStringLiteral("DO"));
-    eventloop::advanceClock(ASSearchField::SearchDelayMilliseconds);
+    const QStringList animals{root + QStringLiteral("/Animals/cat.png"), root + QStringLiteral("/Animals/dog.png")};
+    EXPECT_EQ(browser->shownFiles(), animals);
+
+    // The search field filters once the user pauses typing, not at each key.
+    RunLoop::ManualClock clock;
+    browser->view()->show();
+    browser->view()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(browser->view()));
+    ASSearchField *field = browser->searchField();
+    field->makeFirstResponder();
+    eventloop::runPendingEvents();
+    QTest::keyClicks(field->searchText(), QStringLiteral("DO"));
+    EXPECT_EQ(browser->shownFiles(), animals);
+    clock.advance(ASSearchField::SearchDelayMilliseconds - 1);
+    EXPECT_EQ(browser->shownFiles(), animals);
+    clock.advance(1);
     EXPECT_EQ(browser->shownFiles(), QStringList{root + QStringLiteral("/Animals/dog.png")});
+    // The field's clear button shows them all at once.
+    QTest::mouseClick(field->clearButton(), Qt::LeftButton);
+    EXPECT_EQ(browser->shownFiles(), animals);
+    // Typed again, then emptied by the program (the drawer's reload): the field is empty too.
+    QTest::keyClicks(field->searchText(), QStringLiteral("cat"));
+    clock.advance(ASSearchField::SearchDelayMilliseconds);
+    ASSERT_EQ(browser->shownFiles().size(), 1);
     browser->processSearchStr(QString());
-    EXPECT_EQ(browser->shownFiles().size(), 2);
+    EXPECT_EQ(browser->shownFiles(), animals);
+    EXPECT_TRUE(field->searchStr().isEmpty());
+    EXPECT_FALSE(field->searchPending());
+}
+
+TEST_F(FolderBrowserTest, TheClipArtCatalogueIsReadOnceARunAndThePhotosEachTime)
+{
+    const QString root = writeClipArt(homePath() + QStringLiteral("/Clip"));
+    useClipArtFolder(root);
+    writePng(pictures() + QStringLiteral("/a.png"));
+    EXPECT_FALSE(ASFolderImageBrowser::clipArtCatalogueLoaded());
+    make().setMode(1);
+    EXPECT_TRUE(ASFolderImageBrowser::clipArtCatalogueLoaded());
+    ASSERT_EQ(drawer->clipArtController()->shownFiles().size(), 4);
+    // Pictures added later show in a later drawer's photos, not in its clip art.
+    writePng(root + QStringLiteral("/Animals/owl.png"));
+    writePng(pictures() + QStringLiteral("/b.png"));
+    ASDrawerController &again = make();
+    again.setMode(1);
+    EXPECT_EQ(again.clipArtController()->shownFiles().size(), 4);
+    again.setMode(2);
+    EXPECT_EQ(again.photoController()->shownFiles().size(), 2);
 }
 
 TEST_F(FolderBrowserTest, LinksAreFollowedOnlyWhileTheyStayInsideTheFolder)
@@ -458,6 +551,13 @@ TEST_F(FolderBrowserTest, LinksAreFollowedOnlyWhileTheyStayInsideTheFolder)
     for (const QString &file : browser->shownFiles())
         EXPECT_FALSE(file.contains(QStringLiteral("secret"))) << file.toStdString();
     EXPECT_TRUE(browser->shownFiles().contains(root + QStringLiteral("/Animals/rose-link.png")));
+    // A folder whose only picture lies behind a link out of it holds none.
+    const QString lonely = homePath() + QStringLiteral("/Lonely");
+    QDir().mkpath(lonely + QStringLiteral("/Inner"));
+    ASSERT_TRUE(QFile::link(outside + QStringLiteral("/secret.png"), lonely + QStringLiteral("/Inner/secret.png")));
+    EXPECT_FALSE(ASFolderImageBrowser::folderHoldsPicture(lonely));
+    writePng(lonely + QStringLiteral("/Inner/Deeper/own.png"));
+    EXPECT_TRUE(ASFolderImageBrowser::folderHoldsPicture(lonely));
 }
 
 TEST_F(FolderBrowserTest, ThumbnailsAreMadeOffTheMainThreadCachedAndBlankForWhatCannotOrMustNotBeRead)
@@ -485,6 +585,19 @@ TEST_F(FolderBrowserTest, ThumbnailsAreMadeOffTheMainThreadCachedAndBlankForWhat
     browser->processSearchStr(QStringLiteral("a"));
     EXPECT_FALSE(browser->isThumbnailPending(0));
     EXPECT_FALSE(browser->thumbnailAt(0).isNull());
+    // A picture changed on the disk gets a new thumbnail when the folder is read again; the kept
+    // one shows meanwhile, and a blank cell stays blank without being waited for.
+    writePng(photos + QStringLiteral("/a.png"), 100, 200, Qt::blue);
+    browser->cleanupAfterLoading();
+    browser->tableViewSelectionDidChange(nullptr);
+    ASSERT_EQ(browser->shownFiles(), QStringList{photos + QStringLiteral("/a.png")});
+    EXPECT_FALSE(browser->isThumbnailPending(0));
+    EXPECT_EQ(browser->thumbnailAt(0).size(), QSize(64, 32));
+    ASSERT_TRUE(eventloop::runEventsUntil([&] { return browser->thumbnailAt(0).size() == QSize(32, 64); }));
+    EXPECT_EQ(browser->thumbnailAt(0).pixelColor(10, 10), QColor(Qt::blue));
+    browser->processSearchStr(QStringLiteral("broken"));
+    EXPECT_FALSE(browser->isThumbnailPending(0));
+    EXPECT_TRUE(browser->thumbnailAt(0).isNull());
 }
 
 TEST_F(FolderBrowserTest, ADragCarriesTheBuildersDataAndTheFilesAndADoubleClickInserts)
@@ -506,6 +619,19 @@ TEST_F(FolderBrowserTest, ADragCarriesTheBuildersDataAndTheFilesAndADoubleClickI
     // Sizes are points, a picture larger than the page fitted to it; an unreadable file is zero.
     EXPECT_EQ(browser->imageSizesForFiles({root + QStringLiteral("/Animals/cat.png"), homePath() + QStringLiteral("/none.png")}),
               (QStringList{QStringLiteral("{30, 20}"), QStringLiteral("{0, 0}")}));
+}
+
+TEST_F(FolderBrowserTest, APictureLargerThanTheTopPageIsHandedOverFittedToItAtTheEditAreasZoom)
+{
+    // The owner's two answers: at 200 % the top page of 48 x 40 pixels is 24 x 20 points.
+    struct SmallPage : ASFolderImageBrowser {
+        SmallPage() : ASFolderImageBrowser(ClipArtType) {}
+        double zoomFactor() const override { return 2.0; }
+        QRectF topPageRect() const override { return {100, 100, 48, 40}; }
+    } browser;
+    const QString root = writeClipArt(homePath() + QStringLiteral("/Clip"));
+    EXPECT_EQ(browser.imageSizesForFiles({root + QStringLiteral("/Animals/cat.png"), root + QStringLiteral("/Flowers/rose.png")}),
+              (QStringList{QStringLiteral("{24, 16}"), QStringLiteral("{12, 12}")}));
 }
 
 }  // namespace

@@ -47,7 +47,7 @@ TEST_F(SearchFieldWindowTest, ThreeQuickKeysFilterThePhotosOnceAndTheClearButton
     ASFolderImageBrowser *browser = controller()->graphicsDrawer()->photoController();
     ASSERT_NE(browser, nullptr);
     ASSERT_EQ(browser->shownFiles().size(), 3);
-    auto *field = qobject_cast<ASSearchField *>(browser->searchField()->parentWidget());
+    ASSearchField *field = browser->searchField();
     ASSERT_NE(field, nullptr);
     ASSERT_TRUE(field->isVisible());
     QStringList announced;
