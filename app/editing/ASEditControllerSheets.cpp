@@ -274,7 +274,7 @@ void ASEditController::useSelectedImageAsBackgroundAction(QObject *sender)
         page->setBackgroundImagePath(path, true);
         removeBackgroundPlaceholderForImage(page);
         if (!sender)
-            page->setBackgroundImageScaling(ASDocument::BackgroundFitted);
+            page->setBackgroundImageScaling(ASDocument::BackgroundCovering);
     });
     page->updateChangeCount(Document::ChangeDone);
     updatePageColorFromDocument();
