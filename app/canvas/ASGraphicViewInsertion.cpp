@@ -113,7 +113,7 @@ void ASGraphicView::insertGraphic(const GraphicPtr &graphic, const QPointF &poin
             return;
         UndoGroupGuard step(undoManager());
         doc->setBackgroundImagePath(path, true);
-        doc->setBackgroundImageScaling(ASDocument::BackgroundFitted);
+        doc->setBackgroundImageScaling(ASDocument::BackgroundCovering);
         if (doc->hasBackgroundPlaceholder()) {
             doc->setHasBackgroundPlaceholder(false);
             doc->setDrawBackgroundColor(false);

@@ -238,7 +238,7 @@ public:
         BackgroundCentered = 0,   // centred at the image's own size
         BackgroundTiled = 1,      // repeated across the page from its top-left corner
         BackgroundStretched = 2,  // stretched to the page
-        BackgroundFitted = 3,     // scaled proportionally to fit, centred
+        BackgroundCovering = 3,   // scaled in proportion to cover the page, centred, its overflow cut off
     };
 
     // Undoable background setters. None names its undo step; the settings sheets do. "Redraw" below is

@@ -3,6 +3,8 @@
 // are in ASEditControllerLayout.cpp, the edit area's controls in ASEditControllerControls.cpp.
 #include "ASEditController.h"
 
+#include "ASBackgroundColorSheet.h"
+#include "ASBackgroundImageSheet.h"
 #include "ASCanvasHost.h"
 #include "ASDocument.h"
 #include "ASEditAreaHost.h"
@@ -12,7 +14,9 @@
 #include "ASImage.h"
 #include "ASLine.h"
 #include "ASModifiedShape.h"
+#include "ASMoveGraphicsSheet.h"
 #include "ASPageView.h"
+#include "ASPlaceholderSettings.h"
 #include "ASSettings.h"
 #include "ASTextArea.h"
 #include "ASWindowHost.h"
@@ -83,7 +87,12 @@ ASEditController::ASEditController(QObject *parent) : QObject(parent)
 ASEditController::~ASEditController()
 {
     NotificationCenter::defaultCenter().removeObserver(this);
-    // A background placeholder sheet still up goes, and the inspector it parked comes back.
+    // The sheets belong to the window, which may stay; they call back into this edit area, so they go
+    // with it. A background placeholder sheet still up brings back the inspector it parked.
+    delete m_backgroundColorSheet.data();
+    delete m_backgroundImageSheet.data();
+    delete m_moveGraphicsSheet.data();
+    delete m_placeholderSheet.data();
     m_inspectorParking.restore(nullptr);
     if (m_observedDocument)
         m_observedDocument->removePageObserver(this);

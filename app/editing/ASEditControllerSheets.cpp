@@ -20,6 +20,7 @@
 #include "ASPageView.h"
 #include "ASPlaceholderSettings.h"
 #include "ASSettings.h"
+#include "ASTemporaryFiles.h"
 #include "Alert.h"
 #include "Beep.h"
 #include "ColorWell.h"
@@ -29,15 +30,15 @@
 #include "RunLoop.h"
 #include "UndoGroupGuard.h"
 
+#include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QSlider>
-#include <QUuid>
 
 namespace {
 
@@ -250,20 +251,25 @@ void ASEditController::useSelectedImageAsBackgroundAction(QObject *sender)
     QString path;
     const QImage rendered = graphic->transformedImage(true);
     if (!rendered.isNull()) {
-        // A new name each time: a time stamp can repeat, and the page keeps the path it was given.
-        path = ASApplicationContext::current().ASTemporaryFilesPath + QUuid::createUuid().toString(QUuid::WithoutBraces)
-               + QStringLiteral(".jpg");
-        QSaveFile file(path);
-        QImageWriter writer(&file, "jpeg");
+        // A new file each time, under a name no other file has: the page keeps the path it was given.
+        QByteArray jpeg;
+        QBuffer buffer(&jpeg);
+        QImageWriter writer(&buffer, "jpeg");
         writer.setQuality(80);
-        const bool written = file.open(QIODevice::WriteOnly) && writer.write(rendered.convertToFormat(QImage::Format_RGB32))
-                             && file.commit();
-        if (!written) {
+        const bool encoded = buffer.open(QIODevice::WriteOnly) && writer.write(rendered.convertToFormat(QImage::Format_RGB32));
+        buffer.close();
+        path = encoded ? ASTemporaryFiles::writeNewFile(jpeg, QStringLiteral("jpg")) : QString();
+        if (path.isEmpty()) {
+            // The page's background stays as it was: no step, no change.
             Alert alert;
             alert.style = Alert::Critical;
             alert.plainText = true;
             alert.messageText = LocalizedString(QStringLiteral("The picture could not be made the page background."), kDialogStrings);
-            alert.informativeText = writer.error() != QImageWriter::UnknownError ? writer.errorString() : file.errorString();
+            alert.informativeText =
+                !encoded ? writer.errorString()
+                         : LocalizedString(QStringLiteral("Its copy could not be written to the folder %@."), kDialogStrings)
+                               .replace(QLatin1String("%@"),
+                                        QDir::toNativeSeparators(ASApplicationContext::current().ASTemporaryFilesPath));
             alert.beginSheet(editAreaWindow(), [](Alert::Answer) {});
             return;
         }
@@ -274,7 +280,7 @@ void ASEditController::useSelectedImageAsBackgroundAction(QObject *sender)
         page->setBackgroundImagePath(path, true);
         removeBackgroundPlaceholderForImage(page);
         if (!sender)
-            page->setBackgroundImageScaling(ASDocument::BackgroundFitted);
+            page->setBackgroundImageScaling(ASDocument::BackgroundCovering);
     });
     page->updateChangeCount(Document::ChangeDone);
     updatePageColorFromDocument();

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -59,11 +60,11 @@ void ASHelpWindowController::showViewIndex(int index, const QString &title)
     m_viewTitle = title;
 }
 
-QWidget *ASHelpWindowController::makeHelpView(int index) const
+QWidget *ASHelpWindowController::makeHelpView(int index)
 {
     auto *view = new QWidget;
     auto *layout = new QVBoxLayout(view);
-    layout->setContentsMargins(16, 16, 16, 8);
+    layout->setContentsMargins(16, 16, 16, 12);
     QString text;
     QSize size;
     if (index == 0) {
@@ -76,7 +77,7 @@ QWidget *ASHelpWindowController::makeHelpView(int index) const
                 "shape. Paper and letter placeholders take kit papers and kit letters from the Kits tab.</p>"
                 "<p>Double-click a placeholder to open the drawer on the graphics that fit it. A text placeholder "
                 "becomes your text as soon as you type in it.</p>");
-        size = QSize(440, 250);
+        size = QSize(440, 290);
     } else {
         text = LocalizedString(QStringLiteral("Template Help Text"), kTable);
         if (text == QStringLiteral("Template Help Text"))
@@ -84,13 +85,22 @@ QWidget *ASHelpWindowController::makeHelpView(int index) const
                 "<p><b>Templates</b></p>"
                 "<p>Every graphic of a template can be moved, resized, recoloured or deleted like any other. "
                 "Save your own pages as templates with Page \u25b8 Save as Template.</p>");
-        size = QSize(440, 170);
+        size = QSize(440, 210);
     }
     auto *label = new QLabel(text, view);
     label->setWordWrap(true);
     label->setTextFormat(Qt::RichText);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     layout->addWidget(label, 1);
+    // The box and Done belong to the prepared view, so the view alone is the window's content.
+    auto *buttons = new QHBoxLayout;
+    m_dontShowAgain = new QCheckBox(LocalizedString(QStringLiteral("Don't show this again"), kTable), view);
+    m_done = new QPushButton(LocalizedString(QStringLiteral("Done"), kTable), view);
+    m_done->setDefault(true);
+    buttons->addWidget(m_dontShowAgain);
+    buttons->addStretch(1);
+    buttons->addWidget(m_done);
+    layout->addLayout(buttons);
     view->resize(size);
     return view;
 }
@@ -106,33 +116,26 @@ void ASHelpWindowController::awakeFromNib()
 
     m_view = makeHelpView(m_viewIndex);
     const QSize viewSize = m_view->size();  // taken before the view is laid into the window
-
-    auto *outer = new QVBoxLayout(window);
-    outer->setContentsMargins(0, 0, 0, 12);
-    outer->addWidget(m_view, 1);
-    auto *buttons = new QHBoxLayout;
-    buttons->setContentsMargins(16, 0, 16, 0);
-    m_dontShowAgain = new QCheckBox(LocalizedString(QStringLiteral("Don't show this again"), kTable), window);
+    auto *content = new QVBoxLayout(window);
+    content->setContentsMargins(0, 0, 0, 0);
+    content->addWidget(m_view);
     m_dontShowAgain->setChecked(UserDefaults::standardUserDefaults().boolForKey(DisableSmartTemplateHelpKey));
-    m_done = new QPushButton(LocalizedString(QStringLiteral("Done"), kTable), window);
-    m_done->setDefault(true);
-    buttons->addWidget(m_dontShowAgain);
-    buttons->addStretch(1);
-    buttons->addWidget(m_done);
-    outer->addLayout(buttons);
     connect(m_dontShowAgain, &QCheckBox::toggled, this, [this] { dontShowAgainAction(); });
     connect(m_done, &QPushButton::clicked, this, [this] { doneAction(); });
 
     window->setWindowTitle(m_viewTitle);
-    window->setFixedSize(viewSize.width(), viewSize.height() + m_done->sizeHint().height() + 12);
+    window->setFixedSize(viewSize);
 }
 
 void ASHelpWindowController::showWindow()
 {
     if (!m_window)
         awakeFromNib();
-    else
+    else {
+        // Shown as stored; only the user's click writes it.
+        const QSignalBlocker quiet(m_dontShowAgain);
         m_dontShowAgain->setChecked(UserDefaults::standardUserDefaults().boolForKey(DisableSmartTemplateHelpKey));
+    }
     // Centred each time, whatever frame was kept.
     if (const QScreen *screen = m_parentWindow ? m_parentWindow->screen() : QGuiApplication::primaryScreen()) {
         QRect frame = m_window->frameGeometry();

@@ -40,7 +40,7 @@ public:
 
 private:
     void awakeFromNib();
-    QWidget *makeHelpView(int index) const;
+    QWidget *makeHelpView(int index);
     void saveFrame() const;
 
     QPointer<QWidget> m_parentWindow;

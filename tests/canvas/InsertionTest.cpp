@@ -200,7 +200,7 @@ TEST_F(InsertionTest, APaperBecomesTheBackgroundAndOpensItsSettingsSoonAfter)
         EXPECT_EQ(alerts.shown().size(), placeholder ? 0 : 1);
         EXPECT_TRUE(layer().isEmpty()) << "no graphic is added";
         EXPECT_FALSE(doc->backgroundImagePath().isEmpty());
-        EXPECT_EQ(doc->backgroundImageScaling(), ASDocument::BackgroundFitted);
+        EXPECT_EQ(doc->backgroundImageScaling(), ASDocument::BackgroundCovering);
         EXPECT_FALSE(doc->hasBackgroundPlaceholder());
         EXPECT_EQ(doc->drawBackgroundColor(), !placeholder);
         EXPECT_TRUE(doc->isDocumentEdited());

@@ -7,7 +7,11 @@
 #include "ASGraphicView.h"
 #include "ASInspectorClients.h"
 #include "ASInspectorWindows.h"
+#include "ASBackgroundColorSheet.h"
+#include "ASBackgroundImageSheet.h"
+#include "ASMoveGraphicsSheet.h"
 #include "ASPageView.h"
+#include "ASPlaceholderSettings.h"
 #include "ASCircle.h"
 #include "ASCurvedLine.h"
 #include "ASOneRoundCorner.h"
@@ -40,6 +44,8 @@
 
 #include <QApplication>
 #include <QPainter>
+#include <QPointer>
+#include <QPushButton>
 #include <QWidget>
 
 #include <functional>
@@ -223,6 +229,63 @@ TEST_F(EditControllerTest, InspectorsPutInForceReachEveryLayerUnderItsOwnRole)
     EXPECT_EQ(ASInspectorClients::current().main, nullptr);
     EXPECT_TRUE(ASInspectorClients::current().standalone.isEmpty());
     EXPECT_TRUE(handedNone.inspectors().isEmpty());
+}
+
+// The background placeholder sheet parks the main inspector for its span: it comes back, brought up to
+// date, however the sheet ends, and is put back when the edit area goes with the sheet still up.
+TEST_F(EditControllerTest, TheBackgroundPlaceholderSheetParksTheMainInspectorForItsSpan)
+{
+    enum class Ends { OK, Cancel, EditAreaGoes };
+    const struct {
+        const char *name;
+        Ends ends;
+    } cases[] = {{"OK", Ends::OK}, {"Cancel", Ends::Cancel}, {"the edit area goes", Ends::EditAreaGoes}};
+    const auto restored = [this] {
+        return ASInspectorClients::current().main == static_cast<ASGraphicViewClient *>(&main)
+               && ASApplicationContext::current().ASSmartInspector == static_cast<ASInspectorHost *>(&main);
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASInspectorWindows::setMain(&main);
+        clearCalls();
+        const bool had = doc->hasBackgroundPlaceholder();
+        edit->defineBackgroundPlaceholderAction();
+        const QPointer<ASPlaceholderSettings> sheet = edit->backgroundPlaceholderSheet();
+        ASSERT_NE(sheet, nullptr);
+        EXPECT_EQ(ASInspectorClients::current().main, nullptr);
+        EXPECT_EQ(ASApplicationContext::current().ASSmartInspector, nullptr);
+        switch (c.ends) {
+        case Ends::OK: sheet->okButton()->click(); break;
+        case Ends::Cancel: sheet->cancelButton()->click(); break;
+        case Ends::EditAreaGoes: edit.reset(); break;
+        }
+        EXPECT_TRUE(restored());
+        EXPECT_EQ(main.calls.contains(QStringLiteral("updateFromGraphicView")), c.ends != Ends::EditAreaGoes);
+        if (edit) {
+            EXPECT_EQ(edit->backgroundPlaceholderSheet(), nullptr);
+        } else {
+            EXPECT_EQ(sheet, nullptr) << "the sheet goes with its edit area";
+        }
+        EXPECT_EQ(doc->hasBackgroundPlaceholder(), had || c.ends == Ends::OK);
+    }
+    ASInspectorWindows::setMain(nullptr);
+}
+
+// The sheets live in the window, which outlasts the edit area; they call back into it, so they go with
+// it (the sanitizer would see a click on one that stayed).
+TEST_F(EditControllerTest, TheSheetsGoWithTheEditArea)
+{
+    edit->selectGraphicView(edit->graphicViews().first());
+    edit->graphicViews().first()->selectGraphic(addRectangle());
+    edit->backgroundColorSheetAction();
+    edit->backgroundImageSheetAction();
+    edit->moveGraphicsAction();
+    const QList<QPointer<QDialog>> sheets{edit->backgroundColorSheet(), edit->backgroundImageSheet(), edit->moveGraphicsSheet()};
+    for (const QPointer<QDialog> &sheet : sheets)
+        ASSERT_NE(sheet, nullptr);
+    edit.reset();
+    for (const QPointer<QDialog> &sheet : sheets)
+        EXPECT_EQ(sheet, nullptr);
 }
 
 TEST_F(EditControllerTest, PostedControlUpdatesReachTheRulersAndPopUps)

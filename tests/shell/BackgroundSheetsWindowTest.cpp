@@ -7,6 +7,8 @@
 #include "ASBackgroundColorSheet.h"
 #include "ASBackgroundImageSheet.h"
 #include "ASDrawerController.h"
+#include "ASFolderImageBrowser.h"
+#include "KVTessakitController.h"
 #include "ASImage.h"
 #include "ASMoveGraphicsSheet.h"
 #include "ASPageView.h"
@@ -85,6 +87,7 @@ protected:
 TEST_F(BackgroundSheetsWindowTest, TheColourSheetSetsColourDrawingAndPrintingEachAsItsOwnStep)
 {
     launch();
+    const QString earlier = undo()->undoActionName();
     ScriptedColorChoices colours;
     colours.answer(QColor(250, 200, 30));
     choose("backgroundColorSheetAction:");
@@ -118,6 +121,12 @@ TEST_F(BackgroundSheetsWindowTest, TheColourSheetSetsColourDrawingAndPrintingEac
     undo()->undo();
     EXPECT_TRUE(page()->drawBackgroundColor());
     EXPECT_EQ(page()->backgroundColor(), QColor(250, 200, 30));
+    // Each name went to its own step, never to the one before it.
+    EXPECT_EQ(undo()->undoActionName(), QStringLiteral("Background Color"));
+    undo()->undo();
+    EXPECT_EQ(page()->backgroundColor(), PageBlue);
+    EXPECT_EQ(undo()->undoActionName(), earlier);
+    undo()->redo();
     undo()->redo();
     EXPECT_FALSE(page()->drawBackgroundColor());
 
@@ -138,6 +147,7 @@ TEST_F(BackgroundSheetsWindowTest, AChosenImageReplacesAPlaceholderAndItsSheetSe
     page()->setHasBackgroundPlaceholder(true);
     runPendingEvents();  // that change is a step of its own
     ASSERT_TRUE(page()->drawBackgroundColor());
+    const QString earlier = undo()->undoActionName();
     QImage picture(64, 64, QImage::Format_RGB32);
     picture.fill(Qt::green);
     const QString file = homePath() + QStringLiteral("/paper.png");
@@ -180,6 +190,7 @@ TEST_F(BackgroundSheetsWindowTest, AChosenImageReplacesAPlaceholderAndItsSheetSe
     EXPECT_TRUE(page()->backgroundImage().isNull());
     EXPECT_TRUE(page()->hasBackgroundPlaceholder());
     EXPECT_TRUE(page()->drawBackgroundColor());
+    EXPECT_EQ(undo()->undoActionName(), earlier);
 }
 
 TEST_F(BackgroundSheetsWindowTest, TheSelectedPhotoBecomesTheBackgroundAndClearingPutsThePageBack)
@@ -203,22 +214,27 @@ TEST_F(BackgroundSheetsWindowTest, TheSelectedPhotoBecomesTheBackgroundAndCleari
     EXPECT_TRUE(page()->backgroundImage().isNull());
     EXPECT_EQ(undo()->undoActionName(), QStringLiteral("Clear Background Image"));
 
-    // A placeholder background cleared: no image, white, not drawn.
+    // A placeholder background with an image cleared: no image, white, not drawn.
+    undo()->undo();
+    ASSERT_FALSE(page()->backgroundImage().isNull());
     page()->setHasBackgroundPlaceholder(true);
+    runPendingEvents();  // that change is a step of its own
     ASSERT_TRUE(menuItem("clearBackgroundPlaceholderAction:")->isEnabled());
     choose("clearBackgroundPlaceholderAction:");
     EXPECT_FALSE(page()->hasBackgroundPlaceholder());
     EXPECT_FALSE(page()->drawBackgroundColor());
     EXPECT_EQ(page()->backgroundColor(), QColor(Qt::white));
+    EXPECT_TRUE(page()->backgroundImage().isNull());
     EXPECT_EQ(undo()->undoActionName(), QStringLiteral("Clear Background Placeholder"));
     undo()->undo();
+    EXPECT_TRUE(page()->hasBackgroundPlaceholder());
     EXPECT_TRUE(page()->drawBackgroundColor());
     EXPECT_EQ(page()->backgroundColor(), PageBlue);
+    EXPECT_FALSE(page()->backgroundImage().isNull());
 }
 
 TEST_F(BackgroundSheetsWindowTest, TheMoveSheetMovesByExactlyTheTypedDistance)
 {
-    UserDefaults::standardUserDefaults().setInteger(1, QStringLiteral("Units Type"));
     launch();
     BeepTesting::setSilent(true);
     EXPECT_FALSE(menuItem("moveGraphicsAction:")->isEnabled());
@@ -228,25 +244,32 @@ TEST_F(BackgroundSheetsWindowTest, TheMoveSheetMovesByExactlyTheTypedDistance)
 
     struct Case {
         const char *label;
+        int unitsType;
+        const char *unit;
         const char *dx;
         const char *dy;
         bool pressMove;
         QPointF moved;  // from where the square stood before the case
         bool stillOpen;
     } cases[] = {
-        {"centimetres", "2", "-1", true, {56.6929134, -28.3464567}, false},
-        {"the other button", "5", "5", false, {0, 0}, false},
-        {"not a number", "abc", "1", true, {0, 0}, true},
-        {"not finite", "inf", "1", true, {0, 0}, true},
+        {"centimetres", 1, "cm", "2", "-1", true, {56.6929134, -28.3464567}, false},
+        {"inches", 0, "in", "1", "0.5", true, {72, 36}, false},
+        {"points", 2, "pt", "3", "-4", true, {3, -4}, false},
+        {"the other button", 1, "cm", "5", "5", false, {0, 0}, false},
+        {"not a number", 1, "cm", "abc", "1", true, {0, 0}, true},
+        {"not finite", 1, "cm", "inf", "1", true, {0, 0}, true},
+        {"not a number either", 2, "pt", "1", "nan", true, {0, 0}, true},
     };
+    QString lastGood;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.label);
+        UserDefaults::standardUserDefaults().setInteger(c.unitsType, QStringLiteral("Units Type"));
         const QPointF before = pageBounds(*square).topLeft();
         const int beeps = BeepTesting::beepCount();
         choose("moveGraphicsAction:");
         ASMoveGraphicsSheet *sheet = edit()->moveGraphicsSheet();
         ASSERT_TRUE(sheet && sheet->isVisible());
-        EXPECT_EQ(sheet->horizontalUnitLabel()->text(), QStringLiteral("cm"));
+        EXPECT_EQ(sheet->horizontalUnitLabel()->text(), QString::fromLatin1(c.unit));
         sheet->horizontalField()->setText(QString::fromLatin1(c.dx));
         sheet->verticalField()->setText(QString::fromLatin1(c.dy));
         QTest::mouseClick(c.pressMove ? sheet->moveButton() : sheet->cancelButton(), Qt::LeftButton);
@@ -258,16 +281,57 @@ TEST_F(BackgroundSheetsWindowTest, TheMoveSheetMovesByExactlyTheTypedDistance)
         if (c.stillOpen) {
             EXPECT_EQ(BeepTesting::beepCount(), beeps + 1);
             // The last good distances are shown again.
-            EXPECT_EQ(sheet->horizontalField()->text(), QStringLiteral("2"));
+            EXPECT_EQ(sheet->horizontalField()->text(), lastGood);
             sheet->close();
         }
         if (c.moved != QPointF()) {
+            lastGood = QString::fromLatin1(c.dx);
             EXPECT_EQ(undo()->undoActionName(), QStringLiteral("Move"));
             undo()->undo();
             EXPECT_EQ(pageBounds(*square).topLeft(), before);
             undo()->redo();
         }
     }
+}
+
+// The picture's copy for the page cannot be written (its folder is a file): the user is told, and the
+// background, the steps and the change count stay as they were.
+TEST_F(BackgroundSheetsWindowTest, APictureThatCannotBeWrittenLeavesTheBackgroundAsItWas)
+{
+    launch();
+    clickOn(PhotoBounds);
+    ASSERT_EQ(canvas()->selectedGraphics().size(), 1);
+    const QString blocker = homePath() + QStringLiteral("/not-a-folder");
+    QFile file(blocker);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("a file where the folder should be");
+    file.close();
+    QString &temporary = ASApplicationContext::current().ASTemporaryFilesPath;
+    const QString kept = temporary;
+    temporary = blocker + QLatin1Char('/');
+    const bool couldUndo = undo()->canUndo();
+    const QString lastStep = undo()->undoActionName();
+
+    ScriptedAlerts alerts;
+    alerts.answer(0);
+    choose("useSelectedImageAsBackgroundAction:");
+    runPendingEvents();
+    temporary = kept;
+    ASSERT_EQ(alerts.shown().size(), 1);
+    EXPECT_EQ(alerts.shown().first().messageText, QStringLiteral("The picture could not be made the page background."));
+    EXPECT_TRUE(alerts.shown().first().informativeText.contains(QStringLiteral("not-a-folder")));
+    EXPECT_TRUE(page()->backgroundImage().isNull());
+    EXPECT_TRUE(page()->backgroundImagePath().isEmpty());
+    EXPECT_TRUE(page()->drawBackgroundColor());
+    EXPECT_EQ(undo()->canUndo(), couldUndo);
+    EXPECT_EQ(undo()->undoActionName(), lastStep);
+    EXPECT_FALSE(page()->isDocumentEdited());
+    EXPECT_FALSE(edit()->backgroundImageSheet() && edit()->backgroundImageSheet()->isVisible());
+
+    // With its folder back, the same command works.
+    choose("useSelectedImageAsBackgroundAction:");
+    EXPECT_FALSE(page()->backgroundImage().isNull());
+    EXPECT_TRUE(page()->backgroundImagePath().startsWith(kept));
 }
 
 TEST_F(BackgroundSheetsWindowTest, InsertOpensTheDrawerOnItsModeAndTheHintCanBeSilenced)
@@ -293,15 +357,45 @@ TEST_F(BackgroundSheetsWindowTest, InsertOpensTheDrawerOnItsModeAndTheHintCanBeS
     EXPECT_EQ(alerts.shown().size(), 2);
 }
 
-TEST_F(BackgroundSheetsWindowTest, DoubleClickingAPaperPlaceholderOpensTheDrawerOnKitImages)
+TEST_F(BackgroundSheetsWindowTest, DoubleClickingAPlaceholderOpensTheDrawerOnWhatFitsIt)
 {
+    struct Case {
+        const char *type;
+        int mode;
+        bool kitTypeAsked;
+    } cases[] = {
+        {"Paper", ASDrawerController::KitsMode, true},
+        {"Photo", ASDrawerController::PhotosMode, false},
+    };
+    // The photo folder holds a photo, so the drawer has something to show in photo mode.
+    const QString photos = homePath() + QStringLiteral("/Photos");
+    ASSERT_TRUE(QDir().mkpath(photos));
+    QImage photo(40, 30, QImage::Format_RGB32);
+    photo.fill(Qt::darkGreen);
+    ASSERT_TRUE(photo.save(photos + QStringLiteral("/one.png")));
+    UserDefaults::standardUserDefaults().setString(photos, ASFolderImageBrowser::PhotosFolderKey);
     launch();
-    ASSERT_NE(controller()->openDrawerIndex(), 0);
-    QTest::mouseDClick(canvas(), Qt::LeftButton, {}, pixelsOf(PaperBounds.center() + canvas()->visiblePageRect().topLeft()));
-    runPendingEvents();
-    EXPECT_EQ(controller()->openDrawerIndex(), 0);
-    ASSERT_NE(controller()->graphicsDrawer(), nullptr);
-    EXPECT_EQ(controller()->graphicsDrawer()->mode(), ASDrawerController::KitsMode);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.type);
+        if (controller()->openDrawerIndex() == 0)
+            edit()->toggleDrawer(0);
+        const GraphicPtr placeholder = standingAt(PaperBounds);
+        ASSERT_TRUE(placeholder);
+        placeholder->setPlaceholderTypeString(QString::fromLatin1(c.type));
+        runPendingEvents();
+        ASSERT_NE(controller()->openDrawerIndex(), 0);
+        QTest::mouseDClick(canvas(), Qt::LeftButton, {}, pixelsOf(PaperBounds.center() + canvas()->visiblePageRect().topLeft()));
+        runPendingEvents();
+        EXPECT_EQ(controller()->openDrawerIndex(), 0);
+        ASDrawerController *drawer = controller()->graphicsDrawer();
+        ASSERT_NE(drawer, nullptr);
+        EXPECT_EQ(drawer->mode(), c.mode);
+        if (c.kitTypeAsked) {
+            // The kit browser was asked for the type: it shows the image types (this library has no kits).
+            ASSERT_NE(drawer->tessakitController(), nullptr);
+            EXPECT_EQ(drawer->tessakitController()->mode(), 12);
+        }
+    }
 }
 
 } // namespace

@@ -62,20 +62,26 @@ TEST_F(HelpWindowTest, TheBoxWritesThePreferenceBothWays)
 
 TEST_F(HelpWindowTest, EveryShowingIsCentredAtTheHelpViewsSize)
 {
+    QList<QSize> sizes;
     for (int index : {0, 1}) {
         SCOPED_TRACE(index);
         ASHelpWindowController help(nullptr);
         help.showViewIndex(index, QStringLiteral("Help"));
         help.showWindow();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(help.window()));
-        EXPECT_EQ(help.window()->width(), help.helpView()->width());
+        // The help view is the window's whole content.
+        EXPECT_EQ(help.window()->size(), help.helpView()->size());
+        EXPECT_TRUE(help.helpView()->isAncestorOf(help.doneButton()));
         EXPECT_TRUE(centred(help.window()));
         // Moved away and closed: the kept frame is where it was left, and the next showing is centred.
         help.window()->move(help.window()->pos() + QPoint(120, 80));
         help.doneAction();
+        EXPECT_FALSE(defaults().dataForKey(QStringLiteral("Window Frame ") + ASHelpWindowController::FrameAutosaveName).isEmpty());
         help.showWindow();
         EXPECT_TRUE(centred(help.window()));
+        sizes.append(help.window()->size());
     }
+    EXPECT_NE(sizes.first(), sizes.last()) << "each help view brings its own size";
     // A second run's window starts from the kept frame and is centred all the same.
     ASHelpWindowController later(nullptr);
     later.showViewIndex(0, QStringLiteral("Help"));

@@ -8,6 +8,9 @@
 #include "PrintSettings.h"
 #include "UserDefaults.h"
 
+#include <QCheckBox>
+#include <QPushButton>
+#include <QTest>
 #include <QWidget>
 
 namespace {
@@ -173,6 +176,52 @@ TEST_F(NewPagesTest, TheSmartTemplateHelpShowsUnlessDisabled)
         if (c.shown) {
             EXPECT_EQ(wc.library().smartTemplateHelpWindow()->windowTitle(), QStringLiteral("Smart Template Instructions"));
         }
+    }
+}
+
+// The help window's own box decides whether the next smart template shows it again.
+TEST_F(NewPagesTest, TheHelpWindowsBoxDecidesWhetherTheNextSmartTemplateShowsIt)
+{
+    const QString templ = homePath() + "/Smart.albumorasp";
+    writePage(templ, QSizeF(864, 864));
+    const struct {
+        const char *label;
+        int clicks;
+        bool shownNextTime;
+    } cases[] = {
+        {"ticked, then Done", 1, false},
+        {"ticked and unticked, then Done", 2, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        QDir(scrapbooks()).removeRecursively();
+        UserDefaults::standardUserDefaults().removeObjectForKey("DisableSmartTemplateHelp");
+        writeAlbum("Trip", {{"A"}});
+        writeLibraryOf({"Trip"});
+        OpsController &wc = load();
+        ChooserAnswer answer{templ, "First"};
+        answer.smart = true;
+        attachChooser(wc, answer);
+        wc.processPlusButton(2);
+        wc.library().chooseTemplate(true);
+        QWidget *help = wc.library().smartTemplateHelpWindow();
+        ASSERT_TRUE(help && help->isVisible());
+        auto *box = help->findChild<QCheckBox *>();
+        auto *done = help->findChild<QPushButton *>();
+        ASSERT_TRUE(box && done);
+        for (int i = 0; i < c.clicks; ++i)
+            QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+        QTest::mouseClick(done, Qt::LeftButton);
+        ASSERT_FALSE(help->isVisible());
+
+        ChooserAnswer next{templ, "Second"};
+        next.smart = true;
+        attachChooser(wc, next);
+        wc.processPlusButton(2);
+        wc.library().chooseTemplate(true);
+        EXPECT_EQ(wc.library().pageNamesArray(), QStringList({"A", "First", "Second"}));
+        EXPECT_EQ(help->isVisible(), c.shownNextTime);
+        EXPECT_EQ(UserDefaults::standardUserDefaults().boolForKey("DisableSmartTemplateHelp"), !c.shownNextTime);
     }
 }
 

@@ -6,8 +6,10 @@
 
 #include "ASGraphicViewClient.h"
 #include "ASInspectorClients.h"
+#include "ASInspectorHost.h"
 #include "ASBackgroundColorSheet.h"
 #include "ASPlaceholderSettings.h"
+#include "ASImage.h"
 #include "ASLine.h"
 #include "ASRectangle.h"
 #include "ASTextArea.h"
@@ -22,7 +24,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPlainTextEdit>
-#include <QDropEvent>
 #include <QMimeData>
 #include <QPushButton>
 #include <QUrl>
@@ -69,6 +70,11 @@ protected:
         ASSERT_TRUE(g);
         canvas()->clearSelection();
         canvas()->selectGraphic(g);
+        runPendingEvents();
+    }
+    void clickOn(const QRectF &bounds)
+    {
+        QTest::mouseClick(canvas(), Qt::LeftButton, {}, pixelsOf(bounds.center() + canvas()->visiblePageRect().topLeft()));
         runPendingEvents();
     }
     static void chooseType(ASPlaceholderSettings *sheet, const QString &title)
@@ -153,6 +159,7 @@ TEST_F(PlaceholdersWindowTest, ASquareBecomesAPhotoPlaceholderThroughTheSheetAnd
     EXPECT_EQ(square->placeholderColor(), QColor(Qt::white));
     EXPECT_TRUE(square->drawsStroke());
     EXPECT_EQ(square->strokeLineWidth(), 1.0);
+    EXPECT_EQ(square->strokeColor(), QColor(Qt::black));
     EXPECT_EQ(square->lineDashCount(), 2);
     EXPECT_EQ(square->getLineDashPattern()[0], 5.0);
     EXPECT_EQ(square->getLineDashPattern()[1], 5.0);
@@ -259,7 +266,8 @@ TEST_F(PlaceholdersWindowTest, ATextBoxAsksWhichKindOfTextPlaceholder)
         choose("defineAsPlaceholder:");
         ASSERT_EQ(alerts.shown().size(), 1);
         EXPECT_EQ(alerts.shown().first().messageText, QStringLiteral("What kind of text placeholder do you want?"));
-        EXPECT_EQ(alerts.shown().first().buttons.size(), 3);
+        EXPECT_EQ(alerts.shown().first().buttons,
+                  QStringList({QStringLiteral("Regular Text"), QStringLiteral("Text+Image"), QStringLiteral("Cancel")}));
         EXPECT_EQ(box->isPlaceholder(), c.placeholder);
         if (c.placeholder) {
             EXPECT_EQ(box->placeholderTypeString(), QString::fromLatin1(c.type));
@@ -271,10 +279,17 @@ TEST_F(PlaceholdersWindowTest, ATextBoxAsksWhichKindOfTextPlaceholder)
 TEST_F(PlaceholdersWindowTest, TheBackgroundPlaceholderIsDefinedFromItsSheetAndCleared)
 {
     launch();
+    ASGraphicViewClient *inspector = ASInspectorClients::current().main;
+    ASInspectorHost *host = ASApplicationContext::current().ASSmartInspector;
+    ASSERT_NE(inspector, nullptr);
+    const QString earlier = undo()->undoActionName();
     choose("defineBackgroundPlaceholderAction:");
     ASPlaceholderSettings *sheet = controller()->editController()->backgroundPlaceholderSheet();
     ASSERT_NE(sheet, nullptr);
     EXPECT_TRUE(sheet->isBackgroundPlaceholder());
+    // The main inspector steps aside while the sheet is up.
+    EXPECT_EQ(ASInspectorClients::current().main, nullptr);
+    EXPECT_EQ(ASApplicationContext::current().ASSmartInspector, nullptr);
     EXPECT_EQ(sheet->typePopup(), nullptr);
     sheet->setPromptString(QStringLiteral("Drag Paper Here"));
     sheet->setPromptIsVertical(true);
@@ -287,6 +302,8 @@ TEST_F(PlaceholdersWindowTest, TheBackgroundPlaceholderIsDefinedFromItsSheetAndC
     EXPECT_EQ(page()->placeholderLabelPosition(), 5);
     EXPECT_EQ(page()->placeholderPatternIndex(), 1);
     EXPECT_EQ(undo()->undoActionName(), QStringLiteral("Define Background Placeholder"));
+    EXPECT_EQ(ASInspectorClients::current().main, inspector);
+    EXPECT_EQ(ASApplicationContext::current().ASSmartInspector, host);
 
     // Opened again, the sheet shows what the page holds.
     choose("defineBackgroundPlaceholderAction:");
@@ -297,8 +314,10 @@ TEST_F(PlaceholdersWindowTest, TheBackgroundPlaceholderIsDefinedFromItsSheetAndC
     QTest::mouseClick(sheet->cancelButton(), Qt::LeftButton);
     runPendingEvents();
 
+    EXPECT_EQ(ASInspectorClients::current().main, inspector);
     undo()->undo();
     EXPECT_FALSE(page()->hasBackgroundPlaceholder());
+    EXPECT_EQ(undo()->undoActionName(), earlier);
 }
 
 TEST(PlaceholderReplacementTest, FramesAndPictureRectangles)
@@ -337,6 +356,31 @@ TEST(PlaceholderReplacementTest, FramesAndPictureRectangles)
         SCOPED_TRACE(c.label);
         EXPECT_EQ(ASGraphicView::placeholderImageRect(QRectF(0, 0, 100, 100), c.aspect, c.cover), c.rect);
     }
+}
+
+TEST_F(PlaceholdersWindowTest, APictureOnAnImagePlaceholderTakesItsProportionsAroundTheOldFrame)
+{
+    launch();
+    auto holder = std::make_shared<ASImage>();
+    const QRectF frame(canvas()->visiblePageRect().topLeft() + QPointF(400, 400), QSizeF(200, 200));
+    holder->setBounds(frame);
+    holder->setIsPlaceholder(true);  // keeps its 1 : 1 ratio from here on
+    holder->setDrawPlaceholderText(true);
+    page()->insertGraphic(holder, 0, int(page()->selectedLayerIndex()), 0);
+    runPendingEvents();
+    QImage landscape(300, 200, QImage::Format_RGB32);
+    landscape.fill(Qt::darkCyan);
+    const QString file = homePath() + QStringLiteral("/landscape.png");
+    ASSERT_TRUE(landscape.save(file));
+
+    EXPECT_TRUE(canvas()->replacePlaceholderGraphic(holder, QImage(), file, frame.center()));
+    const QRectF b = holder->bounds();
+    EXPECT_NEAR(b.width() / b.height(), 1.5, 1e-9);
+    EXPECT_NEAR(b.width(), 200.0, 1e-9);
+    EXPECT_NEAR(b.center().x(), frame.center().x(), 1e-9);
+    EXPECT_NEAR(b.center().y(), frame.center().y(), 1e-9);
+    EXPECT_FALSE(holder->drawsPlaceholderText());
+    EXPECT_FALSE(holder->imageOfType(ASGraphic::FillImage).isNull());
 }
 
 TEST_F(PlaceholdersWindowTest, APhotoFillsAnEmptyPlaceholderAndTheNextOneAsksFirst)
@@ -438,44 +482,55 @@ TEST_F(PlaceholdersWindowTest, AnImageCropPlaceholderIsCroppedAnewAroundItsNewPi
     EXPECT_TRUE(crop->isImageCrop() || canvas()->selectedGraphics().value(0)->isImageCrop());
 }
 
-// The whole way a user goes: the square made a photo placeholder through its sheet, a photo file
-// dropped on it from the file manager (it covers the square), the background coloured from its sheet,
-// undo and redo, and the page as saved read again after a restart.
+// The whole way a user goes: the square clicked and made a Photo placeholder through Arrange ▸ Define
+// as Placeholder and the sheet's own controls, a photo file dropped on it from the file manager (it
+// covers the square), the background coloured from its sheet, Ctrl+Z and redo, Ctrl+S, and the page as
+// saved read again after a restart.
 TEST_F(PlaceholdersWindowTest, ADroppedPhotoFillsThePlaceholderAndThePageKeepsItWithItsBackground)
 {
     launch();
-    select(SquareBounds);
+    const QColor before = page()->backgroundColor();
+    // 1. The square as a Photo placeholder, its type chosen with the keyboard in the type menu: away
+    //    and back, each choice writing its prompt and colour.
+    clickOn(SquareBounds);
+    ASSERT_EQ(canvas()->selectedGraphics().size(), 1);
     choose("defineAsPlaceholder:");
     ASPlaceholderSettings *sheet = canvas()->placeholderSheet();
     ASSERT_NE(sheet, nullptr);
-    chooseType(sheet, QStringLiteral("Photo"));
+    ASSERT_TRUE(sheet->isVisible());
+    sheet->typePopup()->setFocus();
+    QTest::keyClick(sheet->typePopup(), Qt::Key_Down);
+    EXPECT_EQ(sheet->promptString(), QStringLiteral("Drag Paper Here"));
+    EXPECT_EQ(sheet->color(), QColor(Qt::black));
+    QTest::keyClick(sheet->typePopup(), Qt::Key_Up);
+    EXPECT_EQ(sheet->typeString(), QStringLiteral("Photo"));
+    EXPECT_EQ(sheet->promptString(), QStringLiteral("Drag Photo Here"));
+    EXPECT_EQ(sheet->color(), QColor(Qt::white));
     QTest::mouseClick(sheet->okButton(), Qt::LeftButton);
     runPendingEvents();
     const GraphicPtr square = standingAt(SquareBounds);
     ASSERT_TRUE(square->isPlaceholder());
+    ASSERT_TRUE(square->drawsPlaceholderText());
+    EXPECT_EQ(square->placeholderTypeString(), QStringLiteral("Photo"));
 
+    // 2. A 3 : 2 photo file dropped on it: it covers the 200-point square, 300 wide, centred across it.
     QImage wide(300, 200, QImage::Format_RGB32);
     wide.fill(QColor(200, 40, 40));
     const QString photo = homePath() + QStringLiteral("/wide.png");
     ASSERT_TRUE(wide.save(photo));
     QMimeData files;
     files.setUrls({QUrl::fromLocalFile(photo)});
-    const QPoint at = pixelsOf(SquareBounds.center() + canvas()->visiblePageRect().topLeft());
-    QDragEnterEvent enter(at, Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(canvas(), &enter);
-    QDragMoveEvent move(at, Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(canvas(), &move);
-    QDropEvent drop(QPointF(at), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(canvas(), &drop);
+    EXPECT_NE(deliverDrop(canvas(), files, pixelsOf(SquareBounds.center() + canvas()->visiblePageRect().topLeft())),
+              Qt::IgnoreAction);
     runPendingEvents();
     EXPECT_FALSE(square->drawsPlaceholderText());
     ASSERT_FALSE(square->imageOfType(ASGraphic::FillImage).isNull());
-    // A 3 : 2 photo covering the 200-point square: 300 wide, centred across it.
     const QRectF crop = rectFromString(square->propertyListRepresentation().value(QStringLiteral("OrigCropImageBounds")).toString());
     EXPECT_EQ(crop.size(), QSizeF(300, 200));
     EXPECT_EQ(crop.center(), square->bounds().center());
     EXPECT_EQ(undo()->undoActionName(), QStringLiteral("Replace Placeholder Image"));
 
+    // 3. The background colour from its sheet.
     ScriptedColorChoices colours;
     colours.answer(QColor(240, 230, 200));
     choose("backgroundColorSheetAction:");
@@ -486,23 +541,32 @@ TEST_F(PlaceholdersWindowTest, ADroppedPhotoFillsThePlaceholderAndThePageKeepsIt
     runPendingEvents();
     EXPECT_EQ(page()->backgroundColor(), QColor(240, 230, 200));
 
-    undo()->undo();
-    EXPECT_NE(page()->backgroundColor(), QColor(240, 230, 200));
-    undo()->redo();
+    // 4. Ctrl+Z, then redo, then Ctrl+S. The closed sheet gives the activation back to the main window,
+    //    as the window manager does.
+    window()->activateWindow();
+    runPendingEvents();
+    ASSERT_EQ(QApplication::activeWindow(), window());
+    QTest::keyClick(window(), Qt::Key_Z, Qt::ControlModifier);
+    runPendingEvents();
+    EXPECT_EQ(page()->backgroundColor(), before);
+    EXPECT_FALSE(square->imageOfType(ASGraphic::FillImage).isNull()) << "one step back takes the colour only";
+    QTest::keyClick(window(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    runPendingEvents();
     EXPECT_EQ(page()->backgroundColor(), QColor(240, 230, 200));
-
-    // File ▸ Save: after the colour sheet, the offscreen window does not take Ctrl+S (noted for later).
-    choose("saveDocument:");
+    QTest::keyClick(window(), Qt::Key_S, Qt::ControlModifier);
     runPendingEvents();
     ASSERT_FALSE(page()->isDocumentEdited());
+
     restart();
     const GraphicPtr reread = standingAt(SquareBounds);
     ASSERT_TRUE(reread);
     EXPECT_TRUE(reread->isPlaceholder());
     EXPECT_FALSE(reread->drawsPlaceholderText());
     EXPECT_FALSE(reread->imageOfType(ASGraphic::FillImage).isNull());
-    EXPECT_EQ(rectFromString(reread->propertyListRepresentation().value(QStringLiteral("OrigCropImageBounds")).toString()).size(),
-              QSizeF(300, 200));
+    const QRectF rereadCrop =
+        rectFromString(reread->propertyListRepresentation().value(QStringLiteral("OrigCropImageBounds")).toString());
+    EXPECT_EQ(rereadCrop.size(), QSizeF(300, 200));
+    EXPECT_EQ(rereadCrop.center(), reread->bounds().center());
     EXPECT_EQ(page()->backgroundColor(), QColor(240, 230, 200));
 }
 
