@@ -9,7 +9,7 @@
 //     read and scaled, the pop-up laid out, shown and drawn);
 //   - opening the cover flow of the 500 kits, painting it and closing it again (the covers in view
 //     drawn from their pictures).
-// A smoke run uses 5 kits and 40 graphics.
+// A smoke run uses 5 kits and 40 graphics of 64 pixels.
 #include "BenchSupport.h"
 #include "KVImageBrowser.h"
 #include "KVImageBrowserView.h"
@@ -39,6 +39,7 @@ namespace {
 
 int Kits = 500;
 int Graphics = 600;
+int GraphicSide = 256;
 
 // A browser in a shown window of 900 × 700, as a drawer hosts it.
 struct Browser {
@@ -221,7 +222,7 @@ bool makeLibrary(const QString &folder)
         if (!manifest.open(QIODevice::WriteOnly) || manifest.write(TessakitFile::writeManifest(info, read.objects())) < 0)
             return false;
     }
-    if (!TessakitGenerator::generate(kits + QStringLiteral("/Many.tessakit"), TessakitGenerator::manyGraphics(Graphics, 256), &error)) {
+    if (!TessakitGenerator::generate(kits + QStringLiteral("/Many.tessakit"), TessakitGenerator::manyGraphics(Graphics, GraphicSide), &error)) {
         std::fprintf(stderr, "bench_kitbrowser: %s\n", qPrintable(error));
         return false;
     }
@@ -237,6 +238,7 @@ int main(int argc, char **argv)
     if (BenchSupport::smokeRun()) {
         Kits = 5;
         Graphics = 40;
+        GraphicSide = 64;
     }
     BenchSupport::useOffscreenPlatformUnlessAsked();
     const BenchSupport::DataFolder data;

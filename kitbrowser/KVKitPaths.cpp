@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace KVKitPaths {
 
 namespace {
@@ -95,7 +97,8 @@ QByteArray readPictureData(const QString &path, qint64 maxBytes)
     QFile file(path);
     if (file.size() > maxBytes || !file.open(QIODevice::ReadOnly))
         return QByteArray();
-    return file.read(maxBytes);
+    // As much as the file holds: read(maxBytes) would first allocate the whole bound for each picture.
+    return file.read(std::min(maxBytes, file.size()));
 }
 
 }  // namespace KVKitPaths

@@ -77,7 +77,8 @@ QByteArray readFileBytes(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxBackgroundFileBytes)
         return QByteArray();
-    return file.read(kMaxBackgroundFileBytes);
+    // As much as the file holds: read(kMaxBackgroundFileBytes) would first allocate the whole bound.
+    return file.read(std::min<qint64>(kMaxBackgroundFileBytes, file.size()));
 }
 
 } // namespace

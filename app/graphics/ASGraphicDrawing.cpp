@@ -92,6 +92,35 @@ QRectF rotatedBoundsOf(const QRectF &rect, double degrees)
     return turn.mapRect(rect);
 }
 
+// How many device pixels a unit of the pen's width spans, as Qt's raster engine reckons it when it
+// chooses between its thin-line drawing and stroking.
+double penScale(const QTransform &transform)
+{
+    if (transform.type() <= QTransform::TxTranslate)
+        return 1.0;
+    if (transform.type() == QTransform::TxScale)
+        return std::max(std::abs(transform.m11()), std::abs(transform.m22()));
+    const double x1 = transform.m11() * transform.m11() + transform.m21() * transform.m21();
+    const double y1 = transform.m12() * transform.m12() + transform.m22() * transform.m22();
+    const double x2 = transform.m11() * transform.m11() + transform.m12() * transform.m12();
+    const double y2 = transform.m21() * transform.m21() + transform.m22() * transform.m22();
+    return std::sqrt(std::max(std::max(x1, x2), std::max(y1, y2)));
+}
+
+// The outline's stroke, filled from its stroke outline (what QPainterPathStroker makes of it) rather
+// than stroked: a shape keeps its outline from one drawing to the next, the stroke outline with it,
+// so the stroker runs once instead of inside every strokePath. A pen no wider than a device pixel is
+// drawn by Qt's thin-line drawing, which no filled outline matches, so that stroke is drawn as before.
+void drawStroke(QPainter *painter, const BezierPath &path, const QColor &colour)
+{
+    if (!painter || path.isEmpty())
+        return;
+    if (path.lineWidth() * penScale(painter->deviceTransform()) > 1.0)
+        painter->fillPath(path.strokedOutline(), colour);
+    else
+        path.stroke(painter, colour);
+}
+
 // Lays the label out at one size: lines wrapped at `width` (no wrapping when width is 0).
 struct LabelLayout
 {
@@ -179,7 +208,7 @@ void ASGraphic::drawInView(QPainter *painter, const ASDrawContext &context, bool
     if (outline && shadowType() == 1) {
         if (stroke.isValid()) {
             const ShadowScope shadow(*this, painter, context, reach);
-            path.stroke(shadow.painter(), stroke);
+            drawStroke(shadow.painter(), path, stroke);
         }
         drawArrowsInView(painter, context, true);
         // When nothing will be drawn over it, the shadowed stroke is the final one.
@@ -243,7 +272,7 @@ void ASGraphic::drawInView(QPainter *painter, const ASDrawContext &context, bool
 
     if (strokeLast) {
         if (stroke.isValid())
-            path.stroke(painter, stroke);
+            drawStroke(painter, path, stroke);
         drawArrowsInView(painter, context, false);
     }
 

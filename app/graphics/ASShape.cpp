@@ -1,6 +1,10 @@
 #include "ASShape.h"
 
+#include <QCoreApplication>
+#include <QThread>
+
 #include <algorithm>
+#include <utility>
 
 ASShape::ASShape() = default;
 ASShape::~ASShape() = default;
@@ -18,6 +22,24 @@ double ASShape::outlineStrokeWidth() const
 BezierPath ASShape::shapeBezierPath() const
 {
     return bezierPathForStrokeWidth(outlineStrokeWidth());
+}
+
+BezierPath ASShape::bezierPath() const
+{
+    BezierPath fresh = ASTextArea::bezierPath();
+    const QCoreApplication *application = QCoreApplication::instance();
+    if (isShapeWithText() || !application || QThread::currentThread() != application->thread())
+        return fresh;
+    if (!(fresh == m_drawnOutline)) {
+        m_drawnOutline = std::move(fresh);
+        // Made here, so that every copy handed out carries them.
+        if (!m_drawnOutline.isEmpty()) {
+            (void)m_drawnOutline.toQPainterPath();
+            if (drawsStroke() && m_drawnOutline.lineWidth() > 0.0)
+                (void)m_drawnOutline.strokedOutline();
+        }
+    }
+    return m_drawnOutline;
 }
 
 BezierPath ASShape::bezierPathForStrokeWidth(double) const

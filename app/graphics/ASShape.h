@@ -37,6 +37,13 @@ public:
     // The stroke width the outline is built for: the line width when a stroke is drawn, else 0.
     double outlineStrokeWidth() const;
 
+    // The outline the drawing fills and strokes, kept from one drawing to the next while the shape
+    // builds the same path: with it go its painter path and its stroke outline (the drawing fills that
+    // rather than stroking), made once instead of at every paint. Anything that changes the path (the
+    // bounds, the stroke's width or dash, a subclass's modifiers) builds a different path, which then
+    // takes its place. Kept on the main thread only; drawing on another thread gets a path of its own.
+    BezierPath bezierPath() const override;
+
 protected:
     GraphicPtr newGraphicOfSameClass() const override;
 
@@ -46,4 +53,7 @@ protected:
     // Step common to every outline: the graphic's stroke line width, and its dash for drawing (entries
     // times the stroke width) with the graphic's count and phase 0 when the count is not 0.
     void applyStrokeStyle(BezierPath &path) const;
+
+private:
+    mutable BezierPath m_drawnOutline;
 };

@@ -21,7 +21,9 @@
 #include "../ShapesPage.h"
 
 #include "ASImage.h"
+#include "BitmapWriter.h"
 #include "ImageFilter.h"
+#include "IoError.h"
 #include "JpegReader.h"
 #include "JpegWriter.h"
 #include "PropertyList.h"
@@ -275,10 +277,12 @@ int page(const QString &out, bool shadows = true)
 {
     const std::vector<GraphicPtr> shapes = ShapesPage::makePage(500, ShapesPage::PageSide, 170.0, shadows);
     const int pixels = int(ShapesPage::PageSide);
-    QImage image(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
+    // An opaque page bitmap written by the writer File > Export uses, as the program exports a page.
+    QImage image(pixels, pixels, QImage::Format_RGB32);
     BenchSupport::paintPage(image, shapes);
-    if (!image.save(out, "PNG"))
-        return fail(QStringLiteral("cannot write %1").arg(out));
+    IoError error;
+    if (!BitmapWriter::writeImage(out, image, BitmapWriter::Format::Png, BitmapWriter::TiffNone, 1.0, &error))
+        return fail(QStringLiteral("cannot write %1: %2").arg(out, error.message));
     return 0;
 }
 

@@ -143,15 +143,38 @@ struct PageSpec {
     bool spread = false;
 };
 
-// An album folder with its pages and dictionary; answers the folder.
+// A copy of a page package, file for file and folder for folder.
+inline void copyPackage(const QString &from, const QString &to)
+{
+    ASSERT_TRUE(QDir().mkpath(to)) << to.toStdString();
+    const QDir source(from);
+    for (const QFileInfo &entry : source.entryInfoList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
+        const QString target = QDir(to).filePath(entry.fileName());
+        if (entry.isDir())
+            copyPackage(entry.filePath(), target);
+        else
+            ASSERT_TRUE(QFile::copy(entry.filePath(), target)) << target.toStdString();
+    }
+}
+
+// An album folder with its pages and dictionary; answers the folder. Only the first page and the
+// first spread are written through the page document; the others are copies of those packages, since
+// a save forces its files to disk and an album of a hundred pages would spend seconds waiting on it.
 inline QString writeAlbum(const QString &name, const QList<PageSpec> &pages, const QSizeF &size = QSizeF(864, 864))
 {
     const QString folder = stringByAppendingPathComponent(scrapbooks(), name);
     EXPECT_TRUE(QDir().mkpath(folder));
     QVariantList paths, names, spreads;
+    QString written[2];  // the first page and the first spread, once written
     for (const PageSpec &page : pages) {
         const QString path = stringByAppendingPathComponent(folder, page.name + QStringLiteral(".albumora"));
-        writePage(path, size, page.spread);
+        QString &first = written[page.spread ? 1 : 0];
+        if (first.isEmpty()) {
+            writePage(path, size, page.spread);
+            first = path;
+        } else {
+            copyPackage(first, path);
+        }
         paths.append(path);
         names.append(page.name);
         spreads.append(page.spread);

@@ -64,15 +64,26 @@ protected:
         return QImage(file).convertToFormat(QImage::Format_RGB32);
     }
 
-    // The smallest rectangle of pixels near a colour.
+    // The smallest rectangle of pixels near a colour (the image is RGB32), read line by line.
     static QRect boxOf(const QImage &image, const QColor &colour)
     {
-        QRect box;
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x)
-                if (fixture::near(image.pixelColor(x, y), colour, 30))
-                    box = box.united(QRect(x, y, 1, 1));
-        return box;
+        const auto near = [&colour](QRgb p) {
+            return std::abs(qRed(p) - colour.red()) <= 30 && std::abs(qGreen(p) - colour.green()) <= 30
+                   && std::abs(qBlue(p) - colour.blue()) <= 30;
+        };
+        int left = image.width(), right = -1, top = image.height(), bottom = -1;
+        for (int y = 0; y < image.height(); ++y) {
+            const QRgb *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+            for (int x = 0; x < image.width(); ++x) {
+                if (near(line[x])) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+            }
+        }
+        return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
     }
     static void expectSameEdges(const QRect &a, const QRect &b, const char *what, const char *zoom, int tolerance = 1)
     {

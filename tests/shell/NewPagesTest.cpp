@@ -131,18 +131,22 @@ TEST_F(NewPagesTest, ChoosingABlankPageAppendsItOrPutsItAtTheSpacer)
 
 TEST_F(NewPagesTest, SpacerIndicesAboveAByteAreKept)
 {
+    // 128 is the first index a signed byte cannot hold; one page after that spacer, so that an index
+    // lost on the way (taken for no spacer) would append the page after it instead.
+    constexpr int Spacer = 128;
     QList<PageSpec> pages;
-    for (int i = 0; i < 140; ++i)
+    for (int i = 0; i <= Spacer; ++i)
         pages.append({QStringLiteral("P%1").arg(i)});
     writeAlbum("Big", pages);
     writeLibraryOf({"Big"});
     OpsController &wc = load();
     attachChooser(wc, {ASAlbumLibraryController::BlankPageMarker, "Here"});
-    wc.library().setClickedDummyPageIndex(130, {0});
-    EXPECT_EQ(wc.library().clickedDummyPageIndex(), 130);
+    wc.library().setClickedDummyPageIndex(Spacer, {0});
+    EXPECT_EQ(wc.library().clickedDummyPageIndex(), Spacer);
     wc.processPlusButton(2);
     wc.library().chooseTemplate(true);
-    EXPECT_EQ(wc.library().pageNamesArray().at(130), QStringLiteral("Here"));
+    EXPECT_EQ(wc.library().pageNamesArray().at(Spacer), QStringLiteral("Here"));
+    EXPECT_EQ(wc.library().pageNamesArray().last(), QStringLiteral("P%1").arg(Spacer));
 }
 
 TEST_F(NewPagesTest, TheSmartTemplateHelpShowsUnlessDisabled)
