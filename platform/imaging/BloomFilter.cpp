@@ -16,19 +16,25 @@ ImageBuffer glow(const ImageBuffer &source, const QRect &area, QString *error, d
     if (output.isNull())
         return output;
     const QRect src = source.extent();
-    parallelRows(area.height(), area.width(), [&](int begin, int end) {
+    const int w = area.width();
+    // The columns of the area that lie over the source; the image is transparent beyond them.
+    const int x0 = std::clamp(src.x() - area.x(), 0, w), x1 = std::clamp(src.x() + src.width() - area.x(), x0, w);
+    parallelRows(area.height(), w, [&](int begin, int end) {
+        static constexpr float none[4] = {0, 0, 0, 0};
         for (int r = begin; r < end; ++r) {
             const int y = area.y() + r;
             float *o = output.row(r);
-            for (int x = 0; x < area.width(); ++x) {
-                const RgbaPixel s = src.contains(area.x() + x, y) ? source.pixel(area.x() + x, y) : RgbaPixel{};
-                const float orig[4] = {s.r, s.g, s.b, s.a};
+            const bool rowInside = y >= src.y() && y < src.y() + src.height();
+            const float *in = rowInside ? source.row(y - src.y()) + 4 * (area.x() - src.x()) : nullptr;
+            for (int x = 0; x < w; ++x) {
+                const float *orig = rowInside && x >= x0 && x < x1 ? in + 4 * x : none;
+                float *q = o + 4 * x;
                 for (int c = 0; c < 4; ++c) {
-                    const float b = o[4 * x + c];
+                    const float b = q[c];
                     if (bloom)
-                        o[4 * x + c] = orig[c] + intensity * b - orig[c] * intensity * b;
+                        q[c] = orig[c] + intensity * b - orig[c] * intensity * b;
                     else
-                        o[4 * x + c] = c == 3 ? orig[c] : orig[c] * (1 - intensity + intensity * b);
+                        q[c] = c == 3 ? orig[c] : orig[c] * (1 - intensity + intensity * b);
                 }
             }
         }

@@ -343,6 +343,8 @@ TEST(EdgeEffects, FlatGivesNothingAndAStepGivesItsSobelResponse)
 TEST(GlowEffects, ScreenAndMultiplyOfTheBlur)
 {
     const ImageBuffer flat = solidImage(QRect(0, 0, 80, 80), {0.5f, 0.5f, 0.5f, 1});
+    const FilterResult blur = runFilter("GaussianBlur", flat, {{"inputRadius", 3}});
+    ASSERT_TRUE(blur.ok());
     const struct
     {
         const char *what;
@@ -362,6 +364,17 @@ TEST(GlowEffects, ScreenAndMultiplyOfTheBlur)
         ASSERT_TRUE(r.ok()) << c.what;
         EXPECT_EQ(r.image.extent(), QRect(-9, -9, 98, 98)) << c.what;
         expectPixelNear(r.image.pixel(40, 40), c.interior, 1e-5f, c.what);
+        // Beyond the picture, where the blur spreads over transparency: the screen leaves intensity ×
+        // the blur, the multiply nothing; just inside the edge, the picture against its faded blur.
+        for (const int x : {-2, 1}) {
+            const RgbaPixel b = blur.image.pixel(x, 40);
+            const float o = x < 0 ? 0.0f : 0.5f, oa = x < 0 ? 0.0f : 1.0f;
+            const float i = float(c.intensity);
+            const RgbaPixel expected = c.filter == "Bloom"
+                ? RgbaPixel{o + i * b.r - o * i * b.r, o + i * b.g - o * i * b.g, o + i * b.b - o * i * b.b, oa + i * b.a - oa * i * b.a}
+                : RgbaPixel{o * (1 - i + i * b.r), o * (1 - i + i * b.g), o * (1 - i + i * b.b), oa};
+            expectPixelNear(r.image.pixel(x, 40), expected, 1e-5f, c.what);
+        }
     }
 }
 
