@@ -10,9 +10,9 @@ namespace {
 
 // Bloom (screen of the image with intensity × its blur) or gloom (the image times 1 − i + i × blur).
 ImageBuffer glow(const ImageBuffer &source, const QRect &area, QString *error, double radius, float intensity,
-                 bool bloom)
+                 bool bloom, bool preview)
 {
-    ImageBuffer output = gaussianBlur(source, radius, area, error);
+    ImageBuffer output = preview ? previewGaussianBlur(source, radius, area, error) : gaussianBlur(source, radius, area, error);
     if (output.isNull())
         return output;
     const QRect src = source.extent();
@@ -46,7 +46,7 @@ ImageBuffer glow(const ImageBuffer &source, const QRect &area, QString *error, d
 
 QVariantMap BloomFilter::defaults() const
 {
-    return {{QStringLiteral("inputRadius"), 10.0}, {QStringLiteral("inputIntensity"), 0.5}};
+    return {{QStringLiteral("inputRadius"), 10.0}, {QStringLiteral("inputIntensity"), 0.5}, {previewKey, false}};
 }
 
 QString BloomFilter::checkParameters(const QVariantMap &params) const
@@ -64,7 +64,8 @@ std::optional<QRect> BloomFilter::outputExtent(const ImageInputs &inputs, const 
 
 QRect BloomFilter::regionOfInterest(const QString &, const QRect &outputRect, const QVariantMap &params) const
 {
-    const int r = gaussianHalfWidth(number(params, QStringLiteral("inputRadius")));
+    const double radius = number(params, QStringLiteral("inputRadius"));
+    const int r = params.value(previewKey).toBool() ? previewBlurMargin(radius) : gaussianHalfWidth(radius);
     return outputRect.adjusted(-r, -r, r, r);
 }
 
@@ -72,5 +73,6 @@ ImageBuffer BloomFilter::render(const ImageInputs &inputs, const QVariantMap &pa
                                QString *error) const
 {
     return glow(image(inputs, inputImageKey), area, error, number(params, QStringLiteral("inputRadius")),
-                float(number(params, QStringLiteral("inputIntensity"))), screensWithBlur());
+                float(number(params, QStringLiteral("inputIntensity"))), screensWithBlur(),
+                params.value(previewKey).toBool());
 }
