@@ -19,22 +19,33 @@ ImageBuffer glow(const ImageBuffer &source, const QRect &area, QString *error, d
     const int w = area.width();
     // The columns of the area that lie over the source; the image is transparent beyond them.
     const int x0 = std::clamp(src.x() - area.x(), 0, w), x1 = std::clamp(src.x() + src.width() - area.x(), x0, w);
+    // Over transparency (beyond the picture) the screen leaves intensity × the blur and the multiply
+    // nothing; over the picture each sample mixes with its own. Plain loops over samples, which vectorise.
+    const auto beyond = [&](float *q, int n) {
+        for (int i = 0; i < n; ++i)
+            q[i] = bloom ? intensity * q[i] : 0.0f;
+    };
     parallelRows(area.height(), w, [&](int begin, int end) {
-        static constexpr float none[4] = {0, 0, 0, 0};
         for (int r = begin; r < end; ++r) {
             const int y = area.y() + r;
             float *o = output.row(r);
-            const bool rowInside = y >= src.y() && y < src.y() + src.height();
-            const float *in = rowInside ? source.row(y - src.y()) + 4 * (area.x() - src.x()) : nullptr;
-            for (int x = 0; x < w; ++x) {
-                const float *orig = rowInside && x >= x0 && x < x1 ? in + 4 * x : none;
-                float *q = o + 4 * x;
-                for (int c = 0; c < 4; ++c) {
-                    const float b = q[c];
-                    if (bloom)
-                        q[c] = orig[c] + intensity * b - orig[c] * intensity * b;
-                    else
-                        q[c] = c == 3 ? orig[c] : orig[c] * (1 - intensity + intensity * b);
+            if (y < src.y() || y >= src.y() + src.height() || x1 <= x0) {
+                beyond(o, 4 * w);
+                continue;
+            }
+            beyond(o, 4 * x0);
+            beyond(o + 4 * x1, 4 * (w - x1));
+            const float *in = source.row(y - src.y()) + 4 * (area.x() + x0 - src.x());
+            float *q = o + 4 * x0;
+            const int n = 4 * (x1 - x0);
+            if (bloom) {
+                for (int i = 0; i < n; ++i)
+                    q[i] = in[i] + intensity * q[i] - in[i] * intensity * q[i];
+            } else {
+                for (int i = 0; i < n; i += 4) {
+                    for (int c = 0; c < 3; ++c)
+                        q[i + c] = in[i + c] * (1 - intensity + intensity * q[i + c]);
+                    q[i + 3] = in[i + 3];
                 }
             }
         }
