@@ -4,6 +4,7 @@
 #include "ASGraphic.h"
 #include "ASImageFilter.h"
 #include "ASImageSteps.h"
+#include "BloomFilter.h"
 
 #include "PdfPicture.h"
 
@@ -104,20 +105,25 @@ std::array<QPointF, 4> perspectiveCorners(const QVariantMap &effect, int W, int 
 // the generators, backdrop and tint what they lay on it) and the result is the working area cut
 // out, not squeezed back into it; a null image tells the caller to work over whole buffers
 // (perspective, masks, a spread squeezed back by scaling, a failure). A step whose
-// filter refuses its values is left out here as it is there.
+// filter refuses its values is left out here as it is there. On screen a filter that can take a
+// preview's shortcut (a wide blur at half resolution) is told to; print stays exact.
 QImage renderInBands(const QImage &working, const std::vector<Operation> &operations, const QRect &workingArea,
-                     const QColor &backdrop, const QColor &tint, int bandPixels)
+                     const QColor &backdrop, const QColor &tint, int bandPixels, bool onScreen)
 {
     FilterChain chain(working.size());
     if (!ImageSteps::appendScaledTo(chain, workingArea.width(), workingArea.height()))
         return {};
     // A filter of the platform's own standing for the graphic's, with the values the graphic set.
-    const auto filterFor = [](const ASImageFilter &filter, QVariantMap *values) {
+    const auto filterFor = [onScreen](const ASImageFilter &filter, QVariantMap *values) {
         std::unique_ptr<ImageFilter> own = ImageFilter::create(filter.name());
-        if (own)
-            for (const QString &key : own->defaults().keys())
+        if (own) {
+            const QVariantMap defaults = own->defaults();
+            for (const QString &key : defaults.keys())
                 if (filter.hasValue(key))
                     values->insert(key, filter.value(key));
+            if (onScreen && defaults.contains(BloomFilter::previewKey))
+                values->insert(BloomFilter::previewKey, true);
+        }
         return own;
     };
     // What a generator makes over the working area, as the image `key` of a compositing step.
@@ -611,7 +617,7 @@ Result render(const ASGraphic &graphic, const QImage &source, const Target &targ
     // 7 to 9 in bands of rows where every step allows it, else over whole buffers.
     const QRect workingArea(0, 0, W, H);
     QImage bitmap = renderInBands(input, operations, workingArea, finish.edgeWorkRan ? finish.edgeWorkColor : QColor(),
-                                  finish.tint, target.bandPixels);
+                                  finish.tint, target.bandPixels, !target.forPrint);
     if (bitmap.isNull())
         bitmap = renderWholeBuffers(graphic, input, operations, geometry, finish, target, result);
 

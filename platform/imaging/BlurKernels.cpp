@@ -635,3 +635,89 @@ ImageBuffer unsharpMask(const ImageBuffer &source, double sigma, float intensity
 {
     return blur(source, sigma, area, error, EdgeMode::Extend, intensity, false);
 }
+
+namespace {
+
+int floorHalf(int v)
+{
+    return v >= 0 ? v / 2 : -((1 - v) / 2);
+}
+
+// The cells' own blur: the 2 × 2 means and the three-quarter mixing back up spread a picture by a
+// variance of about a pixel² between them, which the cells' Gaussian leaves out.
+double cellSigma(double sigma)
+{
+    return std::sqrt(std::max(sigma * sigma - 1.0, 1.0)) / 2;
+}
+
+}  // namespace
+
+int previewBlurMargin(double sigma)
+{
+    if (sigma <= previewBlurSigma)
+        return gaussianHalfWidth(sigma);
+    // The half-size blur's reach, in whole pixels, and a cell each side for the cells' grid and the
+    // bilinear reading.
+    return 2 * gaussianHalfWidth(cellSigma(sigma)) + 4;
+}
+
+ImageBuffer previewGaussianBlur(const ImageBuffer &source, double sigma, const QRect &area, QString *error)
+{
+    if (sigma <= previewBlurSigma)
+        return gaussianBlur(source, sigma, area, error);
+    // The cells covering the source: cell (i, j) holds the mean of pixels 2i, 2i + 1 by 2j, 2j + 1.
+    const QRect e = source.extent();
+    const int cx0 = floorHalf(e.x()), cy0 = floorHalf(e.y());
+    const int cx1 = floorHalf(e.x() + e.width() + 1), cy1 = floorHalf(e.y() + e.height() + 1);
+    ImageBuffer cells = ImageBuffer::createUninitialized(QRect(cx0, cy0, cx1 - cx0, cy1 - cy0), error);
+    if (cells.isNull())
+        return cells;
+    parallelRows(cy1 - cy0, 2 * (cx1 - cx0), [&](int begin, int end) {
+        for (int r = begin; r < end; ++r) {
+            float *out = cells.row(r);
+            const int y = 2 * (cy0 + r);
+            for (int i = 0; i < cx1 - cx0; ++i) {
+                const int x = 2 * (cx0 + i);
+                const RgbaPixel p[4] = {source.pixel(x, y), source.pixel(x + 1, y), source.pixel(x, y + 1),
+                                        source.pixel(x + 1, y + 1)};
+                out[4 * i] = 0.25f * (p[0].r + p[1].r + p[2].r + p[3].r);
+                out[4 * i + 1] = 0.25f * (p[0].g + p[1].g + p[2].g + p[3].g);
+                out[4 * i + 2] = 0.25f * (p[0].b + p[1].b + p[2].b + p[3].b);
+                out[4 * i + 3] = 0.25f * (p[0].a + p[1].a + p[2].a + p[3].a);
+            }
+        }
+    });
+    // The blurred cells the area's bilinear reading touches: pixel x's centre is at (x + 0.5) / 2 in
+    // cells, between cells floor(x / 2) − 1 and floor(x / 2) + 1.
+    const int hx0 = floorHalf(area.x()) - 1, hy0 = floorHalf(area.y()) - 1;
+    const int hx1 = floorHalf(area.x() + area.width() - 1) + 2, hy1 = floorHalf(area.y() + area.height() - 1) + 2;
+    const ImageBuffer blurred = gaussianBlur(cells, cellSigma(sigma), QRect(hx0, hy0, hx1 - hx0, hy1 - hy0), error);
+    if (blurred.isNull())
+        return blurred;
+    // Back up bilinearly: pixel 2k's centre lies a quarter of a cell before cell k's, 2k + 1's a
+    // quarter after, so every pixel mixes its own cell by three quarters with the neighbour on its
+    // side by one quarter, across the rows and then along them.
+    ImageBuffer output = ImageBuffer::createUninitialized(area, error);
+    if (output.isNull())
+        return output;
+    const int cellsWide = hx1 - hx0;
+    parallelRows(area.height(), area.width(), [&](int begin, int end) {
+        std::vector<float> mixed(std::size_t(4 * cellsWide));
+        for (int r = begin; r < end; ++r) {
+            const int y = area.y() + r, k = floorHalf(y);
+            const float *own = blurred.row(k - hy0);
+            const float *side = blurred.row((y == 2 * k ? k - 1 : k + 1) - hy0);
+            for (int i = 0; i < 4 * cellsWide; ++i)
+                mixed[std::size_t(i)] = 0.75f * own[i] + 0.25f * side[i];
+            float *out = output.row(r);
+            for (int i = 0; i < area.width(); ++i) {
+                const int x = area.x() + i, c = floorHalf(x);
+                const float *a = mixed.data() + 4 * (c - hx0);
+                const float *b = mixed.data() + 4 * ((x == 2 * c ? c - 1 : c + 1) - hx0);
+                for (int ch = 0; ch < 4; ++ch)
+                    out[4 * i + ch] = 0.75f * a[ch] + 0.25f * b[ch];
+            }
+        }
+    });
+    return output;
+}

@@ -33,7 +33,8 @@ namespace {
 // Released blocks kept for the next buffer of about the same size. A filter chain over one picture asks
 // for the same few sizes again and again, and a kept block is already mapped, so reusing it spares the
 // page faults of fresh memory. The pool keeps at most maxBlocks blocks and maxBytes bytes (a filter
-// reads one buffer and writes one or two; more kept would only raise the peak); a block
+// reads one buffer and writes one or two, a blur at half resolution holds four: its input, the
+// half-size cells, their blur and its output; more kept would only raise the peak); a block
 // is reused only for a request of at least half its size, so a small image never pins a large block,
 // while the bands at a picture's edges, whose margins are cut off, still take the blocks of the bands
 // between them.
@@ -147,7 +148,7 @@ private:
         else
             munmap(data, bytes);
     }
-    static constexpr std::size_t maxBlocks = 3;
+    static constexpr std::size_t maxBlocks = 5;
     static constexpr std::size_t maxBytes = std::size_t(256) << 20;
     std::mutex m_mutex;
     std::vector<Block> m_blocks;

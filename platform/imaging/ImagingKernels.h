@@ -57,6 +57,14 @@ ImageBuffer separableConvolve(const ImageBuffer &source, const std::vector<float
 constexpr double recursiveBlurSigma = 20.0;
 ImageBuffer gaussianBlur(const ImageBuffer &source, double sigma, const QRect &area, QString *error,
                          EdgeMode edges = EdgeMode::Transparent);
+// For a picture drawn on screen only (print stays exact): above previewBlurSigma, the blur of the
+// picture reduced by half (the means of 2 × 2 pixels on the even grid of the filter space, so that
+// bands of one picture agree), blurred by about sigma / 2 and drawn back up bilinearly, for a quarter of
+// the pixels and half the taps; up to it, gaussianBlur. Levels within about a hundredth of the exact
+// blur's. Edges transparent. It reads previewBlurMargin(sigma) pixels beyond `area`.
+constexpr double previewBlurSigma = 6.0;
+int previewBlurMargin(double sigma);
+ImageBuffer previewGaussianBlur(const ImageBuffer &source, double sigma, const QRect &area, QString *error);
 // The same with the exact kernel whatever sigma (for comparing the two).
 ImageBuffer exactGaussianBlur(const ImageBuffer &source, double sigma, const QRect &area, QString *error,
                               EdgeMode edges = EdgeMode::Transparent);

@@ -10,6 +10,7 @@
 #include "ASImageSteps.h"
 
 #include "ImageDifference.h"
+#include "ImagingKernels.h"
 
 #include <QImage>
 
@@ -230,6 +231,30 @@ TEST(EffectsPipelineBands, TheBandsGiveThePixelsOfWholeBuffers)
             const QImage expected = wholeBuffers(size, c.filters(*g, run), c.laidOver ? c.laidOver(*g, run) : nullptr,
                                                  c.backdrop, c.tint, c.squeezed);
             EXPECT_LE(largestByteDifference(result.convertToFormat(expected.format()), expected), 1);
+        }
+    }
+}
+
+// A wide bloom drawn on screen takes its blur at half resolution, in the bands as over whole buffers;
+// for print it stays the exact blur. Both stay within a few levels of each other.
+TEST(EffectsPipelineBands, AWideBloomOnScreenIsBlurredAtHalfResolutionAndExactInPrint)
+{
+    const auto g = photoGraphic(QSizeF(Width, Height));
+    addEffect(*g, 20, 30, 80);
+    const QSize size(Width, Height);
+    for (const bool print : {false, true}) {
+        SCOPED_TRACE(print ? "for print" : "on screen");
+        const EffectsRenderer::Result run = rendered(*g, print);
+        ASSERT_GT(run.effectInputs.value(0).value("inputRadius").toDouble(), previewBlurSigma);
+        const QImage result = (print ? run.image : run.screenImage).convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+        ASSERT_EQ(result.size(), size);
+        const Filter bloom = effect(*g, run, 0);
+        const QImage preview = wholeBuffers(size, {bloom->withValues({{"previewOnScreen", true}})}, nullptr, {}, {}, false);
+        const QImage exact = wholeBuffers(size, {bloom}, nullptr, {}, {}, false);
+        EXPECT_LE(largestByteDifference(result, print ? exact : preview), 1);
+        EXPECT_LE(largestByteDifference(preview, exact), 3);
+        if (!print) {
+            EXPECT_GT(largestByteDifference(result, exact), 0) << "the exact blur on screen";
         }
     }
 }

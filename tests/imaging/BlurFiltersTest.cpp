@@ -189,3 +189,63 @@ TEST(GaussianBlur, NarrowTilesSumTheKernelAcrossTheirSeams)
         }
     }
 }
+
+// The on-screen blur at half resolution against the exact blur: within a hundredth of a level for wide
+// blurs, over the grown extent and over a band whose edges fall on odd pixels of a picture that does
+// not start at the origin; up to the threshold it is the exact blur itself.
+TEST(GaussianBlur, PreviewAtHalfResolutionStaysCloseToTheExactBlur)
+{
+    ImageBuffer input = patternImage(83, 61);
+    input.setOrigin(-7, 3);
+    // A hard edge as well: the left half opaque white.
+    for (int y = 3; y < 64; ++y)
+        for (int x = -7; x < 30; ++x)
+            input.setPixel(x, y, {1, 1, 1, 1});
+    const struct Case {
+        double sigma;
+        QRect area;
+    } cases[] = {
+        {previewBlurSigma + 1, input.extent().adjusted(-21, -21, 21, 21)},
+        {13, QRect(-20, 16, 97, 13)},
+        {13, input.extent().adjusted(-39, -39, 39, 39)},
+        {30, QRect(-3, 21, 65, 9)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "sigma " << c.sigma);
+        expectSameImage(previewGaussianBlur(input, c.sigma, c.area, nullptr), exactGaussianBlur(input, c.sigma, c.area, nullptr),
+                        1e-2f, "half resolution against the exact blur");
+    }
+    const QRect area = input.extent().adjusted(-18, -18, 18, 18);
+    expectSameImage(previewGaussianBlur(input, previewBlurSigma, area, nullptr),
+                    gaussianBlur(input, previewBlurSigma, area, nullptr), 0.0f, "at the threshold");
+}
+
+// A bloom drawn on screen in bands: each band, from only the pixels its region of interest asks for,
+// gives what the whole picture gives there, whatever the parity of the band's first row.
+TEST(GaussianBlur, PreviewBloomInBandsGivesWhatTheWholePictureGives)
+{
+    const ImageBuffer input = patternImage(70, 64);
+    const QVariantMap params = {{"inputRadius", 11.0}, {"inputIntensity", 0.8}, {"previewOnScreen", true}};
+    const FilterResult whole = runFilter("Bloom", input, params);
+    ASSERT_TRUE(whole.ok()) << whole.error.toStdString();
+    auto bloom = ImageFilter::create("Bloom");
+    ASSERT_TRUE(bloom);
+    for (const QRect band : {QRect(-10, 7, 90, 15), QRect(-10, 22, 90, 16), QRect(3, -9, 41, 4)}) {
+        SCOPED_TRACE(testing::Message() << "band from row " << band.y());
+        QVariantMap complete = bloom->defaults();
+        for (auto it = params.begin(); it != params.end(); ++it)
+            complete[it.key()] = it.value();
+        const QRect roi = bloom->regionOfInterest(ImageFilter::inputImageKey, band, complete) & input.extent();
+        ImageBuffer part = ImageBuffer::create(roi);
+        for (int y = roi.y(); y < roi.y() + roi.height(); ++y)
+            for (int x = roi.x(); x < roi.x() + roi.width(); ++x)
+                part.setPixel(x, y, input.pixel(x, y));
+        const FilterResult r = runFilter("Bloom", {{ImageFilter::inputImageKey, &part}}, params, band);
+        ASSERT_TRUE(r.ok()) << r.error.toStdString();
+        ImageBuffer expected = ImageBuffer::create(band);
+        for (int y = band.y(); y < band.y() + band.height(); ++y)
+            for (int x = band.x(); x < band.x() + band.width(); ++x)
+                expected.setPixel(x, y, whole.image.pixel(x, y));
+        expectSameImage(r.image, expected, 1e-6f, "band against the whole picture");
+    }
+}

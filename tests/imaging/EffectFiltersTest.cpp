@@ -155,6 +155,53 @@ TEST(Distortions, SampleWhereTheirGeometrySays)
     }
 }
 
+// The twirl reads its turn from a table by distance and copies the pixels outside its circle: against
+// the turn worked out with a sine and a cosine at every pixel, within a few thousandths of a level
+// (a thousandth of a pixel of movement over the pattern's sharpest steps), and exact outside the
+// circle. Circles inside, across the edge of and larger than the picture, areas beyond it, the
+// vortex's many turns and a radius too large for a table.
+TEST(Distortions, TwirlMatchesTheTurnWorkedOutAtEveryPixel)
+{
+    ImageBuffer input = patternImage(90, 70);
+    input.setOrigin(-7, 4);
+    const struct Case {
+        const char *what;
+        const char *filter;
+        QPointF centre;
+        double radius, angle;  // the angle in the filter's own unit
+        QRect area;
+    } cases[] = {
+        {"inside", "TwirlDistortion", {40, 40}, 25, M_PI, QRect(-7, 4, 90, 70)},
+        {"across the edge, area beyond", "TwirlDistortion", {-5, 60}, 40, -4 * M_PI, QRect(-30, -10, 140, 110)},
+        {"larger than the picture", "TwirlDistortion", {30, 30}, 400, 2.5, QRect(-7, 4, 90, 70)},
+        {"centre outside", "TwirlDistortion", {150, -40}, 120, 4 * M_PI, QRect(-7, 4, 90, 70)},
+        {"vortex of many turns", "VortexDistortion", {35, 45}, 60, 5600, QRect(-7, 4, 90, 70)},
+        {"radius too large for a table", "VortexDistortion", {35, 45}, 1e9, 5600, QRect(-7, 4, 90, 70)},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.what);
+        const FilterResult r = runFilter(k.filter, {{ImageFilter::inputImageKey, &input}},
+                                         {{"inputCenter", k.centre}, {"inputRadius", k.radius}, {"inputAngle", k.angle}}, k.area);
+        ASSERT_TRUE(r.ok()) << r.error.toStdString();
+        ASSERT_EQ(r.image.extent(), k.area);
+        const double angle = QString(k.filter) == "VortexDistortion" ? k.angle * M_PI / 180 : k.angle;
+        float inside = 0, outside = 0;
+        for (int y = k.area.y(); y < k.area.y() + k.area.height(); ++y)
+            for (int x = k.area.x(); x < k.area.x() + k.area.width(); ++x) {
+                const double dx = x + 0.5 - k.centre.x(), dy = y + 0.5 - k.centre.y(), d2 = dx * dx + dy * dy;
+                const bool in = d2 < k.radius * k.radius;
+                const double f = 1 - std::sqrt(d2) / k.radius, turn = in ? -angle * f * f : 0.0;
+                const RgbaPixel e = sampleBilinear(input, k.centre.x() + std::cos(turn) * dx - std::sin(turn) * dy,
+                                                   k.centre.y() + std::sin(turn) * dx + std::cos(turn) * dy);
+                const RgbaPixel p = r.image.pixel(x, y);
+                const float d = std::max({std::abs(p.r - e.r), std::abs(p.g - e.g), std::abs(p.b - e.b), std::abs(p.a - e.a)});
+                (in ? inside : outside) = std::max(in ? inside : outside, d);
+            }
+        EXPECT_LE(inside, 3e-3f);
+        EXPECT_EQ(outside, 0.0f);
+    }
+}
+
 TEST(Distortions, Extents)
 {
     const ImageBuffer input = ramp();
@@ -296,6 +343,8 @@ TEST(EdgeEffects, FlatGivesNothingAndAStepGivesItsSobelResponse)
 TEST(GlowEffects, ScreenAndMultiplyOfTheBlur)
 {
     const ImageBuffer flat = solidImage(QRect(0, 0, 80, 80), {0.5f, 0.5f, 0.5f, 1});
+    const FilterResult blur = runFilter("GaussianBlur", flat, {{"inputRadius", 3}});
+    ASSERT_TRUE(blur.ok());
     const struct
     {
         const char *what;
@@ -315,6 +364,17 @@ TEST(GlowEffects, ScreenAndMultiplyOfTheBlur)
         ASSERT_TRUE(r.ok()) << c.what;
         EXPECT_EQ(r.image.extent(), QRect(-9, -9, 98, 98)) << c.what;
         expectPixelNear(r.image.pixel(40, 40), c.interior, 1e-5f, c.what);
+        // Beyond the picture, where the blur spreads over transparency: the screen leaves intensity ×
+        // the blur, the multiply nothing; just inside the edge, the picture against its faded blur.
+        for (const int x : {-2, 1}) {
+            const RgbaPixel b = blur.image.pixel(x, 40);
+            const float o = x < 0 ? 0.0f : 0.5f, oa = x < 0 ? 0.0f : 1.0f;
+            const float i = float(c.intensity);
+            const RgbaPixel expected = c.filter == "Bloom"
+                ? RgbaPixel{o + i * b.r - o * i * b.r, o + i * b.g - o * i * b.g, o + i * b.b - o * i * b.b, oa + i * b.a - oa * i * b.a}
+                : RgbaPixel{o * (1 - i + i * b.r), o * (1 - i + i * b.g), o * (1 - i + i * b.b), oa};
+            expectPixelNear(r.image.pixel(x, 40), expected, 1e-5f, c.what);
+        }
     }
 }
 
