@@ -126,6 +126,33 @@ QList<ASTextArea *> linkedBoxesIn(const ASDocument::Layers &layers)
     return boxes;
 }
 
+// A canvas for the page about to be inserted at index, set up as the model's (the page before it), and
+// the later pages' canvases and linked boxes moved on: their page numbers by one, their container
+// numbers by shift, to make room for the new page's own boxes.
+ASGraphicView *makeCanvasForInsertedPage(ASPageView *pageView, ASCanvasHost *host, const QList<ASGraphicView *> &canvases,
+                                         ASGraphicView *model, ASDocument *doc, int index, qint64 shift)
+{
+    auto *canvas = new ASGraphicView(pageView);
+    canvas->initCommon();
+    if (model) {
+        canvas->setShowsGrid(model->showsGrid());
+        canvas->setSnapsToGrid(model->snapsToGrid());
+        canvas->setGridColor(model->gridColor());
+    }
+    canvas->setWindowController(host);
+    canvas->setMultitextPageNum(index);
+    for (int page = doc->numPages() - 1; page >= index; --page) {
+        if (page < canvases.size())
+            canvases[page]->setMultitextPageNum(page + 1);
+        if (shift > 0)
+            for (const GraphicList &layer : doc->graphicsOnPage(page))
+                for (const GraphicPtr &graphic : layer)
+                    if (ASTextArea *box = linkedBox(graphic))
+                        box->setMultitextContainerIndex(box->multitextContainerIndex() + shift, false);
+    }
+    return canvas;
+}
+
 }  // namespace
 
 // A page as it was before it was removed: the same graphics (its linked boxes still carry their
@@ -547,28 +574,10 @@ void ASEditController::multitextInsertPageAtIndex(int index, bool search)
     }
     const qint64 m = linkedCopies.size();
 
-    ASGraphicView *model = graphicViews().value(std::max(0, index - 1));
-    auto *canvas = new ASGraphicView(m_pageView);
-    canvas->initCommon();
-    if (model) {
-        canvas->setShowsGrid(model->showsGrid());
-        canvas->setSnapsToGrid(model->snapsToGrid());
-        canvas->setGridColor(model->gridColor());
-    }
-    canvas->setWindowController(windowController());
-    canvas->setMultitextPageNum(index);
-
     // The later pages move down one, and their boxes come after the new page's.
     const QList<ASGraphicView *> canvases = graphicViews();
-    for (int page = n - 1; page >= index; --page) {
-        if (page < canvases.size())
-            canvases[page]->setMultitextPageNum(page + 1);
-        if (m > 0)
-            for (const GraphicList &layer : doc->graphicsOnPage(page))
-                for (const GraphicPtr &graphic : layer)
-                    if (ASTextArea *box = linkedBox(graphic))
-                        box->setMultitextContainerIndex(box->multitextContainerIndex() + m, false);
-    }
+    ASGraphicView *canvas = makeCanvasForInsertedPage(m_pageView, windowController(), canvases,
+                                                      canvases.value(std::max(0, index - 1)), doc, index, m);
 
     const int parent = index > 0 ? doc->parentPageNumForPage(index - 1) : 0;
     doc->insertPageWithGraphics(layers, index);
@@ -689,27 +698,10 @@ void ASEditController::multitextRestorePage(const std::shared_ptr<const RemovedP
                             ? 0
                             : boxes.constLast()->multitextContainerIndex() - boxes.constFirst()->multitextContainerIndex() + 1;
 
-    ASGraphicView *model = graphicViews().value(index - 1);
-    auto *canvas = new ASGraphicView(m_pageView);
-    canvas->initCommon();
-    if (model) {
-        canvas->setShowsGrid(model->showsGrid());
-        canvas->setSnapsToGrid(model->snapsToGrid());
-        canvas->setGridColor(model->gridColor());
-    }
-    canvas->setWindowController(windowController());
-    canvas->setMultitextPageNum(index);
     // The later pages move down one again, and their boxes make room for the page's own numbers.
     const QList<ASGraphicView *> canvases = graphicViews();
-    for (int page = n - 1; page >= index; --page) {
-        if (page < canvases.size())
-            canvases[page]->setMultitextPageNum(page + 1);
-        if (span > 0)
-            for (const GraphicList &layer : doc->graphicsOnPage(page))
-                for (const GraphicPtr &graphic : layer)
-                    if (ASTextArea *box = linkedBox(graphic))
-                        box->setMultitextContainerIndex(box->multitextContainerIndex() + span, false);
-    }
+    ASGraphicView *canvas =
+        makeCanvasForInsertedPage(m_pageView, windowController(), canvases, canvases.value(index - 1), doc, index, span);
     doc->insertPageWithGraphics(removed->layers, index);
     for (int page = 0; page < removed->parents.size() && page < doc->numPages(); ++page)
         doc->setParentPageNum(removed->parents.at(page), page);

@@ -374,6 +374,9 @@ TEST_F(BackgroundSheetsWindowTest, DoubleClickingAPlaceholderOpensTheDrawerOnWha
     photo.fill(Qt::darkGreen);
     ASSERT_TRUE(photo.save(photos + QStringLiteral("/one.png")));
     UserDefaults::standardUserDefaults().setString(photos, ASFolderImageBrowser::PhotosFolderKey);
+    // The sample kit was offered at an earlier start, so the kit browser is left on the type asked for
+    // (a first entry into the kits mode imports the sample kit and shows it instead).
+    UserDefaults::standardUserDefaults().setBool(true, ASDrawerController::SkipKitCheckKey);
     launch();
     for (const Case &c : cases) {
         SCOPED_TRACE(c.type);

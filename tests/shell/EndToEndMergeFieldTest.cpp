@@ -18,34 +18,11 @@ namespace {
 using mergefields::fieldsOf;
 using mergefields::pixelsInEditor;
 
-const QVariantMap Field{{QStringLiteral("ASPropertyName"), QStringLiteral("First")}};
-
 class EndToEndMergeFieldTest : public RealWindowTest
 {
 protected:
     // The fixture library, with a box reading "Dear Alice, hello" ("Alice" a field) on the first page.
-    void writeLibrary() override
-    {
-        RealWindowTest::writeLibrary();
-        const QString path = stringByAppendingPathComponent(
-            stringByAppendingPathComponent(ASAlbumLibraryController::scrapbooksPath(), QStringLiteral("Summer Holiday")),
-            QStringLiteral("Beach.albumora"));
-        ASDocument document;
-        QString error;
-        ASSERT_TRUE(document.readFromFile(path, QStringLiteral("Albumora Format"), &error)) << error.toStdString();
-        using namespace TextAttributes;
-        AttributedString text(QStringLiteral("Dear Alice, hello"),
-                              {{Font, makeFont(QStringLiteral("Liberation Sans"), 24)}, {Color, QColor(Qt::black)}});
-        text.addAttribute(ASTextArea::MergeFieldAttributeName, Field, 5, 5);
-        auto box = std::make_shared<ASTextArea>();
-        box->setBounds(QRectF(100, 60, 400, 80));
-        box->setContents(text);
-        document.insertGraphic(box, 0, document.layerCount() - 1, 0);
-        ASWindowController window;
-        window.setDocument(&document);
-        ASSERT_TRUE(document.saveToFile(path, QStringLiteral("Albumora Format"), &error)) << error.toStdString();
-        window.setDocument(nullptr);
-    }
+    void writeLibrary() override { writeLibraryAddingToFirstPage(mergefields::fixtureFieldBox()); }
 
     std::shared_ptr<ASTextArea> theBox() const
     {

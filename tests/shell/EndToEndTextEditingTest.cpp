@@ -32,24 +32,13 @@ protected:
     // page the program opens on).
     void writeLibrary() override
     {
-        RealWindowTest::writeLibrary();
-        const QString path = stringByAppendingPathComponent(
-            stringByAppendingPathComponent(ASAlbumLibraryController::scrapbooksPath(), QStringLiteral("Summer Holiday")),
-            QStringLiteral("Beach.albumora"));
-        ASDocument document;
-        QString error;
-        ASSERT_TRUE(document.readFromFile(path, QStringLiteral("Albumora Format"), &error)) << error.toStdString();
         using namespace TextAttributes;
         auto box = std::make_shared<ASTextArea>();
         box->setBounds(QRectF(100, 60, 400, 80));
         box->setContents(AttributedString(QString::fromLatin1(Words),
                                           {{Font, makeFont(QStringLiteral("Liberation Sans"), 36)},
                                            {Color, QColor(Qt::black)}}));
-        document.insertGraphic(box, 0, document.layerCount() - 1, 0);
-        ASWindowController window;
-        window.setDocument(&document);
-        ASSERT_TRUE(document.saveToFile(path, QStringLiteral("Albumora Format"), &error)) << error.toStdString();
-        window.setDocument(nullptr);
+        writeLibraryAddingToFirstPage(box);
     }
 
     std::shared_ptr<ASTextArea> theBox() const

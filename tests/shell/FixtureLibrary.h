@@ -6,6 +6,7 @@
 //   "Birthday":       3 pages, pink with a red square, lilac with a red square, orange with a red disc
 #include "ASCircle.h"
 #include "ASDocument.h"
+#include "ASImage.h"
 #include "ASPageGridView.h"
 #include "ASWindowController.h"
 #include "ASRectangle.h"
@@ -15,6 +16,7 @@
 
 #include <QColor>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QTest>
 #include <cstdlib>
@@ -185,6 +187,25 @@ inline void writeOnePageLibrary(const QString &scrapbooks, const QString &name,
                               {QStringLiteral("AlbumNames"), QVariantList{name}},
                               {QStringLiteral("SelectedAlbumIndex"), qint64(0)}};
     ASSERT_TRUE(PropertyList::writeXmlFile(stringByAppendingPathComponent(scrapbooks, QStringLiteral("Library.xml")), library));
+}
+
+// A library of one album "Photo" of one page holding one photo at bounds: a picture of that many pixels
+// in one colour, taken into the page's package (the file it was read from is gone again).
+inline void writeOnePhotoLibrary(const QString &scrapbooks, const QRectF &bounds, const QSize &pixels, const QColor &colour)
+{
+    ASSERT_TRUE(QDir().mkpath(scrapbooks));
+    QImage picture(pixels, QImage::Format_RGB32);
+    picture.fill(colour);
+    const QString file = QDir(scrapbooks).filePath(QStringLiteral("photo.png"));
+    ASSERT_TRUE(picture.save(file));
+    writeOnePageLibrary(scrapbooks, QStringLiteral("Photo"), [&](ASDocument &page) {
+        auto photo = std::make_shared<ASImage>();
+        photo->setBounds(bounds);
+        page.insertGraphic(photo, 0, page.layerCount() - 1, 0);
+        photo->setImageFilePath(file, true, false, ASGraphic::FillImage);
+        ASSERT_FALSE(photo->imageOfType(ASGraphic::FillImage).isNull());
+    });
+    ASSERT_TRUE(QFile::remove(file));
 }
 
 // One album "Photos" of one page "Photos": grey, with a square over the middle half of the page filled

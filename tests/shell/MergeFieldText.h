@@ -4,16 +4,39 @@
 #include "ASTextArea.h"
 #include "LayoutManager.h"
 #include "StringForms.h"
+#include "TextAttributes.h"
 #include "TextStorage.h"
 #include "TextView.h"
 
+#include <QColor>
 #include <QList>
 #include <QPair>
 #include <QPoint>
 
 #include <algorithm>
+#include <memory>
 
 namespace mergefields {
+
+// The field the fixture box holds: "Alice", named "First".
+inline const QVariantMap &fixtureField()
+{
+    static const QVariantMap field{{QStringLiteral("ASPropertyName"), QStringLiteral("First")}};
+    return field;
+}
+
+// A box reading "Dear Alice, hello" in 24-point Liberation Sans, "Alice" the field, at (100, 60).
+inline std::shared_ptr<ASTextArea> fixtureFieldBox()
+{
+    using namespace TextAttributes;
+    AttributedString text(QStringLiteral("Dear Alice, hello"),
+                          {{Font, makeFont(QStringLiteral("Liberation Sans"), 24)}, {Color, QColor(Qt::black)}});
+    text.addAttribute(ASTextArea::MergeFieldAttributeName, fixtureField(), 5, 5);
+    auto box = std::make_shared<ASTextArea>();
+    box->setBounds(QRectF(100, 60, 400, 80));
+    box->setContents(text);
+    return box;
+}
 
 // Where character index of the editor's text lies, in the editor's pixels.
 inline QPoint pixelsInEditor(TextView *editor, qint64 index)

@@ -57,6 +57,21 @@ protected:
     virtual bool showsWelcomeWindow() const { return false; }
     // The library the program finds on its first start; the fixture's unless a test writes its own.
     virtual void writeLibrary() { fixture::writeLibrary(ASAlbumLibraryController::scrapbooksPath()); }
+    // The fixture library with the graphic added on the top layer of the page the program opens on, for
+    // a writeLibrary() of a test's own; saved through a window as the program saves it.
+    void writeLibraryAddingToFirstPage(const std::shared_ptr<ASGraphic> &graphic)
+    {
+        fixture::writeLibrary(ASAlbumLibraryController::scrapbooksPath());
+        const QString path = ASAlbumLibraryController::scrapbooksPath() + QStringLiteral("/Summer Holiday/Beach.albumora");
+        ASDocument document;
+        QString error;
+        ASSERT_TRUE(document.readFromFile(path, QStringLiteral("Albumora Format"), &error)) << error.toStdString();
+        document.insertGraphic(graphic, 0, document.layerCount() - 1, 0);
+        ASWindowController window;
+        window.setDocument(&document);
+        ASSERT_TRUE(document.saveToFile(path, QStringLiteral("Albumora Format"), &error)) << error.toStdString();
+        window.setDocument(nullptr);
+    }
     void TearDown() override
     {
         quit();

@@ -298,19 +298,7 @@ protected:
     static constexpr QRectF Photo{200, 200, 300, 150};
     void writeLibrary() override
     {
-        const QString scrapbooks = ASAlbumLibraryController::scrapbooksPath();
-        ASSERT_TRUE(QDir().mkpath(scrapbooks));
-        QImage picture(30, 15, QImage::Format_RGB32);
-        picture.fill(QColor(220, 30, 30));
-        const QString file = QDir(scrapbooks).filePath(QStringLiteral("photo.png"));
-        ASSERT_TRUE(picture.save(file));
-        fixture::writeOnePageLibrary(scrapbooks, QStringLiteral("Photo"), [&](ASDocument &page) {
-            auto photo = std::make_shared<ASImage>();
-            photo->setBounds(Photo);
-            page.insertGraphic(photo, 0, page.layerCount() - 1, 0);
-            photo->setImageFilePath(file, true, false, ASGraphic::FillImage);
-        });
-        ASSERT_TRUE(QFile::remove(file));
+        fixture::writeOnePhotoLibrary(ASAlbumLibraryController::scrapbooksPath(), Photo, {30, 15}, QColor(220, 30, 30));
     }
     void triggerToolbarItem(const char *identifier)
     {
