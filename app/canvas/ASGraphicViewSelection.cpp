@@ -496,16 +496,33 @@ void ASGraphicView::endRubberband()
         UndoGroupGuard group(undoManager());
         // The set holds addresses; the layer's own pointers are the ones to select, in layer order.
         const QSet<const ASGraphic *> set = *m_rubberbandGraphics;
-        for (const GraphicPtr &g : selectedLayerGraphics()) {
+        const GraphicList layer = selectedLayerGraphics();
+        const bool deselecting = m_gvFlags.rubberbandIsDeselecting;
+        // One pair of selection notices for the whole band, as Select All posts: each observer judges
+        // the selection again on every notice, which made a band over thousands of graphics quadratic.
+        QSet<const ASGraphic *> selected;
+        selected.reserve(m_selectedGraphics.size());
+        for (const GraphicPtr &g : std::as_const(m_selectedGraphics))
+            selected.insert(g.get());
+        const bool changes = std::any_of(layer.cbegin(), layer.cend(), [&](const GraphicPtr &g) {
+            return set.contains(g.get()) && selected.contains(g.get()) == deselecting;
+        });
+        if (changes)
+            postSelectionNotification(SelectionWillChangeNotification);
+        ++m_selectionNoticesHeld;
+        for (const GraphicPtr &g : layer) {
             if (!set.contains(g.get()))
                 continue;
-            if (m_gvFlags.rubberbandIsDeselecting)
+            if (deselecting)
                 deselectGraphic(g.get());
             else
                 selectGraphic(g);
             if (UndoManager *undo = undoManager())
                 undo->setActionName(selectionChangeName());
         }
+        --m_selectionNoticesHeld;
+        if (changes)
+            postSelectionNotification(SelectionDidChangeNotification);
     }
     if (!m_rubberbandRect.isNull())
         setNeedsDisplayInRect(m_rubberbandRect.adjusted(-1, -1, 1, 1));

@@ -263,10 +263,12 @@ TEST_F(SelectionTest, RubberBandSelectsAndOptionBandDeselects)
     press(QPointF(55, 50));
     drag(QPointF(125, 90));
     EXPECT_EQ(canvas->rubberbandRect(), QRectF(55, 50, 70, 40));
+    posted.clear();
     release(QPointF(125, 90));
     EXPECT_EQ(canvas->selectedGraphics().size(), 2);
     EXPECT_TRUE(canvas->rubberbandRect().isNull());
     EXPECT_EQ(doc->undoManager()->undoCount(), 1) << "one band, one step";
+    EXPECT_EQ(posted, QStringLiteral("wd")) << "one pair of notices, however many graphics the band takes";
     // An Option band over the two selected and one unselected graphic: the two leave, the other stays
     // out. Shift keeps the press from clearing the selection first; Shift+Ctrl stands for Option too.
     for (Qt::KeyboardModifiers option : {Qt::ShiftModifier | Qt::AltModifier, Qt::ShiftModifier | Qt::ControlModifier}) {
@@ -274,10 +276,19 @@ TEST_F(SelectionTest, RubberBandSelectsAndOptionBandDeselects)
         canvas->selectGraphic(b);
         press(QPointF(90, 50), option);
         drag(QPointF(165, 90), option);
+        posted.clear();
         release(QPointF(165, 90), option);
         EXPECT_EQ(canvas->selectedGraphics(), GraphicList{a});
         EXPECT_FALSE(canvas->graphicIsSelected(c.get()));
+        EXPECT_EQ(posted, QStringLiteral("wd"));
     }
+    // A band that changes nothing (an Option band over unselected graphics only) posts nothing.
+    press(QPointF(130, 50), Qt::ShiftModifier | Qt::AltModifier);
+    drag(QPointF(165, 90), Qt::ShiftModifier | Qt::AltModifier);
+    posted.clear();
+    release(QPointF(165, 90), Qt::ShiftModifier | Qt::AltModifier);
+    EXPECT_EQ(canvas->selectedGraphics(), GraphicList{a});
+    EXPECT_TRUE(posted.isEmpty());
 }
 
 TEST_F(SelectionTest, AnOptionBandWithoutShiftStartsFromAnEmptySelection)
