@@ -75,6 +75,24 @@ struct Scene {
         doc.reset();
     }
     qsizetype placed() const { return doc->graphicsOnPage(0).value(doc->selectedLayerIndex()).size(); }
+
+    // Times place() once a round and takes what it placed off the page again, untimed; every one of
+    // the photos must have landed.
+    template <class Place>
+    void timePlacing(benchmark::State &state, const QStringList &paths, Place place)
+    {
+        qsizetype landed = 0;
+        for (auto _ : state) {
+            place();
+            state.PauseTiming();
+            landed = placed();
+            doc->undoManager()->undo();
+            state.ResumeTiming();
+        }
+        state.counters["photos"] = double(landed);
+        if (landed != paths.size())
+            state.SkipWithError("not every photo was placed");
+    }
 };
 
 void BM_DropPhotos(benchmark::State &state)
@@ -86,8 +104,7 @@ void BM_DropPhotos(benchmark::State &state)
     for (const QString &path : paths)
         urls.append(QUrl::fromLocalFile(path));
     data.setUrls(urls);
-    qsizetype placed = 0;
-    for (auto _ : state) {
+    s.timePlacing(state, paths, [&] {
         // As the system delivers a drop: the drag enters, moves and is let go.
         QDragEnterEvent enter(QPoint(300, 300), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(s.canvas.get(), &enter);
@@ -95,14 +112,7 @@ void BM_DropPhotos(benchmark::State &state)
         QApplication::sendEvent(s.canvas.get(), &move);
         QDropEvent drop(QPointF(300, 300), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(s.canvas.get(), &drop);
-        state.PauseTiming();
-        placed = s.placed();
-        s.doc->undoManager()->undo();
-        state.ResumeTiming();
-    }
-    state.counters["photos"] = double(placed);
-    if (placed != paths.size())
-        state.SkipWithError("not every photo was placed");
+    });
 }
 BENCHMARK(BM_DropPhotos)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -110,20 +120,10 @@ void BM_ImportPhotosAsABatch(benchmark::State &state)
 {
     const QStringList &paths = photos().paths;
     Scene s;
-    qsizetype placed = 0;
-    for (auto _ : state) {
-        {
-            UndoGroupGuard step(s.doc->undoManager());
-            s.canvas->makeNewImagesFromFiles(paths, ASGraphicView::CentreRequest, 0.0);
-        }
-        state.PauseTiming();
-        placed = s.placed();
-        s.doc->undoManager()->undo();
-        state.ResumeTiming();
-    }
-    state.counters["photos"] = double(placed);
-    if (placed != paths.size())
-        state.SkipWithError("not every photo was placed");
+    s.timePlacing(state, paths, [&] {
+        UndoGroupGuard step(s.doc->undoManager());
+        s.canvas->makeNewImagesFromFiles(paths, ASGraphicView::CentreRequest, 0.0);
+    });
 }
 BENCHMARK(BM_ImportPhotosAsABatch)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -131,17 +131,11 @@ void BM_ImportPhotosOneAtATime(benchmark::State &state)
 {
     const QStringList &paths = photos().paths;
     Scene s;
-    for (auto _ : state) {
-        {
-            UndoGroupGuard step(s.doc->undoManager());
-            for (const QString &path : paths)
-                s.canvas->makeNewImageFromContentsOfFile(path, ASGraphicView::CentreRequest, QSizeF(0, 0));
-        }
-        state.PauseTiming();
-        s.doc->undoManager()->undo();
-        state.ResumeTiming();
-    }
-    state.counters["photos"] = double(paths.size());
+    s.timePlacing(state, paths, [&] {
+        UndoGroupGuard step(s.doc->undoManager());
+        for (const QString &path : paths)
+            s.canvas->makeNewImageFromContentsOfFile(path, ASGraphicView::CentreRequest, QSizeF(0, 0));
+    });
 }
 BENCHMARK(BM_ImportPhotosOneAtATime)->Unit(benchmark::kMillisecond)->UseRealTime();
 
