@@ -3,9 +3,11 @@
 #include "PagePackageFormat.h"
 
 #include "ASGraphic.h"
+#include "ASTextArea.h"
 #include "PathUtilities.h"
 #include "PlistDictionary.h"
 #include "PropertyList.h"
+#include "TextStorage.h"
 
 namespace PagePackageFormat {
 
@@ -201,9 +203,9 @@ QVariantList graphicsListForPages(const GraphicsTree &pages, bool storedForm)
 }
 
 namespace {
-PlistDictionary graphicDictionary(ASGraphic &graphic, bool storedForm)
+// What the page file holds for the graphic once its image paths are full ones: only reads the graphic.
+PlistDictionary representation(const ASGraphic &graphic, bool storedForm)
 {
-    graphic.createFullImagePaths();
     PlistDictionary dict = graphic.propertyListRepresentation();
     if (storedForm) {
         // A page file names its image files by their names inside the package: that is all any
@@ -214,6 +216,23 @@ PlistDictionary graphicDictionary(ASGraphic &graphic, bool storedForm)
                 dict.insert(key, storedNameComponent(dict.value(key).toString()));
     }
     return dict;
+}
+
+PlistDictionary graphicDictionary(ASGraphic &graphic, bool storedForm)
+{
+    graphic.createFullImagePaths();
+    return representation(graphic, storedForm);
+}
+
+// What a graphic changes in itself on its way to the page file is done here, on the graphics' own
+// thread, so that its dictionary can then be made on any thread: the full image paths, and the text
+// that a text box keeps as a value once asked for it.
+void prepareToBeRepresentedElsewhere(ASGraphic &graphic)
+{
+    graphic.createFullImagePaths();
+    if (const auto *text = dynamic_cast<const ASTextArea *>(&graphic))
+        if (const TextStorage *own = text->ownContents())
+            (void)own->attributedString();
 }
 }  // namespace
 
@@ -236,13 +255,19 @@ QVariantList generatedGraphicsListForPages(const GraphicsTree &pages)
             GraphicList graphics;
             graphics.reserve(layer.size());
             for (const GraphicPtr &graphic : layer)
-                if (graphic)
+                if (graphic) {
+                    prepareToBeRepresentedElsewhere(*graphic);
                     graphics.append(graphic);
+                }
+            // Nothing changes the graphics while the page is written (the writer runs on their
+            // thread and returns once every piece is written), and what a graphic's dictionary is
+            // made from it only reads: pieces of a large page are made on the pool's threads.
             PropertyList::GeneratedArray generated;
             generated.count = graphics.size();
             generated.element = [graphics](qsizetype i) {
-                return QVariant::fromValue(graphicDictionary(*graphics.at(i), true));
+                return QVariant::fromValue(representation(*graphics.at(i), true));
             };
+            generated.parallel = true;
             layerList.append(QVariant::fromValue(generated));
         }
         list.append(QVariant(layerList));

@@ -237,7 +237,9 @@ void ASGraphic::locateMaskForFile(const QString &imagePath)
 
 void ASGraphic::createFullImagePaths()
 {
-    if (!m_document)
+    // Most graphics name no file: the document is not asked (the auto-recover copy's check reads
+    // the disk) for each of them.
+    if (!m_document || (m_imageFilePath.isEmpty() && m_objectMaskFilePath.isEmpty() && m_externalMaskFilePath.isEmpty()))
         return;
     const QString package = m_document->packageFolder();
     const QString recovered = m_document->autoRecoverCopyExists() ? m_document->autoRecoverFolder() : QString();

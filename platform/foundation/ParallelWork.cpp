@@ -37,6 +37,49 @@ struct Batch {
 
 } // namespace
 
+// Whoever sets `claimed` first runs the work; a pool thread that comes too late does nothing.
+struct ParallelWork::Task::State {
+    explicit State(std::function<void()> work) : work(std::move(work)) {}
+    std::function<void()> work;
+    std::atomic<bool> claimed{false};
+    std::mutex mutex;
+    std::condition_variable finished;
+    bool done = false;  // under mutex
+
+    void run()
+    {
+        work();
+        work = nullptr;  // what it captured goes with it, on the thread that ran it
+        std::lock_guard<std::mutex> lock(mutex);
+        done = true;
+        finished.notify_all();
+    }
+};
+
+ParallelWork::Task::Task(std::function<void()> work) : m_state(std::make_shared<State>(std::move(work)))
+{
+    if (threadCount() > 1)
+        QThreadPool::globalInstance()->start([state = m_state] {
+            if (!state->claimed.exchange(true))
+                state->run();
+        });
+}
+
+ParallelWork::Task::~Task()
+{
+    wait();
+}
+
+void ParallelWork::Task::wait()
+{
+    if (!m_state->claimed.exchange(true)) {
+        m_state->run();
+        return;
+    }
+    std::unique_lock<std::mutex> lock(m_state->mutex);
+    m_state->finished.wait(lock, [this] { return m_state->done; });
+}
+
 int ParallelWork::threadCount()
 {
     return std::max(1, QThreadPool::globalInstance()->maxThreadCount());

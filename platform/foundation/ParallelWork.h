@@ -8,6 +8,7 @@
 // indices itself, a call from inside a pool thread (nested parallel work) cannot deadlock waiting for
 // a pool that is busy: at worst the caller does all the work alone. Bodies must not throw.
 #include <functional>
+#include <memory>
 
 namespace ParallelWork {
 
@@ -19,5 +20,23 @@ void forEach(int count, const std::function<void(int)> &body);
 // Splits rows [0, rows) into contiguous ranges and runs body(begin, end) for each, in parallel when the
 // work (rows × samplesPerRow) is large enough to pay for the hand-off; on one range otherwise.
 void forRows(int rows, long long samplesPerRow, const std::function<void(int, int)> &body);
+
+// One piece of work handed to the pool while the caller goes on with something else. wait() returns
+// once it has run: on a pool thread, or on the calling thread when no pool thread has begun it yet, so
+// waiting never depends on a free pool thread (nor deadlocks inside one). The destructor waits.
+class Task
+{
+public:
+    explicit Task(std::function<void()> work);
+    ~Task();
+    Task(const Task &) = delete;
+    Task &operator=(const Task &) = delete;
+
+    void wait();
+
+private:
+    struct State;
+    std::shared_ptr<State> m_state;
+};
 
 } // namespace ParallelWork

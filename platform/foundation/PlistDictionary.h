@@ -20,6 +20,7 @@ public:
     PlistDictionary(std::initializer_list<std::pair<QString, QVariant>> list);
 
     void insert(const QString &key, const QVariant &value);  // an existing key keeps its place
+    void insert(const QString &key, QVariant &&value);       // the same, the value moved in
     void remove(const QString &key);
     bool contains(const QString &key) const { return indexOf(key, signatureOf(key)) >= 0; }
     QVariant value(const QString &key, const QVariant &fallback = {}) const;
@@ -51,6 +52,8 @@ private:
     // Puts entry i into the table of places (which has room for it).
     void place(qsizetype i);
     void rebuildIndex();
+    // The new key's entry, its value still to be set.
+    void appendKey(const QString &key, quint64 signature);
 
     QStringList m_keys;
     QVariantList m_values;              // parallel to m_keys

@@ -54,9 +54,15 @@ namespace PropertyList {
 // An array of `count` elements that `element(i)` makes one at a time: a page's graphics are written
 // one dictionary after another, none kept once written, rather than all built first. Only
 // writeOldStyle takes it (the other writers refuse it as a kind they cannot hold).
+// Without `parallel`, element(i) is called on the writing thread, in order. With it, pieces of the
+// array are made on the pool's threads at once (each piece on one thread, in order, which also puts
+// it into words and drops it): element must then be safe to call from any thread for different i
+// while the writer runs, and answer no GeneratedArray itself (one inside is refused). The text is the
+// same either way.
 struct GeneratedArray {
     qsizetype count = 0;
     std::function<QVariant(qsizetype)> element;
+    bool parallel = false;
 };
 
 struct Error {

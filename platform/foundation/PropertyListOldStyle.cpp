@@ -1,4 +1,5 @@
 // The old-style ASCII form: the reader, the strings-table reader built on it, and the writer.
+#include "ParallelWork.h"
 #include "PlistDictionary.h"
 #include "PropertyList.h"
 #include "PropertyListText.h"
@@ -13,7 +14,10 @@
 #include <bit>
 #include <charconv>
 #include <cstring>
+#include <deque>
 #include <limits>
+#include <memory>
+#include <optional>
 #include <vector>
 
 namespace PropertyList {
@@ -674,9 +678,76 @@ private:
         return true;
     }
 
+    // A parallel GeneratedArray: each piece of it made, put into words and dropped on one of the
+    // pool's threads; the pieces' texts joined here in order.
+    bool writeGeneratedInPieces(const GeneratedArray &generated, int indent);
+
     text::OutputBuffer m_out;
     QString m_error;
+    bool m_refusesGenerated = false;  // a piece's writer: a generated array inside would be made off its thread
 };
+
+namespace {
+// Elements a piece of a parallel generated array holds (a page's graphics: some forty kilobytes of
+// text), and how many pieces may be under way at once, so that memory stays bounded.
+constexpr qsizetype kPieceElements = 16;
+int piecesInFlight() { return 2 * ParallelWork::threadCount(); }
+}  // namespace
+
+bool OldStyleWriter::writeGeneratedInPieces(const GeneratedArray &generated, int indent)
+{
+    struct Piece {
+        QByteArray text;
+        QString error;
+        std::optional<ParallelWork::Task> task;
+    };
+    std::deque<std::unique_ptr<Piece>> underWay;
+    QString error;
+    // The oldest piece's text joins the output once it is written; the first failure is the array's.
+    const auto takeOldest = [&] {
+        Piece &piece = *underWay.front();
+        piece.task->wait();
+        if (error.isEmpty()) {
+            if (piece.error.isEmpty())
+                m_out.append(std::string_view(piece.text.constData(), size_t(piece.text.size())));
+            else
+                error = piece.error;
+        }
+        underWay.pop_front();
+    };
+
+    m_out.append("(\n");
+    const qsizetype count = generated.count;
+    for (qsizetype first = 0; first < count && error.isEmpty(); first += kPieceElements) {
+        const qsizetype end = std::min(count, first + kPieceElements);
+        auto piece = std::make_unique<Piece>();
+        Piece *p = piece.get();
+        // Made, written and dropped by one thread: its memory stays with that thread.
+        piece->task.emplace([p, &generated, first, end, count, indent] {
+            OldStyleWriter writer;
+            writer.m_refusesGenerated = true;
+            for (qsizetype i = first; i < end; ++i) {
+                writer.writeIndent(indent + 1);
+                if (!writer.write(generated.element(i), indent + 1)) {
+                    p->error = writer.error();
+                    break;
+                }
+                writer.m_out.append(i + 1 < count ? std::string_view(",\n") : std::string_view("\n"));
+            }
+            p->text = writer.output();
+        });
+        underWay.push_back(std::move(piece));
+        while (qsizetype(underWay.size()) > piecesInFlight())
+            takeOldest();
+    }
+    while (!underWay.empty())
+        takeOldest();
+    if (!error.isEmpty())
+        return fail(error);
+    writeIndent(indent);
+    m_out.append(')');
+    return true;
+}
 
 bool OldStyleWriter::writeString(const QString &string)
 {
@@ -836,6 +907,11 @@ bool OldStyleWriter::write(const QVariant &value, int indent)
         const auto &generated = *static_cast<const GeneratedArray *>(value.constData());
         if (generated.count > 0 && !generated.element)
             return fail(QStringLiteral("a generated array without its elements"));
+        if (m_refusesGenerated)
+            return fail(QStringLiteral("a generated array inside an element of a parallel one"));
+        // A short array is not worth the hand-over.
+        if (generated.parallel && generated.count > kPieceElements && ParallelWork::threadCount() > 1)
+            return writeGeneratedInPieces(generated, indent);
         return writeArray(generated.count, [&generated](qsizetype i) { return generated.element(i); }, indent);
     }
     if (text::isDictionary(id))

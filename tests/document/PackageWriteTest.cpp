@@ -391,9 +391,18 @@ TEST_F(PackageWriteTest, SavingReopeningAndSavingAgainGivesTheSameContents)
         graphic->setFillColor(QColor(made * 7, 100, 200));
         graphic->setStrokeLineWidth(0.5 * made);
         graphic->setRotation(3.3 * made);
+        // Words and pictures held only in memory: what a dictionary is made from beyond plain numbers.
+        if (auto *text = dynamic_cast<ASTextArea *>(graphic.get()); text && made % 3 == 0)
+            text->setContents(QStringLiteral("Words of box %1, été").arg(made));
+        if (made % 5 == 0) {
+            QImage picture(6, 4, QImage::Format_RGB32);
+            picture.fill(QColor(made, 2 * made, 3 * made));
+            graphic->setImage(picture, ASGraphic::FillImage);
+        }
         everyKind.append(graphic);
     }
-    ASSERT_GE(made, 3);
+    // More than one piece of a large page, which is put into words on several threads.
+    ASSERT_GT(made, 16);
     doc->addPageWithGraphics({GraphicList(), everyKind, GraphicList{graphicAt(QRectF(1, 2, 3, 4))}});
     doc->showLayerAtIndex(0, false);
     doc->setSelectedLayerIndex(2);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <vector>
@@ -36,6 +37,45 @@ TEST(ParallelWork, NestedWorkFinishesEvenWhenThePoolIsBusy)
         });
     });
     EXPECT_EQ(inner.load(), outer * 50);
+}
+
+// A task runs once, on the pool or on the thread that waits for it; waiting inside a pool whose
+// every thread is waiting too does the work itself rather than waiting for ever.
+TEST(ParallelWork, ATaskRunsOnceWhoeverTakesItAndWaitingNeverHangs)
+{
+    {
+        std::atomic<int> runs{0};
+        std::vector<std::unique_ptr<ParallelWork::Task>> tasks;
+        for (int i = 0; i < 200; ++i)
+            tasks.push_back(std::make_unique<ParallelWork::Task>([&runs] { runs.fetch_add(1); }));
+        for (auto &task : tasks) {
+            task->wait();
+            task->wait();  // a second wait returns at once
+        }
+        EXPECT_EQ(runs.load(), 200);
+    }
+    {
+        std::atomic<int> runs{0};
+        {
+            const ParallelWork::Task unwaited([&runs] {
+                QThread::usleep(2000);
+                runs.fetch_add(1);
+            });
+        }  // the destructor waits: `runs` is still alive when the work ends
+        EXPECT_EQ(runs.load(), 1);
+    }
+    std::atomic<int> inner{0};
+    ParallelWork::forEach(ParallelWork::threadCount() * 2, [&](int) {
+        std::vector<std::unique_ptr<ParallelWork::Task>> tasks;
+        for (int i = 0; i < 4; ++i)
+            tasks.push_back(std::make_unique<ParallelWork::Task>([&inner] {
+                QThread::usleep(100);
+                inner.fetch_add(1);
+            }));
+        for (auto &task : tasks)
+            task->wait();
+    });
+    EXPECT_EQ(inner.load(), ParallelWork::threadCount() * 8);
 }
 
 TEST(ParallelWork, RowsAreCoveredOnceByContiguousRanges)

@@ -7,12 +7,15 @@
 #include <QDir>
 #include <QFile>
 #include <QPointF>
+#include <QSizeF>
 #include <QTemporaryDir>
 #include <QVariantHash>
 #include <QVariantList>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <numeric>
 #include <vector>
@@ -595,6 +598,72 @@ TEST(PropertyListOldStyle, AGeneratedArrayIsWrittenAsTheListOfItsElements)
     EXPECT_TRUE(error.isError());
     EXPECT_TRUE(PropertyList::writeXml(QVariant::fromValue(generated({QStringLiteral("a")}, &asked)), &error).isEmpty());
     EXPECT_TRUE(error.isError());
+}
+
+// A parallel generated array is made in pieces on several threads at once: its text is still that of
+// the list, whatever the count against the piece size, each element is made exactly once, and the
+// first failing element (by place, not by time) is the one reported.
+TEST(PropertyListOldStyle, AParallelGeneratedArrayIsWrittenAsTheListOfItsElements)
+{
+    const auto element = [](qsizetype i) {
+        PlistDictionary graphic{{QStringLiteral("Class"), QStringLiteral("Shape")},
+                                {QStringLiteral("Bounds"), QStringLiteral("{{%1, 2}, {3, 4}}").arg(i)},
+                                {QStringLiteral("Text"), QStringLiteral("needs \"quotes\" %1").arg(i)}};
+        return QVariant::fromValue(graphic);
+    };
+    for (const qsizetype count : {qsizetype(1), qsizetype(16), qsizetype(17), qsizetype(33), qsizetype(1000)}) {
+        SCOPED_TRACE(count);
+        QVariantList elements;
+        for (qsizetype i = 0; i < count; ++i)
+            elements.append(element(i));
+        std::vector<std::atomic<int>> made(static_cast<size_t>(count));
+        PropertyList::GeneratedArray array;
+        array.count = count;
+        array.parallel = true;
+        array.element = [&made, element](qsizetype i) {
+            made[size_t(i)].fetch_add(1);
+            return element(i);
+        };
+        const PlistDictionary page{{QStringLiteral("GraphicsList"), QVariantList{QVariant::fromValue(array)}}};
+        const PlistDictionary eagerPage{{QStringLiteral("GraphicsList"), QVariantList{QVariant(elements)}}};
+        PropertyList::Error error;
+        const QByteArray text = PropertyList::writeOldStyle(QVariant::fromValue(page), &error);
+        ASSERT_FALSE(error.isError()) << error.toString().toStdString();
+        EXPECT_EQ(text.toStdString(), PropertyList::writeOldStyle(QVariant::fromValue(eagerPage)).toStdString());
+        for (qsizetype i = 0; i < count; ++i)
+            EXPECT_EQ(made[size_t(i)].load(), 1) << i;
+    }
+
+    PropertyList::GeneratedArray nested;
+    nested.count = 1;
+    nested.element = [](qsizetype) { return QVariant(QStringLiteral("a")); };
+    struct Failure {
+        const char *name;
+        qsizetype count;
+        std::vector<std::pair<qsizetype, QVariant>> bad;  // elements made as something else than "fine"
+        const char *messagePart;
+    };
+    const Failure failures[] = {
+        {"a point in the third piece", 100, {{40, QPointF(1, 2)}}, "QPointF"},
+        {"the earlier of two failures", 200, {{150, QPointF(1, 2)}, {20, QSizeF(1, 2)}}, "QSizeF"},
+        {"the last element", 33, {{32, QPointF(1, 2)}}, "QPointF"},
+        {"a generated array inside", 40, {{25, QVariant::fromValue(nested)}}, "inside an element"},
+    };
+    for (const Failure &f : failures) {
+        SCOPED_TRACE(f.name);
+        PropertyList::GeneratedArray array;
+        array.count = f.count;
+        array.parallel = true;
+        array.element = [&f](qsizetype i) {
+            for (const auto &[at, value] : f.bad)
+                if (at == i)
+                    return value;
+            return QVariant(QStringLiteral("fine"));
+        };
+        PropertyList::Error error;
+        EXPECT_TRUE(PropertyList::writeOldStyle(QVariant::fromValue(array), &error).isEmpty());
+        EXPECT_NE(error.message.indexOf(QLatin1String(f.messagePart)), -1) << error.message.toStdString();
+    }
 }
 
 TEST(PropertyListOldStyle, OrderedDictionaryKeepsInsertionOrder)
