@@ -3,8 +3,8 @@
 // scene (its own spatial index) asked for the items under the same presses over the same outlines,
 // turned and mirrored alike. Two layouts: sparse (a 6000-pt page) and crowded (a real 864-pt page,
 // where every point lies under a few dozen graphics' areas). And rubber bands: the graphics whose
-// bounds meet a rectangle, through the index with the canvas's own bounds test, against the scene's
-// items meeting the same rectangle by their bounding rectangles. Every case reports "found": for a
+// bounds meet a rectangle, through the index as the canvas asks it (rotated bounds kept when filed),
+// against the scene's items meeting the same rectangle by their bounding rectangles. Every case reports "found": for a
 // press the share of presses that found a graphic, for a band the graphics found per band (one name
 // for both, since the CSV form wants the same counters in every case).
 #include "ASCircle.h"
@@ -180,12 +180,7 @@ void bandIndexed(benchmark::State &state, double side)
 {
     const auto doc = makePage(side);
     ASPageGraphicIndex index(doc.get());
-    bandAll(state, side, [&](const QRectF &r) {
-        qint64 n = 0;
-        for (ASGraphic *g : index.candidatesInRect(r, 1, 0))
-            n += g->rotatedBounds().intersects(r);
-        return n;
-    });
+    bandAll(state, side, [&](const QRectF &r) { return qint64(index.graphicsWithRotatedBoundsInRect(r, 1, 0).size()); });
 }
 
 void bandScene(benchmark::State &state, double side)

@@ -413,9 +413,14 @@ QSet<ASGraphic *> ASGraphicView::graphicsIntersectingRect(const QRectF &rect, bo
     ASDocument *doc = document();
     if (!doc)
         return found;
-    // The index hands out only the graphics whose drawn area can meet the rectangle.
+    // The index hands out only the graphics whose drawn area can meet the rectangle; a rubber band's
+    // graphics it answers whole, from the rotated bounds it keeps.
     const QList<GraphicList> all = graphics();
+    const bool banding = m_rubberbandRect.width() != 0.0;
+    const bool tested = banding && m_hitIndex;
     auto inRect = [&](int layer) {
+        if (tested)
+            return m_hitIndex->graphicsWithRotatedBoundsInRect(rect, layer, int(m_multitextPageNum));
         if (m_hitIndex)
             return m_hitIndex->candidatesInRect(rect, layer, int(m_multitextPageNum));
         std::vector<ASGraphic *> every;
@@ -435,10 +440,8 @@ QSet<ASGraphic *> ASGraphicView::graphicsIntersectingRect(const QRectF &rect, bo
                 candidates.insert(candidates.end(), layer.begin(), layer.end());
             }
     }
-    const bool banding = m_rubberbandRect.width() != 0.0;
     for (ASGraphic *g : candidates) {
-        const QRectF box = banding ? g->rotatedBounds() : g->drawingBounds();
-        if (!box.intersects(rect))
+        if (!tested && !(banding ? g->rotatedBounds() : g->drawingBounds()).intersects(rect))
             continue;
         ASGraphic *result = g;
         if (g->isGrouped()) {

@@ -67,6 +67,9 @@ void ASPageGraphicIndex::file(Grid &grid, const GraphicPtr &graphic, const QRect
     if (known == grid.slotOf.cend())
         known = grid.slotOf.insert(g, int(grid.slotOf.size()));
     const int slot = *known;
+    if (grid.rotatedBoundsOfSlot.size() <= size_t(slot))
+        grid.rotatedBoundsOfSlot.resize(size_t(slot) + 1);
+    grid.rotatedBoundsOfSlot[size_t(slot)] = g->rotatedBounds();
     if (!std::isfinite(rect.x()) || !std::isfinite(rect.y()) || !std::isfinite(rect.width())
         || !std::isfinite(rect.height())) {
         // Nothing sensible to file it under: tested on every query.
@@ -206,7 +209,8 @@ GraphicList ASPageGraphicIndex::candidatesAtPoint(const QPointF &point, int laye
     return inLayerOrder(places, graphics);
 }
 
-std::vector<ASGraphic *> ASPageGraphicIndex::candidatesInRect(const QRectF &rect, int layer, int page)
+template <class Keep, class KeepAny>
+std::vector<ASGraphic *> ASPageGraphicIndex::inRect(const QRectF &rect, int layer, int page, Keep keep, KeepAny keepAny)
 {
     std::vector<ASGraphic *> found;
     if (!m_document || !m_document->hasPage(page))
@@ -217,7 +221,8 @@ std::vector<ASGraphic *> ASPageGraphicIndex::candidatesInRect(const QRectF &rect
     const auto everyGraphic = [&] {
         found.reserve(size_t(graphics.size()));
         for (const GraphicPtr &g : graphics)
-            found.push_back(g.get());
+            if (keepAny(*g))
+                found.push_back(g.get());
         return found;
     };
     const QRectF r = rect.normalized();
@@ -232,7 +237,7 @@ std::vector<ASGraphic *> ASPageGraphicIndex::candidatesInRect(const QRectF &rect
     std::vector<qsizetype> places;
     auto take = [&](const Filed &f) {
         const qsizetype at = order.placeOfSlot[size_t(f.slot)];
-        if (at >= 0)
+        if (at >= 0 && keep(grid, f))
             places.push_back(at);
     };
     for (const Filed &f : grid.oversized)
@@ -256,6 +261,19 @@ std::vector<ASGraphic *> ASPageGraphicIndex::candidatesInRect(const QRectF &rect
     for (const qsizetype at : places)
         found.push_back(graphics.at(at).get());
     return found;
+}
+
+std::vector<ASGraphic *> ASPageGraphicIndex::candidatesInRect(const QRectF &rect, int layer, int page)
+{
+    return inRect(rect, layer, page, [](const Grid &, const Filed &) { return true; }, [](const ASGraphic &) { return true; });
+}
+
+std::vector<ASGraphic *> ASPageGraphicIndex::graphicsWithRotatedBoundsInRect(const QRectF &rect, int layer, int page)
+{
+    return inRect(
+        rect, layer, page,
+        [&rect](const Grid &grid, const Filed &f) { return grid.rotatedBoundsOfSlot[size_t(f.slot)].intersects(rect); },
+        [&rect](const ASGraphic &g) { return g.rotatedBounds().intersects(rect); });
 }
 
 GraphicPtr ASPageGraphicIndex::graphicUnderPoint(const QPointF &point, int layer, int page,

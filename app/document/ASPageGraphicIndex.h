@@ -52,6 +52,10 @@ public:
     // layer's order: every graphic whose drawing bounds meet it is among them. The layer's own
     // graphics, for use at once: they are the document's while the layer stays as it is.
     std::vector<ASGraphic *> candidatesInRect(const QRectF &rect, int layer, int page);
+    // The graphics of the layer whose rotated bounds have an area in common with the rectangle (as
+    // QRectF::intersects has it), in the layer's order: what a rubber band takes. Each graphic's
+    // rotated bounds are kept from when it was last filed, so a band tests no outline again.
+    std::vector<ASGraphic *> graphicsWithRotatedBoundsInRect(const QRectF &rect, int layer, int page);
 
     // Rebuilds the page's grid when next asked.
     void invalidatePage(int page);
@@ -84,6 +88,7 @@ private:
         // A number for each address ever filed here, kept when it is filed again, so that a kept
         // order knows every entry; an order made before a new number was given is made again.
         QHash<const ASGraphic *, int> slotOf;
+        std::vector<QRectF> rotatedBoundsOfSlot;  // each filed graphic's rotatedBounds() when filed
         QHash<int, Order> orders;  // by layer
     };
 
@@ -94,6 +99,11 @@ private:
     // The layer's graphics at the given places, sorted and without repeats, in the layer's order.
     static GraphicList inLayerOrder(std::vector<qsizetype> &places, const GraphicList &graphics);
     void build(Grid &grid, int page);
+    // The layer's graphics whose filed area meets the rectangle and that `keep` (given the filed entry)
+    // keeps, in the layer's order; every graphic of the layer that `keepAny` keeps when the rectangle
+    // is not finite or meets most of the grid.
+    template <class Keep, class KeepAny>
+    std::vector<ASGraphic *> inRect(const QRectF &rect, int layer, int page, Keep keep, KeepAny keepAny);
     void file(Grid &grid, const GraphicPtr &graphic, const QRectF &rect);
     void unfile(Grid &grid, ASGraphic *graphic);
     QRect cellRange(const QRectF &rect) const;

@@ -12,6 +12,7 @@
 #include <QRandomGenerator>
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace {
 
@@ -132,6 +133,16 @@ TEST_F(PageGraphicIndexTest, KeepsUpWithMovesRemovalsUndoAndNewPages)
     expectSameAnswers(index, {}, 1);  // the old page, now second
 }
 
+// The layer's n-th graphic of a kind, front to back.
+template <class Kind>
+Kind &nth(const GraphicList &layer, int n)
+{
+    for (const GraphicPtr &g : layer)
+        if (auto *kind = dynamic_cast<Kind *>(g.get()); kind && n-- == 0)
+            return *kind;
+    throw std::logic_error("the layer holds too few of the kind");
+}
+
 // A rubber band asks for the graphics whose bounds meet a rectangle: the index's answer must hold every
 // one of them, in the layer's order, whatever the rectangle's size and place.
 TEST_F(PageGraphicIndexTest, RectanglesFindEveryGraphicTheyMeet)
@@ -162,14 +173,26 @@ TEST_F(PageGraphicIndexTest, RectanglesFindEveryGraphicTheyMeet)
                 previous = at;
             }
             const QRectF r = c.rect.normalized();
+            std::vector<ASGraphic *> band;  // what a rubber band takes: the canvas's own test, graphic by graphic
             for (const GraphicPtr &g : layer) {
                 if (g->drawingBounds().intersects(r) || g->rotatedBounds().intersects(r)) {
                     EXPECT_NE(std::find(found.begin(), found.end(), g.get()), found.end()) << c.name << ": " << layer.indexOf(g);
                 }
+                if (g->rotatedBounds().intersects(c.rect))
+                    band.push_back(g.get());
             }
+            EXPECT_EQ(index.graphicsWithRotatedBoundsInRect(c.rect, 1, 0), band) << c.name << ", round " << round;
         }
-        // Moved, restacked and removed graphics are found where they are now.
+        // Moved, turned, resized, restacked and removed graphics are found where they are now, by
+        // the rotated bounds they have now (a circle's and a line's are not those of their box).
         step([&] { layer.at(5)->moveBy(QPointF(-90, 120)); });
+        step([&] { nth<ASCircle>(layer, 2).setRotation(33); });
+        step([&] { nth<ASLine>(layer, 1).setBounds(QRectF(380, 390, 200, 3)); });  // now across several bands
+        step([&] {
+            ASLine &line = nth<ASLine>(layer, 3);
+            line.setArrow1Type(1);
+            line.setArrow1Size(40);
+        });
         step([&] { doc->moveGraphic(layer.at(60), 0, 1, 0); });
         step([&] { doc->removeGraphicAtIndex(7, 1, 0); });
     }
