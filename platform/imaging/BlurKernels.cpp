@@ -509,17 +509,23 @@ void runConvolve(ConvolveJob &job)
     // A ring of about 256 KiB; at least 16 columns so each vertical step has some length.
     const int ringRows = 2 * job.half + 1;
     job.tileWidth = std::clamp(int((512 * 1024) / (std::size_t(ringRows) * 16)), 16, std::max(16, area.width()));
-    // Narrower tiles, down to 32 columns, where the area holds too few to keep every thread busy (a
-    // screen-sized picture under a wide kernel made three): a tile costs its own columns' taps
-    // whatever its width, where a band of rows also passes the `half` rows at either end.
+    // Bands of rows when there are too few column tiles to keep every thread busy; each band reads
+    // `half` rows more at either end, so bands are kept well above that.
     const int wanted = 4 * ParallelWork::threadCount();
-    if ((area.width() + job.tileWidth - 1) / job.tileWidth < wanted)
-        job.tileWidth = std::min(job.tileWidth, std::max(32, (area.width() + wanted - 1) / wanted));
+    const int mostBands = std::max(1, area.height() / std::max(64, 8 * job.half));
+    const auto bandsFor = [&](int columnTiles) {
+        return std::min(std::max(1, (wanted + columnTiles - 1) / columnTiles), mostBands);
+    };
     job.columnTiles = (area.width() + job.tileWidth - 1) / job.tileWidth;
-    // Bands of rows when there are still too few column tiles; each band reads `half` rows more at
-    // either end, so bands are kept well above that.
-    int bands = std::max(1, (wanted + job.columnTiles - 1) / job.columnTiles);
-    bands = std::min(bands, std::max(1, area.height() / std::max(64, 8 * job.half)));
+    // Narrower tiles, down to 32 columns, only where bands cannot make up the number either (a
+    // screen-sized picture under a wide kernel made three tiles): a tile costs its own columns' taps
+    // whatever its width, but narrow ones step through shorter rows, which a large picture would
+    // feel on every pass.
+    if (job.columnTiles * bandsFor(job.columnTiles) < wanted) {
+        job.tileWidth = std::min(job.tileWidth, std::max(32, (area.width() + wanted - 1) / wanted));
+        job.columnTiles = (area.width() + job.tileWidth - 1) / job.tileWidth;
+    }
+    const int bands = bandsFor(job.columnTiles);
     job.bandHeight = (area.height() + bands - 1) / bands;
     const int tiles = job.columnTiles * bands;
     const bool avx2 = haveAvx2();
