@@ -38,13 +38,6 @@ protected:
         EXPECT_EQ(deliverDrop(canvas(), data, at), Qt::CopyAction);
         runPendingEvents();
     }
-    static GraphicList onPage(const ASDocument &document)
-    {
-        GraphicList all;
-        for (const GraphicList &layer : document.graphicsOnPage(0))
-            all += layer;
-        return all;
-    }
     template <class T>
     static GraphicList ofClass(const GraphicList &graphics)
     {

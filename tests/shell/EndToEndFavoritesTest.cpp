@@ -21,13 +21,6 @@ protected:
     {
         return window()->drawerSuperview->findChild<ASLibraryController *>(QString(), Qt::FindDirectChildrenOnly);
     }
-    static GraphicList onPage(const ASDocument &document)
-    {
-        GraphicList all;
-        for (const GraphicList &layer : document.graphicsOnPage(0))
-            all += layer;
-        return all;
-    }
 };
 
 TEST_F(EndToEndFavoritesTest, ASquareDraggedIntoTheFavoritesAndBackIsKeptOnThePageAndInTheLibrary)

@@ -55,21 +55,13 @@ protected:
         ASSERT_TRUE(document.saveToFile(beachPath(), QStringLiteral("Albumora Format"), &error)) << error.toStdString();
         window.setDocument(nullptr);
     }
-
-    static GraphicList allOnPage(ASDocument &document)
-    {
-        GraphicList all;
-        for (const GraphicList &layer : document.graphicsOnPage(0))
-            all += layer;
-        return all;
-    }
 };
 
 TEST_F(LargePageSaveWindowTest, AManyGraphicPageMovedAndSavedWithTheKeyboardIsReadBackWhole)
 {
     launch();
     ASSERT_TRUE(controller()->document()->fileName().endsWith(QLatin1String("Beach.albumora")));
-    const GraphicList before = allOnPage(*controller()->document());
+    const GraphicList before = onPage(*controller()->document());
     ASSERT_GT(before.size(), Count);
     QList<QRectF> bounds;
     QStringList words;
@@ -96,7 +88,7 @@ TEST_F(LargePageSaveWindowTest, AManyGraphicPageMovedAndSavedWithTheKeyboardIsRe
 
     ASDocument reread;
     ASSERT_TRUE(reread.readFromFile(beachPath(), QStringLiteral("Albumora Format"), nullptr));
-    const GraphicList after = allOnPage(reread);
+    const GraphicList after = onPage(reread);
     ASSERT_EQ(after.size(), before.size());
     int pictures = 0;
     for (qsizetype i = 0; i < after.size(); ++i) {

@@ -132,12 +132,18 @@ protected:
     {
         return controller() && controller()->document() && !controller()->document()->isDocumentEdited() && pageShown();
     }
+    // Every graphic of a document's first page, layer after layer, back to front.
+    static GraphicList onPage(const ASDocument &document)
+    {
+        GraphicList all;
+        for (const GraphicList &layer : document.graphicsOnPage(0))
+            all += layer;
+        return all;
+    }
     // The page's only graphic.
     GraphicPtr theShape() const
     {
-        GraphicList all;
-        for (const GraphicList &layer : controller()->document()->graphicsOnPage(0))
-            all += layer;
+        const GraphicList all = onPage(*controller()->document());
         return all.size() == 1 ? all.first() : GraphicPtr();
     }
     // A graphic's bounds on the page, without the canvas's page origin.
