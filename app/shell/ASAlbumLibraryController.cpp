@@ -578,7 +578,8 @@ void ASAlbumLibraryController::selectAlbumAtIndex(int index)
             m_pagePathsArray.append(component);
             continue;
         }
-        const QString name = pathExtension(component).isEmpty() ? component + QLatin1Char('.') + kPageExtension : component;
+        // Stored without its extension it gets it back; a dot of the user's ("Mr. Smith") is no extension.
+        const QString name = isPackageName(component) ? component : component + QLatin1Char('.') + kPageExtension;
         m_pagePathsArray.append(stringByAppendingPathComponent(albumPath, name));
     }
     m_pageNamesArray = dict->pageNames;

@@ -482,6 +482,15 @@ TEST_F(AlbumLibraryTest, LoadingAnAlbumRepairsItsPageList)
                               {"a", "b", "outside", "root", "up"}, {}, 1);
          },
          {"a", "b"}, {"A.albumora", "B.albumora"}, {false, false}, 1, QSizeF(600, 400), {}, true},
+        {"entries without the extension whose names hold dots of their own find their pages",
+         [](const QString &a) {
+             makePage(a, "Mr. Smith.albumora");
+             makePage(a, "Vol. 2.5.albumora");
+             makePage(a, "C.albumora");
+             return albumDict({"Mr. Smith", "/old/Trip.album/Vol. 2.5", a + "/C.albumora"}, {"smith", "vol", "c"}, {}, 2);
+         },
+         {"smith", "vol", "c"}, {"Mr. Smith.albumora", "Vol. 2.5.albumora", "C.albumora"}, {false, false, false}, 2,
+         QSizeF(600, 400), {}, false},
         {"a page listed twice is shown once",
          [](const QString &a) {
              makePage(a, "A.albumora");
