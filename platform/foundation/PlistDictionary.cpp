@@ -75,14 +75,7 @@ QVariant PlistDictionary::value(const QString &key, const QVariant &fallback) co
 
 void PlistDictionary::insert(const QString &key, const QVariant &value)
 {
-    const quint64 signature = signatureOf(key);
-    const qsizetype at = indexOf(key, signature);
-    if (at >= 0) {
-        m_values[at] = value;
-        return;
-    }
-    appendKey(key, signature);
-    m_values.append(value);
+    insert(key, QVariant(value));
 }
 
 void PlistDictionary::insert(const QString &key, QVariant &&value)
@@ -93,18 +86,13 @@ void PlistDictionary::insert(const QString &key, QVariant &&value)
         m_values[at] = std::move(value);
         return;
     }
-    appendKey(key, signature);
-    m_values.append(std::move(value));
-}
-
-void PlistDictionary::appendKey(const QString &key, quint64 signature)
-{
     if (m_keys.isEmpty()) {
         m_keys.reserve(kFirstCapacity);
         m_values.reserve(kFirstCapacity);
         m_signatures.reserve(kFirstCapacity);
     }
     m_keys.append(key);
+    m_values.append(std::move(value));
     m_signatures.append(signature);
     const qsizetype n = m_keys.size();
     if (!m_index.isEmpty())

@@ -52,8 +52,6 @@ private:
     // Puts entry i into the table of places (which has room for it).
     void place(qsizetype i);
     void rebuildIndex();
-    // The new key's entry, its value still to be set.
-    void appendKey(const QString &key, quint64 signature);
 
     QStringList m_keys;
     QVariantList m_values;              // parallel to m_keys
