@@ -114,7 +114,11 @@ void BM_KeystrokeInFamilyBoxAmong1000Families(benchmark::State &state)
 }
 BENCHMARK(BM_KeystrokeInFamilyBoxAmong1000Families)->Unit(benchmark::kMicrosecond)->UseRealTime()->Apply(BenchSupport::atLeast<300>);
 
-void BM_UndoOfSizeOn5000Runs(benchmark::State &state)
+// Setting the size from the size box on a page of runs, and undoing it: `timed` says which of the
+// two each round measures (the set is the panel's, the undo the undo manager's work over the runs).
+enum class Timed { Undo, SetAndUndo, Set };
+
+void sizeRounds(benchmark::State &state, Timed timed)
 {
     const int runs = BenchSupport::smokeRun() ? 500 : 5000;
     Page page(runs);
@@ -122,54 +126,33 @@ void BM_UndoOfSizeOn5000Runs(benchmark::State &state)
     UndoManager *undo = page.doc->undoManager();
     double size = 13;
     for (auto _ : state) {
-        state.PauseTiming();
+        if (timed == Timed::Undo)
+            state.PauseTiming();
         panel->sizeBox()->setEditText(QString::number(size));
         panel->fontToolsAction(ASFontPanel::SizeBox);
+        if (timed == Timed::Set)
+            state.PauseTiming();
         undo->closeEventGroup();
-        state.ResumeTiming();
-        undo->undo();
+        if (timed == Timed::Undo)
+            state.ResumeTiming();
+        if (timed == Timed::Set) {
+            undo->removeAllActions();
+            state.ResumeTiming();
+        } else {
+            undo->undo();
+        }
         size = size == 13 ? 14 : 13;
     }
     state.counters["items"] = runs;
 }
+
+void BM_UndoOfSizeOn5000Runs(benchmark::State &state) { sizeRounds(state, Timed::Undo); }
 BENCHMARK(BM_UndoOfSizeOn5000Runs)->Unit(benchmark::kMillisecond)->UseRealTime()->Apply(BenchSupport::atLeast<300>);
 
-void BM_SizeSetOn5000RunsAndUndone(benchmark::State &state)
-{
-    const int runs = BenchSupport::smokeRun() ? 500 : 5000;
-    Page page(runs);
-    ASFontPanel *panel = page.panel();
-    UndoManager *undo = page.doc->undoManager();
-    double size = 13;
-    for (auto _ : state) {
-        panel->sizeBox()->setEditText(QString::number(size));
-        panel->fontToolsAction(ASFontPanel::SizeBox);
-        undo->closeEventGroup();
-        undo->undo();
-        size = size == 13 ? 14 : 13;
-    }
-    state.counters["items"] = runs;
-}
+void BM_SizeSetOn5000RunsAndUndone(benchmark::State &state) { sizeRounds(state, Timed::SetAndUndo); }
 BENCHMARK(BM_SizeSetOn5000RunsAndUndone)->Unit(benchmark::kMillisecond)->UseRealTime()->Apply(BenchSupport::atLeast<300>);
 
-void BM_SizeSetOn5000Runs(benchmark::State &state)
-{
-    const int runs = BenchSupport::smokeRun() ? 500 : 5000;
-    Page page(runs);
-    ASFontPanel *panel = page.panel();
-    UndoManager *undo = page.doc->undoManager();
-    double size = 13;
-    for (auto _ : state) {
-        panel->sizeBox()->setEditText(QString::number(size));
-        panel->fontToolsAction(ASFontPanel::SizeBox);
-        state.PauseTiming();
-        undo->closeEventGroup();
-        undo->removeAllActions();
-        state.ResumeTiming();
-        size = size == 13 ? 14 : 13;
-    }
-    state.counters["items"] = runs;
-}
+void BM_SizeSetOn5000Runs(benchmark::State &state) { sizeRounds(state, Timed::Set); }
 BENCHMARK(BM_SizeSetOn5000Runs)->Unit(benchmark::kMillisecond)->UseRealTime()->Apply(BenchSupport::atLeast<300>);
 
 }  // namespace
